@@ -1,0 +1,14 @@
+#include "combat/DeathCam.h"
+
+#include "engine/Camera.h"
+
+DeathCam::Mode DeathCam::mode = DeathCam::Mode::None;
+Ref<GameObject> DeathCam::goDeathCam;
+
+void DeathCam::Init() {
+    mode = Mode::None;
+    GameObject* go = GameObject::Create("deathcam");
+    go->AddComponent<engine::Camera>();
+    go->SetActive(false);
+    goDeathCam = go;
+}

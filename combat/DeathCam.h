@@ -1,0 +1,13 @@
+// The death and spectator camera.
+#pragma once
+
+#include "core/EngineNames.h"
+
+class DeathCam {
+public:
+    enum class Mode { None = 0 };
+    // Sets the mode to none and creates the hidden camera object "deathcam"; called once at start-up.
+    static void Init();
+    static Mode mode;
+    static Ref<GameObject> goDeathCam;
+};

@@ -1,0 +1,40 @@
+// The engine names game code uses everywhere, brought into the global namespace once.
+#pragma once
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/math/Math.h"
+
+using engine::Application;
+using engine::Color;
+using engine::Component;
+using engine::Debug;
+using engine::GameObject;
+using engine::Mathf;
+using engine::Object;
+using engine::Prefs;
+using engine::Quaternion;
+using engine::Ref;
+using engine::Resources;
+using engine::Routine;
+using engine::SystemInfo;
+using engine::Template;
+using engine::Time;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+using engine::WaitEndOfFrame;
+using engine::WaitFrames;
+using engine::WaitSeconds;
+using engine::WaitUntil;

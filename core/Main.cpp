@@ -1,0 +1,226 @@
+#include "core/Main.h"
+
+#include "combat/DeathCam.h"
+#include "combat/Grenade.h"
+#include "combat/ItemTools.h"
+#include "combat/Misc.h"
+#include "core/Game.h"
+#include "core/GUIM.h"
+#include "core/Lang.h"
+#include "core/TEX.h"
+#include "engine/Screen.h"
+#include "hud/HUD.h"
+#include "match/Controll.h"
+#include "match/PLHUtil.h"
+#include "match/PlayerAudio.h"
+#include "menus/GUIMain.h"
+#include "menus/MusicPlayer.h"
+#include "net/DemoRec.h"
+#include "social/AttributionTracker.h"
+#include "weapons_data/VCGen.h"
+#include "weapons_data/WeaponDataHandler.h"
+
+Ref<GameObject> Main::goCore, Main::goGUI, Main::goHUD, Main::goCanvas, Main::goCanvasDamage, Main::goCanvasMenu,
+    Main::goCanvasGDPR, Main::goCanvasWeapon, Main::goEventSystem, Main::goCanvasGameEnd, Main::goCanvasPreview,
+    Main::goCanvasCrosshair, Main::goCanvasUI, Main::goProfile, Main::goMenuImage, Main::goMenuCamera,
+    Main::goDLight;
+Ref<engine::Camera> Main::camMenuCamera;
+Ref<Transform> Main::Viewer;
+
+std::string Main::gameid = "0";
+std::string Main::gamekey = "0";
+int Main::gid = 0;
+std::string Main::playername;
+std::string Main::sign;
+int Main::avatar = 0;
+int Main::prime = 0;
+int Main::level = 0;
+int Main::exp = 0;
+int Main::bundle0 = 0;
+int Main::bundle1 = 0;
+int Main::bundle2 = 0;
+int Main::bundle3 = 0;
+
+bool Main::jx = false;
+bool Main::lumo = false;
+bool Main::unlocktrade = false;
+
+bool Main::UseNewWeaponData = true;
+bool Main::NewAsyncSceneLoading = false;
+bool Main::UseMeshAssetsCache = false;
+bool Main::UseMeshCacheLoad = true;
+bool Main::UseBonesCacheLoad = true;
+bool Main::UseIconsSizesCacheLoad = true;
+bool Main::UseWDataCacheLoad = true;
+bool Main::UseMeshCacheSave = true;
+bool Main::UseBonesCacheSave = true;
+bool Main::UseIconsSizesCacheSave = true;
+bool Main::UseWDataCacheSave = true;
+bool Main::UseLangNew = true;
+bool Main::OptimizedInventory = true;
+const int Main::InventoryPreloadItems = 16;
+const int Main::InventoryAdditionalItemsByFrame = 4;
+bool Main::DeathCamFirstPersonNew = true;
+
+static engine::ComponentType<Main> kMainType("Main", {
+    engine::Field("m_DeveloperMode", &Main::m_DeveloperMode),
+    engine::Field("m_EngineMode", &Main::m_EngineMode),
+    engine::Field("goGUIDEV", &Main::goGUIDEV),
+});
+
+namespace {
+
+Ref<GameObject> FindRoot(const char* nameOrPath) { return Ref<GameObject>(GameObject::Find(nameOrPath)); }
+
+void KeepAcrossLoads(const Ref<GameObject>& go) {
+    if (go) Object::DontDestroyOnLoad(go.get());
+}
+
+void Broadcast(const Ref<GameObject>& go, const char* message) {
+    if (go) go->BroadcastMessage(message);
+}
+
+void Hide(const Ref<GameObject>& go) {
+    if (go) go->SetActive(false);
+}
+
+}  // namespace
+
+void Main::Awake() {
+    Application::SetTargetFrameRate(60);
+    Application::SetRunInBackground(true);
+
+    EngineMode mode = m_DeveloperMode ? m_EngineMode : EngineSettings::MainEngineMode;
+    EngineSettings::ApplyEngineMode(mode);
+
+    Game::Init();
+    TEX::Init();
+    GUIM::Init();
+    Lang::Init();
+
+    if (m_DeveloperMode)
+        DeveloperStart();
+    else
+        NormalStart();
+
+    if (UseNewWeaponData && goCore) {
+        auto* handler = goCore->AddComponent<WeaponDataHandler>();
+        handler->Init();
+    }
+
+    if (EngineSettings::Battleroyale) {
+        GameObject* cam = GameObject::Find("MainCamera");
+        if (cam)
+            SetViewer(cam->transform());
+        else
+            Debug::LogError("Error find 'MainCamera on scene'");
+    }
+}
+
+void Main::DeveloperStart() {
+    Controll::voxelplayer = true;
+    HUD::moneytype = 1;
+    goCore = FindRoot("Core");
+    goGUI = FindRoot("GUI");
+    KeepAcrossLoads(goCore);
+    KeepAcrossLoads(goGUI);
+    Broadcast(goCore, "LoadEnd");
+    Broadcast(goGUI, "LoadEnd");
+    goDLight = FindRoot("DLight");
+    KeepAcrossLoads(goDLight);
+}
+
+void Main::NormalStart() {
+    goCore = FindRoot("Core");
+    goGUI = FindRoot("GUI");
+    goHUD = FindRoot("HUD");
+    goGUIDEV = FindRoot("GUIDEV");
+    goCanvas = FindRoot("Canvas");
+    goCanvasDamage = FindRoot("CanvasDamage");
+    goCanvasMenu = FindRoot("CanvasMenu");
+    goCanvasGDPR = FindRoot("CanvasGDPR");
+    goCanvasWeapon = FindRoot("CanvasWeapon");
+    goEventSystem = FindRoot("EventSystem");
+    goCanvasGameEnd = FindRoot("CanvasGameEnd");
+    goCanvasPreview = FindRoot("CanvasPreview");
+    goCanvasCrosshair = FindRoot("CanvasCrosshair");
+    goCanvasUI = FindRoot("CanvasUI");
+    goProfile = FindRoot("CanvasMenu/Profile");
+    goMenuImage = FindRoot("CanvasMenu/Image");
+
+    if (goGUI)
+        if (auto* menu = goGUI->GetComponent<GUIMain>()) menu->PostAwake();
+
+    for (const Ref<GameObject>* go :
+         {&goCore, &goGUI, &goHUD, &goGUIDEV, &goCanvas, &goCanvasDamage, &goCanvasMenu, &goEventSystem,
+          &goCanvasWeapon, &goCanvasGameEnd, &goCanvasPreview, &goCanvasCrosshair, &goCanvasUI})
+        KeepAcrossLoads(*go);
+    if (goCanvasGDPR) KeepAcrossLoads(goCanvasGDPR);
+
+    Broadcast(goCore, "LoadEnd");
+    Broadcast(goGUI, "LoadEnd");
+    Broadcast(goHUD, "LoadEnd");
+
+    goMenuCamera = FindRoot("MenuCamera");
+    goDLight = FindRoot("DLight");
+    KeepAcrossLoads(goMenuCamera);
+    KeepAcrossLoads(goDLight);
+    if (goMenuCamera) camMenuCamera = goMenuCamera->GetComponent<engine::Camera>();
+
+    Hide(goCanvas);
+    Hide(goCanvasCrosshair);
+    Hide(goDLight);
+    Hide(goCanvasWeapon);
+    Hide(goCanvasGameEnd);
+}
+
+void Main::Start() {
+    useGUILayout = false;
+    engine::Screen::sleepTimeout = engine::Screen::kNeverSleep;
+    DeathCam::Init();
+    Misc::Init();
+    VCGen::CacheHandsTemplate();
+    Lang::BroadCastLang();
+    StartCoroutine(DelayInit(), "DelayInit");
+}
+
+Routine Main::DelayInit() {
+    co_await WaitSeconds(1.0f);
+    Grenade::Init();
+    Debug::Log("start sequence: grenades ready");
+    co_await WaitSeconds(1.5f);
+    PlayerAudio::Init();
+    Debug::Log("start sequence: player sounds ready");
+    co_await WaitSeconds(0.5f);
+    if (goCore) goCore->AddComponent<AttributionTracker>();
+    Debug::Log("start sequence: attribution tracker added");
+    co_await WaitSeconds(1.0f);
+    if (Controll::voxelplayer) {
+        PLHUtil::IntiVoxel();
+        ItemTools::IntiVoxel();
+        co_await WaitSeconds(1.0f);
+        HUD::IntiVoxel();
+        Debug::Log("start sequence: voxel tools ready");
+    }
+    if (goCore) goCore->AddComponent<MusicPlayer>();
+    Debug::Log("start sequence: music player added");
+    co_await WaitSeconds(0.1f);
+    DemoRec::Init();
+    Debug::Log("start sequence: demo recorder ready; start-up done");
+}
+
+void Main::SetViewer(Transform* viewer) { Viewer = viewer; }
+
+float Main::GetCameraAspect() { return camMenuCamera ? camMenuCamera->aspect() : 0.0f; }
+
+void Main::SetCameraBackgroundColor(const Color& colour) {
+    if (camMenuCamera) camMenuCamera->backgroundColor = colour;
+}
+
+void Main::SetCameraActiveOnlyForCamChanger(bool active) {
+    if (goMenuCamera) goMenuCamera->SetActive(active);
+}
+
+engine::Camera* Main::GetCamera() { return camMenuCamera.get(); }
+
+void Main::SetCursor(bool) {}

@@ -1,0 +1,81 @@
+// The start-up component: the first code of the client that runs. At creation it fixes the frame
+// rate, applies the engine mode, initialises the drawing services, finds the persistent scene roots,
+// keeps them across scene loads and broadcasts "LoadEnd"; on its first frame it prepares the death
+// camera, effects, hands and texts, then runs the timed start sequence. It also holds the signed-in
+// identity and the feature flags, which every subsystem reads.
+#pragma once
+
+#include <string>
+
+#include "core/EngineNames.h"
+#include "core/EngineSettings.h"
+#include "engine/Camera.h"
+
+class Main : public Component {
+public:
+    // Settings of the start scene.
+    bool m_DeveloperMode = false;
+    EngineMode m_EngineMode = EngineMode::ClassicWithOptimizationAndGlass;
+    Ref<GameObject> goGUIDEV;
+
+    // Persistent roots, set once by start-up.
+    static Ref<GameObject> goCore, goGUI, goHUD, goCanvas, goCanvasDamage, goCanvasMenu, goCanvasGDPR,
+        goCanvasWeapon, goEventSystem, goCanvasGameEnd, goCanvasPreview, goCanvasCrosshair, goCanvasUI,
+        goProfile, goMenuImage, goMenuCamera, goDLight;
+    static Ref<engine::Camera> camMenuCamera;
+    // The point the world is streamed around.
+    static Ref<Transform> Viewer;
+
+    // Signed-in identity.
+    static std::string gameid;
+    static std::string gamekey;  // a credential: never written to a log
+    static int gid;
+    static std::string playername;
+    static std::string sign;
+    static int avatar;
+    static int prime;
+    static int level;
+    static int exp;
+    static int bundle0, bundle1, bundle2, bundle3;
+
+    // Edition and trading flags, fixed per build.
+    static bool jx;
+    static bool lumo;
+    static bool unlocktrade;
+
+    // Feature flags.
+    static bool UseNewWeaponData;
+    static bool NewAsyncSceneLoading;
+    static bool UseMeshAssetsCache;
+    static bool UseMeshCacheLoad;
+    static bool UseBonesCacheLoad;
+    static bool UseIconsSizesCacheLoad;
+    static bool UseWDataCacheLoad;
+    static bool UseMeshCacheSave;
+    static bool UseBonesCacheSave;
+    static bool UseIconsSizesCacheSave;
+    static bool UseWDataCacheSave;
+    static bool UseLangNew;
+    static bool OptimizedInventory;
+    static const int InventoryPreloadItems;
+    static const int InventoryAdditionalItemsByFrame;
+    static bool DeathCamFirstPersonNew;
+
+    void Awake() override;
+    void Start() override;
+
+    // The timed start sequence, started once on the first frame.
+    Routine DelayInit();
+
+    static void SetViewer(Transform* viewer);
+    static float GetCameraAspect();
+    static void SetCameraBackgroundColor(const Color& colour);
+    static void SetCameraActiveOnlyForCamChanger(bool active);
+    static engine::Camera* GetCamera();
+    // A hook with no effect; callers use it where the pointer state would change.
+    static void SetCursor(bool visible);
+
+private:
+    void DeveloperStart();
+    void NormalStart();
+};

@@ -1,0 +1,4 @@
+#include "core/TEX.h"
+
+// The textures themselves are made once the renderer can hold them.
+void TEX::Init() {}

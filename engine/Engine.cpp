@@ -1,0 +1,123 @@
+#include "engine/Engine.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/Debug.h"
+#include "engine/Input.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Engine* Engine::s_instance = nullptr;
+
+Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
+    s_instance = this;
+    if (m_options.headless || m_options.mirrorLog) Debug::SetMirrorToStderr(true);
+    if (!m_options.resources.empty()) Resources::SetRoot(m_options.resources);
+    if (!m_options.userDir.empty()) Application::SetPersistentDataPath(m_options.userDir);
+    Application::ResetQuit();
+    Time::UseManualClock(m_options.manualClock);
+    Time::Reset();
+    Input::Reset();
+    SceneManager::Reset();
+    Prefs::Open(Application::persistentDataPath() / "prefs.json");
+    if (!SceneManager::LoadBuildList()) Debug::LogWarning("no scene build list (scenes/build) in the resources");
+}
+
+Engine::~Engine() {
+    World::Get().ForEachBehaviour([](Component& c) { c.OnApplicationQuit(); });
+    RunHooks(FramePhase::Quit);
+    World::Get().Clear();
+    Template::ClearCache();
+    SceneManager::Reset();
+    Prefs::Close();
+    if (s_instance == this) s_instance = nullptr;
+    Debug::SetMirrorToStderr(false);
+}
+
+bool Engine::LoadStartScene() {
+    const auto& list = SceneManager::BuildList();
+    if (list.empty()) {
+        Debug::LogError("the build list has no scenes");
+        return false;
+    }
+    return SceneManager::LoadSceneNow(list.front());
+}
+
+int Engine::AddHook(FramePhase phase, std::function<void()> fn) {
+    int token = m_nextHook++;
+    m_hooks[token] = {phase, std::move(fn)};
+    return token;
+}
+
+void Engine::RemoveHook(int token) { m_hooks.erase(token); }
+
+void Engine::RunHooks(FramePhase phase) {
+    std::vector<std::function<void()>> due;
+    for (auto& [token, h] : m_hooks)
+        if (h.first == phase) due.push_back(h.second);
+    for (auto& fn : due) fn();
+}
+
+void Engine::Frame() {
+    World& w = World::Get();
+    Time::BeginFrame();
+    Input::BeginFrame();
+    RunHooks(FramePhase::Input);
+    w.RunStarts();
+    while (Time::BeginFixedStep()) {
+        w.ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        RunHooks(FramePhase::Physics);
+        Time::EndFixedStep();
+    }
+    w.ForEachBehaviour([](Component& c) { c.Update(); });
+    w.ResumeRoutines(detail::WaitPhase::Update);
+    w.ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    RunHooks(FramePhase::Tweens);
+    RunHooks(FramePhase::Animation);
+    RunHooks(FramePhase::Render);
+    bool hasGuiPass = false;
+    for (auto& [token, h] : m_hooks) hasGuiPass |= h.first == FramePhase::GUI;
+    if (hasGuiPass)
+        RunHooks(FramePhase::GUI);
+    else
+        w.ForEachBehaviour([](Component& c) { c.OnGUI(); });
+    w.ResumeRoutines(detail::WaitPhase::EndOfFrame);
+    w.ProcessDestroys();
+    SceneManager::EndOfFrame();
+    RunHooks(FramePhase::EndOfFrame);
+    ++m_framesRun;
+}
+
+int Engine::Run() {
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    while (!Application::IsQuitRequested()) {
+        if (m_options.frames >= 0 && m_framesRun >= m_options.frames) break;
+        Frame();
+        int fps = Application::targetFrameRate();
+        if (Time::IsManualClock()) {
+            Time::AdvanceManualClock(fps > 0 ? 1.0 / fps : 1.0 / 60.0);
+            continue;
+        }
+        if (fps > 0) {
+            next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            auto now = clock::now();
+            if (next > now)
+                std::this_thread::sleep_until(next);
+            else if (now - next > std::chrono::milliseconds(250))
+                next = now;  // far behind (a long frame): don't try to catch up in a burst
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

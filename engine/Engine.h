@@ -1,0 +1,63 @@
+// The engine object and its frame loop. One frame, in order:
+//   input events -> Start of new components -> fixed steps (FixedUpdate, then the physics hook) as
+//   many as game time needs -> Update -> routines -> LateUpdate -> tweens -> animation -> render ->
+//   GUI pass -> end of frame (routines waiting for it, deferred destroys, scene loads).
+// Facilities that come with their own step (physics, tweens, animation, rendering, the GUI pass)
+// register a hook for their phase. Run() honours Application's target frame rate in every mode,
+// so timed steps and time-outs behave as in a window; tests step frames on a manual clock.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class FramePhase { Input, Physics, Tweens, Animation, Render, GUI, EndOfFrame, Quit };
+
+struct EngineOptions {
+    bool headless = false;
+    bool noRender = false;
+    bool manualClock = false;
+    int frames = -1;  // stop after this many frames; -1 runs until quit
+    std::filesystem::path userDir;
+    std::filesystem::path resources;
+    std::vector<std::string> exec;
+    bool mirrorLog = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Instance() { return s_instance; }
+    const EngineOptions& options() const { return m_options; }
+
+    // Loads the first scene of the build list; false when there is none.
+    bool LoadStartScene();
+    // One frame.
+    void Frame();
+    // Frames until quit or the frame limit; returns the exit code.
+    int Run();
+    int framesRun() const { return m_framesRun; }
+
+    // A replaceable step of the frame (for example the GUI pass), or an extra one.
+    int AddHook(FramePhase phase, std::function<void()> fn);
+    void RemoveHook(int token);
+
+private:
+    void RunHooks(FramePhase phase);
+
+    EngineOptions m_options;
+    int m_framesRun = 0;
+    int m_nextHook = 1;
+    std::map<int, std::pair<FramePhase, std::function<void()>>> m_hooks;
+    static Engine* s_instance;
+};
+
+}  // namespace engine

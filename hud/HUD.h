@@ -1,0 +1,10 @@
+// The in-match interface.
+#pragma once
+
+class HUD {
+public:
+    // 1: money labels end in " PTS" instead of "$".
+    static int moneytype;
+    // Prepares the power-up sprites of the voxel world.
+    static void IntiVoxel();
+};

@@ -1,0 +1,3 @@
+#include "match/Controll.h"
+
+bool Controll::voxelplayer = false;

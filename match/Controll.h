@@ -1,0 +1,8 @@
+// The match hub: static state of the local player's match shared by the match, combat and HUD code.
+#pragma once
+
+class Controll {
+public:
+    // True selects the voxel world everywhere; set by a developer start, never cleared.
+    static bool voxelplayer;
+};

@@ -1,0 +1,3 @@
+#include "world/VoxelAtlas.h"
+
+bool VoxelAtlas::TiledSideMode = false;

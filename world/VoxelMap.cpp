@@ -1,0 +1,5 @@
+#include "world/VoxelMap.h"
+
+int VoxelMap::CHUNK_SIZE = 8;
+bool VoxelMap::MeshOptimization = false;
+bool VoxelMap::GlassSupport = false;
