@@ -63,6 +63,10 @@ public:
     // Megabytes.
     static int systemMemorySize();
     static int graphicsMemorySize();
+    // The id behind deviceUniqueIdentifier: the MD5 of the machine id when it can be read, else a
+    // random id kept in "device_id" inside `dataFolder` (made on first use). Exposed for tests.
+    static std::string LoadDeviceIdentifier(const std::filesystem::path& machineIdFile,
+                                            const std::filesystem::path& dataFolder);
 
     static void SetDeviceModel(std::string_view v);
     static void SetDeviceUniqueIdentifier(std::string_view v);

@@ -24,6 +24,7 @@ public:
                                                         std::initializer_list<std::string_view> extensions);
     // Text resources: ".txt", ".json", ".bytes", ".csv", ".xml", ".cfg", in that order.
     static std::optional<std::string> LoadText(std::string_view path);
+    // The same files as LoadText, as bytes. Both refuse files over 64 MiB (with a log line).
     static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);
     // False (with a log line) when `path` may not be looked up at all.
     static bool IsSafePath(std::string_view path);
