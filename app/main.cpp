@@ -1,3 +1,27 @@
 // Entry point of the client: parses the command line, creates the engine, loads the start scene
 // and runs frames until asked to stop.
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine cl = ParseCommandLine(args);
+    if (cl.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "client: %s\n%s", cl.error.c_str(), UsageText());
+        return 2;
+    }
+    engine::Engine engine(cl.options);
+    // There is no console yet to run these; say what was asked.
+    for (const auto& line : cl.options.exec) engine::Debug::Logf("exec: '{}' (no console to run it yet)", line);
+    if (!engine.LoadStartScene()) return 1;
+    return engine.Run();
+}

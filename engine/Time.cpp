@@ -85,8 +85,8 @@ void Time::BeginFrame() {
     double dt = now - s.lastFrameReal;
     s.lastFrameReal = now;
     if (s.firstFrame) {
-        // The first frame has no previous one; it counts as one fixed step's worth.
-        dt = s.fixedDeltaTime;
+        // The first frame has no previous one: game time starts at 0.
+        dt = 0;
         s.firstFrame = false;
     }
     if (dt < 0) dt = 0;

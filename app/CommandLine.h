@@ -1,0 +1,18 @@
+// The client's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+struct CommandLine {
+    engine::EngineOptions options;
+    bool help = false;
+    std::string error;  // empty when the line was understood
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// Splits an --exec text into console lines at ';' (blank lines dropped).
+std::vector<std::string> SplitExec(const std::string& text);
+const char* UsageText();

@@ -1,0 +1,68 @@
+#include "tests/support/EngineFixture.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/SceneManager.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace testsupport {
+
+void EngineFixture::SetUp() {
+    userDir = std::make_unique<TempDir>();
+    options.headless = true;
+    options.noRender = true;
+    options.manualClock = true;
+    options.userDir = userDir->path();
+    m_logToken = engine::Debug::Subscribe([this](const std::string& m, const std::string&, engine::LogType t) {
+        log.push_back({m, t, engine::Time::time()});
+    });
+    StartEngine();
+}
+
+void EngineFixture::TearDown() {
+    StopEngine();
+    engine::Debug::Unsubscribe(m_logToken);
+    engine::Time::SetNowOverride(std::nullopt);
+    engine::Time::SetLocalDateOverride(std::nullopt);
+}
+
+void EngineFixture::StartEngine() {
+    StopEngine();
+    engine = std::make_unique<engine::Engine>(options);
+    // Keep the test output readable; the lines are still collected in `log`.
+    engine::Debug::SetMirrorToStderr(false);
+}
+
+void EngineFixture::StopEngine() { engine.reset(); }
+
+void EngineFixture::Step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+        engine::Time::AdvanceManualClock(dt);
+        engine->Frame();
+    }
+}
+
+void EngineFixture::StepSeconds(float seconds, float dt) {
+    float until = engine::Time::time() + seconds;
+    for (int guard = 0; engine::Time::time() < until && guard < 1000000; ++guard) Step(1, dt);
+}
+
+bool EngineFixture::LoadScene(const std::string& nameOrPath) { return engine::SceneManager::LoadSceneNow(nameOrPath); }
+
+void EngineFixture::LoadSceneJson(const std::string& json, const std::string& name) {
+    auto j = engine::Json::parse(json);
+    auto& scene = engine::World::Get().ReplaceActiveScene(name, "scenes/" + name, -1);
+    engine::LoadContext ctx;
+    engine::BuildObjects(j["objects"], nullptr, &scene, ctx);
+}
+
+const LogLine* EngineFixture::FindLog(const std::string& part) const {
+    for (auto& l : log)
+        if (l.message.find(part) != std::string::npos) return &l;
+    return nullptr;
+}
+
+bool EngineFixture::Logged(const std::string& part) const { return FindLog(part) != nullptr; }
+
+}  // namespace testsupport

@@ -1,0 +1,57 @@
+// A headless engine on a manual clock for tests: load a scene (from the build list or from JSON
+// text), step frames, inject input, read what the debug log said.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "tests/support/TempDir.h"
+
+namespace testsupport {
+
+struct LogLine {
+    std::string message;
+    engine::LogType type;
+    float time;  // game time when it was written
+};
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the engine (SetUp does it; call again after changing options to restart).
+    void StartEngine();
+    void StopEngine();
+
+    // One frame after advancing the manual clock by dt seconds.
+    void Step(int frames = 1, float dt = 1.0f / 60.0f);
+    // Frames of dt until game time has advanced by at least `seconds`.
+    void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
+
+    bool LoadScene(const std::string& nameOrPath);
+    // Replaces the active scene by one built from {"objects": [...]} text.
+    void LoadSceneJson(const std::string& json, const std::string& name = "test");
+
+    void PressKey(engine::KeyCode key) { engine::Input::QueueKeyDown(key); }
+    void ReleaseKey(engine::KeyCode key) { engine::Input::QueueKeyUp(key); }
+
+    bool Logged(const std::string& part) const;
+    const LogLine* FindLog(const std::string& part) const;
+
+    engine::EngineOptions options;
+    std::unique_ptr<TempDir> userDir;
+    std::unique_ptr<engine::Engine> engine;
+    std::vector<LogLine> log;
+
+private:
+    int m_logToken = 0;
+};
+
+}  // namespace testsupport
