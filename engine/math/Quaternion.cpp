@@ -47,7 +47,10 @@ Vector3 Quaternion::eulerAngles() const {
     double qx = x, qy = y, qz = z, qw = w;
     double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
     if (n < 1e-20 || !std::isfinite(n)) return Vector3::zero();
-    qx /= n; qy /= n; qz /= n; qw /= n;
+    qx /= n;
+    qy /= n;
+    qz /= n;
+    qw /= n;
 
     // Rotation matrix entries R[row][col] of R = Ry * Rx * Rz; R12 = -sin(x).
     double r12 = 2.0 * (qy * qz - qw * qx);

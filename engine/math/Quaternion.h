@@ -36,7 +36,12 @@ struct Quaternion {
     void Normalize() { *this = Normalize(*this); }
     // Angle in degrees [0, 360] and unit axis; the identity gives 0 about right.
     void ToAngleAxis(float& angle, Vector3& axis) const;
-    void Set(float x_, float y_, float z_, float w_) { x = x_; y = y_; z = z_; w = w_; }
+    void Set(float x_, float y_, float z_, float w_) {
+        x = x_;
+        y = y_;
+        z = z_;
+        w = w_;
+    }
 
     friend constexpr Quaternion operator*(Quaternion a, Quaternion b) {
         return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
@@ -55,7 +60,9 @@ struct Quaternion {
     friend bool operator==(Quaternion a, Quaternion b) { return Mathf::Abs(Dot(a, b)) > 1.0f - 1e-6f; }
     friend bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
 
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
 
     // Degrees; Z first, then X, then Y.
     static Quaternion Euler(float x, float y, float z);
@@ -70,10 +77,14 @@ struct Quaternion {
     // Rotation whose local axes are the given orthonormal columns (right, up, forward).
     static Quaternion FromBasis(Vector3 right, Vector3 up, Vector3 forward);
     static Quaternion Inverse(Quaternion q);
-    static Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+        return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
     // Normalised linear interpolation along the shorter arc; cheaper than Slerp, t clamped.
-    static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Quaternion Lerp(Quaternion a, Quaternion b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
     // Turns from towards to by at most maxDegreesDelta (negative moves away, up to the opposite).
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);

@@ -1,8 +1,8 @@
-#include "engine/math/Color.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "engine/math/Color.h"
 
 using engine::Color;
 using engine::Color32;
@@ -13,8 +13,12 @@ TEST(MathColor, Color32ClampsAndRoundsHalfToEven) {
         uint8_t out;
     };
     const Case cases[] = {
-        {0.0f, 0},   {1.0f, 255}, {1.2f, 255}, {-0.1f, 0},  {0.5f, 128},  // 127.5 -> 128 (even)
-        {0.25f, 64},                                                        // 63.75
+        {0.0f, 0},
+        {1.0f, 255},
+        {1.2f, 255},
+        {-0.1f, 0},
+        {0.5f, 128},  // 127.5 -> 128 (even)
+        {0.25f, 64},  // 63.75
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,10 @@
-#include "engine/math/Mathf.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <limits>
+
+#include "engine/math/Mathf.h"
 
 using engine::Mathf;
 
@@ -17,10 +17,18 @@ TEST(MathMathf, RoundingIsHalfToEvenAndIntConversionsSaturate) {
         int ceilToInt;
     };
     const Case cases[] = {
-        {2.5f, 2.0f, 2, 2, 3},     {3.5f, 4.0f, 4, 3, 4},     {-2.5f, -2.0f, -2, -3, -2},
-        {-3.5f, -4.0f, -4, -4, -3}, {0.5f, 0.0f, 0, 0, 1},     {1.5f, 2.0f, 2, 1, 2},
-        {2.4f, 2.0f, 2, 2, 3},     {2.6f, 3.0f, 3, 2, 3},     {-0.4f, 0.0f, 0, -1, 0},
-        {7.0f, 7.0f, 7, 7, 7},     {-0.5f, 0.0f, 0, -1, 0},   {1e20f, 1e20f, INT_MAX, INT_MAX, INT_MAX},
+        {2.5f, 2.0f, 2, 2, 3},
+        {3.5f, 4.0f, 4, 3, 4},
+        {-2.5f, -2.0f, -2, -3, -2},
+        {-3.5f, -4.0f, -4, -4, -3},
+        {0.5f, 0.0f, 0, 0, 1},
+        {1.5f, 2.0f, 2, 1, 2},
+        {2.4f, 2.0f, 2, 2, 3},
+        {2.6f, 3.0f, 3, 2, 3},
+        {-0.4f, 0.0f, 0, -1, 0},
+        {7.0f, 7.0f, 7, 7, 7},
+        {-0.5f, 0.0f, 0, -1, 0},
+        {1e20f, 1e20f, INT_MAX, INT_MAX, INT_MAX},
         {-1e20f, -1e20f, INT_MIN, INT_MIN, INT_MIN},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,9 @@
-#include "engine/math/Quaternion.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "MathTestUtil.h"
+#include "engine/math/Quaternion.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -36,7 +35,8 @@ TEST(MathQuaternion, EulerAppliesZThenXThenY) {
     const Vector3 cases[] = {{30, 45, 60}, {-20, 170, 5}, {80, -30, 200}, {0, 0, 0}, {135, 10, -75}};
     for (Vector3 e : cases) {
         SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
-        Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::up()) * Quaternion::AngleAxis(e.x, Vector3::right()) *
+        Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::up()) *
+                              Quaternion::AngleAxis(e.x, Vector3::right()) *
                               Quaternion::AngleAxis(e.z, Vector3::forward());
         EXPECT_TRUE(SameRotation(Quaternion::Euler(e), composed));
         EXPECT_TRUE(Quaternion::Euler(e) == composed);
@@ -48,10 +48,10 @@ TEST(MathQuaternion, EulerAnglesReadBackInZeroTo360) {
         Vector3 in, out;
     };
     const Case cases[] = {
-        {{-5, 30, 0}, {355, 30, 0}},    // looking slightly up
-        {{10, 20, 30}, {10, 20, 30}},   {{0, -90, 0}, {0, 270, 0}},
+        {{-5, 30, 0}, {355, 30, 0}},  // looking slightly up
+        {{10, 20, 30}, {10, 20, 30}},    {{0, -90, 0}, {0, 270, 0}},
         {{45, 400, -10}, {45, 40, 350}}, {{100, 0, 0}, {80, 180, 180}},  // past vertical flips yaw and roll
-        {{0, 0, 0}, {0, 0, 0}},         {{-89, 359, 1}, {271, 359, 1}},
+        {{0, 0, 0}, {0, 0, 0}},          {{-89, 359, 1}, {271, 359, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in.x << " " << c.in.y << " " << c.in.z);
@@ -77,7 +77,8 @@ TEST(MathQuaternion, EulerAnglesSurviveGimbalLock) {
 
 TEST(MathQuaternion, LookRotation) {
     EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::right()) * Vector3::forward(), Vector3::right()));
-    EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::forward(), Vector3::up()), Quaternion::identity()));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::LookRotation(Vector3::forward(), Vector3::up()), Quaternion::identity()));
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity()));
 
     // Up stays as close to the requested up as the forward allows.

@@ -21,8 +21,9 @@ inline testing::AssertionResult SameRotation(engine::Quaternion a, engine::Quate
     using engine::Vector3;
     for (Vector3 v : {Vector3::right(), Vector3::up(), Vector3::forward()}) {
         auto r = Near(a * v, b * v, tol);
-        if (!r) return r << " (quaternions " << a.x << " " << a.y << " " << a.z << " " << a.w << " vs " << b.x
-                         << " " << b.y << " " << b.z << " " << b.w << ")";
+        if (!r)
+            return r << " (quaternions " << a.x << " " << a.y << " " << a.z << " " << a.w << " vs " << b.x
+                     << " " << b.y << " " << b.z << " " << b.w << ")";
     }
     return testing::AssertionSuccess();
 }

@@ -1,11 +1,10 @@
-#include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
-#include "engine/math/Vector4.h"
-
 #include <gtest/gtest.h>
 
 #include "MathTestUtil.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 
 using engine::Quaternion;
 using engine::Vector2;
