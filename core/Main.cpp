@@ -198,9 +198,10 @@ Routine Main::DelayInit() {
     if (Controll::voxelplayer) {
         PLHUtil::IntiVoxel();
         ItemTools::IntiVoxel();
+        Debug::Log("start sequence: voxel power-ups preloaded");
         co_await WaitSeconds(1.0f);
         HUD::IntiVoxel();
-        Debug::Log("start sequence: voxel tools ready");
+        Debug::Log("start sequence: voxel HUD ready");
     }
     if (goCore) goCore->AddComponent<MusicPlayer>();
     Debug::Log("start sequence: music player added");
