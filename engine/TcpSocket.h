@@ -1,0 +1,57 @@
+// A TCP client connection on POSIX sockets (Linux): connect with a time-out, blocking send of whole
+// buffers, and reading on a background thread that hands every read to a callback.
+//
+// Connect resolves the host (numeric addresses need no lookup; a name lookup is not bounded by the
+// time-out), tries each address with a non-blocking connect until the time-out is used up, and
+// leaves no descriptor open when it fails. Sends are blocking and run on the caller's thread; the
+// reader thread only reads. Close (also run by the destructor) shuts the stream down, waits for the
+// reader thread to finish and closes the descriptor: once it returns the callback is never called
+// again, so the callback may touch its owner freely until then. A close by this side is never
+// reported to the callback as an end of stream.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+class TcpSocket {
+public:
+    // Runs on the reader thread. n > 0: n bytes arrived; n == 0: the peer ended the stream; n < 0: the
+    // read failed (reset, broken stream). Reading stops after 0 or a failure, or when it returns false.
+    using ReadHandler = std::function<bool(const uint8_t* data, int n)>;
+
+    TcpSocket() = default;
+    ~TcpSocket();
+    TcpSocket(const TcpSocket&) = delete;
+    TcpSocket& operator=(const TcpSocket&) = delete;
+
+    // Closes whatever this socket held, then connects. Blocks for at most about timeoutMs.
+    bool Connect(const std::string& host, int port, int timeoutMs, bool noDelay = true);
+    // Connected, and neither an end of stream nor a failed read or send has been seen since.
+    bool IsConnected() const;
+    // Writes every byte, blocking; false when the stream is broken or not connected.
+    bool Send(std::span<const uint8_t> data);
+    // Starts the reader thread: reads of at most maxRead bytes each, handed to `handler`.
+    bool StartReceive(int maxRead, ReadHandler handler);
+    void Close();
+
+private:
+    // Shared with the reader thread, so that a thread left to finish on its own never touches a
+    // socket object that is gone.
+    struct State {
+        std::atomic<bool> connected{false};
+        std::atomic<bool> closing{false};
+    };
+
+    int m_fd = -1;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    std::thread m_reader;
+};
+
+}  // namespace engine
