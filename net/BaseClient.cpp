@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/Debug.h"
+#include "engine/Time.h"
 #include "net/DemoRec.h"
 #include "net/NET.h"
 
@@ -53,8 +54,7 @@ void BaseClient::SetRealTimeSource(std::function<float()> source) {
 
 float BaseClient::RealTime() {
     if (const auto& source = RealTimeSource()) return source();
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    return engine::Time::realtimeSinceStartup();
 }
 
 // --- owner side

@@ -8,8 +8,8 @@
 // under the lock, and writes `Active` and `forcedisconnect` (atomic). Everything else, every event
 // included, runs on the main thread.
 //
-// The real time used by the ping comes from SetRealTimeSource (seconds since start-up); until one is
-// set, a steady clock started on first use stands in.
+// The real time used by the ping is the engine's real time since start-up, unless a test replaces it
+// with SetRealTimeSource.
 //
 // Only the game-server transport ends demo recording and playback when it drops: its owner sets
 // `gameconnection`, so that a master or service connection dropping leaves a game demo alone.
