@@ -16,6 +16,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Hash.h"
+#include "engine/Strings.h"
 
 // The build may pass its own version text; a plain build is "1.0.0".
 #ifndef CLIENT_VERSION
@@ -164,9 +165,7 @@ void Application::SetRunInBackground(bool on) {
 SystemLanguage Application::LanguageFromLocale(std::string_view locale) {
     // "ru_RU.UTF-8", "pt_BR", "de_DE@euro": the language is everything before the first '_', '.', '@'.
     auto end = locale.find_first_of("_.@");
-    std::string lang(locale.substr(0, end));
-    std::transform(lang.begin(), lang.end(), lang.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string lang = ToLowerAscii(locale.substr(0, end));
     struct Entry {
         const char* code;
         SystemLanguage lang;

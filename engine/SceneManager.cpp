@@ -5,6 +5,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Debug.h"
+#include "engine/Strings.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/World.h"
@@ -23,12 +24,6 @@ struct State {
 State& S() {
     static State s;
     return s;
-}
-
-std::string Lower(std::string_view v) {
-    std::string out(v);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
 }
 
 std::string NameOf(std::string_view path) {
@@ -83,10 +78,10 @@ bool SceneManager::LoadBuildList() {
 const std::vector<std::string>& SceneManager::BuildList() { return S().buildList; }
 
 int SceneManager::BuildIndexOf(std::string_view nameOrPath) {
-    std::string key = Lower(nameOrPath);
+    std::string key = ToLowerAscii(nameOrPath);
     auto& list = S().buildList;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (Lower(list[i]) == key || Lower(NameOf(list[i])) == key) return static_cast<int>(i);
+        if (ToLowerAscii(list[i]) == key || ToLowerAscii(NameOf(list[i])) == key) return static_cast<int>(i);
     }
     return -1;
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/Debug.h"
+#include "engine/Strings.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
@@ -15,12 +16,6 @@ namespace {
 std::map<std::string, std::shared_ptr<Template>>& Cache() {
     static std::map<std::string, std::shared_ptr<Template>> cache;
     return cache;
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
 }
 
 void ReadTransform(const Json& j, Transform* t, LoadContext& ctx) {
@@ -87,7 +82,7 @@ GameObject* BuildCopy(const Json& j, Transform* parent, LoadContext& ctx) {
 }  // namespace
 
 std::shared_ptr<Template> Template::Load(std::string_view path) {
-    std::string key = Lower(path);
+    std::string key = ToLowerAscii(path);
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto file = Resources::Resolve(path, {".json"});
