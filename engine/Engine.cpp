@@ -12,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
 Engine::~Engine() {
     World::Get().ForEachBehaviour([](Component& c) { c.OnApplicationQuit(); });
     RunHooks(FramePhase::Quit);
+    Tween::KillAll();
     World::Get().Clear();
     Template::ClearCache();
     SceneManager::Reset();
@@ -81,6 +83,7 @@ void Engine::Frame() {
     w.ForEachBehaviour([](Component& c) { c.Update(); });
     w.ResumeRoutines(detail::WaitPhase::Update);
     w.ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    Tween::UpdateAll();
     RunHooks(FramePhase::Tweens);
     RunHooks(FramePhase::Animation);
     RunHooks(FramePhase::Render);
