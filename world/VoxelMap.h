@@ -1,15 +1,177 @@
-// The voxel world. So far only the switches the engine mode sets; the store, meshing and files
-// join it later.
+// The voxel world: a grid of chunks of blocks (type and colour per cell), the dynamic glass list,
+// the map entities and the sizes of the world, all static state. The component itself only holds
+// that state in a scene. Main thread only; meshing, glass meshes and the scenery around the map
+// read this state and are called by the edit paths after SetBlock.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/EngineNames.h"
+#include "world/CChunk.h"
+#include "world/CMapEnt.h"
 
 class VoxelMap : public Component {
 public:
+    VoxelMap();
+
+    // One dynamic glass block of the world.
+    struct GlassBlock {
+        GlassBlock() = default;
+        GlassBlock(int id, int x, int y, int z, engine::Color c) : Id(id), X(x), Y(y), Z(z), Color(c) {}
+        int Id = 0;
+        int X = 0;
+        int Y = 0;
+        int Z = 0;
+        engine::Color Color;
+    };
+
+    // --- engine-mode switches
+    static bool MeshOptimization;
+    static bool GlassSupport;
+
+    // --- sizes
     // Map files and game messages give sizes in units of this many blocks.
     static constexpr int SERVER_CHUNK_SIZE = 16;
     // Edge of an in-memory chunk in blocks (8, or 16 in the battle-royale engine mode).
     static int CHUNK_SIZE;
-    static bool MeshOptimization;
-    static bool GlassSupport;
+    // The chunk edges of the current world, copied from CHUNK_SIZE by Create.
+    static int CHUNK_SIZE_X;
+    static int CHUNK_SIZE_Y;
+    static int CHUNK_SIZE_Z;
+    static int CHUNK_SIZE_ALL;
+    // Grid size in chunks.
+    static int MAP_SIZE_X;
+    static int MAP_SIZE_Y;
+    static int MAP_SIZE_Z;
+    // World size in blocks.
+    static int BLOCK_SIZE_X;
+    static int BLOCK_SIZE_Y;
+    static int BLOCK_SIZE_Z;
+    // Create refuses a world whose grid would have more cells than this: the largest world the game
+    // builds (a 4096 x 128 x 4096 battle map at 8-block chunks). Each cell costs a pointer even when
+    // empty, so a size from the wire alone must not be able to ask for gigabytes.
+    static constexpr int64_t kMaxGridCells = 512LL * 16 * 512;
+    // Chunk edges Create accepts.
+    static constexpr int kMaxChunkSize = 64;
+
+    // --- mesher work grids, CHUNK_SIZE x CHUNK_SIZE, made by Create
+    static std::vector<uint8_t> m_IgnoreFaces;
+    static std::vector<engine::Vector4> m_FacesAO;
+
+    static float WATER_LEVEL;
+
+    // --- the world; none until Create
+    static std::unique_ptr<ChunkGrid> chunks;
+
+    // --- glass: records used for their object fields, and the dynamic glass blocks in the order set
+    static std::unique_ptr<CChunk> StaticGlassChunk;
+    static std::unique_ptr<CChunk> DynamicGlassChunk;
+    static std::vector<GlassBlock> DynamicGlassBlocks;
+
+    // --- map file being written
+    static std::vector<uint8_t> mapdata;
+    static int maplen;
+
+    // Container of the chunk objects.
+    static Ref<GameObject> goMap;
+
+    // Type and colour of the block read by the last GetBlock that found one.
+    static int lastFlag;
+    static Color lastColor;
+
+    static Vector3 sunpos;
+    // The world's corners, set by Create.
+    static Vector3 clip[2];
+    // Entity marker templates: index 0 for type 1, 1 for type 2.
+    static Ref<GameObject> goEnt[2];
+    static std::vector<std::unique_ptr<CMapEnt>> mapent;
+
+    // Packed chunk being decoded, and whether player-clip blocks are left out of it.
+    static std::vector<uint8_t> zs;
+    static bool skipplayerclip;
+
+    // Per face direction, the (slice, height, width) axes of the mesher's loops as indices into its
+    // cell position (0 = y, 1 = z, 2 = x).
+    static constexpr int m_ArrayDirections[6][3] = {{1, 0, 2}, {1, 0, 2}, {2, 0, 1},
+                                                    {2, 0, 1}, {0, 1, 2}, {0, 1, 2}};
+
+    // A glass mesh rebuild is due.
+    static bool m_NeedRenderDynamicGlass;
+    static bool m_NeedRenderStaticGlass;
+
+    // Chunk coordinates computed by the last GetBlock, GetBlock_NewVoxel or GetChunkByBlock.
+    static int cx;
+    static int cy;
+    static int cz;
+
+    static Ref<GameObject> goMapWater;
+    static Ref<GameObject> goMapPlatform;
+
+    // --- the world's life
+    // An empty world of x * y * z 16-block units; nothing when a world exists. Refuses (with an
+    // error line) negative sizes, a bad CHUNK_SIZE and grids over kMaxGridCells.
+    static void Create(int x, int y, int z, std::string_view containerName, engine::Vector3Int position);
+    // Destroys the world's scene objects and forgets the grid, the dynamic glass list and the
+    // entities. Sizes, container and work grids stay.
+    static void Clear();
+    // Empties every grid cell without destroying any scene object.
+    static void UnlinkChunk();
+
+    // --- blocks
+    // The type at a block cell: -1 outside the world, 0 for air, no world or no chunk; a block found
+    // is also remembered in lastFlag/lastColor.
+    static int GetBlock(int x, int y, int z);
+    // The same on coordinates truncated toward zero (-0.5 reads cell 0).
+    static int GetBlock(const Vector3& position);
+    // -1 when a coordinate is below 0 or not below the world size, 0 without a world, -2 for a
+    // missing chunk, else the type. Leaves lastFlag/lastColor alone.
+    static int GetBlock_NewVoxel(const Vector3& position);
+    // The same, with the stored colour (black whenever no block of an existing chunk was read).
+    static int GetBlock_NewVoxel(const Vector3& position, Color& color);
+    // The chunk holding a block cell; none outside the world or without a world (and for a cell
+    // whose chunk does not exist yet).
+    static CChunk* GetChunkByBlock(int x, int y, int z);
+    static Color GetLastColor() { return lastColor; }
+    // The effect colour of the last block read (fixed colours for some types, else its own).
+    static Color GetLastColorFixed();
+
+    // Sets one block; false (and nothing changes) outside the world, without a world or for a type
+    // outside 0..255. Marks the chunk dirty; never re-meshes.
+    static bool SetBlock(int x, int y, int z, Color c, int flag);
+    static bool SetBlock(float x, float y, float z, Color c, int flag);
+    // Marks a chunk dirty; ignores coordinates outside the grid, no world and missing chunks.
+    static void SetDirty(int cx, int cy, int cz);
+    // Marks dirty the neighbour chunks across every chunk face the block touches.
+    static void SetBlockNearDirtyUpdate(int x, int y, int z);
+
+    // --- entities
+    static void SetEnt(int x, int y, int z, int ry, int type);
+    // List position of the first entity at that cell, or -1.
+    static int GetEnt(int x, int y, int z);
+    // The first entity of that type, or none.
+    static CMapEnt* GetEnt(int type);
+    // Destroys the marker of the entity at list position i and removes it; ignores a bad position.
+    static void DelEnt(int i);
+    // Removes the first entity with the same index as ent.
+    static void DelEnt(const CMapEnt& ent);
+
+    // --- glass bookkeeping
+    // Makes the two glass records when missing and always a new, empty dynamic glass list.
+    static void CreateGlass();
+    static void AddDynamicGlass(int x, int y, int z, Color c, int flag);
+    // Removes the first dynamic glass entry at that cell; nothing when there is none.
+    static void RemoveDynamicGlass(int x, int y, int z);
+
+    // --- scenery the store asks for (built with the map scenery)
+    // Makes the entity marker templates that are missing.
+    static void GenerateEntPrefab();
+    // Makes an entity's marker object.
+    static void RenderEnt(CMapEnt& ent);
+
+private:
+    static void ReleaseEntities();
 };

@@ -1,0 +1,26 @@
+#include "world/CChunk.h"
+
+#include "world/VoxelMap.h"
+
+CChunk::CChunk(int x_, int y_, int z_)
+    : x(x_),
+      y(y_),
+      z(z_),
+      m_sizeX(VoxelMap::CHUNK_SIZE_X),
+      m_sizeY(VoxelMap::CHUNK_SIZE_Y),
+      m_sizeZ(VoxelMap::CHUNK_SIZE_Z) {
+    size_t cells = static_cast<size_t>(m_sizeX) * m_sizeY * m_sizeZ;
+    block.assign(cells, 0);
+    color.assign(cells, Color());
+}
+
+void CChunk::ReleaseObject() {
+    if (GameObject* obj = go.get()) Object::Destroy(obj);
+    go.reset();
+    mf.reset();
+    mr.reset();
+    mc.reset();
+}
+
+ChunkGrid::ChunkGrid(int sizeX, int sizeY, int sizeZ)
+    : m_sizeX(sizeX), m_sizeY(sizeY), m_sizeZ(sizeZ), m_cells(static_cast<size_t>(sizeX) * sizeY * sizeZ) {}

@@ -1,0 +1,107 @@
+// Records of the voxel world: one in-memory chunk of blocks (CChunk), the grid of chunk cells the
+// world keeps (ChunkGrid), and one packed chunk of the map writer (CZChunk).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/EngineNames.h"
+
+namespace engine {
+class MeshFilter;
+class MeshRenderer;
+class MeshCollider;
+}  // namespace engine
+
+// One chunk: block types and colours by local [x, y, z], the flags the mesher reads, and the scene
+// object the mesher makes for it. The arrays keep the size the world had when the chunk was made.
+class CChunk {
+public:
+    // A chunk of the current VoxelMap::CHUNK_SIZE_X/_Y/_Z, all air, at chunk coordinates (x, y, z).
+    CChunk(int x, int y, int z);
+
+    bool dirty = false;
+    int x = 0;
+    int y = 0;
+    int z = 0;
+    // Block types 0..255 (the world refuses others), 0 for air.
+    std::vector<uint8_t> block;
+    std::vector<Color> color;
+    // Cells holding a block (type above 0), and cells holding static glass.
+    int count = 0;
+    int StaticGlassCount = 0;
+
+    Ref<GameObject> go;
+    Ref<engine::MeshFilter> mf;
+    Ref<engine::MeshRenderer> mr;
+    Ref<engine::MeshCollider> mc;
+    Vector3 sp;
+
+    int sizeX() const { return m_sizeX; }
+    int sizeY() const { return m_sizeY; }
+    int sizeZ() const { return m_sizeZ; }
+
+    // Index into block/color, or -1 for a local position outside the chunk.
+    int Index(int localX, int localY, int localZ) const {
+        if (localX < 0 || localY < 0 || localZ < 0 || localX >= m_sizeX || localY >= m_sizeY ||
+            localZ >= m_sizeZ)
+            return -1;
+        return (localX * m_sizeY + localY) * m_sizeZ + localZ;
+    }
+    // The type there; -1 outside the chunk.
+    int GetBlock(int localX, int localY, int localZ) const {
+        int i = Index(localX, localY, localZ);
+        return i < 0 ? -1 : block[i];
+    }
+    // The colour there; transparent black outside the chunk.
+    Color GetColor(int localX, int localY, int localZ) const {
+        int i = Index(localX, localY, localZ);
+        return i < 0 ? Color() : color[i];
+    }
+
+    // Destroys the chunk's scene object, if any, and forgets it and its parts.
+    void ReleaseObject();
+
+private:
+    int m_sizeX;
+    int m_sizeY;
+    int m_sizeZ;
+};
+
+// The world's grid of chunk cells, indexed [cx, cy, cz]; a cell stays empty until a block is set in
+// it.
+class ChunkGrid {
+public:
+    ChunkGrid(int sizeX, int sizeY, int sizeZ);
+
+    int sizeX() const { return m_sizeX; }
+    int sizeY() const { return m_sizeY; }
+    int sizeZ() const { return m_sizeZ; }
+    bool Contains(int cx, int cy, int cz) const {
+        return cx >= 0 && cy >= 0 && cz >= 0 && cx < m_sizeX && cy < m_sizeY && cz < m_sizeZ;
+    }
+    // The chunk in that cell; none for an empty cell or coordinates outside the grid.
+    CChunk* Get(int cx, int cy, int cz) const {
+        return Contains(cx, cy, cz) ? m_cells[Index(cx, cy, cz)].get() : nullptr;
+    }
+    // The cell itself; coordinates must be inside the grid.
+    std::unique_ptr<CChunk>& Cell(int cx, int cy, int cz) { return m_cells[Index(cx, cy, cz)]; }
+
+private:
+    size_t Index(int cx, int cy, int cz) const {
+        return (static_cast<size_t>(cx) * m_sizeY + cy) * m_sizeZ + cz;
+    }
+    int m_sizeX;
+    int m_sizeY;
+    int m_sizeZ;
+    std::vector<std::unique_ptr<CChunk>> m_cells;
+};
+
+// One packed chunk of the map writer: position in 16-block units and its gzip bytes.
+struct CZChunk {
+    int x = 0;
+    int y = 0;
+    int z = 0;
+    std::vector<uint8_t> data;
+};
