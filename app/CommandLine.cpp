@@ -9,6 +9,8 @@ const char* UsageText() {
            "  --user-dir DIR      keep settings, demos and maps in DIR\n"
            "  --resources DIR     read the built-in resources from DIR\n"
            "  --frames N          stop after N frames\n"
+           "  --size WxH          window or off-screen size in pixels (e.g. 1280x720)\n"
+           "  --screenshot FILE   write a PNG of the last frame to FILE when stopping\n"
            "  --exec \"cmd; cmd\"   console lines to run after start-up\n"
            "  --help              this text\n";
 }
@@ -64,6 +66,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
             o.frames = n;
+        } else if (a == "--size") {
+            if (!value(v)) break;
+            int w = 0, h = 0;
+            size_t x = v.find_first_of("xX");
+            bool ok = x != std::string::npos;
+            if (ok) {
+                auto [p1, e1] = std::from_chars(v.data(), v.data() + x, w);
+                auto [p2, e2] = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
+                const char* end = v.data() + v.size();
+                ok = e1 == std::errc() && p1 == v.data() + x && e2 == std::errc() && p2 == end;
+            }
+            if (!ok || w < 1 || h < 1 || w > 16384 || h > 16384) {
+                cl.error = "--size needs WIDTHxHEIGHT between 1 and 16384, not '" + v + "'";
+                break;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--screenshot") {
+            if (!value(v)) break;
+            o.screenshot = v;
         } else if (a == "--exec") {
             if (!value(v)) break;
             for (auto& line : SplitExec(v)) o.exec.push_back(line);

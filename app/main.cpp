@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Screenshot.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,5 +24,7 @@ int main(int argc, char** argv) {
     // There is no console yet to run these; say what was asked.
     for (const auto& line : cl.options.exec) engine::Debug::Logf("exec: '{}' (no console to run it yet)", line);
     if (!engine.LoadStartScene()) return 1;
-    return engine.Run();
+    int code = engine.Run();
+    if (!cl.options.screenshot.empty() && !engine::Screenshot::SaveScreen(cl.options.screenshot)) return 1;
+    return code;
 }

@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     SceneManager::Reset();
     Prefs::Open(Application::persistentDataPath() / "prefs.json");
     if (!SceneManager::LoadBuildList()) Debug::LogWarning("no scene build list (scenes/build) in the resources");
+    m_render = render::RenderSystem::Create(*this, m_options);
 }
 
 Engine::~Engine() {

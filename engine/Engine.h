@@ -10,10 +10,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+namespace render {
+class RenderSystem;
+}
 
 enum class FramePhase { Input, Physics, Tweens, Animation, Render, GUI, EndOfFrame, Quit };
 
@@ -26,6 +31,11 @@ struct EngineOptions {
     std::filesystem::path resources;
     std::vector<std::string> exec;
     bool mirrorLog = false;
+    // Screen (window or off-screen surface) size in pixels; 0 keeps Screen's default.
+    int width = 0;
+    int height = 0;
+    // Where the client writes a PNG of the last frame when it stops; empty for none.
+    std::filesystem::path screenshot;
 };
 
 class Engine {
@@ -57,6 +67,7 @@ private:
     int m_framesRun = 0;
     int m_nextHook = 1;
     std::map<int, std::pair<FramePhase, std::function<void()>>> m_hooks;
+    std::unique_ptr<render::RenderSystem> m_render;  // last member: goes after the world is cleared
     static Engine* s_instance;
 };
 

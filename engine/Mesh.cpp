@@ -4,7 +4,62 @@
 
 namespace engine {
 
-std::shared_ptr<Mesh> Mesh::Create() { return std::make_shared<Mesh>(); }
+std::shared_ptr<Mesh> Mesh::Create() {
+    return std::make_shared<Mesh>();
+}
+
+std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
+    auto m = Create();
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv;
+    std::vector<int> tris;
+    // One face, wound clockwise as seen from the side it faces; `right` and `up` are the face's
+    // axes as a viewer in front of it sees them, so uv (0, 0) is its lower left corner.
+    auto face = [&](Vector3 normal, Vector3 right, Vector3 up) {
+        int base = static_cast<int>(v.size());
+        Vector3 c = normal * 0.5f;
+        Vector3 r = right * 0.5f, u = up * 0.5f;
+        v.insert(v.end(), {c - r - u, c - r + u, c + r + u, c + r - u});
+        n.insert(n.end(), 4, normal);
+        uv.insert(uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
+        tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    if (type == PrimitiveType::Cube) {
+        m->name = "Cube";
+        // right = normal x up (with up perpendicular to the normal) keeps the winding clockwise.
+        const Vector3 normals[6] = {Vector3::forward(), Vector3::back(), Vector3::right(),
+                                    Vector3::left(),    Vector3::up(),   Vector3::down()};
+        for (const Vector3& nm : normals) {
+            Vector3 up = (nm == Vector3::up() || nm == Vector3::down()) ? Vector3::forward() : Vector3::up();
+            face(nm, Vector3::Cross(nm, up), up);
+        }
+    } else {
+        m->name = "Quad";
+        face(Vector3::back(), Vector3::right(), Vector3::up());
+        for (auto& p : v) p.z = 0;  // the quad lies in the plane z = 0
+    }
+    m->SetVertices(std::move(v));
+    m->SetNormals(std::move(n));
+    m->SetUV(std::move(uv));
+    m->SetColors(std::vector<Color>(m->vertices().size(), Color::white()));
+    m->SetTriangles(std::move(tris));
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Load(std::string_view name) {
+    static std::shared_ptr<Mesh> cube, quad;
+    auto builtIn = [](std::shared_ptr<Mesh>& slot, PrimitiveType type, const char* path) {
+        if (!slot) {
+            slot = CreatePrimitive(type);
+            slot->SetResourcePath(path);
+        }
+        return slot;
+    };
+    if (name == "Cube") return builtIn(cube, PrimitiveType::Cube, "Cube");
+    if (name == "Quad") return builtIn(quad, PrimitiveType::Quad, "Quad");
+    Debug::LogWarningf("mesh: there is no built-in mesh '{}'", name);
+    return nullptr;
+}
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
     m_vertices = std::move(v);
@@ -40,7 +95,8 @@ void Mesh::SetSubMeshCount(int count) {
 void Mesh::SetTriangles(std::vector<int> tris, int subMesh) {
     if (subMesh < 0) return;
     if (tris.size() % 3 != 0) {
-        Debug::LogErrorf("mesh: triangle list of {} indices is not a multiple of 3; the rest is dropped", tris.size());
+        Debug::LogErrorf("mesh: triangle list of {} indices is not a multiple of 3; the rest is dropped",
+                         tris.size());
         tris.resize(tris.size() - tris.size() % 3);
     }
     int n = vertexCount();
@@ -57,7 +113,8 @@ void Mesh::SetTriangles(std::vector<int> tris, int subMesh) {
     }
     if (dropped)
         Debug::LogErrorf("mesh: {} triangles refer to vertices beyond the {} there are; dropped", dropped, n);
-    if (static_cast<size_t>(subMesh) >= m_subMeshes.size()) m_subMeshes.resize(static_cast<size_t>(subMesh) + 1);
+    if (static_cast<size_t>(subMesh) >= m_subMeshes.size())
+        m_subMeshes.resize(static_cast<size_t>(subMesh) + 1);
     m_subMeshes[static_cast<size_t>(subMesh)] = std::move(clean);
     Touch();
 }

@@ -1,20 +1,29 @@
 // A mesh built at run time or loaded: vertex streams, any number of sub-meshes of 32-bit triangle
 // indices, and bounds. Plain CPU data; the renderer uploads it and colliders read it, both keyed on
-// version(), which changes with every edit.
+// version(), which changes with every edit. The built-in shapes "Cube" (unit cube around the
+// origin) and "Quad" (unit square in the x-y plane facing -Z, towards a camera looking down +Z) come
+// from Load, so scene files can name them.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/Asset.h"
 #include "engine/math/Math.h"
 
 namespace engine {
 
-class Mesh : public Object {
+enum class PrimitiveType { Cube, Quad };
+
+class Mesh : public Asset {
 public:
     static std::shared_ptr<Mesh> Create();
+    // A new mesh of a built-in shape, with normals, uv and white colours.
+    static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
+    // The shared built-in mesh "Cube" or "Quad"; none (with a log line) for another name.
+    static std::shared_ptr<Mesh> Load(std::string_view name);
 
     const std::vector<Vector3>& vertices() const { return m_vertices; }
     const std::vector<Vector3>& normals() const { return m_normals; }

@@ -1,0 +1,544 @@
+#include "engine/render/GLDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Debug.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/RenderTexture.h"
+#include "engine/Screen.h"
+#include "engine/Texture2D.h"
+
+namespace engine::render {
+
+static_assert(sizeof(Vector2) == 2 * sizeof(float) && sizeof(Vector3) == 3 * sizeof(float) &&
+                  sizeof(Vector4) == 4 * sizeof(float) && sizeof(Color) == 4 * sizeof(float) &&
+                  sizeof(Color32) == 4,
+              "vertex streams and pixels are uploaded as they lie in memory");
+
+namespace {
+
+void UploadStream(GLuint& buffer, GLuint slot, const void* data, size_t bytes, GLint components) {
+    if (!buffer) glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
+void SetColor3(GLint loc, const Color& c) {
+    if (loc >= 0) glUniform3f(loc, c.r, c.g, c.b);
+}
+
+}  // namespace
+
+GLDevice::GLDevice(std::unique_ptr<GLSurface> surface) : m_surface(std::move(surface)) {}
+
+std::unique_ptr<GLDevice> GLDevice::Create(std::unique_ptr<GLSurface> surface, std::string& error) {
+    std::unique_ptr<GLDevice> d(new GLDevice(std::move(surface)));
+    if (!d->Init(error)) return nullptr;
+    return d;
+}
+
+bool GLDevice::Init(std::string& error) {
+    int version = epoxy_gl_version();
+    if (version < 33 || !epoxy_is_desktop_gl()) {
+        error = "the context is not desktop OpenGL 3.3 or newer";
+        return false;
+    }
+    auto str = [](GLenum what) {
+        const GLubyte* s = glGetString(what);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    m_glVersion = str(GL_VERSION);
+    m_glRenderer = str(GL_RENDERER);
+
+    glGenVertexArrays(1, &m_emptyVao);
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    m_quad = Mesh::Create();
+    m_quad->name = "screen quad";
+    m_quad->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+    m_quad->SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    m_quad->SetNormals(std::vector<Vector3>(4, Vector3::back()));
+    m_quad->SetTriangles({0, 1, 2, 0, 2, 3});
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Engine meshes wind front faces clockwise as seen; OpenGL's window space keeps that.
+    glFrontFace(GL_CW);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+    if (!MakeTarget(m_screen, Screen::width(), Screen::height(), 24)) {
+        error = "cannot make the off-screen frame buffer";
+        return false;
+    }
+    SetTarget(nullptr);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) Debug::LogWarningf("renderer: GL error {:#x} while starting", err);
+    return true;
+}
+
+GLDevice::~GLDevice() {
+    m_quad.reset();
+    for (auto& [id, m] : m_meshes) {
+        glDeleteBuffers(kSlotCount, m.buffers);
+        glDeleteBuffers(1, &m.ebo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    for (auto& [id, t] : m_textures) glDeleteTextures(1, &t.tex);
+    for (auto& [id, t] : m_targets) FreeTarget(t);
+    FreeTarget(m_screen);
+    glDeleteTextures(1, &m_white);
+    glDeleteVertexArrays(1, &m_emptyVao);
+}
+
+std::string GLDevice::Describe() const {
+    return "OpenGL " + m_glVersion + " on " + m_glRenderer + ", " + m_surface->Describe();
+}
+
+bool GLDevice::MakeTarget(GpuTarget& t, int width, int height, int depthBits) {
+    FreeTarget(t);
+    t.width = width;
+    t.height = height;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (depthBits > 0) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
+                              width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_boundFbo);
+    if (!ok) {
+        Debug::LogErrorf("renderer: a {} x {} frame buffer is not complete", width, height);
+        FreeTarget(t);
+    }
+    return ok;
+}
+
+void GLDevice::FreeTarget(GpuTarget& t) {
+    if (t.fbo && t.fbo == m_boundFbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_boundFbo = 0;
+    }
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t.fbo = t.color = t.depth = 0;
+    t.width = t.height = 0;
+}
+
+GLDevice::GpuTarget* GLDevice::TargetFor(RenderTexture& rt) {
+    GpuTarget& t = m_targets[rt.GetInstanceID()];
+    if (t.fbo == 0 || t.version != rt.version()) {
+        if (!MakeTarget(t, rt.width(), rt.height(), rt.depth())) return nullptr;
+        t.version = rt.version();
+        t.sampler = 0;
+    }
+    return &t;
+}
+
+void GLDevice::BeginFrame() {
+    FreeReleased();
+    if (m_screen.width != Screen::width() || m_screen.height != Screen::height()) {
+        if (!MakeTarget(m_screen, Screen::width(), Screen::height(), 24))
+            Debug::LogErrorf("renderer: cannot resize the screen to {} x {}", Screen::width(),
+                             Screen::height());
+    }
+}
+
+void GLDevice::SetTarget(RenderTexture* target) {
+    GpuTarget* t = target ? TargetFor(*target) : &m_screen;
+    if (!t || !t->fbo) t = &m_screen;
+    m_boundFbo = t->fbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_boundFbo);
+    m_targetWidth = t->width;
+    m_targetHeight = t->height;
+}
+
+void GLDevice::SetViewport(const RectInt& r) {
+    glViewport(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
+    glScissor(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
+}
+
+void GLDevice::Clear(bool color, bool depth, const Color& c) {
+    GLbitfield bits = 0;
+    if (color) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(c.r, c.g, c.b, c.a);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (!bits) return;
+    glEnable(GL_SCISSOR_TEST);
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLDevice::SetCamera(const CameraState& state) {
+    m_camera = state;
+    if (m_camera.fog == FogKind::Linear && std::abs(m_camera.fogEnd - m_camera.fogStart) < 1e-6f)
+        m_camera.fogEnd = m_camera.fogStart + 1e-6f;
+}
+
+GLDevice::GpuMesh* GLDevice::Upload(const Mesh& mesh) {
+    GpuMesh& g = m_meshes[mesh.GetInstanceID()];
+    if (g.vao && g.version == mesh.version()) return &g;
+    if (!g.vao) glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    size_t n = static_cast<size_t>(mesh.vertexCount());
+    for (GLuint s = 0; s < kSlotCount; ++s) {
+        glDisableVertexAttribArray(s);
+        g.hasStream[s] = false;
+    }
+    UploadStream(g.buffers[kSlotPosition], kSlotPosition, mesh.vertices().data(), n * sizeof(Vector3), 3);
+    g.hasStream[kSlotPosition] = true;
+    // Streams that do not match the vertex count are left out (their constant value is used).
+    if (mesh.normals().size() == n) {
+        UploadStream(g.buffers[kSlotNormal], kSlotNormal, mesh.normals().data(), n * sizeof(Vector3), 3);
+        g.hasStream[kSlotNormal] = true;
+    }
+    if (mesh.colors().size() == n) {
+        UploadStream(g.buffers[kSlotColor], kSlotColor, mesh.colors().data(), n * sizeof(Color), 4);
+        g.hasStream[kSlotColor] = true;
+    }
+    if (mesh.uv().size() == n) {
+        UploadStream(g.buffers[kSlotUV], kSlotUV, mesh.uv().data(), n * sizeof(Vector2), 2);
+        g.hasStream[kSlotUV] = true;
+    }
+    if (mesh.tangents().size() == n) {
+        UploadStream(g.buffers[kSlotTangent], kSlotTangent, mesh.tangents().data(), n * sizeof(Vector4), 4);
+        g.hasStream[kSlotTangent] = true;
+    }
+    if (mesh.uv2().size() == n) {
+        UploadStream(g.buffers[kSlotUV2], kSlotUV2, mesh.uv2().data(), n * sizeof(Vector2), 2);
+        g.hasStream[kSlotUV2] = true;
+    }
+    std::vector<uint32_t> indices;
+    g.subMeshes.assign(static_cast<size_t>(mesh.subMeshCount()), {});
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto& tris = mesh.GetTriangles(s);
+        // Vertices may have been replaced by fewer since the triangles were set; such a
+        // sub-mesh is not drawn rather than read past the end of the vertex buffer.
+        bool inRange = std::all_of(tris.begin(), tris.end(),
+                                   [n](int i) { return i >= 0 && static_cast<size_t>(i) < n; });
+        if (!inRange) {
+            Debug::LogErrorf("renderer: mesh '{}' sub-mesh {} refers to vertices beyond its {}; not drawn",
+                             mesh.name, s, n);
+            continue;
+        }
+        g.subMeshes[static_cast<size_t>(s)] = {indices.size(), static_cast<GLsizei>(tris.size())};
+        indices.insert(indices.end(), tris.begin(), tris.end());
+    }
+    if (!g.ebo) glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g.version = mesh.version();
+    return &g;
+}
+
+void GLDevice::ApplySampler(GLuint tex, const Texture& t, bool mipmaps) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    GLint mag = t.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = mag;
+    if (mipmaps) {
+        switch (t.filterMode()) {
+            case FilterMode::Point:
+                min = GL_NEAREST_MIPMAP_NEAREST;
+                break;
+            case FilterMode::Bilinear:
+                min = GL_LINEAR_MIPMAP_NEAREST;
+                break;
+            case FilterMode::Trilinear:
+                min = GL_LINEAR_MIPMAP_LINEAR;
+                break;
+        }
+    }
+    GLint wrap = t.wrapMode() == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+GLuint GLDevice::TextureFor(Texture* t) {
+    if (!t) return m_white;
+    if (auto* rt = dynamic_cast<RenderTexture*>(t)) {
+        GpuTarget* g = TargetFor(*rt);
+        if (!g) return m_white;
+        if (g->sampler != rt->samplerVersion()) {
+            ApplySampler(g->color, *rt, false);
+            g->sampler = rt->samplerVersion();
+        }
+        return g->color;
+    }
+    auto* t2 = dynamic_cast<Texture2D*>(t);
+    if (!t2 || t2->width() <= 0 || t2->height() <= 0) return m_white;
+    GpuTexture& g = m_textures[t2->GetInstanceID()];
+    bool mips = t2->mipmapsWanted();
+    if (!g.tex || g.version != t2->version()) {
+        if (!g.tex) glGenTextures(1, &g.tex);
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t2->GetPixels32().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? 1000 : 0);
+        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        g.version = t2->version();
+        g.sampler = 0;
+    }
+    if (g.sampler != t2->samplerVersion()) {
+        ApplySampler(g.tex, *t2, mips);
+        g.sampler = t2->samplerVersion();
+    }
+    return g.tex;
+}
+
+void GLDevice::SetSurfaceUniforms(const GLProgram& p, const Material& m, const Matrix4x4& model) {
+    const Shader& s = *m.shader();
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, model.data());
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, m_camera.view.data());
+    glUniformMatrix4fv(p.proj, 1, GL_FALSE, m_camera.projection.data());
+    if (p.normalMatrix >= 0) {
+        Matrix4x4 nm = model.inverse().transpose();
+        float n3[9] = {nm(0, 0), nm(1, 0), nm(2, 0), nm(0, 1), nm(1, 1),
+                       nm(2, 1), nm(0, 2), nm(1, 2), nm(2, 2)};
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n3);
+    }
+    Color c = s.colorProperty.empty() ? Color::white() : m.GetColor(s.colorProperty);
+    glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    Vector2 scale = m.GetTextureScale("_MainTex"), offset = m.GetTextureOffset("_MainTex");
+    glUniform4f(p.mainTexST, scale.x, scale.y, offset.x, offset.y);
+    if (p.lightDir >= 0) {
+        Vector3 L = m_camera.lightDirection;
+        glUniform3f(p.lightDir, L.x, L.y, L.z);
+        Color lc = m_camera.hasLight ? m_camera.lightColor : Color::black();
+        SetColor3(p.lightColor, lc);
+        SetColor3(p.ambientSky, m_camera.ambientSky);
+        SetColor3(p.ambientEquator, m_camera.ambientEquator);
+        SetColor3(p.ambientGround, m_camera.ambientGround);
+        glUniform3f(p.cameraPos, m_camera.position.x, m_camera.position.y, m_camera.position.z);
+        glUniform1f(p.metallic, m.GetFloat("_Metallic"));
+        glUniform1f(p.glossiness, std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
+    }
+    glUniform1i(p.fogMode, static_cast<int>(m_camera.fog));
+    // Added colour fades to nothing in fog rather than to the fog colour.
+    SetColor3(p.fogColor, s.blend == BlendMode::Additive ? Color::black() : m_camera.fogColor);
+    glUniform3f(p.fogParams, m_camera.fogStart, m_camera.fogEnd, m_camera.fogDensity);
+    glUniform1i(p.mainTex, 0);
+}
+
+void GLDevice::DrawMesh(const Mesh& mesh, int subMesh, const Material& material, const Matrix4x4& model) {
+    const Shader* s = material.shader().get();
+    if (!s || s->kind != ShaderKind::Surface || mesh.vertexCount() == 0) return;
+    const GLProgram* p = m_programs.For(*s);
+    if (!p) return;
+    GpuMesh* g = Upload(mesh);
+    if (!g || subMesh < 0 || static_cast<size_t>(subMesh) >= g->subMeshes.size()) return;
+    const auto& range = g->subMeshes[static_cast<size_t>(subMesh)];
+    if (range.count == 0) return;
+
+    glUseProgram(p->id);
+    SetSurfaceUniforms(*p, material, model);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s->textured ? TextureFor(material.mainTexture().get()) : m_white);
+
+    switch (s->blend) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::AlphaBlend:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+    }
+    if (m_noDepth)
+        glDisable(GL_DEPTH_TEST);
+    else
+        glEnable(GL_DEPTH_TEST);
+    glDepthMask(s->zWrite && !m_noDepth ? GL_TRUE : GL_FALSE);
+    if (s->cullBack) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    // A mirroring transform turns the winding around.
+    Matrix4x4 m3 = model;
+    m3.SetColumn(3, {0, 0, 0, 1});
+    glFrontFace(m3.determinant() < 0 ? GL_CCW : GL_CW);
+
+    glBindVertexArray(g->vao);
+    // Missing streams read a constant: no normal, white, uv 0.
+    if (!g->hasStream[kSlotNormal]) glVertexAttrib4f(kSlotNormal, 0, 0, 0, 0);
+    if (!g->hasStream[kSlotColor]) glVertexAttrib4f(kSlotColor, 1, 1, 1, 1);
+    if (!g->hasStream[kSlotUV]) glVertexAttrib4f(kSlotUV, 0, 0, 0, 0);
+    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(range.offset * sizeof(uint32_t)));
+    glBindVertexArray(0);
+}
+
+void GLDevice::DrawSky(const Material& material) {
+    const Shader* s = material.shader().get();
+    if (!s || s->kind != ShaderKind::Sky) return;
+    const GLProgram* p = m_programs.For(*s);
+    if (!p) return;
+    glUseProgram(p->id);
+    // Directions only: the view without its translation.
+    Matrix4x4 view = m_camera.view;
+    view.SetColumn(3, {0, 0, 0, 1});
+    Matrix4x4 inv = (m_camera.projection * view).inverse();
+    glUniformMatrix4fv(p->invViewProj, 1, GL_FALSE, inv.data());
+    auto col4 = [&](GLint loc, const char* name) {
+        Color c = material.GetColor(name);
+        glUniform4f(loc, c.r, c.g, c.b, c.a);
+    };
+    col4(p->skyColor, "_SkyColor");
+    col4(p->horizonColor, "_HorizonColor");
+    col4(p->groundColor, "_GroundColor");
+    glUniform1f(p->exponent, material.GetFloat("_Exponent"));
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GLDevice::Blit(Texture* source, const Material* material) {
+    static const std::shared_ptr<Shader> kCopy = Shader::Find("Hidden/BlitCopy");
+    const Shader* s = material && material->shader() ? material->shader().get() : kCopy.get();
+    if (s->kind == ShaderKind::Sky) return;
+    if (s->kind == ShaderKind::Surface) {
+        // Any surface shader: a quad filling the viewport, the source as its main texture.
+        auto m = Material::Create(*material);
+        m->SetMainTexture(source ? source->SharedAs<Texture>() : nullptr);
+        if (source && !m->mainTexture()) return;
+        CameraState saved = m_camera;
+        m_camera = CameraState{};
+        m_camera.ambientSky = m_camera.ambientEquator = m_camera.ambientGround = Color::white();
+        m_noDepth = true;
+        DrawMesh(*m_quad, 0, *m, Matrix4x4::identity());
+        m_noDepth = false;
+        m_camera = saved;
+        return;
+    }
+    const GLProgram* p = m_programs.For(*s);
+    if (!p) return;
+    glUseProgram(p->id);
+    GLuint tex = TextureFor(source);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform1i(p->mainTex, 0);
+    if (source && source->width() > 0 && source->height() > 0)
+        glUniform2f(p->texelSize, 1.0f / static_cast<float>(source->width()),
+                    1.0f / static_cast<float>(source->height()));
+    if (material) {
+        glUniform1f(p->blurSize, material->GetFloat("_BlurSize"));
+        glUniform1f(p->saturation, material->GetFloat("_Saturation"));
+    }
+    Matrix4x4 identity;
+    glUniformMatrix4fv(p->invViewProj, 1, GL_FALSE, identity.data());
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+bool GLDevice::ReadPixels(RenderTexture* from, const RectInt& block, std::vector<Color32>& out) {
+    if (block.width <= 0 || block.height <= 0) return false;
+    GpuTarget* t = from ? TargetFor(*from) : &m_screen;
+    if (!t || !t->fbo) return false;
+    out.assign(static_cast<size_t>(block.width) * static_cast<size_t>(block.height), Color32(0, 0, 0, 255));
+    // Only the part inside the target is read; the rest stays black.
+    int x0 = std::max(block.x, 0), y0 = std::max(block.y, 0);
+    int x1 = std::min(block.x + block.width, t->width), y1 = std::min(block.y + block.height, t->height);
+    if (x1 <= x0 || y1 <= y0) return true;
+    std::vector<Color32> part(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, part.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, m_boundFbo);
+    for (int y = y0; y < y1; ++y)
+        std::copy_n(part.begin() + static_cast<ptrdiff_t>(y - y0) * (x1 - x0), x1 - x0,
+                    out.begin() + static_cast<ptrdiff_t>(y - block.y) * block.width + (x0 - block.x));
+    return true;
+}
+
+void GLDevice::Present() {
+    if (!m_surface->hasWindow()) {
+        glFlush();
+        return;
+    }
+    int w = 0, h = 0;
+    m_surface->DrawableSize(w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_screen.width, m_screen.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_boundFbo);
+    m_surface->Swap();
+}
+
+void GLDevice::Release(int id) {
+    std::lock_guard<std::mutex> lock(m_releaseMutex);
+    m_released.push_back(id);
+}
+
+void GLDevice::FreeReleased() {
+    std::vector<int> ids;
+    {
+        std::lock_guard<std::mutex> lock(m_releaseMutex);
+        ids.swap(m_released);
+    }
+    for (int id : ids) {
+        if (auto it = m_meshes.find(id); it != m_meshes.end()) {
+            glDeleteBuffers(kSlotCount, it->second.buffers);
+            glDeleteBuffers(1, &it->second.ebo);
+            glDeleteVertexArrays(1, &it->second.vao);
+            m_meshes.erase(it);
+        }
+        if (auto it = m_textures.find(id); it != m_textures.end()) {
+            glDeleteTextures(1, &it->second.tex);
+            m_textures.erase(it);
+        }
+        if (auto it = m_targets.find(id); it != m_targets.end()) {
+            FreeTarget(it->second);
+            m_targets.erase(it);
+        }
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,177 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/ImageEffects.h"
+#include "engine/Light.h"
+#include "engine/Material.h"
+#include "engine/RenderSettings.h"
+#include "engine/RenderTexture.h"
+#include "engine/Renderer.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace engine::render {
+
+namespace {
+
+CameraState MakeState(const Camera& cam) {
+    CameraState s;
+    s.view = cam.worldToCameraMatrix();
+    s.projection = cam.projectionMatrix();
+    s.position = cam.transform()->position();
+    if (Light* sun = Light::Sun()) {
+        s.hasLight = true;
+        // Light travels along the light's forward axis; shading wants the way back to it.
+        s.lightDirection = -sun->transform()->forward().normalized();
+        float k = std::max(0.0f, sun->intensity);
+        s.lightColor = Color(sun->color.r * k, sun->color.g * k, sun->color.b * k, 1.0f);
+    }
+    float ai = std::max(0.0f, RenderSettings::ambientIntensity);
+    if (RenderSettings::ambientMode == AmbientMode::Flat) {
+        s.ambientSky = s.ambientEquator = s.ambientGround = RenderSettings::ambientLight() * ai;
+    } else {
+        s.ambientSky = RenderSettings::ambientSkyColor * ai;
+        s.ambientEquator = RenderSettings::ambientEquatorColor * ai;
+        s.ambientGround = RenderSettings::ambientGroundColor * ai;
+    }
+    if (RenderSettings::fog) {
+        s.fog = static_cast<FogKind>(static_cast<int>(RenderSettings::fogMode));
+        s.fogColor = RenderSettings::fogColor;
+        s.fogStart = RenderSettings::fogStartDistance;
+        s.fogEnd = RenderSettings::fogEndDistance;
+        s.fogDensity = RenderSettings::fogDensity;
+    }
+    return s;
+}
+
+// False when the box lies wholly outside one side of the view volume.
+bool Visible(const Bounds& b, const Matrix4x4& viewProj) {
+    Vector3 mn = b.min(), mx = b.max();
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        Vector3 p{(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z};
+        Vector4 c = viewProj * Vector4(p, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return false;
+    return true;
+}
+
+void DrawScene(Camera& cam, const CameraState& state, const RectInt& viewport) {
+    GraphicsDevice& device = GraphicsDevice::Current();
+    device.SetViewport(viewport);
+    switch (cam.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor:
+            device.Clear(true, true, cam.backgroundColor);
+            break;
+        case CameraClearFlags::Depth:
+            device.Clear(false, true, cam.backgroundColor);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    device.SetCamera(state);
+    auto sky = RenderSettings::skybox;
+    if (cam.clearFlags == CameraClearFlags::Skybox && sky && sky->shader() &&
+        sky->shader()->kind == ShaderKind::Sky)
+        device.DrawSky(*sky);
+
+    std::vector<DrawItem> items;
+    int mask = cam.cullingMask;
+    // Renderers may be created while collecting (none do today); walk a copy of the list.
+    std::vector<Renderer*> renderers = Renderer::All();
+    for (Renderer* r : renderers) {
+        if (!r->isActiveAndEnabled()) continue;
+        int layer = r->gameObject()->layer;
+        if (layer < 0 || layer > 31 || !(static_cast<uint32_t>(mask) & (1u << layer))) continue;
+        r->CollectDraws(cam, items);
+    }
+    Matrix4x4 viewProj = state.projection * state.view;
+    std::vector<DrawItem> visible;
+    visible.reserve(items.size());
+    int order = 0;
+    for (auto& d : items) {
+        if (d.cull && !Visible(d.worldBounds, viewProj)) continue;
+        d.distance = (d.worldBounds.center - state.position).sqrMagnitude();
+        d.order = order++;
+        visible.push_back(d);
+    }
+    std::sort(visible.begin(), visible.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        // Transparent queues: far to near, so nearer ones blend over farther ones.
+        if (a.queue > 2500 && a.distance != b.distance) return a.distance > b.distance;
+        return a.order < b.order;
+    });
+    for (auto& d : visible) device.DrawMesh(*d.mesh, d.subMesh, *d.material, d.model);
+}
+
+}  // namespace
+
+void SceneRenderer::RenderCamera(Camera& cam) {
+    GraphicsDevice& device = GraphicsDevice::Current();
+    if (device.isNull() || !cam.gameObject()) return;
+    Rect pr = cam.pixelRect();
+    RectInt viewport{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(pr.y)),
+                     static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+    if (viewport.width <= 0 || viewport.height <= 0) return;
+    CameraState state = MakeState(cam);
+    RenderTexture* target = cam.targetTexture.get();
+
+    std::vector<ImageEffect*> effects;
+    for (auto* e : cam.gameObject()->GetComponents<ImageEffect>())
+        if (e->enabled()) effects.push_back(e);
+
+    if (effects.empty()) {
+        device.SetTarget(target);
+        DrawScene(cam, state, viewport);
+        return;
+    }
+    // Draw into a picture of the camera's size, let each effect rework it, then put it in place.
+    auto a = RenderTexture::GetTemporary(viewport.width, viewport.height, 24);
+    auto b = RenderTexture::GetTemporary(viewport.width, viewport.height, 24);
+    device.SetTarget(a.get());
+    if (cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing) {
+        // The pooled picture holds an older frame; a camera with effects always covers its rect.
+        device.SetViewport({0, 0, viewport.width, viewport.height});
+        device.Clear(true, true, Color::clear());
+    }
+    DrawScene(cam, state, {0, 0, viewport.width, viewport.height});
+    RenderTexture* src = a.get();
+    RenderTexture* dst = b.get();
+    for (auto* e : effects) {
+        e->OnRenderImage(*src, *dst);
+        std::swap(src, dst);
+    }
+    device.SetTarget(target);
+    device.SetViewport(viewport);
+    device.Blit(src, nullptr);
+    RenderTexture::ReleaseTemporary(a);
+    RenderTexture::ReleaseTemporary(b);
+}
+
+void SceneRenderer::RenderFrame() {
+    GraphicsDevice& device = GraphicsDevice::Current();
+    if (device.isNull()) return;
+    device.BeginFrame();
+    device.SetTarget(nullptr);
+    device.SetViewport({0, 0, Screen::width(), Screen::height()});
+    device.Clear(true, true, Color::black());
+    for (Camera* cam : Camera::allCameras()) RenderCamera(*cam);
+    device.SetTarget(nullptr);
+}
+
+}  // namespace engine::render

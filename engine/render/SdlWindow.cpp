@@ -1,0 +1,103 @@
+// The windowed surface: an SDL2 window with an OpenGL 3.3 core context. Frames are drawn
+// off-screen and copied into the window at Present, so screenshots read the same picture in a
+// window as off-screen.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/Application.h"
+#include "engine/Screen.h"
+#include "engine/render/GLSurface.h"
+#include "engine/render/Window.h"
+
+namespace engine::render {
+
+namespace {
+
+std::function<void(const SDL_Event&)> g_listener;
+bool g_open = false;
+
+class SdlWindow : public GLSurface {
+public:
+    SdlWindow(SDL_Window* w, SDL_GLContext c) : m_window(w), m_context(c) { g_open = true; }
+    ~SdlWindow() override {
+        g_open = false;
+        SDL_GL_DeleteContext(m_context);
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::string Describe() const override {
+        return std::string("SDL2 window (") + SDL_GetCurrentVideoDriver() + ")";
+    }
+    bool hasWindow() const override { return true; }
+    void DrawableSize(int& w, int& h) const override { SDL_GL_GetDrawableSize(m_window, &w, &h); }
+    void Swap() override { SDL_GL_SwapWindow(m_window); }
+    void PumpEvents() override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) Application::Quit();
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                int w = 0, h = 0;
+                DrawableSize(w, h);
+                Screen::SetSize(w, h);
+            }
+            if (g_listener) g_listener(e);
+        }
+    }
+
+private:
+    SDL_Window* m_window;
+    SDL_GLContext m_context;
+};
+
+}  // namespace
+
+void Window::SetEventListener(std::function<void(const SDL_Event&)> listener) {
+    g_listener = std::move(listener);
+}
+bool Window::isOpen() {
+    return g_open;
+}
+
+std::unique_ptr<GLSurface> CreateSdlWindow(int width, int height, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL cannot open video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Video and the GL library stay loaded for the rest of the process (one extra reference
+    // each): closing the last window would otherwise unload the GL driver, and a later window
+    // (tests make several) would load it all again.
+    static const bool kKeptLoaded = [] {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        return SDL_GL_LoadLibrary(nullptr) == 0;
+    }();
+    (void)kKeptLoaded;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing happens off-screen
+    SDL_Window* w =
+        SDL_CreateWindow(Application::kProductName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) {
+        error = std::string("SDL cannot create a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GLContext c = SDL_GL_CreateContext(w);
+    if (!c) {
+        error = std::string("SDL cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // The frame loop paces itself (Application::targetFrameRate).
+    SDL_GL_SetSwapInterval(0);
+    auto surface = std::make_unique<SdlWindow>(w, c);
+    int dw = 0, dh = 0;
+    surface->DrawableSize(dw, dh);
+    Screen::SetSize(dw, dh);
+    return surface;
+}
+
+}  // namespace engine::render

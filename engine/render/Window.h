@@ -1,0 +1,19 @@
+// The game window (SDL2), when the client runs with one. It handles quit requests and resizes
+// itself (Screen follows the drawable size); every SDL event is then handed to the listener, which
+// is where keyboard, mouse and text input are read from.
+#pragma once
+
+#include <functional>
+
+union SDL_Event;
+
+namespace engine::render {
+
+class Window {
+public:
+    static void SetEventListener(std::function<void(const SDL_Event&)> listener);
+    // True while a window is open.
+    static bool isOpen();
+};
+
+}  // namespace engine::render
