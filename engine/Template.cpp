@@ -160,10 +160,11 @@ Json SaveObject(const GameObject* go, SaveContext& ctx) {
     Json comps = Json::array();
     for (auto& c : go->components()) {
         if (c.get() == go->transform() || c->IsDestroyPending()) continue;
-        const ComponentTypeInfo* info = ComponentRegistry::FindByType(typeid(*c));
+        const Component& comp = *c;
+        const ComponentTypeInfo* info = ComponentRegistry::FindByType(typeid(comp));
         if (!info) {
             Debug::LogWarningf("component of type {} on '{}' is not registered and is not copied",
-                               typeid(*c).name(), go->name);
+                               typeid(comp).name(), go->name);
             continue;
         }
         Json cj;
