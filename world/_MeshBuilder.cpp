@@ -1,0 +1,179 @@
+#include "world/_MeshBuilder.h"
+
+#include <cassert>
+
+namespace {
+
+template <typename T>
+std::vector<T> Reserved(size_t n) {
+    std::vector<T> v;
+    v.reserve(n);
+    return v;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> _MeshBuilder::mesh;
+std::vector<Vector3> _MeshBuilder::vertices = Reserved<Vector3>(kVertexCapacity);
+std::vector<Vector2> _MeshBuilder::uv = Reserved<Vector2>(kVertexCapacity);
+std::vector<Vector3> _MeshBuilder::normals = Reserved<Vector3>(kVertexCapacity);
+std::vector<Color> _MeshBuilder::colors = Reserved<Color>(kVertexCapacity);
+std::vector<engine::Vector4> _MeshBuilder::tangents = Reserved<engine::Vector4>(kVertexCapacity);
+std::vector<std::vector<int>> _MeshBuilder::indices;
+int _MeshBuilder::ind = 1;
+bool _MeshBuilder::m_Open = false;
+
+// --- life cycle
+
+void _MeshBuilder::Create() {
+    if (m_Open && mesh) {
+        Debug::LogError("_MeshBuilder.Create: a mesh is already being built; the new one is refused");
+        assert(!"_MeshBuilder.Create while a mesh is open");
+        return;
+    }
+    mesh = engine::Mesh::Create();
+    m_Open = true;
+    Clear();
+}
+
+void _MeshBuilder::Clear() {
+    vertices.clear();
+    uv.clear();
+    normals.clear();
+    colors.clear();
+    tangents.clear();
+    for (auto& list : indices) list.clear();
+    ind = 1;
+}
+
+std::shared_ptr<engine::Mesh> _MeshBuilder::ToMesh() {
+    if (!mesh) {
+        Debug::LogError("_MeshBuilder.ToMesh: no mesh was begun");
+        return nullptr;
+    }
+    mesh->SetVertices(vertices);
+    mesh->SetColors(colors);
+    mesh->SetNormals(normals);
+    mesh->SetUV(uv);
+    mesh->SetTangents(tangents);
+    mesh->SetSubMeshCount(ind);
+    for (int i = 0; i < ind; ++i) {
+        // A sub-mesh whose list was never made is empty.
+        if (static_cast<size_t>(i) < indices.size())
+            mesh->SetTriangles(indices[static_cast<size_t>(i)], i);
+        else
+            mesh->SetTriangles({}, i);
+    }
+    m_Open = false;
+    return mesh;
+}
+
+// --- indices
+
+std::vector<int>& _MeshBuilder::GetIndices(int index) {
+    if (index < 0) {
+        // Never part of the mesh: what is added here is thrown away at the next bad call.
+        static std::vector<int> discard;
+        Debug::LogErrorf("_MeshBuilder.GetIndices: sub-mesh {} does not exist", index);
+        discard.clear();
+        return discard;
+    }
+    size_t i = static_cast<size_t>(index);
+    while (indices.size() <= i) indices.push_back(Reserved<int>(kIndexCapacity));
+    if (ind < index + 1) ind = index + 1;
+    return indices[i];
+}
+
+void _MeshBuilder::AddFaceIndices(int materialIndex) {
+    int c = GetVerticesCount();
+    auto& list = GetIndices(materialIndex);
+    list.insert(list.end(), {c + 2, c + 1, c, c + 3, c + 2, c});
+}
+
+void _MeshBuilder::AddFaceIndices_flipped(int materialIndex) {
+    int c = GetVerticesCount();
+    auto& list = GetIndices(materialIndex);
+    list.insert(list.end(), {c + 3, c + 1, c, c + 3, c + 2, c + 1});
+}
+
+void _MeshBuilder::AddFaceIndicesGreedy(int materialIndex, bool backface) {
+    int c = GetVerticesCount();
+    auto& list = GetIndices(materialIndex);
+    if (backface)
+        list.insert(list.end(), {c + 2, c + 1, c, c + 3, c + 2, c});
+    else
+        list.insert(list.end(), {c, c + 1, c + 2, c, c + 2, c + 3});
+}
+
+void _MeshBuilder::AddFaceIndicesGreedy(int materialIndex) {
+    int c = GetVerticesCount();
+    auto& list = GetIndices(materialIndex);
+    list.insert(list.end(), {c + 2, c + 1, c, c + 3, c + 2, c, c, c + 1, c + 2, c, c + 2, c + 3});
+}
+
+void _MeshBuilder::AddIndices(int materialIndex, std::span<const int> idx) {
+    int c = GetVerticesCount();
+    auto& list = GetIndices(materialIndex);
+    for (int i : idx) list.push_back(i + c);
+}
+
+void _MeshBuilder::AddIndicesNull(int materialIndex, std::span<const int> idx) {
+    auto& list = GetIndices(materialIndex);
+    list.insert(list.end(), idx.begin(), idx.end());
+}
+
+// --- vertices, normals, texture coordinates
+
+void _MeshBuilder::AddVertices(std::span<const Vector3> vert, const Vector3& offset) {
+    for (const Vector3& v : vert) {
+        vertices.push_back(v + offset);
+        tangents.push_back(m_TangentsNewVoxel);
+    }
+}
+
+void _MeshBuilder::AddVertices_NewVoxel(const Vector3& localPos, float x, float y, float z) {
+    vertices.push_back(localPos + Vector3(x, y, z));
+    tangents.push_back(m_TangentsNewVoxel);
+}
+
+void _MeshBuilder::AddNormals(std::span<const Vector3> norm) {
+    normals.insert(normals.end(), norm.begin(), norm.end());
+}
+
+void _MeshBuilder::AddNormals_NewVoxel(std::span<const Vector3> norm) {
+    AddNormals(norm);
+}
+
+void _MeshBuilder::AddTexCoords(std::span<const Vector2> _uv) {
+    uv.insert(uv.end(), _uv.begin(), _uv.end());
+}
+
+void _MeshBuilder::AddTexCoords_NewVoxel(std::span<const Vector2> _uv) {
+    AddTexCoords(_uv);
+}
+
+// --- colours
+
+void _MeshBuilder::AddColor(const Color& color) {
+    colors.push_back(color);
+}
+
+void _MeshBuilder::AddFaceColor(const Color& color) {
+    colors.insert(colors.end(), 4, color);
+}
+
+void _MeshBuilder::AddFaceColor_NewVoxel(const Color& color) {
+    AddFaceColor(color);
+}
+
+void _MeshBuilder::AddFaceColor(const Color& color, float a, float b, float c, float d) {
+    for (float f : {a, b, c, d}) colors.emplace_back(color.r * f, color.g * f, color.b * f, 1.0f);
+}
+
+void _MeshBuilder::AddFaceColorAO_NewVoxel(const Color& color, const engine::Vector4& ao) {
+    AddFaceColor(color, ao.x, ao.y, ao.z, ao.w);
+}
+
+void _MeshBuilder::AddColors(const Color& color, int count) {
+    if (count > 0) colors.insert(colors.end(), static_cast<size_t>(count), color);
+}
