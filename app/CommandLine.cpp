@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/Settings.h"
+
 const char* UsageText() {
     return "usage: client [options]\n"
            "  --headless          render off-screen, log to stderr\n"
@@ -10,6 +12,7 @@ const char* UsageText() {
            "  --resources DIR     read the built-in resources from DIR\n"
            "  --frames N          stop after N frames\n"
            "  --exec \"cmd; cmd\"   console lines to run after start-up\n"
+           "  --set KEY=VALUE     a setting (wins over settings.json in the data folder)\n"
            "  --help              this text\n";
 }
 
@@ -67,6 +70,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--exec") {
             if (!value(v)) break;
             for (auto& line : SplitExec(v)) o.exec.push_back(line);
+        } else if (a == "--set") {
+            if (!value(v)) break;
+            std::string key, setting;
+            if (!engine::Settings::ParseAssignment(v, key, setting)) {
+                cl.error = "--set needs KEY=VALUE, not '" + v + "'";
+                break;
+            }
+            o.settings.emplace_back(std::move(key), std::move(setting));
         } else {
             cl.error = "unknown option '" + a + "'";
             break;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,8 @@ struct EngineOptions {
     std::filesystem::path userDir;
     std::filesystem::path resources;
     std::vector<std::string> exec;
+    // Settings given on the command line; they win over the data folder's settings file.
+    std::vector<std::pair<std::string, std::string>> settings;
     bool mirrorLog = false;
 };
 
