@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/Settings.h"
+
 const char* UsageText() {
     return "usage: client [options]\n"
            "  --headless          render off-screen, log to stderr\n"
@@ -12,6 +14,7 @@ const char* UsageText() {
            "  --size WxH          window or off-screen size in pixels (e.g. 1280x720)\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE when stopping\n"
            "  --exec \"cmd; cmd\"   console lines to run after start-up\n"
+           "  --set KEY=VALUE     a setting (wins over settings.json in the data folder)\n"
            "  --help              this text\n";
 }
 
@@ -89,6 +92,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--exec") {
             if (!value(v)) break;
             for (auto& line : SplitExec(v)) o.exec.push_back(line);
+        } else if (a == "--set") {
+            if (!value(v)) break;
+            std::string key, setting;
+            if (!engine::Settings::ParseAssignment(v, key, setting)) {
+                cl.error = "--set needs KEY=VALUE, not '" + v + "'";
+                break;
+            }
+            o.settings.emplace_back(std::move(key), std::move(setting));
         } else {
             cl.error = "unknown option '" + a + "'";
             break;

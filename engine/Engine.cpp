@@ -10,6 +10,7 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/Settings.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -31,6 +32,10 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     Input::Reset();
     SceneManager::Reset();
     Prefs::Open(Application::persistentDataPath() / "prefs.json");
+    Settings::Clear();
+    Settings::LoadFile(Application::persistentDataPath() / Settings::kFileName);
+    for (const auto& [key, value] : m_options.settings)
+        Settings::Set(key, value);
     if (!SceneManager::LoadBuildList()) Debug::LogWarning("no scene build list (scenes/build) in the resources");
     m_render = render::RenderSystem::Create(*this, m_options);
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -30,6 +31,8 @@ struct EngineOptions {
     std::filesystem::path userDir;
     std::filesystem::path resources;
     std::vector<std::string> exec;
+    // Settings given on the command line; they win over the data folder's settings file.
+    std::vector<std::pair<std::string, std::string>> settings;
     bool mirrorLog = false;
     // Screen (window or off-screen surface) size in pixels; 0 keeps Screen's default.
     int width = 0;

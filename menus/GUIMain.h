@@ -1,5 +1,11 @@
-// The main menu. So far what start-up needs of it.
+// The main menu. So far what start-up needs of it and the master connect driver: one connect attempt
+// at a time with retries, reconnects after a lost connection (at most four until the next login) and
+// rotation from the primary master host to mirror 1 and mirror 2. Its first run starts the master
+// connection.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 #include "core/EngineNames.h"
 
@@ -8,9 +14,30 @@ public:
     GUIMain();
     static GUIMain* cs;
     static Ref<GameObject> goDLight;
+    // 0 at start, -1 after a failed connect, 1 after a successful login; never reset on a disconnect.
+    static int auth;
+
+    // The connect driver.
+    int connect_mirror = 0;   // host in use: 0 primary, 1 mirror 1, 2 mirror 2
+    int connect_count = 0;    // attempts started on the current host
+    int connect_eu = 0;       // 1 while mirror 2 is used
+    int reconnect_count = 0;  // reconnects started since the last successful login
+    bool reconnect_active = false;
 
     // Called by start-up before the roots are kept across loads: registers the singleton, turns the
     // GUI layout pass on and finds the menu light.
     void PostAwake();
+    void Start() override;
     void OnDestroy() override;
+
+    // One connect attempt after `delay` seconds, with the retry bookkeeping and mirror rotation.
+    void cStartMasterConnect(float delay);
+    // The timed steps of one attempt.
+    Routine StartMasterConnect(float delay);
+    void TryReconnect();
+    void ResetReconnect();
+    // Tells the master the build and the device model (not in the voxel kind).
+    void GetInfo();
+    // The device model as sent: every character other than letters, digits, '_' and blank becomes '_'.
+    static std::string CleanModel(std::string_view model);
 };

@@ -14,7 +14,8 @@ TEST(CommandLine, OptionsAndErrors) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).help);
 
     for (auto bad : std::vector<std::vector<std::string>>{
-             {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--user-dir"}, {"--bogus"}})
+             {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--user-dir"}, {"--bogus"},
+             {"--set"}, {"--set", "novalue"}, {"--set", "=x"}})
         EXPECT_FALSE(ParseCommandLine(bad).error.empty()) << bad[0];
 }
 
@@ -32,4 +33,11 @@ TEST(CommandLine, SizeAndScreenshot) {
         EXPECT_FALSE(cl.error.empty()) << bad;
     }
     EXPECT_FALSE(ParseCommandLine({"--screenshot"}).error.empty());
+}
+
+TEST(CommandLine, SettingsInOrder) {
+    auto cl = ParseCommandLine({"--set", "master.port=40001", "--set", "a=b=c", "--set", "empty="});
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(cl.options.settings, (Pairs{{"master.port", "40001"}, {"a", "b=c"}, {"empty", ""}}));
 }

@@ -1,0 +1,339 @@
+#include "net/MasterClient.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "core/DataUtil.h"
+#include "core/Lang.h"
+#include "core/Log.h"
+#include "core/Main.h"
+#include "engine/KeyStore.h"
+#include "engine/Settings.h"
+#include "match/Controll.h"
+#include "menus/GUIHome.h"
+#include "menus/GUIMain.h"
+#include "menus/GUIPlay.h"
+#include "net/NET.h"
+
+MasterClient* MasterClient::cs = nullptr;
+
+static engine::ComponentType<MasterClient> kMasterClientType("MasterClient");
+
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+
+bool ParsePort(std::string_view text, int& port) {
+    int n = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || p != text.data() + text.size() || n < 1 || n > 65535) return false;
+    port = n;
+    return true;
+}
+
+void Status(int kind, std::string_view key, std::string_view suffix = {}) {
+    std::string text = Lang::GetString(key);
+    if (!suffix.empty()) text += fmt::format(" {}", suffix);
+    GUIHome::SetMasterStatus(kind, text);
+}
+
+}  // namespace
+
+MasterClient::Endpoint MasterClient::ReadEndpoint(std::string_view hostSetting) {
+    Endpoint ep;
+    ep.port = engine::Settings::GetInt(kPortSetting, kPort, 1, 65535);
+    std::string text = engine::Settings::Get(hostSetting, kLoopback);
+    // "host:port" names its own port; a text with more than one ':' is taken as a host as it stands.
+    auto colon = text.find(':');
+    if (colon != std::string::npos && text.find(':', colon + 1) == std::string::npos) {
+        if (!ParsePort(std::string_view(text).substr(colon + 1), ep.port))
+            Debug::LogWarningf("setting {}: '{}' has no port from 1 to 65535; using port {}", hostSetting,
+                               text, ep.port);
+        text.resize(colon);
+    }
+    if (text.empty()) {
+        Debug::LogWarningf("setting {} names no host; using {}", hostSetting, kLoopback);
+        text = kLoopback;
+    }
+    ep.host = std::move(text);
+    return ep;
+}
+
+// --- life
+
+void MasterClient::Awake() {
+    cs = this;
+    cl = std::make_unique<BaseClient>();
+    SetServerData(*cl);
+    Subscribe(*cl);
+}
+
+void MasterClient::Subscribe(BaseClient& c) {
+    c.onRecvPacket.Add([this] { OnRecvPacket(); });
+    m_onConnectToken = c.onConnect.Add([this] { OnConnect(); });
+    c.onDisconnect.Add([this] { OnDisconnect(); });
+    c.onError.Add([this] { OnError(); });
+}
+
+void MasterClient::Update() {
+    if (cl) cl->Update();
+    UpdatePing();
+    UpdateConnectError();
+}
+
+void MasterClient::OnDestroy() {
+    if (cl) cl->CloseClient();
+    if (cs == this) cs = nullptr;
+}
+
+void MasterClient::OnApplicationQuit() {
+    if (cl) cl->CloseClient();
+}
+
+void MasterClient::SetServerData(BaseClient& c) {
+    auto ep = ReadEndpoint(Controll::voxelplayer ? kVoxelHostSetting : kHostSetting);
+    c.SetAddr(ep.host, ep.port);
+}
+
+void MasterClient::Refresh() {
+    cl = std::make_unique<BaseClient>();
+    Subscribe(*cl);
+}
+
+// --- connection
+
+void MasterClient::Connect() {
+    if (dc || !cl) return;
+    cl->Connect();
+    AcceptConnect();
+}
+
+void MasterClient::AcceptConnect() {
+    if (cl && cl->Active) {
+        Log::Add("MCL connected OK");
+        Debug::Logf("master: connected to {}:{}", cl->IP, cl->PORT);
+        Status(0, "NET_OK");
+        tcheck = Time::time() + kCheckTimeout;
+        send_check(DataUtil::GetBundleId());
+        return;
+    }
+    Log::Add("MCL not connected");
+    if (cl) Debug::Logf("master: cannot connect to {}:{}", cl->IP, cl->PORT);
+    GUIMain::auth = -1;
+    Status(2, "NET_NOT_CONNECTED");
+    Log::Add("> TRY RECONNECT");
+    if (GUIMain::cs) GUIMain::cs->cStartMasterConnect(0.1f);
+}
+
+void MasterClient::Disconnect() {
+    if (cl) cl->drop(false);
+}
+
+void MasterClient::OnConnect() {}
+
+void MasterClient::OnError() {
+    Status(2, "NET_ERROR");
+}
+
+void MasterClient::OnDisconnect() {
+    Status(2, "NET_DISCONNECTED");
+    if (GUIMain::cs) GUIMain::cs->TryReconnect();
+}
+
+void MasterClient::UpdatePing() {
+    t = Time::time();
+    if (sendtimer != 0.0f && t <= sendtimer) return;
+    sendtimer = t + kPingInterval;
+    if (GUIMain::auth > 0) send_ping();
+}
+
+void MasterClient::UpdateConnectError() {
+    t = Time::time();
+    if (tcheck == 0.0f || t <= tcheck) return;
+    Debug::Log("master: no answer to the build check; connecting again");
+    Disconnect();
+    Refresh();
+    SetServerData(*cl);
+    tcheck = 0.0f;
+    if (GUIMain::cs) GUIMain::cs->cStartMasterConnect(1.0f);
+}
+
+// --- senders
+
+void MasterClient::Send() {
+    NET::END_WRITE();
+    if (cl) cl->cl_send();
+}
+
+void MasterClient::send_check(int build) {
+    NET::BEGIN_WRITE(kMarker, 100);
+    NET::WRITE_LONG(build);
+    Send();
+}
+
+void MasterClient::send_auth() {
+    NET::BEGIN_WRITE(kMarker, 0);
+    NET::WRITE_STRING(Main::gameid);
+    NET::WRITE_STRING(Main::gamekey);
+    NET::WRITE_LONG(0);
+    NET::WRITE_BYTE(0);
+    Send();
+}
+
+void MasterClient::send_auth2() {
+    NET::BEGIN_WRITE(kMarker, 6);
+    NET::WRITE_STRING(Main::gameid);
+    NET::WRITE_STRING(Main::gamekey);
+    NET::WRITE_LONG(0);
+    NET::WRITE_BYTE(0);
+    Send();
+}
+
+void MasterClient::send_authgoogle(std::string_view part1, std::string_view part2) {
+    NET::BEGIN_WRITE(kMarker, 202);
+    NET::WRITE_STRING(part1);
+    NET::WRITE_STRING(part2);
+    Send();
+}
+
+void MasterClient::send_authapple(std::string_view part1, std::string_view part2, std::string_view userid) {
+    NET::BEGIN_WRITE(kMarker, 205);
+    NET::WRITE_STRING(part1);
+    NET::WRITE_STRING(part2);
+    NET::WRITE_STRING(userid);
+    Send();
+}
+
+void MasterClient::send_ping() {
+    NET::BEGIN_WRITE(kMarker, 101);
+    Send();
+}
+
+void MasterClient::send_fullstats() {
+    NET::BEGIN_WRITE(kMarker, 16);
+    Send();
+}
+
+void MasterClient::send_money() {
+    NET::BEGIN_WRITE(kMarker, 7);
+    Send();
+}
+
+void MasterClient::send_items() {
+    NET::BEGIN_WRITE(kMarker, 14);
+    NET::WRITE_BYTE(255);
+    Send();
+}
+
+void MasterClient::send_regions(int version) {
+    NET::BEGIN_WRITE(kMarker, 35);
+    NET::WRITE_LONG(version);
+    Send();
+}
+
+void MasterClient::send_devicecheck(int build, std::string_view model) {
+    NET::BEGIN_WRITE(kMarker, 34);
+    NET::WRITE_LONG(build);
+    NET::WRITE_STRING(model);
+    Send();
+}
+
+// --- dispatch
+
+void MasterClient::OnRecvPacket() {
+    if (!cl || cl->len < 4) return;
+    NET::BEGIN_READ(cl->buffer, cl->len, 4);
+    switch (cl->buffer[1]) {
+        case 0:
+            recv_auth();
+            break;
+        case 30:
+            recv_30();
+            break;
+        case 100:
+            tcheck = 0.0f;
+            send_auth();
+            break;
+        case 202:
+            recv_authgoogle();
+            break;
+        default:
+            // The other master messages are answered by their own handlers; the ping id 101 and
+            // unknown ids are ignored.
+            break;
+    }
+}
+
+void MasterClient::recv_check() {
+    tcheck = 0.0f;
+    send_auth();
+}
+
+void MasterClient::recv_auth() {
+    const int result = NET::READ_BYTE();
+    const int id = NET::READ_LONG();
+    std::string name = NET::READ_STRING();
+    std::string signature = NET::READ_STRING();
+    if (NET::READ_ERROR()) {
+        Debug::LogWarningf("master: login answer of {} bytes is cut short; ignored", cl->len);
+        return;
+    }
+    Debug::Logf("master: login answer {}: account {}, name '{}', signature of {} characters", result, id,
+                name, signature.size());
+    Main::gid = id;
+    Main::playername = name;
+    Main::sign = std::move(signature);
+    GUIHome::UpdatePlayerName(name, id);
+    GUIHome::UpdatePlayerAvatarDev();
+
+    if (result != 0) {
+        Status(2, "NET_ERROR", std::to_string(result));
+    } else {
+        GUIMain::auth = 1;
+        Status(1, "NET_OK");
+        if (GUIMain::cs) {
+            GUIMain::cs->ResetReconnect();
+            GUIMain::cs->GetInfo();
+        }
+        if (Controll::voxelplayer && GUIHome::cs) GUIHome::StartLocalAuth();
+        // With an account, the menu character, the home screen's friends and daily-bonus buttons, the
+        // presence announcement and the analytics user id follow here once those parts exist.
+    }
+
+    if (id > 0) {
+        send_fullstats();
+        send_money();
+        send_items();
+        GUIHome::stopauth = true;
+    }
+
+    if (GUIPlay* play = GUIPlay::cs) {
+        if (play->client_regions_version < 0)
+            play->client_regions_version = Prefs::GetInt("client_regions_version", 0);
+        if (play->client_regions_version != play->server_regions_version)
+            send_regions(play->client_regions_version);
+    }
+}
+
+void MasterClient::recv_authgoogle() {
+    std::string id = NET::READ_STRING();
+    std::string key = NET::READ_STRING();
+    if (id.empty() || key.empty()) {
+        Debug::LogWarning("master: credentials answer without an account id or key; ignored");
+        return;
+    }
+    Main::gameid = id;
+    Main::gamekey = key;
+    Prefs::SetString("qvx_auth_id", id);
+    engine::KeyStore::SetProtectedString("qvx_auth_key", key);
+    Debug::Log("master: account credentials received and cached");
+    send_auth2();
+    GUIHome::DestroyAuth(0.1f);
+}
+
+void MasterClient::recv_30() {
+    Debug::Log("master: stop; no further connects");
+    dc = true;
+    if (cl) cl->onConnect.Remove(m_onConnectToken);
+}
