@@ -1,0 +1,115 @@
+// Emitted blocks and boxes drawn headless: a floor with a wall on it, where the floor cells next to
+// the wall darken towards it (ambient occlusion in the vertex colours), and a free-standing box.
+// The picture is written to block_render.png in the working directory (the build folder under ctest).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/EngineSettings.h"
+#include "engine/Camera.h"
+#include "engine/Material.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Screenshot.h"
+#include "engine/Texture2D.h"
+#include "engine/render/GraphicsDevice.h"
+#include "match/Controll.h"
+#include "tests/support/EngineFixture.h"
+#include "world/VoxelAtlas.h"
+#include "world/VoxelMap.h"
+#include "world/_BlockBuilder.h"
+#include "world/_MeshBuilder.h"
+
+using namespace engine;
+
+namespace {
+
+class BlockRender : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        options.headless = true;
+        options.noRender = false;
+        options.width = 320;
+        options.height = 240;
+        StartEngine();
+        if (render::GraphicsDevice::Current().isNull()) GTEST_SKIP() << "no OpenGL on this machine";
+        _MeshBuilder::mesh.reset();
+        EngineSettings::ApplyEngineMode(EngineMode::ClassicWithOptimizationAndGlass);
+        Controll::voxelplayer = true;
+        VoxelAtlas::loaded = false;
+        VoxelAtlas::Init();
+        VoxelMap::Create(1, 1, 1, "Map", Vector3Int(0, 0, 0));
+    }
+    void TearDown() override {
+        _MeshBuilder::mesh.reset();
+        VoxelMap::Clear();
+        Controll::voxelplayer = false;
+        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
+        EngineFixture::TearDown();
+    }
+};
+
+GameObject* Show(const char* name, std::shared_ptr<Mesh> mesh) {
+    auto mat = Material::Load("materials/vertex_color");
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<MeshFilter>()->SetMesh(mesh);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->SetSharedMaterials(std::vector<std::shared_ptr<Material>>(static_cast<size_t>(mesh->subMeshCount()), mat));
+    return go;
+}
+
+}  // namespace
+
+TEST_F(BlockRender, OcclusionDarkensTheFloorNextToTheWall) {
+    const Color white(1, 1, 1, 1);
+    for (int x = 2; x < 9; ++x)
+        for (int z = 2; z < 9; ++z) VoxelMap::SetBlock(x, 1, z, white, 1);
+    for (int x = 2; x < 9; ++x) VoxelMap::SetBlock(x, 2, 8, white, 1);  // the wall along the far edge
+
+    _MeshBuilder::Create();
+    for (int x = 2; x < 9; ++x)
+        for (int y = 1; y < 3; ++y)
+            for (int z = 2; z < 9; ++z)
+                if (VoxelMap::GetBlock(x, y, z) > 0) {
+                    Vector3 p(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+                    _BlockBuilder::Build(1, p, p, white);
+                }
+    auto world = _MeshBuilder::ToMesh();
+    ASSERT_TRUE(world);
+    Show("blocks", world);
+
+    _MeshBuilder::Create();
+    _BlockBuilder::SetPivot(Vector3(0.5f, 0, 0.5f));
+    _BlockBuilder::BuildBox(Vector3(0, 0, 0), 1.5f, 1.5f, 1.5f, Color(0.9f, 0.6f, 0.2f, 1));
+    auto box = _MeshBuilder::ToMesh();
+    ASSERT_TRUE(box);
+    Show("box", box)->transform()->SetPosition({11.5f, 1, 5});
+
+    GameObject* camGo = GameObject::Create("cam");
+    camGo->transform()->SetPosition({6.5f, 9, -2});
+    camGo->transform()->LookAt({6.5f, 1.5f, 5.5f});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.1f, 0.1f, 0.2f, 1);
+
+    Step(2);
+    auto shot = Screenshot::CaptureScreen();
+    ASSERT_TRUE(shot);
+    auto png = shot->EncodeToPNG();
+    std::ofstream("block_render.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+    auto probe = [&](const Vector3& world) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    // Top faces of the floor: the middle of the floor is unoccluded, the cell just before the wall is
+    // darker along its edge against the wall.
+    Color open = probe({5.5f, 2.0f, 4.5f});
+    Color nearWall = probe({5.5f, 2.0f, 7.9f});
+    EXPECT_GT(open.r, 0.3f) << "the floor is drawn";
+    EXPECT_LT(nearWall.r, open.r - 0.1f) << "occlusion darkens the floor at the foot of the wall";
+    Color boxTop = probe({11.5f, 2.5f, 5});
+    EXPECT_GT(boxTop.r, boxTop.b + 0.2f) << "the orange box is drawn above its pivot";
+}
