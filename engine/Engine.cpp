@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
+#include "engine/Physics.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -36,6 +37,7 @@ Engine::~Engine() {
     World::Get().ForEachBehaviour([](Component& c) { c.OnApplicationQuit(); });
     RunHooks(FramePhase::Quit);
     World::Get().Clear();
+    Physics::Reset();
     Template::ClearCache();
     SceneManager::Reset();
     Prefs::Close();
@@ -78,6 +80,7 @@ void Engine::Frame() {
         RunHooks(FramePhase::Physics);
         Time::EndFixedStep();
     }
+    RunHooks(FramePhase::AfterFixedSteps);
     w.ForEachBehaviour([](Component& c) { c.Update(); });
     w.ResumeRoutines(detail::WaitPhase::Update);
     w.ForEachBehaviour([](Component& c) { c.LateUpdate(); });
