@@ -18,6 +18,8 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Collider;
+struct Collision;
 
 using MessageArg = std::any;
 
@@ -53,6 +55,13 @@ public:
     virtual void OnGUI() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // Physics, from the fixed step: `other` is the collider on the far side of the contact.
+    virtual void OnTriggerEnter(Collider* other) { (void)other; }
+    virtual void OnTriggerStay(Collider* other) { (void)other; }
+    virtual void OnTriggerExit(Collider* other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
 
     // Messages by name.
     void AnswerMessage(std::string name, std::function<void(const MessageArg&)> handler);

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
+#include "engine/Physics.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -45,6 +46,7 @@ Engine::~Engine() {
     RunHooks(FramePhase::Quit);
     Tween::KillAll();
     World::Get().Clear();
+    Physics::Reset();
     Template::ClearCache();
     SceneManager::Reset();
     Prefs::Close();
@@ -87,6 +89,7 @@ void Engine::Frame() {
         RunHooks(FramePhase::Physics);
         Time::EndFixedStep();
     }
+    RunHooks(FramePhase::AfterFixedSteps);
     w.ForEachBehaviour([](Component& c) { c.Update(); });
     w.ResumeRoutines(detail::WaitPhase::Update);
     w.ForEachBehaviour([](Component& c) { c.LateUpdate(); });

@@ -59,11 +59,16 @@ public:
     void Clear();
 
     uint64_t version() const { return m_version; }
+    // Grows with every edit of any mesh, so users of many meshes (colliders) know when to look.
+    static uint64_t EditCount() { return s_edits; }
     // Readable on the CPU after upload (always true here; kept for callers that ask).
     bool isReadable = true;
 
 private:
-    void Touch() { ++m_version; }
+    void Touch() {
+        ++m_version;
+        ++s_edits;
+    }
 
     std::vector<Vector3> m_vertices, m_normals;
     std::vector<Color> m_colors;
@@ -72,6 +77,7 @@ private:
     std::vector<std::vector<int>> m_subMeshes;
     Bounds m_bounds;
     uint64_t m_version = 1;
+    inline static uint64_t s_edits = 0;
 };
 
 }  // namespace engine

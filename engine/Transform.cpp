@@ -19,6 +19,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     m_localPosition = m_parent ? m_parent->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    ++s_poseEdits;
 }
 
 Quaternion Transform::rotation() const {
@@ -27,6 +28,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     m_localRotation = m_parent ? Quaternion::Inverse(m_parent->rotation()) * q : q;
+    ++s_poseEdits;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -45,7 +47,7 @@ void Transform::Translate(const Vector3& delta, Space relativeTo) {
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulers);
     if (relativeTo == Space::Self)
-        m_localRotation = m_localRotation * r;
+        SetLocalRotation(m_localRotation * r);
     else
         SetRotation(r * rotation());
 }
@@ -135,6 +137,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == m_parent) return;
     if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
     GameObject* go = gameObject();
+    ++s_poseEdits;
+    ++s_hierarchyEdits;
     bool wasActive = go->activeInHierarchy();
     Vector3 wp = position();
     Quaternion wr = rotation();

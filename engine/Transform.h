@@ -2,6 +2,7 @@
 // tree (parent, children in sibling order). World values are derived on request.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,11 +21,20 @@ public:
     const Vector3& localPosition() const { return m_localPosition; }
     const Quaternion& localRotation() const { return m_localRotation; }
     const Vector3& localScale() const { return m_localScale; }
-    void SetLocalPosition(const Vector3& p) { m_localPosition = p; }
-    void SetLocalRotation(const Quaternion& q) { m_localRotation = q; }
-    void SetLocalScale(const Vector3& s) { m_localScale = s; }
+    void SetLocalPosition(const Vector3& p) {
+        m_localPosition = p;
+        ++s_poseEdits;
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        m_localRotation = q;
+        ++s_poseEdits;
+    }
+    void SetLocalScale(const Vector3& s) {
+        m_localScale = s;
+        ++s_poseEdits;
+    }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { m_localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -72,6 +82,11 @@ public:
     Transform* Find(std::string_view path) const;
     void DetachChildren();
 
+    // Counters that grow with every edit of any transform's placement, and with every change of
+    // parent, so that caches of world placements (physics) know cheaply when to look again.
+    static uint64_t PoseEditCount() { return s_poseEdits; }
+    static uint64_t HierarchyEditCount() { return s_hierarchyEdits; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -82,6 +97,8 @@ private:
     Vector3 m_localScale{1, 1, 1};
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    inline static uint64_t s_poseEdits = 0;
+    inline static uint64_t s_hierarchyEdits = 0;
 };
 
 }  // namespace engine

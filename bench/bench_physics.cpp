@@ -1,0 +1,119 @@
+// Ray casts: 10,000 rays against a map-sized mesh collider (a 256 x 256 height field of 131,072
+// triangles), next to the same rays against one box as the baseline, and among 1,000 small static
+// boxes (many colliders, as a map of chunks has). Reported as rays per second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/BoxCollider.h"
+#include "engine/GameObject.h"
+#include "engine/Mesh.h"
+#include "engine/MeshCollider.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kGrid = 256;
+constexpr int kRays = 10000;
+
+float Height(int x, int z) {
+    return 3.0f * std::sin(x * 0.11f) * std::cos(z * 0.07f) + 0.5f * std::sin(x * z * 0.01f);
+}
+
+std::shared_ptr<Mesh> HeightField() {
+    auto mesh = Mesh::Create();
+    std::vector<Vector3> v;
+    v.reserve((kGrid + 1) * (kGrid + 1));
+    for (int z = 0; z <= kGrid; ++z)
+        for (int x = 0; x <= kGrid; ++x)
+            v.emplace_back(static_cast<float>(x), Height(x, z), static_cast<float>(z));
+    mesh->SetVertices(std::move(v));
+    std::vector<int> t;
+    t.reserve(kGrid * kGrid * 6);
+    for (int z = 0; z < kGrid; ++z)
+        for (int x = 0; x < kGrid; ++x) {
+            int a = z * (kGrid + 1) + x, b = a + 1, d = a + kGrid + 1, c = d + 1;
+            t.insert(t.end(), {a, d, b, b, d, c});
+        }
+    mesh->SetTriangles(std::move(t));
+    return mesh;
+}
+
+// Shots from 20 units up, aimed down at every angle from steep to grazing, across the whole map.
+struct Shot {
+    Vector3 origin, direction;
+};
+const std::vector<Shot>& Shots() {
+    static const std::vector<Shot> shots = [] {
+        Random r(12345);
+        std::vector<Shot> s;
+        for (int i = 0; i < kRays; ++i) {
+            Vector3 o(r.NextRange(0.0f, static_cast<float>(kGrid)), 20.0f,
+                      r.NextRange(0.0f, static_cast<float>(kGrid)));
+            Vector3 d(r.NextRange(-1.0f, 1.0f), -r.NextRange(0.05f, 1.0f), r.NextRange(-1.0f, 1.0f));
+            s.push_back({o, d.normalized()});
+        }
+        return s;
+    }();
+    return shots;
+}
+
+void CastAll(benchmark::State& state) {
+    int hits = 0;
+    for (auto _ : state) {
+        for (const Shot& s : Shots()) {
+            RaycastHit hit;
+            hits += Physics::Raycast(s.origin, s.direction, hit, 500.0f);
+            benchmark::DoNotOptimize(hit.distance);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRays);
+    state.counters["hit%"] = 100.0 * hits / (static_cast<double>(state.iterations()) * kRays);
+}
+
+void BM_RaysAgainstHeightFieldMesh(benchmark::State& state) {
+    World::Get().Clear();
+    GameObject* go = GameObject::Create("map");
+    go->AddComponent<MeshCollider>()->sharedMesh = HeightField();
+    Physics::CheckSphere(Vector3::zero(), 0.1f);  // build the collider before timing
+    CastAll(state);
+    World::Get().Clear();
+    Physics::Reset();
+}
+BENCHMARK(BM_RaysAgainstHeightFieldMesh)->Unit(benchmark::kMillisecond);
+
+void BM_RaysAgainstOneBox(benchmark::State& state) {
+    World::Get().Clear();
+    GameObject* go = GameObject::Create("floor");
+    go->transform()->SetPosition({kGrid * 0.5f, -1.0f, kGrid * 0.5f});
+    go->AddComponent<BoxCollider>()->size = {kGrid, 2, kGrid};
+    Physics::CheckSphere(Vector3::zero(), 0.1f);
+    CastAll(state);
+    World::Get().Clear();
+    Physics::Reset();
+}
+BENCHMARK(BM_RaysAgainstOneBox)->Unit(benchmark::kMillisecond);
+
+void BM_RaysAmongThousandBoxes(benchmark::State& state) {
+    World::Get().Clear();
+    Random r(777);
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* go = GameObject::Create("crate");
+        go->transform()->SetPosition({r.NextRange(0.0f, static_cast<float>(kGrid)), r.NextRange(0.0f, 4.0f),
+                                      r.NextRange(0.0f, static_cast<float>(kGrid))});
+        go->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    }
+    Physics::CheckSphere(Vector3::zero(), 0.1f);
+    CastAll(state);
+    World::Get().Clear();
+    Physics::Reset();
+}
+BENCHMARK(BM_RaysAmongThousandBoxes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
