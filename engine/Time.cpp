@@ -73,10 +73,8 @@ void Time::AdvanceManualClock(double seconds) { s.manualNow += seconds; }
 
 void Time::Reset() {
     bool manual = s.manualClock;
-    double manualNow = s.manualNow;
     s = State{};
-    s.manualClock = manual;
-    s.manualNow = manualNow;
+    s.manualClock = manual;  // a manual clock starts again at 0 with each engine
     s.lastFrameReal = realtimeSinceStartup();
 }
 
