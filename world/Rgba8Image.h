@@ -1,11 +1,16 @@
 // Raw 8-bit RGBA pixels of a picture, as the atlas and palette code read and write them. Rows run
 // bottom-up like texture coordinates: pixel (x, y) starts at byte 4 * (y * width + x), y = 0 being
 // the bottom row. Nothing here trusts the sizes: Valid() tells whether the buffer holds them.
+// The two functions at the end move pixels between such a picture and an engine texture.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+namespace engine {
+class Texture2D;
+}
 
 struct Rgba8Image {
     int width = 0;
@@ -24,3 +29,9 @@ struct Rgba8Image {
     const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
     uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
 };
+
+// The texture's pixels (an RGB24 texture reads with alpha 255).
+Rgba8Image ToRgba8Image(const engine::Texture2D& texture);
+// Replaces every pixel of the texture by the picture's; false, leaving the texture as it was, when
+// the picture is not valid or its size differs from the texture's. The caller applies the texture.
+bool CopyToTexture(const Rgba8Image& image, engine::Texture2D& texture);

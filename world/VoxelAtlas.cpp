@@ -3,12 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/Graphics.h"
+#include "engine/RenderTexture.h"
 #include "match/Controll.h"
+#include "world/MapAutoload.h"
 #include "world/VoxelMap.h"
 
 bool VoxelAtlas::TiledSideMode = false;
 BlockCategory VoxelAtlas::BlockCategories[256] = {};
 bool VoxelAtlas::loaded = false;
+std::shared_ptr<engine::Material> VoxelAtlas::mat;
+std::shared_ptr<engine::Material> VoxelAtlas::glass;
+std::shared_ptr<engine::Material> VoxelAtlas::grass;
+std::shared_ptr<engine::Material> VoxelAtlas::stone;
+std::shared_ptr<engine::Texture2D> VoxelAtlas::tex;
+std::shared_ptr<engine::Texture2D> VoxelAtlas::texs;
+std::shared_ptr<engine::Texture2D> VoxelAtlas::newtex;
+std::shared_ptr<engine::Texture2D> VoxelAtlas::newtexs;
 VoxelAtlas::UV4 VoxelAtlas::blockuv[tilemax];
 VoxelAtlas::UV6 VoxelAtlas::blockuvhard[tilemax];
 engine::Rect VoxelAtlas::blocktx[tilemax];
@@ -22,8 +33,18 @@ VoxelAtlas::UV4 VoxelAtlas::m_ResultUV;
 static engine::ComponentType<VoxelAtlas> kVoxelAtlasType("VoxelAtlas");
 
 namespace {
+
 const VoxelAtlas::UV4 kNoUV{};
+constexpr const char* kMetallicGlossMap = "_MetallicGlossMap";
+
+// A copy of a built-in material, so changes stay with the voxel world; none (the loader logs) when
+// it is missing.
+std::shared_ptr<engine::Material> CopyOf(std::string_view path) {
+    auto source = engine::Material::Load(path);
+    return source ? engine::Material::Create(*source) : nullptr;
 }
+
+}  // namespace
 
 void VoxelAtlas::Init() {
     if (loaded || !Controll::voxelplayer) return;
@@ -34,6 +55,12 @@ void VoxelAtlas::Init() {
         SetBlocksCategories(BlockCategory::GlassDynamic, FlagGlassDynamic, FlagGlassDynamic);
         SetBlocksCategories(BlockCategory::GlassStatic, FlagGlassStatic, FlagGlassStatic);
     }
+
+    tex = engine::Texture2D::Load("Textures/atlas");
+    if (!tex) Debug::LogError("VoxelAtlas: no atlas picture \"Textures/atlas\"; blocks are drawn untextured");
+    mat = CopyOf("Materials/atlas");
+    if (VoxelMap::GlassSupport) glass = CopyOf("Materials/glass");
+    if (!TiledSideMode) SetFilter(false);
 
     BuildUVTables();
     // Types 1 to 4 share the bottom tile 8; 5 to 8 use their top as bottom.
@@ -46,8 +73,59 @@ void VoxelAtlas::Init() {
     AddCustomUV(6, 249, 249);
     AddCustomUV(7, 248, 248);
 
-    if (TiledSideMode) BuildBlockSideTiles();
+    if (TiledSideMode) {
+        BuildBlockSideTiles();
+        if (tex) tex = BuildTiledAtlas(*tex);
+    }
+    MapAutoload::SetAtlasPreview(tex);
+    if (TiledSideMode) SetFilter(false);
     loaded = true;
+}
+
+void VoxelAtlas::SetFilter(bool val) {
+    if (!val) {
+        if (mat) {
+            mat->SetMainTexture(tex);
+            mat->SetTexture(kMetallicGlossMap, texs);
+        }
+        newtex.reset();
+        newtexs.reset();
+        return;
+    }
+    auto pointCopy =
+        [](const std::shared_ptr<engine::Texture2D>& source) -> std::shared_ptr<engine::Texture2D> {
+        if (!source) return nullptr;
+        auto copy = Resize(*source, m_AtlasResolution, m_AtlasResolution);
+        copy->SetFilterMode(engine::FilterMode::Point);
+        return copy;
+    };
+    if (!newtex) newtex = pointCopy(tex);
+    if (!newtexs) newtexs = pointCopy(texs);
+    if (mat) {
+        mat->SetMainTexture(newtex);
+        mat->SetTexture(kMetallicGlossMap, newtexs);
+    }
+}
+
+std::shared_ptr<engine::Texture2D> VoxelAtlas::Resize(engine::Texture2D& source, int newWidth,
+                                                      int newHeight) {
+    auto target = engine::RenderTexture::GetTemporary(newWidth, newHeight);
+    // Sizes the target had to clamp are the sizes of the picture too.
+    newWidth = target->width();
+    newHeight = target->height();
+    engine::FilterMode sourceFilter = source.filterMode();
+    source.SetFilterMode(engine::FilterMode::Point);
+
+    engine::RenderTexture* previous = engine::RenderTexture::active();
+    engine::RenderTexture::SetActive(target.get());
+    engine::Graphics::Blit(&source, target.get());
+    auto result = engine::Texture2D::Create(newWidth, newHeight);
+    result->ReadPixels(engine::Rect(0, 0, static_cast<float>(newWidth), static_cast<float>(newHeight)), 0, 0);
+    result->Apply();
+    engine::RenderTexture::SetActive(previous);
+    engine::RenderTexture::ReleaseTemporary(target);
+    source.SetFilterMode(sourceFilter);
+    return result;
 }
 
 void VoxelAtlas::SetBlocksCategories(BlockCategory category, int from, int to) {
@@ -152,17 +230,28 @@ Rgba8Image VoxelAtlas::BuildTiledAtlasPixels(const Rgba8Image& atlas) {
         // when the groups fill the picture exactly, and never past its edge when they do not).
         int gx = (g % n) * group;
         int gy = (n - 1 - g / n) * group;
-        for (int j = 0; j < m_BlockResolution; ++j)
-            for (int i = 0; i < m_BlockResolution; ++i) {
-                uint8_t px[4] = {0, 0, 0, 0};
-                if (atlas.Contains(src.x + i, src.y + j)) std::memcpy(px, atlas.At(src.x + i, src.y + j), 4);
-                for (int ry = 0; ry < repeat; ++ry)
-                    for (int rx = 0; rx < repeat; ++rx)
-                        std::memcpy(out.At(gx + rx * m_BlockResolution + i, gy + ry * m_BlockResolution + j),
-                                    px, 4);
-            }
+        for (int j = 0; j < m_BlockResolution; ++j) {
+            uint8_t row[m_BlockResolution * 4] = {};
+            for (int i = 0; i < m_BlockResolution; ++i)
+                if (atlas.Contains(src.x + i, src.y + j))
+                    std::memcpy(row + i * 4, atlas.At(src.x + i, src.y + j), 4);
+            for (int ry = 0; ry < repeat; ++ry)
+                for (int rx = 0; rx < repeat; ++rx)
+                    std::memcpy(out.At(gx + rx * m_BlockResolution, gy + ry * m_BlockResolution + j), row,
+                                sizeof(row));
+        }
     };
     for (int e = 0; e < tilecount && e < groups; ++e) copyTile(e, e);
     for (int f = 0; f < m_TreesTilesCount && f < groups; ++f) copyTile(tilemax - 1 - f, groups - 1 - f);
     return out;
+}
+
+std::shared_ptr<engine::Texture2D> VoxelAtlas::BuildTiledAtlas(const engine::Texture2D& atlas) {
+    auto tiled =
+        engine::Texture2D::Create(m_AtlasResolution, m_AtlasResolution, engine::TextureFormat::RGBA32, true);
+    tiled->name = "atlas_tiled";
+    tiled->SetFilterMode(engine::FilterMode::Point);
+    CopyToTexture(BuildTiledAtlasPixels(ToRgba8Image(atlas)), *tiled);
+    tiled->Apply(true);
+    return tiled;
 }

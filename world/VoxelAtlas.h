@@ -1,17 +1,21 @@
 // The block atlas: the category of every block type, and the texture coordinates of each block
 // face in the 16 x 16-tile atlas picture or, when merged faces are meshed (tiled side mode), in the
 // tiled atlas where every block tile fills a group of CHUNK_SIZE x CHUNK_SIZE tiles so one quad can
-// repeat it. Static state, filled once by Init. The tiled picture itself is made from the atlas
-// pixels by BuildTiledAtlasPixels.
+// repeat it. Static state, filled once by Init: categories, the atlas picture and the block
+// materials, the UV tables and, in tiled mode, the tiled picture (made from the atlas pixels by
+// BuildTiledAtlasPixels) that then replaces the atlas picture.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "core/EngineNames.h"
+#include "engine/Material.h"
+#include "engine/Texture2D.h"
 #include "engine/math/Rect.h"
 #include "world/Rgba8Image.h"
 
@@ -25,6 +29,20 @@ public:
     static bool TiledSideMode;
     static BlockCategory BlockCategories[256];
     static bool loaded;
+
+    // The block material and the glass material (copies of the built-in ones; glass only with glass
+    // support); grass and stone stay empty.
+    static std::shared_ptr<engine::Material> mat;
+    static std::shared_ptr<engine::Material> glass;
+    static std::shared_ptr<engine::Material> grass;
+    static std::shared_ptr<engine::Material> stone;
+    // The atlas picture (the tiled atlas in tiled mode) and the picture of the material's
+    // metallic-gloss slot, which nothing sets; none when the built-in atlas is missing.
+    static std::shared_ptr<engine::Texture2D> tex;
+    static std::shared_ptr<engine::Texture2D> texs;
+    // Their resampled copies while SetFilter(true) shows them.
+    static std::shared_ptr<engine::Texture2D> newtex;
+    static std::shared_ptr<engine::Texture2D> newtexs;
 
     // Tiles per row and column, tiles, pixels per tile edge, pixels per tiled-atlas edge, tiles
     // copied into the tiled atlas, top tiles copied into it.
@@ -57,7 +75,8 @@ public:
     // Filled and returned by every GetUV_NewVoxel call.
     static UV4 m_ResultUV;
 
-    // Once, in the voxel world only: categories, UV tables and, in tiled mode, the tiled groups.
+    // Once, in the voxel world only: categories, picture and materials, UV tables and, in tiled
+    // mode, the tiled atlas; then hands the picture to the map loader's atlas preview.
     static void Init();
     // Both ends included; ends outside 0..255 are clipped.
     static void SetBlocksCategories(BlockCategory category, int from, int to);
@@ -74,6 +93,13 @@ public:
     // Pixel origin (from the bottom left) of a tile in a square picture.
     static engine::Vector2Int GetTexPos(int blockId, int textureSize, int blockSize);
 
+    // false: the material shows tex (and texs in its metallic-gloss slot) and the resampled copies
+    // go; true: shows 2048 x 2048 point-filtered copies of both, made on the first call.
+    static void SetFilter(bool val);
+    // The source drawn, point filtered, into a temporary render target of the new size and read
+    // back into a new picture. Without a renderer the picture reads black.
+    static std::shared_ptr<engine::Texture2D> Resize(engine::Texture2D& source, int newWidth, int newHeight);
+
     // Fills blockuv, blockuvhard and blocktx for all 256 tiles.
     static void BuildUVTables();
     // Sizes the tiled atlas for the current CHUNK_SIZE and fills m_BlockSideTiles.
@@ -81,4 +107,6 @@ public:
     // The tiled atlas picture (2048 x 2048) for the current CHUNK_SIZE from the atlas picture;
     // pixels outside the source read as transparent black.
     static Rgba8Image BuildTiledAtlasPixels(const Rgba8Image& atlas);
+    // The tiled atlas texture (mip maps, point filtered, applied) made from the atlas picture.
+    static std::shared_ptr<engine::Texture2D> BuildTiledAtlas(const engine::Texture2D& atlas);
 };

@@ -26,6 +26,8 @@ class VoxelMapSceneItem : public Component {
 public:
     std::string MapName;
 
+    // The scene layer named "VoxelMapItem".
+    int Layer() const;
     // The object's world position, each coordinate truncated toward zero.
     engine::Vector3Int CellPosition() const;
     // The object's yaw in degrees, truncated toward zero.

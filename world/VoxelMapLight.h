@@ -1,10 +1,12 @@
-// Height of the highest block in every column of the voxel world, computed once a map is loaded.
-// Static state; the debug picture of the heights comes with the renderer's textures.
+// Height of the highest block in every column of the voxel world, computed once a map is loaded,
+// and a grey debug picture of those heights. Static state.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/EngineNames.h"
+#include "engine/Texture2D.h"
 
 class VoxelMapLight : public Component {
 public:
@@ -12,12 +14,16 @@ public:
     static std::vector<int> data;
     static int dataSizeX;
     static int dataSizeZ;
+    // The heights as a picture: pixel (x, z) has the grey level height / BLOCK_SIZE_Y; RGB24,
+    // no mip maps. None until GenerateLight, and for a world too large for a texture.
+    static std::shared_ptr<engine::Texture2D> tex;
 
-    // Rebuilds the grid for the current world size.
+    // Rebuilds the grid and its picture for the current world size.
     static void GenerateLight();
     // The highest y of the column holding a block (type above 0), else 0.
     static int GetHighBlock(int x, int z);
     // The stored height; -1 outside the grid.
     static int GetData(int x, int z);
+    // Forgets the grid and the picture.
     static void ClearData();
 };

@@ -11,6 +11,7 @@
 namespace fs = std::filesystem;
 
 Color VoxelPalette::p[kColorCount];
+std::shared_ptr<engine::Texture2D> VoxelPalette::palette;
 std::vector<uint8_t> VoxelPalette::m_Palette3D;
 int VoxelPalette::currp = 0;
 float VoxelPalette::selectint = 0.0f;
@@ -28,10 +29,12 @@ bool IsPlainFileName(std::string_view name) {
     return true;
 }
 
-// The palette picture through the engine's textures. Textures are not readable yet, so there is
-// no picture to take the colours from.
-bool LoadPalettePicture(Rgba8Image&) {
-    return false;
+// The built-in palette picture, kept in `palette`, and its pixels.
+bool LoadPalettePicture(Rgba8Image& picture) {
+    VoxelPalette::palette = engine::Texture2D::Load(std::string("Textures/") + "palette");
+    if (!VoxelPalette::palette) return false;
+    picture = ToRgba8Image(*VoxelPalette::palette);
+    return picture.Valid();
 }
 
 // 255 * component, truncated toward zero and kept in 0..255 (NaN gives 0).

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/EngineNames.h"
+#include "engine/Texture2D.h"
 #include "world/Rgba8Image.h"
 
 class VoxelPalette : public Component {
@@ -21,6 +23,8 @@ public:
     static constexpr const char* m_Palette3DFileExtention = ".p3d";
 
     static Color p[kColorCount];
+    // The built-in palette picture the colours were taken from; none before Init or when missing.
+    static std::shared_ptr<engine::Texture2D> palette;
     // Nearest palette index at r * 65536 + g * 256 + b; empty until made or loaded.
     static std::vector<uint8_t> m_Palette3D;
     // The current building colour.
@@ -30,7 +34,9 @@ public:
     // Turns on the log lines of the cube files.
     static bool m_Debug;
 
-    // Once, in tiled side mode only: the palette from its picture and, with useColorMap, the cube.
+    // Once, in tiled side mode only: the palette from the built-in picture "Textures/palette" and,
+    // with useColorMap, the cube. A missing picture is logged and leaves the palette as it was, not
+    // loaded.
     static void Init(bool useColorMap);
     // The same from the palette picture's pixels.
     static void Init(const Rgba8Image& palettePicture, bool useColorMap);

@@ -1,9 +1,17 @@
 // The block atlas: categories by engine mode, tile corners, tops and bottoms, the tiled groups and
-// their texture coordinates, and the tiled picture made from the atlas pixels.
+// their texture coordinates, the tiled picture made from the atlas pixels, and the textures and
+// materials Init loads and makes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <utility>
+
 #include "core/EngineSettings.h"
+#include "engine/Resources.h"
 #include "match/Controll.h"
+#include "tests/support/EngineFixture.h"
+#include "world/MapAutoload.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 
@@ -25,6 +33,14 @@ protected:
         VoxelAtlas::m_AtlasSizeInTiledGroups = VoxelAtlas::m_MaxAtlasTiledGroups = 0;
         VoxelAtlas::Init();
     }
+    // InitIn, skipped while the last one was in the same mode (a tiled Init makes a 2048 x 2048
+    // picture, so tables of cases keep their cases of one mode together).
+    void InitInOnce(EngineMode mode) {
+        if (m_lastMode && *m_lastMode == mode) return;
+        InitIn(mode);
+        m_lastMode = mode;
+    }
+    std::optional<EngineMode> m_lastMode;
     // The corners of tile t in the atlas, in the order the tables keep them.
     static VoxelAtlas::UV4 Tile(int t) {
         float uL = (t % 16) * k16, vB = (15 - t / 16) * k16;
@@ -66,7 +82,7 @@ TEST_F(VoxelAtlasTest, CategoriesByEngineMode) {
         {EngineMode::Classic, 0, BlockCategory::Air},
     };
     for (const auto& c : cases) {
-        InitIn(c.mode);
+        InitInOnce(c.mode);
         EXPECT_EQ(VoxelAtlas::BlockCategories[c.type], c.category)
             << "mode " << static_cast<int>(c.mode) << " type " << c.type;
     }
@@ -147,7 +163,7 @@ TEST_F(VoxelAtlasTest, TiledGroupsAndTheirCoordinates) {
         SCOPED_TRACE(testing::Message()
                      << "chunk " << (c.mode == EngineMode::Battleroyale ? 16 : 8) << " face " << c.face
                      << " type " << c.type << " " << c.countX << "x" << c.countY);
-        InitIn(c.mode);
+        InitInOnce(c.mode);
         int n = c.mode == EngineMode::Battleroyale ? 8 : 16;
         ASSERT_EQ(VoxelAtlas::m_AtlasSizeInTiledGroups, n);
         float unit = 1.0f / static_cast<float>(n);
@@ -220,6 +236,138 @@ TEST_F(VoxelAtlasTest, TiledPictureRepeatsEachTileOverItsGroup) {
             }
     }
     EXPECT_EQ(VoxelAtlas::BuildTiledAtlasPixels(Rgba8Image()).At(0, 0)[3], 0) << "no source, empty picture";
+}
+
+// Init with the engine running, so the map loader's component can take the preview.
+class VoxelAtlasPictureTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        m_root = engine::Resources::Root();
+        preview = GameObject::Create("MapAutoload")->AddComponent<MapAutoload>();
+    }
+    void TearDown() override {
+        engine::Resources::SetRoot(m_root);
+        engine::Texture2D::ClearCache();
+        engine::Material::ClearCache();
+        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
+        Controll::voxelplayer = false;
+        EngineFixture::TearDown();
+    }
+    static void InitIn(EngineMode mode) {
+        EngineSettings::ApplyEngineMode(mode);
+        Controll::voxelplayer = true;
+        VoxelAtlas::loaded = false;
+        VoxelAtlas::Init();
+    }
+    MapAutoload* preview = nullptr;
+
+private:
+    std::filesystem::path m_root;
+};
+
+TEST_F(VoxelAtlasPictureTest, ClassicModeShowsTheAtlasThroughACopyOfItsMaterial) {
+    ASSERT_EQ(MapAutoload::m_Instance, preview);
+    VoxelAtlas::glass.reset();
+    InitIn(EngineMode::Classic);
+    auto atlas = engine::Texture2D::Load("Textures/atlas");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(VoxelAtlas::tex, atlas);
+    EXPECT_EQ(atlas->width(), 256);
+    EXPECT_EQ(atlas->height(), 256);
+    EXPECT_EQ(preview->m_AtlasTexture, atlas);
+
+    ASSERT_TRUE(VoxelAtlas::mat);
+    EXPECT_NE(VoxelAtlas::mat, engine::Material::Load("Materials/atlas")) << "a copy, not the shared one";
+    EXPECT_EQ(VoxelAtlas::mat->shader(), engine::Shader::Find("VertexColor/Lit"));
+    EXPECT_EQ(VoxelAtlas::mat->mainTexture(), atlas);
+    EXPECT_FALSE(VoxelAtlas::glass) << "no glass support";
+
+    // Resampled copies come and go with the filter; there is no metallic-gloss picture to copy.
+    VoxelAtlas::SetFilter(true);
+    ASSERT_TRUE(VoxelAtlas::newtex);
+    EXPECT_EQ(VoxelAtlas::newtex->width(), 2048);
+    EXPECT_EQ(VoxelAtlas::newtex->filterMode(), engine::FilterMode::Point);
+    EXPECT_EQ(VoxelAtlas::mat->mainTexture(), VoxelAtlas::newtex);
+    EXPECT_FALSE(VoxelAtlas::newtexs);
+    EXPECT_EQ(atlas->filterMode(), engine::FilterMode::Bilinear) << "the source keeps its own filter";
+    VoxelAtlas::SetFilter(false);
+    EXPECT_FALSE(VoxelAtlas::newtex);
+    EXPECT_EQ(VoxelAtlas::mat->mainTexture(), atlas);
+
+    // Without the loader's component the preview goes nowhere.
+    Object::DestroyImmediate(preview->gameObject());
+    EXPECT_FALSE(MapAutoload::m_Instance);
+    MapAutoload::SetAtlasPreview(atlas);
+}
+
+TEST_F(VoxelAtlasPictureTest, TiledModeShowsTheTiledAtlasMadeFromTheAtlasTiles) {
+    auto atlas = engine::Texture2D::Load("Textures/atlas");
+    ASSERT_TRUE(atlas);
+    struct Case {
+        EngineMode mode;
+        int group, tile;
+    } cases[] = {
+        {EngineMode::ClassicWithOptimizationAndGlass, 0, 0},
+        {EngineMode::ClassicWithOptimizationAndGlass, 37, 37},
+        {EngineMode::ClassicWithOptimizationAndGlass, 254, 254},
+        {EngineMode::Battleroyale, 51, 51},
+        {EngineMode::Battleroyale, 56, 248},
+    };
+    std::optional<EngineMode> mode;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " group " << c.group);
+        if (mode != c.mode) {
+            InitIn(c.mode);
+            mode = c.mode;
+        }
+        const auto& tiled = VoxelAtlas::tex;
+        ASSERT_TRUE(tiled);
+        EXPECT_EQ(tiled->width(), 2048);
+        EXPECT_EQ(tiled->height(), 2048);
+        EXPECT_EQ(tiled->filterMode(), engine::FilterMode::Point);
+        EXPECT_TRUE(tiled->hasMipChain());
+        EXPECT_EQ(VoxelAtlas::mat->mainTexture(), tiled);
+        EXPECT_EQ(preview->m_AtlasTexture, tiled);
+
+        int edge = VoxelMap::CHUNK_SIZE * 16, n = 2048 / edge;
+        int gx = (c.group % n) * edge, gy = (n - 1 - c.group / n) * edge;
+        int tx = (c.tile % 16) * 16, ty = (15 - c.tile / 16) * 16;
+        // Every copy of the tile in the group, at a few pixels including the white mark in the
+        // tile's upper-left corner, which shows the copies are not upside down.
+        EXPECT_EQ(tiled->GetPixel(gx + 1, gy + 14), Color::white());
+        EXPECT_EQ(tiled->GetPixel(gx + edge - 15, gy + edge - 2), Color::white());
+        for (int copy : {0, VoxelMap::CHUNK_SIZE - 1})
+            for (auto [px, py] : {std::pair{0, 0}, std::pair{8, 6}, std::pair{15, 15}, std::pair{2, 13}})
+                EXPECT_EQ(tiled->GetPixel(gx + copy * 16 + px, gy + copy * 16 + py),
+                          atlas->GetPixel(tx + px, ty + py))
+                    << "copy " << copy << " pixel " << px << "," << py;
+    }
+    // With glass support the glass material is a transparent copy; a group no tile fills is empty.
+    InitIn(EngineMode::ClassicWithOptimizationAndGlass);
+    ASSERT_TRUE(VoxelAtlas::glass);
+    EXPECT_TRUE(VoxelAtlas::glass->shader()->isTransparent());
+    EXPECT_EQ(VoxelAtlas::tex->GetPixel(12 * 128 + 5, 12 * 128 + 5).a, 0.0f) << "group 60";
+}
+
+TEST_F(VoxelAtlasPictureTest, MissingPicturesAndMaterialsAreLoggedAndLeaveTheTablesUsable) {
+    testsupport::TempDir empty;
+    engine::Resources::SetRoot(empty.path());
+    engine::Texture2D::ClearCache();
+    engine::Material::ClearCache();
+    preview->m_AtlasTexture = engine::Texture2D::Create(1, 1);
+
+    InitIn(EngineMode::ClassicWithOptimizationAndGlass);
+    EXPECT_TRUE(Logged("Textures/atlas"));
+    EXPECT_TRUE(VoxelAtlas::loaded);
+    EXPECT_FALSE(VoxelAtlas::tex);
+    EXPECT_FALSE(VoxelAtlas::mat);
+    EXPECT_FALSE(VoxelAtlas::glass);
+    EXPECT_FALSE(preview->m_AtlasTexture);
+    EXPECT_EQ(VoxelAtlas::GetUV_NewVoxel(5, 2, 1, 1)[3], Vector2(14.0f / 16 + 1.0f / 64, 1.0f / 64));
+    VoxelAtlas::SetFilter(true);
+    EXPECT_FALSE(VoxelAtlas::newtex);
+    VoxelAtlas::SetFilter(false);
 }
 
 }  // namespace

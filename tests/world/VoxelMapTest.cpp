@@ -425,6 +425,22 @@ TEST_F(VoxelMapTest, ColumnHeightsAndCellPositions) {
     EXPECT_EQ(VoxelMapLight::GetData(5, 5), 0);
     EXPECT_EQ(VoxelMapLight::GetData(16, 0), -1);
     EXPECT_EQ(VoxelMapLight::GetData(0, -1), -1);
+    // The picture: pixel (x, z), grey by height over the world's 32 blocks.
+    const auto& picture = VoxelMapLight::tex;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 16);
+    EXPECT_EQ(picture->height(), 16);
+    EXPECT_EQ(picture->format(), engine::TextureFormat::RGB24);
+    EXPECT_EQ(picture->mipmapCount(), 1);
+    EXPECT_NEAR(picture->GetPixel(2, 3).r, 27.0f / 32, 1.0f / 255);
+    EXPECT_EQ(picture->GetPixel(3, 2), Color(0, 0, 0, 1));
+    VoxelMapLight::ClearData();
+    EXPECT_FALSE(VoxelMapLight::tex);
+
+    auto* item = GameObject::Create("item")->AddComponent<VoxelMapSceneItem>();
+    item->transform()->SetPosition(Vector3(-7.9f, 3.2f, 100.5f));
+    EXPECT_EQ(item->CellPosition(), Vector3Int(-7, 3, 100));
+    EXPECT_EQ(item->Layer(), 16) << "the first layer the game leaves free";
 
     EXPECT_EQ(VoxelMapSceneItem::GlobalToCellPosition(Vector3(-1.5f, 2.7f, 3)), Vector3Int(-1, 2, 3));
     EXPECT_EQ(VoxelMapSceneItem::GlobalToCellPosition(Vector3(kNaN, 0, 0)), Vector3Int(0, 0, 0));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Resources.h"
+#include "engine/Texture2D.h"
 #include "tests/support/TempDir.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelPalette.h"
@@ -35,6 +36,7 @@ protected:
         VoxelPalette::loaded = false;
         VoxelPalette::m_Debug = false;
         VoxelAtlas::TiledSideMode = false;
+        VoxelPalette::palette.reset();
     }
     bool Logged(const std::string& part) const {
         return std::any_of(m_log.begin(), m_log.end(),
@@ -113,6 +115,43 @@ TEST_F(VoxelPaletteTest, InitTakesThePictureOnceInTiledModeOnly) {
     EXPECT_EQ(VoxelPalette::p[1], At(2, 1));
     VoxelPalette::Init(Coordinates(300, 4), false);
     EXPECT_EQ(VoxelPalette::p[1], At(2, 1)) << "a second Init changes nothing";
+}
+
+TEST_F(VoxelPaletteTest, InitReadsTheBuiltInPicture) {
+    VoxelAtlas::TiledSideMode = true;
+    VoxelPalette::Init(false);
+    ASSERT_TRUE(VoxelPalette::loaded);
+    ASSERT_TRUE(VoxelPalette::palette);
+    EXPECT_EQ(VoxelPalette::palette->width(), 204);
+    EXPECT_EQ(VoxelPalette::palette->height(), 2);
+    EXPECT_FALSE(Logged("palette picture"));
+
+    // The generator's table: 102 distinct opaque colours, twelve greys from white to black first.
+    EXPECT_EQ(VoxelPalette::p[0], Color(1, 1, 1, 1));
+    EXPECT_EQ(VoxelPalette::p[11], Color(0, 0, 0, 1));
+    for (int i = 0; i < VoxelPalette::kColorCount; ++i) {
+        EXPECT_EQ(VoxelPalette::p[i].a, 1.0f) << i;
+        EXPECT_EQ(VoxelPalette::GetColor(VoxelPalette::p[i]), i) << "colour " << i << " is not unique";
+    }
+}
+
+TEST_F(VoxelPaletteTest, MissingPictureIsLoggedAndLeavesThePaletteUnloaded) {
+    fs::path root = engine::Resources::Root();
+    engine::Resources::SetRoot(m_dir.path());
+    engine::Texture2D::ClearCache();
+    VoxelAtlas::TiledSideMode = true;
+    VoxelPalette::Init(true);
+    EXPECT_TRUE(Logged("no palette picture \"Textures/palette\""));
+    EXPECT_FALSE(VoxelPalette::loaded);
+    EXPECT_EQ(VoxelPalette::GetColor(5), Color());
+    EXPECT_TRUE(VoxelPalette::m_Palette3D.empty()) << "no cube is built from an empty palette";
+    EXPECT_FALSE(fs::exists(m_dir.path() / "Palettes"));
+
+    // Once the picture is there, the next Init takes it.
+    engine::Resources::SetRoot(root);
+    VoxelPalette::Init(false);
+    EXPECT_TRUE(VoxelPalette::loaded);
+    EXPECT_EQ(VoxelPalette::p[0], Color(1, 1, 1, 1));
 }
 
 TEST_F(VoxelPaletteTest, IndexAndColourLookups) {
