@@ -1,11 +1,15 @@
 // Registers the UI widgets with the component registry so scenes and templates can name them.
 #include "engine/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
 
 // clang-format off
+static ComponentType<Canvas> kCanvasType("Canvas", {
+    Field("scaleFactor", &Canvas::scaleFactor),
+});
 static ComponentType<Image> kImageType("Image", {
     Field("color", &Image::color),
     Field("sprite", &Image::sprite),

@@ -8,7 +8,9 @@
 #include "core/EngineUtil.h"
 #include "core/ImageExtensions.h"
 #include "core/SceneObjectExtensions.h"
+#include "core/UIManager.h"
 #include "core/UiRectExtensions.h"
+#include "engine/Scene.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::Rect;
@@ -122,6 +124,19 @@ TEST_F(HelpersTest, SetAlphaKeepsTheColour) {
     EXPECT_FLOAT_EQ(img->color.a, 0.25f);
     EXPECT_FLOAT_EQ(text->color.a, 0.5f);
     ImageExtensions::SetAlpha(static_cast<engine::RawImage*>(nullptr), 1);
+}
+
+TEST_F(HelpersTest, UIManagerTakesTheCanvasAndHidesItOnItsFirstFrame) {
+    GameObject* canvasGo = GameObject::Create("CanvasUI");
+    auto* canvas = canvasGo->AddComponent<engine::Canvas>();
+    GameObject* holder = GameObject::Create("UIManager");
+    holder->AddComponent<UIManager>();
+    EXPECT_EQ(UIManager::CanvasUI.get(), canvas);
+    EXPECT_TRUE(canvasGo->activeSelf()) << "hidden on the first frame, not at creation";
+    Step();
+    EXPECT_FALSE(canvasGo->activeSelf());
+    EXPECT_EQ(holder->scene()->name, "DontDestroyOnLoad");
+    UIManager::CanvasUI = nullptr;
 }
 
 // The bar "Options/Bar" with every part its record looks for.
