@@ -14,8 +14,8 @@ public:
     // Builds the first-person copy of the weapon player `deadCamPlayerId` holds in `slot`.
     void CreateWeapon(int slot, int uid, int deadCamPlayerId);
     // Shows that copy in the view, building it first when needed.
-    void SelectWeapon_DeathCam(int deadCamPlayerId, int slot, const std::shared_ptr<GameClass::WeaponObject>& weapon,
-                               bool skipanim);
+    void SelectWeapon_DeathCam(int deadCamPlayerId, int slot,
+                               const std::shared_ptr<GameClass::WeaponObject>& weapon, bool skipanim);
 
     void Awake() override { cs = this; }
     void OnDestroy() override {

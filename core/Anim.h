@@ -30,8 +30,8 @@ public:
     int t = 0;  // value kind: 0 position, 1 rotation, 2 scale, 3 parent
     int framecount = 0;
     engine::Rect r, rText, rTransform, rTransformText;
-    std::array<engine::Rect, kFrames> rScale{};  // key marks of the developer editor
-    Ref<GameObject> go;                          // the object the track moves
+    std::array<engine::Rect, kFrames> rScale{};             // key marks of the developer editor
+    Ref<GameObject> go;                                     // the object the track moves
     std::array<std::shared_ptr<AnimFrame>, kFrames> frame;  // by frame number; empty without a key
 };
 
@@ -53,8 +53,8 @@ public:
 
     std::string animname;
     std::vector<std::shared_ptr<AnimLine>> line;  // the loader makes 16
-    int maxframe = 0;                              // last key frame
-    float tmaxframe = 0;                           // its time
+    int maxframe = 0;                             // last key frame
+    float tmaxframe = 0;                          // its time
     // Rest placements taken from the weapon when loading.
     Vector3 vMagazinePos, vMagazineRot, vWeaponPos, vWeaponRot, vWeaponScl, vStockPos, vStockRot;
     std::array<std::shared_ptr<AnimSound>, kKeys> soundframe;

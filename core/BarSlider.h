@@ -26,15 +26,15 @@ public:
 
     bool active = true;
     Ref<GameObject> go;
-    Ref<GameObject> goSlider;                 // "Slider"
-    Ref<engine::Slider> mSlider, slider;      // that slider
-    Ref<engine::Text> tSlider;                // "Input/Text"
-    Ref<engine::Text> tSliderDefault, holder; // "Input/Placeholder"
-    Ref<engine::InputField> mInput, input;    // "Input"
-    Ref<engine::Text> label;                  // "Text"
-    Ref<engine::Image> imgCircle;             // "Slider/Handle Slide Area/Handle"
-    Ref<engine::Image> imgFill;               // "Slider/Fill Area/Fill"
-    Ref<engine::Image> imgBackground;         // "Slider/Background"
+    Ref<GameObject> goSlider;                  // "Slider"
+    Ref<engine::Slider> mSlider, slider;       // that slider
+    Ref<engine::Text> tSlider;                 // "Input/Text"
+    Ref<engine::Text> tSliderDefault, holder;  // "Input/Placeholder"
+    Ref<engine::InputField> mInput, input;     // "Input"
+    Ref<engine::Text> label;                   // "Text"
+    Ref<engine::Image> imgCircle;              // "Slider/Handle Slide Area/Handle"
+    Ref<engine::Image> imgFill;                // "Slider/Fill Area/Fill"
+    Ref<engine::Image> imgBackground;          // "Slider/Background"
 
     // Enabled: white texts, orange fill, slider and input usable; greyed otherwise.
     void SetActive(bool val);

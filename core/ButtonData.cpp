@@ -4,11 +4,28 @@
 
 namespace GameClass {
 
-ButtonData::ButtonData(int idx_, std::string n, int x_, int y_, int w_, int h_, int size_, int alpha_, int style_,
-                       int back_, int anchor_)
-    : idx(idx_), keyname(std::move(n)), x(x_), y(y_), w(w_), h(h_), dw(w_), dh(h_), size(size_), alpha(alpha_),
-      style(style_), back(back_), anchor(anchor_), s_x(x_), s_y(y_), s_w(w_), s_h(h_), s_size(size_),
-      s_alpha(alpha_), s_back(back_) {}
+ButtonData::ButtonData(int idx_, std::string n, int x_, int y_, int w_, int h_, int size_, int alpha_,
+                       int style_, int back_, int anchor_)
+    : idx(idx_),
+      keyname(std::move(n)),
+      x(x_),
+      y(y_),
+      w(w_),
+      h(h_),
+      dw(w_),
+      dh(h_),
+      size(size_),
+      alpha(alpha_),
+      style(style_),
+      back(back_),
+      anchor(anchor_),
+      s_x(x_),
+      s_y(y_),
+      s_w(w_),
+      s_h(h_),
+      s_size(size_),
+      s_alpha(alpha_),
+      s_back(back_) {}
 
 void ButtonData::Restore() {
     x = s_x;
@@ -51,7 +68,11 @@ void ButtonEvent::Call(const std::vector<Entry>& list) {
         if (e.handler) e.handler();
 }
 
-void ButtonEvent::ActionOnPress() { Call(OnPress); }
-void ButtonEvent::ActionOnRelease() { Call(OnRelease); }
+void ButtonEvent::ActionOnPress() {
+    Call(OnPress);
+}
+void ButtonEvent::ActionOnRelease() {
+    Call(OnRelease);
+}
 
 }  // namespace GameClass

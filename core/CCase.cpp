@@ -7,7 +7,9 @@
 namespace GameClass {
 
 CCase::CCase(int id_, std::string casename, std::string texturename_)
-    : id(id_), codename(std::move(casename)), localname(Lang::GetString(codename)),
+    : id(id_),
+      codename(std::move(casename)),
+      localname(Lang::GetString(codename)),
       texturename(std::move(texturename_)) {}
 
 void CCase::CollectItems(const std::vector<std::shared_ptr<WeaponSkin>>& skins) {

@@ -6,6 +6,12 @@ void SetGraphicAlpha(engine::Graphic* g, float value) {
 }
 }  // namespace
 
-void ImageExtensions::SetAlpha(engine::Image* element, float value) { SetGraphicAlpha(element, value); }
-void ImageExtensions::SetAlpha(engine::RawImage* element, float value) { SetGraphicAlpha(element, value); }
-void ImageExtensions::SetAlpha(engine::Text* element, float value) { SetGraphicAlpha(element, value); }
+void ImageExtensions::SetAlpha(engine::Image* element, float value) {
+    SetGraphicAlpha(element, value);
+}
+void ImageExtensions::SetAlpha(engine::RawImage* element, float value) {
+    SetGraphicAlpha(element, value);
+}
+void ImageExtensions::SetAlpha(engine::Text* element, float value) {
+    SetGraphicAlpha(element, value);
+}

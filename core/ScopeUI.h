@@ -15,9 +15,9 @@ public:
     // every field empty.
     explicit ScopeUI(const std::string& n);
 
-    Ref<GameObject> goScope;        // "Canvas/Scope_" + name
-    Ref<GameObject> goScope_scope;  // its child "scope"
-    Ref<engine::Image> imgScope;    // the child's image
+    Ref<GameObject> goScope;                         // "Canvas/Scope_" + name
+    Ref<GameObject> goScope_scope;                   // its child "scope"
+    Ref<engine::Image> imgScope;                     // the child's image
     std::shared_ptr<engine::Texture2D> sScope;       // the image's own sprite
     std::shared_ptr<engine::Texture2D> sScope_blur;  // "gui/scopes/" + name + "_fpv_blur"
 };

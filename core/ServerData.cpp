@@ -3,12 +3,12 @@
 namespace GameClass {
 
 ServerData::ServerData(std::string ip_, int port_, int gamemode_, int status_, int players_, int maxplayers_)
-    : ServerData(std::move(ip_), port_, gamemode_, status_, players_, maxplayers_, 0, 0, 0, "OFFICIAL", "MAP", 1, 0,
-                 0, 0) {}
+    : ServerData(std::move(ip_), port_, gamemode_, status_, players_, maxplayers_, 0, 0, 0, "OFFICIAL", "MAP",
+                 1, 0, 0, 0) {}
 
 ServerData::ServerData(std::string ip_, int port_, int gamemode_, int status_, int players_, int maxplayers_,
-                       int region_, int servermode_, int password_, std::string hostname_, std::string mapname_,
-                       int visible_, int primeonly_, int ownergid_, int /*full*/)
+                       int region_, int servermode_, int password_, std::string hostname_,
+                       std::string mapname_, int visible_, int primeonly_, int ownergid_, int /*full*/)
     : idx(port_ - kBasePort),
       ip(std::move(ip_)),
       port(port_),

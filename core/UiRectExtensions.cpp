@@ -1,6 +1,7 @@
 #include "core/UiRectExtensions.h"
 
-engine::Rect UiRectExtensions::GetWorldRect(const Transform* rt, const engine::Rect& localRect, Vector2 scale) {
+engine::Rect UiRectExtensions::GetWorldRect(const Transform* rt, const engine::Rect& localRect,
+                                            Vector2 scale) {
     Vector3 corner(localRect.x, localRect.y, 0.0f);
     if (rt) corner = rt->TransformPoint(corner);
     return engine::Rect(corner.x, corner.y, localRect.width * scale.x, localRect.height * scale.y);

@@ -13,5 +13,6 @@ public:
     // `scale` (not converted to world units).
     static engine::Rect GetWorldRect(const Transform* rt, const engine::Rect& localRect, Vector2 scale);
     // Strict: rectangles that only share an edge do not overlap.
-    static bool Overlaps(const Transform* a, const engine::Rect& aRect, const Transform* b, const engine::Rect& bRect);
+    static bool Overlaps(const Transform* a, const engine::Rect& aRect, const Transform* b,
+                         const engine::Rect& bRect);
 };

@@ -15,17 +15,17 @@ void WeaponObject::ResetMode() {
 
 bool WeaponObject::ToggleMode() {
     switch (firemode) {
-    case 2:
-        _mode = _mode == 0 ? 1 : 0;
-        return true;
-    case 3:
-        _mode = _mode == 0 ? 1 : _mode == 1 ? 2 : 0;
-        return true;
-    case 4:
-        _mode = _mode == 1 ? 2 : 1;
-        return true;
-    default:
-        return false;
+        case 2:
+            _mode = _mode == 0 ? 1 : 0;
+            return true;
+        case 3:
+            _mode = _mode == 0 ? 1 : _mode == 1 ? 2 : 0;
+            return true;
+        case 4:
+            _mode = _mode == 1 ? 2 : 1;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -35,8 +35,8 @@ void WeaponObject::Refill() {
     _clip = extended ? magazine_ext : magazine;
     // Weapon data may hold any number; the reserve saturates instead of overflowing.
     int64_t reserve = int64_t{4} * _clip;
-    _backpack = static_cast<int>(std::clamp<int64_t>(reserve, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    _backpack = static_cast<int>(
+        std::clamp<int64_t>(reserve, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void WeaponObject::SetAmmo(int clip, int backpack) {

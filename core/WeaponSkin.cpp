@@ -6,14 +6,15 @@
 namespace GameClass {
 
 namespace {
-std::shared_ptr<engine::Texture2D> LoadOnce(std::shared_ptr<engine::Texture2D>& slot, const std::string& path) {
+std::shared_ptr<engine::Texture2D> LoadOnce(std::shared_ptr<engine::Texture2D>& slot,
+                                            const std::string& path) {
     if (!slot) slot = engine::Texture2D::Load(path);
     return slot ? slot : TEX::tGray;
 }
 }  // namespace
 
-WeaponSkin::WeaponSkin(int id_, std::shared_ptr<BaseItemInfo> it_, std::string skinname, std::string texturename_,
-                       int caseid_, int rarity_)
+WeaponSkin::WeaponSkin(int id_, std::shared_ptr<BaseItemInfo> it_, std::string skinname,
+                       std::string texturename_, int caseid_, int rarity_)
     : id(id_),
       codename(std::move(skinname)),
       localname(Lang::GetString(codename)),

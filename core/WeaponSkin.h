@@ -11,8 +11,8 @@ namespace GameClass {
 
 class WeaponSkin {
 public:
-    WeaponSkin(int id, std::shared_ptr<BaseItemInfo> it, std::string skinname, std::string texturename, int caseid,
-               int rarity);
+    WeaponSkin(int id, std::shared_ptr<BaseItemInfo> it, std::string skinname, std::string texturename,
+               int caseid, int rarity);
 
     int id = 0;
     std::string codename;

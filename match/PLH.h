@@ -7,5 +7,6 @@
 class PLH {
 public:
     // Hangs a held weapon model on the body of player `pl` at body position `pos`.
-    static void WeaponSetPosition_func(int pos, GameClass::PlayerData* pl, GameClass::PlayerWeaponObject* pwo);
+    static void WeaponSetPosition_func(int pos, GameClass::PlayerData* pl,
+                                       GameClass::PlayerWeaponObject* pwo);
 };

@@ -83,7 +83,7 @@ TEST_F(HelpersTest, WorldRectsKeepTheUnscaledSizeAndOverlapStrictly) {
         {{10, 0, 0}, false},   // shared edge on x
         {{0, -10, 0}, false},  // shared edge on y
         {{10, 10, 0}, false},  // shared corner
-        {{9.5f, 0, 0}, true},  {{-9.5f, 9.5f, 0}, true}, {{0, 0, 0}, true}, {{30, 0, 0}, false},
+        {{9.5f, 0, 0}, true}, {{-9.5f, 9.5f, 0}, true}, {{0, 0, 0}, true}, {{30, 0, 0}, false},
     };
     for (const auto& cs : cases) {
         c->transform()->SetLocalPosition(cs.offset);
@@ -186,8 +186,9 @@ TEST_F(BarSliderTest, ActiveAndGreyedLooks) {
 
     bar.SetActive(false);
     EXPECT_FALSE(bar.active);
-    for (const engine::Graphic* g : {static_cast<engine::Graphic*>(label), static_cast<engine::Graphic*>(placeholder),
-                                     static_cast<engine::Graphic*>(handle)})
+    for (const engine::Graphic* g :
+         {static_cast<engine::Graphic*>(label), static_cast<engine::Graphic*>(placeholder),
+          static_cast<engine::Graphic*>(handle)})
         ExpectColour(g, 0.4f, 0.4f, 0.4f);
     ExpectColour(fill, 0.39215687f, 0.39215687f, 0.39215687f);
     ExpectColour(background, 0.3f, 0.3f, 0.3f);
@@ -195,8 +196,9 @@ TEST_F(BarSliderTest, ActiveAndGreyedLooks) {
     EXPECT_FALSE(bar.input->enabled());
 
     bar.SetActive(true);
-    for (const engine::Graphic* g : {static_cast<engine::Graphic*>(label), static_cast<engine::Graphic*>(placeholder),
-                                     static_cast<engine::Graphic*>(handle)})
+    for (const engine::Graphic* g :
+         {static_cast<engine::Graphic*>(label), static_cast<engine::Graphic*>(placeholder),
+          static_cast<engine::Graphic*>(handle)})
         ExpectColour(g, 1, 1, 1);
     ExpectColour(fill, 1, 0.39215687f, 0);
     ExpectColour(background, 0.78f, 0.78f, 0.78f);

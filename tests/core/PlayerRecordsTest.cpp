@@ -19,10 +19,9 @@ TEST(TopPlayerTest, DisplayTexts) {
         const char *sPos, *sKD, *sLV;
     };
     const Case cases[] = {
-        {0, 80, 3, 0, "1", "0.0", "Lv.2"},     // no deaths: the short form
-        {4, 0, 3, 2, "5", "1.50", "Lv.1"},     // two decimals, trailing zero kept
-        {9, 80, 1, 3, "10", "0.33", "Lv.2"},
-        {1, 5, 1, 8, "2", "0.13", "Lv.1"},     // 0.125: halves round up
+        {0, 80, 3, 0, "1", "0.0", "Lv.2"},  // no deaths: the short form
+        {4, 0, 3, 2, "5", "1.50", "Lv.1"},  // two decimals, trailing zero kept
+        {9, 80, 1, 3, "10", "0.33", "Lv.2"}, {1, 5, 1, 8, "2", "0.13", "Lv.1"},  // 0.125: halves round up
         {2, 0, 0, 5, "3", "0.00", "Lv.1"},
     };
     for (const auto& c : cases) {

@@ -48,10 +48,10 @@ TEST(WeaponObjectTest, FireModeCyclesByFamily) {
         int after;  // mode after one toggle
     };
     const Case cases[] = {
-        {0, 0, false, 0}, {1, 1, false, 1}, {1, 2, false, 2},  // no switching
-        {2, 0, true, 1},  {2, 1, true, 0},  {2, 2, true, 0},   // 0 <-> 1
+        {0, 0, false, 0}, {1, 1, false, 1}, {1, 2, false, 2},                   // no switching
+        {2, 0, true, 1},  {2, 1, true, 0},  {2, 2, true, 0},                    // 0 <-> 1
         {3, 0, true, 1},  {3, 1, true, 2},  {3, 2, true, 0},  {3, 7, true, 0},  // 0 -> 1 -> 2 -> 0
-        {4, 1, true, 2},  {4, 2, true, 1},  {4, 0, true, 1},   // 1 <-> 2
+        {4, 1, true, 2},  {4, 2, true, 1},  {4, 0, true, 1},                    // 1 <-> 2
         {5, 1, false, 1},
     };
     for (const auto& c : cases) {
