@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 
 DeathCam::Mode DeathCam::mode = DeathCam::Mode::None;
+bool DeathCam::show = false;
 Ref<GameObject> DeathCam::goDeathCam;
 
 void DeathCam::Init() {

@@ -9,5 +9,7 @@ public:
     // Sets the mode to none and creates the hidden camera object "deathcam"; called once at start-up.
     static void Init();
     static Mode mode;
+    // The death or spectator camera is showing.
+    static bool show;
     static Ref<GameObject> goDeathCam;
 };

@@ -1,0 +1,12 @@
+// The player table: every player of a match in ten slots. Only the weapon placement the shared
+// records call so far; the match subsystem fills in the rest.
+#pragma once
+
+#include "core/GameClassFwd.h"
+
+class PLH {
+public:
+    // Hangs a held weapon model on the body of player `pl` at body position `pos`.
+    static void WeaponSetPosition_func(int pos, GameClass::PlayerData* pl,
+                                       GameClass::PlayerWeaponObject* pwo);
+};
