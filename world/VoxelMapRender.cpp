@@ -213,7 +213,8 @@ void VoxelMap::RenderMeshMerged(CChunk& chunk) {
                         bool all = true;
                         for (int cc = c; cc <= cEnd && all; ++cc) all = same(rr, cc);
                         if (!all) break;
-                        std::memset(ignore + static_cast<size_t>(rr) * C + c, 1, static_cast<size_t>(cEnd - c + 1));
+                        std::memset(ignore + static_cast<size_t>(rr) * C + c, 1,
+                                    static_cast<size_t>(cEnd - c + 1));
                         rEnd = rr;
                     }
 

@@ -139,7 +139,8 @@ protected:
                 }
     }
     static Vector3 Origin(const CChunk& c) {
-        return Vector3(static_cast<float>(c.x * VoxelMap::CHUNK_SIZE_X), static_cast<float>(c.y * VoxelMap::CHUNK_SIZE_Y),
+        return Vector3(static_cast<float>(c.x * VoxelMap::CHUNK_SIZE_X),
+                       static_cast<float>(c.y * VoxelMap::CHUNK_SIZE_Y),
                        static_cast<float>(c.z * VoxelMap::CHUNK_SIZE_Z));
     }
     // Every quad of every chunk object, in world block coordinates.

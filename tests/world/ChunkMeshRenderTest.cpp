@@ -52,7 +52,8 @@ TEST_F(ChunkHillRender, MeshedHillShowsOcclusionAtTheFootOfEachStep) {
     for (int x = 0; x < 32; ++x)
         for (int z = 0; z < 32; ++z) {
             int h = HillHeight(x, z);
-            for (int y = 0; y < h; ++y) VoxelMap::SetBlock(x, y, z, y == h - 1 ? grass : earth, y == h - 1 ? 1 : 2);
+            for (int y = 0; y < h; ++y)
+                VoxelMap::SetBlock(x, y, z, y == h - 1 ? grass : earth, y == h - 1 ? 1 : 2);
         }
     RenderEverything();
     int objects = 0;

@@ -104,15 +104,27 @@ TEST_F(ChunkMeshTest, EqualFacesMergeIntoRectanglesWithinAChunk) {
         std::array<int, 6> perFace;  // quads per face
         int w, h;                    // of the up face when there is one
     } cases[] = {
-        {"8 x 8 floor", [](const Color& a, const Color&) { Fill(0, 2, 0, 7, 2, 7, a); }, {1, 1, 1, 1, 1, 1}, 8, 8},
+        {"8 x 8 floor",
+         [](const Color& a, const Color&) { Fill(0, 2, 0, 7, 2, 7, a); },
+         {1, 1, 1, 1, 1, 1},
+         8,
+         8},
         {"checkerboard floor",
          [](const Color& a, const Color& b) {
              for (int x = 0; x < 8; ++x)
                  for (int z = 0; z < 8; ++z) VoxelMap::SetBlock(x, 2, z, (x + z) % 2 ? a : b, 1);
          },
-         {8, 8, 8, 8, 64, 64}, 1, 1},
-        {"two types", [](const Color& a, const Color&) { Fill(0, 2, 0, 3, 2, 7, a, 1); Fill(4, 2, 0, 7, 2, 7, a, 2); },
-         {2, 2, 1, 1, 2, 2}, 4, 8},
+         {8, 8, 8, 8, 64, 64},
+         1,
+         1},
+        {"two types",
+         [](const Color& a, const Color&) {
+             Fill(0, 2, 0, 3, 2, 7, a, 1);
+             Fill(4, 2, 0, 7, 2, 7, a, 2);
+         },
+         {2, 2, 1, 1, 2, 2},
+         4,
+         8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,12 +132,14 @@ TEST_F(ChunkMeshTest, EqualFacesMergeIntoRectanglesWithinAChunk) {
         c.build(red, blue);
         VoxelMap::Render(0, 0, 0);
         auto quads = AllQuads();
-        for (int f = 0; f < 6; ++f) EXPECT_EQ(OfFace(quads, f).size(), static_cast<size_t>(c.perFace[f])) << "face " << f;
+        for (int f = 0; f < 6; ++f)
+            EXPECT_EQ(OfFace(quads, f).size(), static_cast<size_t>(c.perFace[f])) << "face " << f;
         const Quad* up = FaceAt(quads, 4, Vector3(0, 2, 0));
         ASSERT_TRUE(up);
         ExpectLayout(*up, Vector3(0, 2, 0), c.w, c.h);
         const auto& uv = VoxelAtlas::GetUV_NewVoxel(4, 1, c.w, c.h);
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(up->uv[k], uv[static_cast<size_t>(k)]) << "atlas rectangle of the size";
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(up->uv[k], uv[static_cast<size_t>(k)]) << "atlas rectangle of the size";
     }
 
     // The side of the plain floor is one 8 x 1 rectangle on every side.
@@ -157,12 +171,24 @@ TEST_F(ChunkMeshTest, CornerOcclusionAndTheDiagonalFollowTheCellsInFront) {
         {"open", {}, 1, {1, 1, 1, 1}, false},
         {"one edge cell", {{4, 4, 3}}, 1, {kTwoThirds, kTwoThirds, 1, 1}, false},
         {"both edge cells, diagonal empty", {{4, 4, 3}, {3, 4, 2}}, 1, {0, kTwoThirds, 1, kTwoThirds}, true},
-        {"both edge cells and the diagonal", {{4, 4, 3}, {3, 4, 2}, {4, 4, 2}}, 1, {0, kTwoThirds, 1, kTwoThirds}, true},
+        {"both edge cells and the diagonal",
+         {{4, 4, 3}, {3, 4, 2}, {4, 4, 2}},
+         1,
+         {0, kTwoThirds, 1, kTwoThirds},
+         true},
         {"one edge cell and the diagonal", {{4, 4, 3}, {4, 4, 2}}, 1, {kThird, kTwoThirds, 1, 1}, true},
         {"the diagonal alone", {{4, 4, 2}}, 1, {kTwoThirds, 1, 1, 1}, true},
         {"the opposite corner", {{2, 4, 3}, {3, 4, 4}}, 1, {1, kTwoThirds, 0, kTwoThirds}, true},
-        {"static glass does not occlude", {{4, 4, 3}, {3, 4, 2}}, VoxelAtlas::FlagGlassStatic, {1, 1, 1, 1}, false},
-        {"dynamic glass does not occlude", {{4, 4, 3}, {4, 4, 2}}, VoxelAtlas::FlagGlassDynamic, {1, 1, 1, 1}, false},
+        {"static glass does not occlude",
+         {{4, 4, 3}, {3, 4, 2}},
+         VoxelAtlas::FlagGlassStatic,
+         {1, 1, 1, 1},
+         false},
+        {"dynamic glass does not occlude",
+         {{4, 4, 3}, {4, 4, 2}},
+         VoxelAtlas::FlagGlassDynamic,
+         {1, 1, 1, 1},
+         false},
     };
     const Color grey(0.6f, 0.6f, 0.6f, 1);
     for (const auto& c : cases) {
@@ -205,11 +231,13 @@ TEST_F(ChunkMeshTest, FacesShowTowardsTheWorldsEdgeGlassAndMissingChunks) {
         SCOPED_TRACE(c.name);
         NewWorld();
         VoxelMap::SetBlock(c.block.x, c.block.y, c.block.z, kWhite, 1);
-        if (c.neighbourType) VoxelMap::SetBlock(c.neighbour.x, c.neighbour.y, c.neighbour.z, kWhite, c.neighbourType);
+        if (c.neighbourType)
+            VoxelMap::SetBlock(c.neighbour.x, c.neighbour.y, c.neighbour.z, kWhite, c.neighbourType);
         RenderEverything();
         auto quads = AllQuads();
         EXPECT_EQ(Covered(quads, c.face, c.block), c.shown);
-        if (c.neighbourType == VoxelAtlas::FlagGlassStatic || c.neighbourType == VoxelAtlas::FlagGlassDynamic) {
+        if (c.neighbourType == VoxelAtlas::FlagGlassStatic ||
+            c.neighbourType == VoxelAtlas::FlagGlassDynamic) {
             EXPECT_EQ(quads.size(), 6u) << "glass cells get no chunk faces";
         }
     }

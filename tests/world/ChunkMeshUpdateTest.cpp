@@ -152,7 +152,7 @@ TEST_F(ChunkMeshTest, AnEditReMeshesItsChunkAndTheChunksAcrossTheFacesItTouches)
         {{8, 8, 8}, {{1, 1, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}}},
         {{15, 15, 15}, {{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {1, 1, 2}}},
         {{8, 15, 11}, {{1, 1, 1}, {0, 1, 1}, {1, 2, 1}}},
-        {{0, 3, 3}, {{0, 0, 0}}},            // no chunk beyond the world's edge
+        {{0, 3, 3}, {{0, 0, 0}}},  // no chunk beyond the world's edge
         {{31, 31, 31}, {{3, 3, 3}}},
     };
     for (const auto& c : cases) {
@@ -163,7 +163,8 @@ TEST_F(ChunkMeshTest, AnEditReMeshesItsChunkAndTheChunksAcrossTheFacesItTouches)
         // A neighbour's own dirty mark is left for the next dirty pass.
         VoxelMap::SetDirty(cx + 1, cy, cz);
         VoxelMap::SetBlock(c.block.x, c.block.y, c.block.z, kWhite, 2);
-        VoxelMap::RenderBlock(static_cast<int>(c.block.x), static_cast<int>(c.block.y), static_cast<int>(c.block.z));
+        VoxelMap::RenderBlock(static_cast<int>(c.block.x), static_cast<int>(c.block.y),
+                              static_cast<int>(c.block.z));
         EXPECT_EQ(Changed(before), c.remeshed);
         EXPECT_FALSE(VoxelMap::chunks->Get(cx, cy, cz)->dirty);
         if (CChunk* next = VoxelMap::chunks->Get(cx + 1, cy, cz)) {
@@ -173,7 +174,8 @@ TEST_F(ChunkMeshTest, AnEditReMeshesItsChunkAndTheChunksAcrossTheFacesItTouches)
 
         // Nothing is dirty any more: a second call re-meshes nothing.
         before = Meshes();
-        VoxelMap::RenderBlock(static_cast<int>(c.block.x), static_cast<int>(c.block.y), static_cast<int>(c.block.z));
+        VoxelMap::RenderBlock(static_cast<int>(c.block.x), static_cast<int>(c.block.y),
+                              static_cast<int>(c.block.z));
         EXPECT_TRUE(Changed(before).empty());
     }
 
@@ -204,7 +206,7 @@ TEST_F(ChunkMeshTest, TheDirtyPassReMeshesTheMarkedChunksOnce) {
     }
 
     auto before = Meshes();
-    VoxelMap::SetBlock(1, 2, 1, kWhite, 1);  // chunk 0
+    VoxelMap::SetBlock(1, 2, 1, kWhite, 1);   // chunk 0
     VoxelMap::SetBlock(25, 1, 1, kWhite, 0);  // chunk 3 loses its only block
     VoxelMap::RenderDirty();
     EXPECT_EQ(Changed(before), (std::set<ChunkPos>{{0, 0, 0}, {3, 0, 0}}));
