@@ -122,6 +122,7 @@ void VoxelMap::Create(int x, int y, int z, std::string_view containerName, engin
     chunks = std::make_unique<ChunkGrid>(MAP_SIZE_X, MAP_SIZE_Y, MAP_SIZE_Z);
     m_IgnoreFaces.assign(static_cast<size_t>(edge) * edge, 0);
     m_FacesAO.assign(static_cast<size_t>(edge) * edge, engine::Vector4());
+    m_SolidCells.assign(static_cast<size_t>(edge + 2) * (edge + 2) * (edge + 2), 0);
 
     GenerateEntPrefab();
     ReleaseEntities();

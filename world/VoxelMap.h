@@ -58,9 +58,15 @@ public:
     // Chunk edges Create accepts.
     static constexpr int kMaxChunkSize = 64;
 
-    // --- mesher work grids, CHUNK_SIZE x CHUNK_SIZE, made by Create
+    // --- mesher work state, made once and reused by every chunk so that meshing allocates nothing
+    // Per cell of the slice being swept, [width + height * CHUNK_SIZE]: no face to emit (or already
+    // covered by a rectangle), and the four corner occlusion values of a visible face. Made by Create.
     static std::vector<uint8_t> m_IgnoreFaces;
     static std::vector<engine::Vector4> m_FacesAO;
+    // Whether each cell of the chunk being meshed and of the one-cell layer around it holds a
+    // solid (standard) block, [(x + 1) * (C + 2) + (y + 1)] * (C + 2) + (z + 1) for an edge C: every
+    // visibility and occlusion probe of a chunk reads it instead of the world.
+    static std::vector<uint8_t> m_SolidCells;
 
     static float WATER_LEVEL;
 
@@ -148,6 +154,32 @@ public:
     // Marks dirty the neighbour chunks across every chunk face the block touches.
     static void SetBlockNearDirtyUpdate(int x, int y, int z);
 
+    // --- chunk meshes
+    // Rebuilds the chunk's mesh (merged faces with occlusion, or one block at a time without
+    // MeshOptimization) and hands it to the chunk's object; destroys the object when no face comes
+    // out. A chunk without an object only has its mesh built and dropped.
+    static void RenderMesh(CChunk& chunk);
+    // The chunk object's collider takes the object's current mesh; nothing without an object.
+    static void RenderCollider(CChunk& chunk);
+    // Makes the object of the chunk in that grid cell ("chunk_cx_cy_cz", layer 9, under goMap),
+    // then RenderMesh and RenderCollider; nothing without a grid or a chunk there. An object the
+    // chunk still has is released first.
+    static void Render(int cx, int cy, int cz);
+    // Re-meshes every dirty chunk of the grid and clears the flags.
+    static void RenderDirty();
+    // After an edit of that block, when its chunk is dirty: re-meshes it and clears the flag, then
+    // re-meshes the neighbour chunks across the chunk faces the block touches. Ignores cells
+    // outside the world.
+    static void RenderBlock(int x, int y, int z);
+    // Re-meshes one chunk whatever its dirty flag (left as it is); ignores coordinates outside the
+    // grid and empty cells.
+    static void RenderBlockNear(int cx, int cy, int cz);
+    // Destroys the objects of every chunk of the column (cx, all cy, cz).
+    static void ClearChunksMeshes(int cx, int cz);
+    // For every chunk of the column: shows it (making and meshing its object when it has none) or
+    // hides it; a hidden object keeps its mesh.
+    static void SetActiveChunks(int cx, int cz, bool active);
+
     // --- entities
     static void SetEnt(int x, int y, int z, int ry, int type);
     // List position of the first entity at that cell, or -1.
@@ -174,4 +206,11 @@ public:
 
 private:
     static void ReleaseEntities();
+    // A chunk with blocks is meshed (made by Render when it has no object); an empty chunk loses
+    // its object.
+    static void ReMesh(CChunk& chunk);
+    static void RenderMeshMerged(CChunk& chunk);
+    static void RenderMeshBlocks(CChunk& chunk);
+    // Fills m_SolidCells for the chunk; false when the chunk's arrays do not have the world's edge.
+    static bool FillSolidCells(const CChunk& chunk, int edge);
 };
