@@ -22,9 +22,10 @@ namespace {
 // Level geometry: what the player walks on and shoots at.
 constexpr int kChunkLayer = 9;
 
-// The material every chunk renderer shares. The block atlas has no material of its own yet, so the
-// chunks draw their vertex colours (block colour times occlusion) lit.
+// The material every chunk renderer shares: the block atlas's. Before the atlas is set up (tests
+// that mesh without it) the chunks draw their vertex colours (block colour times occlusion) lit.
 std::shared_ptr<engine::Material> ChunkMaterial() {
+    if (VoxelAtlas::mat) return VoxelAtlas::mat;
     return engine::Material::Load("materials/vertexcolorlit");
 }
 

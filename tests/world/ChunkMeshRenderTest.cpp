@@ -55,6 +55,8 @@ TEST_F(ChunkHillRender, MeshedHillShowsOcclusionAtTheFootOfEachStep) {
             for (int y = 0; y < h; ++y)
                 VoxelMap::SetBlock(x, y, z, y == h - 1 ? grass : earth, y == h - 1 ? 1 : 2);
         }
+    // Plain lit vertex colours, so the probes read the occlusion and not the atlas tiles' pictures.
+    VoxelAtlas::mat = engine::Material::Load("materials/vertexcolorlit");
     RenderEverything();
     int objects = 0;
     for (int x = 0; x < 4; ++x)

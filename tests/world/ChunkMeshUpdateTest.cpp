@@ -66,7 +66,8 @@ TEST_F(ChunkMeshTest, AChunkObjectIsNamedPlacedDrawnAndCollided) {
     EXPECT_EQ(go->transform()->localScale(), Vector3::one());
     EXPECT_EQ(go->transform()->localRotation(), Quaternion::identity());
     EXPECT_EQ(go->GetComponent<engine::MeshFilter>(), chunk->mf.get());
-    EXPECT_EQ(chunk->mr->sharedMaterial(), engine::Material::Load("materials/vertexcolorlit"));
+    ASSERT_TRUE(VoxelAtlas::mat);
+    EXPECT_EQ(chunk->mr->sharedMaterial(), VoxelAtlas::mat) << "chunks share the block atlas's material";
     ASSERT_TRUE(chunk->mf->sharedMesh);
     EXPECT_EQ(chunk->mc->sharedMesh, chunk->mf->sharedMesh) << "the collider reuses the render mesh";
     EXPECT_EQ(GameObject::Find("Map/chunk_1_0_1"), go);
