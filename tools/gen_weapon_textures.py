@@ -11,15 +11,16 @@ NAME_mask.png, the marker mask. In the mask:
         scope    (r, 0, 255)    stock    (r, 0, 153)    foregrip (r, 0, 51)
     with r = 255 when the marker sits on a thick texel (so it stays thick) and 0 elsewhere.
 
-The items and the catalogue lines they are drawn for ("item" id category code-name texture-name
-sub-id [cost]); the catalogue looks the textures up by texture name, the magazine and stock by
-"magazine_"/"stock_" + class name:
-  item 1 0 glock18 w_glock18 0 200        pistol: trigger, magazine, muzzle
+The items and catalogue lines they suit ("item" id category code-name texture-name sub-id [cost]).
+The ids are suggestions that keep clear of the ids the catalogue treats specially, except 34, whose
+second look is "w_awps" (its mask falls back to the weapon's). The catalogue finds the textures by
+texture name under res/ or res/attach/, the magazine and stock by "magazine_"/"stock_" + class name:
+  item 2 0 glock18 w_glock18 0 200        pistol: trigger, magazine, muzzle
   item 5 0 ak47 w_ak47 3 2700             rifle: every mount point; magazine_rifle, stock_rifle
   item 8 0 nova w_nova 1 1200             shotgun: trigger, muzzle, stock, foregrip
   item 34 0 awp w_awp 4 4750              sniper rifle: trigger, muzzle, scope, magazine, stock
   item 40 0 knifect w_knifect 6 0         knife: trigger only, thick handle
-  item 64 0 hegrenade w_hegrenade 9 300   grenade: all thick (the thin layer is left out)
+  item 63 0 hegrenade w_hegrenade 9 300   grenade: all thick (the thin layer is left out)
   item 100 1 silencer muzzle_silencer 0   muzzle attachment, all thick
   item 110 2 vgrip foregrip_vertical 0    foregrip attachment
 
@@ -174,7 +175,8 @@ ITEMS = {
 }
 
 
-def make(root, name, folder, art, thick, markers):
+def make(root, name, folder, art, thick, markers, palette=None, with_mask=True):
+    palette = palette or PALETTE
     height, width = len(art), len(art[0])
     assert all(len(r) == width for r in art), name
     tex, mask = {}, {}
@@ -182,7 +184,7 @@ def make(root, name, folder, art, thick, markers):
         for x, ch in enumerate(row):
             if ch == ".":
                 continue
-            tex[(x, y)] = PALETTE[ch] + (255,)
+            tex[(x, y)] = palette[ch] + (255,)
             if ch in thick:
                 mask[(x, y)] = (255, 0, 0, 255)
     for kind, (x, y) in markers.items():
@@ -192,13 +194,17 @@ def make(root, name, folder, art, thick, markers):
     out = os.path.join(root, "Res", folder) if folder else os.path.join(root, "Res")
     os.makedirs(out, exist_ok=True)
     write_png(os.path.join(out, name + ".png"), width, height, tex)
-    write_png(os.path.join(out, name + "_mask.png"), width, height, mask)
+    if with_mask:
+        write_png(os.path.join(out, name + "_mask.png"), width, height, mask)
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
     for name, (folder, art, thick, markers) in ITEMS.items():
         make(root, name, folder, art, thick, markers)
+    # The sniper rifle's second look: the same drawing in sand colours, no mask of its own.
+    folder, art, thick, markers = ITEMS["w_awp"]
+    make(root, "w_awps", folder, art, thick, markers, dict(PALETTE, o=(176, 150, 100)), with_mask=False)
 
 
 if __name__ == "__main__":

@@ -33,7 +33,8 @@ public:
     float F32() {
         Need(4);
         uint32_t u = static_cast<uint32_t>(m_b[m_pos]) | (static_cast<uint32_t>(m_b[m_pos + 1]) << 8) |
-                     (static_cast<uint32_t>(m_b[m_pos + 2]) << 16) | (static_cast<uint32_t>(m_b[m_pos + 3]) << 24);
+                     (static_cast<uint32_t>(m_b[m_pos + 2]) << 16) |
+                     (static_cast<uint32_t>(m_b[m_pos + 3]) << 24);
         m_pos += 4;
         float f;
         std::memcpy(&f, &u, 4);
@@ -45,8 +46,12 @@ private:
     size_t m_pos = 0;
 };
 
-float Dequant(float lo, float hi, uint16_t q) { return lo + (hi - lo) * static_cast<float>(q) / 65535.0f; }
-float Unit8(uint8_t b) { return (static_cast<float>(b) - 128.0f) / 127.0f; }
+float Dequant(float lo, float hi, uint16_t q) {
+    return lo + (hi - lo) * static_cast<float>(q) / 65535.0f;
+}
+float Unit8(uint8_t b) {
+    return (static_cast<float>(b) - 128.0f) / 127.0f;
+}
 
 class Writer {
 public:
@@ -179,7 +184,8 @@ std::vector<uint8_t> MeshSerializer::WriteMesh(const engine::Mesh* mesh, bool sa
     w.U16(static_cast<uint16_t>(c));
     w.U8(format);
     if (n > 0) {
-        Vector3 lo = v[0] - Vector3(0.0005f, 0.0005f, 0.0005f), hi = v[0] + Vector3(0.0005f, 0.0005f, 0.0005f);
+        Vector3 lo = v[0] - Vector3(0.0005f, 0.0005f, 0.0005f),
+                hi = v[0] + Vector3(0.0005f, 0.0005f, 0.0005f);
         for (const Vector3& p : v) {
             lo = Vector3::Min(lo, p);
             hi = Vector3::Max(hi, p);

@@ -35,7 +35,8 @@ public:
     int32_t I32() {
         if (!Has(4)) return 0;
         uint32_t u = 0;
-        for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(m_b[m_pos + static_cast<size_t>(i)]) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            u |= static_cast<uint32_t>(m_b[m_pos + static_cast<size_t>(i)]) << (8 * i);
         m_pos += 4;
         return static_cast<int32_t>(u);
     }
@@ -118,8 +119,8 @@ std::optional<std::map<std::string, std::vector<uint8_t>>> VWGen::m_BonesCache;
 
 // --- building a model
 
-GameObject* VWGen::Build(int id, const std::string& weaponname, const TexturePtr& tex_, const TexturePtr& mask_,
-                         bool) {
+GameObject* VWGen::Build(int id, const std::string& weaponname, const TexturePtr& tex_,
+                         const TexturePtr& mask_, bool) {
     // Whatever happens below, the bones of an earlier model are never reported for this one.
     goMagazine.reset();
     goStock.reset();
@@ -230,13 +231,26 @@ void VWGen::FindBones() {
             if (c.a == 0.0f) continue;
             const Vector3 p(static_cast<float>(x), static_cast<float>(y), 0);
             switch (Classify(c)) {
-                case Marker::Trigger: point_trigger = p; break;
-                case Marker::Muzzle: point_muzzle = p; break;
-                case Marker::Scope: point_scope = p; break;
-                case Marker::Magazine: point_magazine = p; break;
-                case Marker::Stock: point_stock = p; break;
-                case Marker::Foregrip: point_foregrip = p; break;
-                case Marker::None: break;
+                case Marker::Trigger:
+                    point_trigger = p;
+                    break;
+                case Marker::Muzzle:
+                    point_muzzle = p;
+                    break;
+                case Marker::Scope:
+                    point_scope = p;
+                    break;
+                case Marker::Magazine:
+                    point_magazine = p;
+                    break;
+                case Marker::Stock:
+                    point_stock = p;
+                    break;
+                case Marker::Foregrip:
+                    point_foregrip = p;
+                    break;
+                case Marker::None:
+                    break;
             }
         }
 }
@@ -297,8 +311,8 @@ void VWGen::BuildTex(int w, int h, const engine::Texture2D& t, int level) {
 }
 
 void VWGen::BuildLine(int x, int y, int z, int x2, int depth) {
-    _BlockBuilder::BuildLine(Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)), x2 - x,
-                             depth);
+    _BlockBuilder::BuildLine(Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)),
+                             x2 - x, depth);
 }
 
 // --- bones cache

@@ -44,8 +44,8 @@ public:
 
     // One model (see the header). None without a texture. Throws MeshSerializer::Error when a cached
     // mesh record is damaged; the caller skips that model. `alternative` changes nothing.
-    static GameObject* Build(int id, const std::string& weaponname, const TexturePtr& tex, const TexturePtr& mask,
-                             bool alternative);
+    static GameObject* Build(int id, const std::string& weaponname, const TexturePtr& tex,
+                             const TexturePtr& mask, bool alternative);
 
     static GameObject* GetBoneMagazine() { return goMagazine.get(); }
     static GameObject* GetBoneStock() { return goStock.get(); }

@@ -15,16 +15,20 @@ bool Filled(const engine::Texture2D& t, int x, int y) {
 }
 
 // Integer quotient 1 / n as the walls of box faces use it: 1 for a size of 1, else 0.
-float UnitQuotient(int n) { return static_cast<float>(n != 0 ? 1 / n : 0); }
+float UnitQuotient(int n) {
+    return static_cast<float>(n != 0 ? 1 / n : 0);
+}
 
-float Step(int n) { return n > 0 ? 1.0f / static_cast<float>(n) : 0.0f; }
+float Step(int n) {
+    return n > 0 ? 1.0f / static_cast<float>(n) : 0.0f;
+}
 
 // The in-plane axes of a face's corners, for growing a quad by the vertex offset.
 struct PlaneAxes {
     bool x, y, z;
 };
-constexpr PlaneAxes kPlane[6] = {{true, true, false},  {true, true, false}, {false, true, true},
-                                 {false, true, true},  {true, false, true}, {true, false, true}};
+constexpr PlaneAxes kPlane[6] = {{true, true, false}, {true, true, false}, {false, true, true},
+                                 {false, true, true}, {true, false, true}, {true, false, true}};
 
 // Pushes each in-plane coordinate of a corner outwards: coordinates at the quad's low edge by -o,
 // at its high edge by +o.
@@ -128,8 +132,8 @@ void _BlockBuilder::BuildFaceBlockTex(int face, const Vector3& localpos, const C
 
 // --- silhouette layers
 
-void _BlockBuilder::RenderOptimizedWeaponMesh(const Pattern& weaponPattern, int level, const int& borderPixelX,
-                                              const int& borderPixelY) {
+void _BlockBuilder::RenderOptimizedWeaponMesh(const Pattern& weaponPattern, int level,
+                                              const int& borderPixelX, const int& borderPixelY) {
     const int W = weaponPattern.sizeX(), H = weaponPattern.sizeY();
     m_UStep = Step(W);
     m_VStep = Step(H);
@@ -148,11 +152,13 @@ void _BlockBuilder::RenderOptimizedWeaponMesh(const Pattern& weaponPattern, int 
             if (m_IgnoreFaces.Get(x, y)) continue;
             m_IgnoreFaces.Set(x, y, true);
             int x2 = x + 1;
-            while (x2 < W && !m_IgnoreFaces.Get(x2, y) && weaponPattern.Get(x2, y)) m_IgnoreFaces.Set(x2++, y, true);
+            while (x2 < W && !m_IgnoreFaces.Get(x2, y) && weaponPattern.Get(x2, y))
+                m_IgnoreFaces.Set(x2++, y, true);
             int rows = 1;
             for (int yy = y + 1; yy < H; ++yy, ++rows) {
                 bool whole = true;
-                for (int i = x; i < x2 && whole; ++i) whole = !m_IgnoreFaces.Get(i, yy) && weaponPattern.Get(i, yy);
+                for (int i = x; i < x2 && whole; ++i)
+                    whole = !m_IgnoreFaces.Get(i, yy) && weaponPattern.Get(i, yy);
                 if (!whole) break;
                 for (int i = x; i < x2; ++i) m_IgnoreFaces.Set(i, yy, true);
             }
@@ -226,12 +232,24 @@ void _BlockBuilder::BuildWeaponFace(int level, int face, Vector3& localpos, cons
     using V = Vector3;
     Quad corners;
     switch (face) {
-        case 0: corners = {V(0, 0, s), V(0, cv, s), V(cu, cv, s), V(cu, 0, s)}; break;
-        case 1: corners = {V(cu, 0, 0), V(cu, cv, 0), V(0, cv, 0), V(0, 0, 0)}; break;
-        case 2: corners = {V(s, 0, D), V(s, cv, D), V(s, cv, 0), V(s, 0, 0)}; break;
-        case 3: corners = {V(0, 0, 0), V(0, cv, 0), V(0, cv, D), V(0, 0, D)}; break;
-        case 4: corners = {V(cu, s, 0), V(cu, s, D), V(0, s, D), V(0, s, 0)}; break;
-        default: corners = {V(0, 0, 0), V(0, 0, D), V(cu, 0, D), V(cu, 0, 0)}; break;
+        case 0:
+            corners = {V(0, 0, s), V(0, cv, s), V(cu, cv, s), V(cu, 0, s)};
+            break;
+        case 1:
+            corners = {V(cu, 0, 0), V(cu, cv, 0), V(0, cv, 0), V(0, 0, 0)};
+            break;
+        case 2:
+            corners = {V(s, 0, D), V(s, cv, D), V(s, cv, 0), V(s, 0, 0)};
+            break;
+        case 3:
+            corners = {V(0, 0, 0), V(0, cv, 0), V(0, cv, D), V(0, 0, D)};
+            break;
+        case 4:
+            corners = {V(cu, s, 0), V(cu, s, D), V(0, s, D), V(0, s, 0)};
+            break;
+        default:
+            corners = {V(0, 0, 0), V(0, 0, D), V(cu, 0, D), V(cu, 0, 0)};
+            break;
     }
     if (EngineSettings::BuildWeaponWithVerticesOffset) {
         // Neighbouring quads overlap slightly, so no seam shows between them.

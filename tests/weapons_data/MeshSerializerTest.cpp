@@ -69,7 +69,8 @@ TEST(MeshSerializer, RefusesBadRecordsInOrder) {
         {"four bytes", {1, 0, 1, 0}, "Invalid mesh file!"},
         {"five bytes: counts cut", {0, 0, 0, 0, 0}, MeshSerializer::kEndOfData},
         {"all counts bad", Header(0xFFFF, 0xFFFF, 0xFFFF, 0), "Invalid vertex count in the mesh data!"},
-        {"triangles and colours bad", Header(0, 0xFFFF, 0xFFFF, 0), "Invalid triangle count in the mesh data!"},
+        {"triangles and colours bad", Header(0, 0xFFFF, 0xFFFF, 0),
+         "Invalid triangle count in the mesh data!"},
         {"colours bad", Header(0, 0, 0xFFFF, 0), "Invalid color count in the mesh data!"},
         {"format 0", Header(0, 0, 0, 0), "Invalid vertex format in the mesh data!"},
         {"format 2: no positions", Header(0, 0, 0, 2), "Invalid vertex format in the mesh data!"},
@@ -79,11 +80,13 @@ TEST(MeshSerializer, RefusesBadRecordsInOrder) {
         {"triangles cut", truncatedTriangles, MeshSerializer::kEndOfData},
         {"counts larger than the record", Header(60000, 60000, 60000, 15), MeshSerializer::kEndOfData},
         {"index past the vertices", Triangle(3), MeshSerializer::kInvalidIndex},
-        {"triangles without vertices", [] {
+        {"triangles without vertices",
+         [] {
              Bytes b = Header(0, 1, 0, 1);
              for (int i = 0; i < 3; ++i) U16(b, 0);
              return b;
-         }(), MeshSerializer::kInvalidIndex},
+         }(),
+         MeshSerializer::kInvalidIndex},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadError(c.bytes), c.message) << c.name;
 }

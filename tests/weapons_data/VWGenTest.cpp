@@ -2,8 +2,6 @@
 // bones, builds without texture or mask (which must not leave the previous model's bones
 // reported), the thin and thick layers and the box-line fallback, the bones and mesh caches, and
 // the shipped textures and masks.
-#include "weapons_data/VWGen.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 #include "weapons_data/MeshSerializer.h"
+#include "weapons_data/VWGen.h"
 #include "world/_MeshBuilder.h"
 
 namespace {
@@ -36,7 +35,8 @@ TexPtr TextureOf(const std::vector<std::string>& rows) {
     auto t = Texture2D::Create(w, h);
     for (int r = 0; r < h; ++r)
         for (int x = 0; x < w; ++x)
-            if (rows[static_cast<size_t>(r)][static_cast<size_t>(x)] == '#') t->SetPixel(x, h - 1 - r, kSteel);
+            if (rows[static_cast<size_t>(r)][static_cast<size_t>(x)] == '#')
+                t->SetPixel(x, h - 1 - r, kSteel);
     return t;
 }
 
@@ -44,13 +44,14 @@ TexPtr TextureOf(const std::vector<std::string>& rows) {
 // 'u' muzzle, 's' scope, 'f' foregrip; anything else is transparent.
 TexPtr MaskOf(const std::vector<std::string>& rows) {
     const std::map<char, Color> colours = {
-        {'R', {1, 0, 0, 1}},   {'t', {0, 0.2f, 0, 1}}, {'T', {1, 0.2f, 0, 1}}, {'m', {0, 1, 0, 1}},
+        {'R', {1, 0, 0, 1}},    {'t', {0, 0.2f, 0, 1}}, {'T', {1, 0.2f, 0, 1}}, {'m', {0, 1, 0, 1}},
         {'k', {0, 0, 0.6f, 1}}, {'u', {0, 0.6f, 0, 1}}, {'s', {0, 0, 1, 1}},    {'f', {0, 0, 0.2f, 1}}};
     const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
     auto t = Texture2D::Create(w, h);
     for (int r = 0; r < h; ++r)
         for (int x = 0; x < w; ++x)
-            if (auto it = colours.find(rows[static_cast<size_t>(r)][static_cast<size_t>(x)]); it != colours.end())
+            if (auto it = colours.find(rows[static_cast<size_t>(r)][static_cast<size_t>(x)]);
+                it != colours.end())
                 t->SetPixel(x, h - 1 - r, it->second);
     return t;
 }
@@ -63,7 +64,9 @@ int QuadsFacing(const engine::Mesh& m, int face) {
     int n = 0;
     for (size_t q = 0; q * 4 < m.normals().size(); ++q) {
         // Normals are recomputed from the triangles after generation; a flat quad keeps its direction.
-        if (Vector3::Distance(m.normals()[q * 4], _BlockBuilder::directions[static_cast<size_t>(face)]) < 0.01f) ++n;
+        if (Vector3::Distance(m.normals()[q * 4], _BlockBuilder::directions[static_cast<size_t>(face)]) <
+            0.01f)
+            ++n;
     }
     return n;
 }
@@ -98,7 +101,8 @@ protected:
         m_own = std::make_unique<testsupport::TempDir>();
         const auto dir = m_own->path();
         std::filesystem::create_directories(dir / "materials");
-        std::filesystem::copy_file(m_root / "materials" / "vertex_color.json", dir / "materials" / "vertex_color.json");
+        std::filesystem::copy_file(m_root / "materials" / "vertex_color.json",
+                                   dir / "materials" / "vertex_color.json");
         Resources::SetRoot(dir);
         return dir;
     }
@@ -119,10 +123,10 @@ TEST(VWGenMarkers, ColourTable) {
         M marker;
     };
     const Case cases[] = {
-        {1, 0, M::Scope},       {1, 1, M::Scope},       {0.2f, 1, M::Foregrip}, {0.39f, 0, M::Foregrip},
-        {0.4f, 0, M::Stock},    {0.79f, 1, M::Stock},   {0, 1, M::Magazine},    {0.9f, 1, M::Magazine},
-        {0.9f, 0.2f, M::Trigger}, {0, 0.39f, M::Trigger}, {0, 0.4f, M::Muzzle}, {0.8f, 0.79f, M::Muzzle},
-        {0, 0, M::None},        {0, 0.8f, M::None},     {0.95f, 0.99f, M::None},
+        {1, 0, M::Scope},         {1, 1, M::Scope},       {0.2f, 1, M::Foregrip},  {0.39f, 0, M::Foregrip},
+        {0.4f, 0, M::Stock},      {0.79f, 1, M::Stock},   {0, 1, M::Magazine},     {0.9f, 1, M::Magazine},
+        {0.9f, 0.2f, M::Trigger}, {0, 0.39f, M::Trigger}, {0, 0.4f, M::Muzzle},    {0.8f, 0.79f, M::Muzzle},
+        {0, 0, M::None},          {0, 0.8f, M::None},     {0.95f, 0.99f, M::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VWGen::Classify(Color(0.5f, c.g, c.b, 1)), c.marker) << "b " << c.b << " g " << c.g;
@@ -386,6 +390,11 @@ TEST_F(VWGenTest, ShippedTexturesBuildWithTheirMountPoints) {
         EXPECT_EQ(VWGen::GetBoneForegrip() != nullptr, c.foregrip);
         EXPECT_EQ(VWGen::TexToWeaponPatternAndCompare(tex->width(), tex->height(), *tex, *mask), c.thickOnly);
     }
+    // The sniper rifle's second look has no mask of its own and uses the weapon's.
+    auto alt = Texture2D::Load("res/w_awps");
+    ASSERT_TRUE(alt);
+    EXPECT_EQ(alt->width(), Texture2D::Load("res/w_awp_mask")->width());
+    EXPECT_FALSE(Texture2D::Load("res/w_awps_mask"));
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ TEST_F(WeaponRender, RifleWithItsMountPointsMarked) {
                           {VWGen::GetBoneForegrip(), Color(1, 0.3f, 1, 1)}};
     for (const Bone& b : bones) ASSERT_NE(b.go, nullptr);
 
-    GameObject* magazine =
-        VWGen::Build(5, "magazine", Pixelated("res/magazine_rifle"), Pixelated("res/magazine_rifle_mask"), false);
+    GameObject* magazine = VWGen::Build(5, "magazine", Pixelated("res/magazine_rifle"),
+                                        Pixelated("res/magazine_rifle_mask"), false);
     GameObject* stock =
         VWGen::Build(5, "stock", Pixelated("res/stock_rifle"), Pixelated("res/stock_rifle_mask"), false);
     ASSERT_NE(magazine, nullptr);
@@ -128,7 +128,8 @@ TEST_F(WeaponRender, RifleWithItsMountPointsMarked) {
     // Model coordinates are texels from the trigger texel (12, 4). The receiver shows its texel
     // colour (light steel at (8, 6)), the handguard is wood, and the sky shows above the barrel.
     Color receiver = probe(tr->TransformPoint(Vector3(8.5f - 12, 6.5f - 4, 0)));
-    EXPECT_TRUE(near(receiver, Color(140 / 255.f, 144 / 255.f, 150 / 255.f, 1))) << receiver.r << " " << receiver.g;
+    EXPECT_TRUE(near(receiver, Color(140 / 255.f, 144 / 255.f, 150 / 255.f, 1)))
+        << receiver.r << " " << receiver.g;
     Color handguard = probe(tr->TransformPoint(Vector3(23.5f - 12, 6.5f - 4, 0)));
     EXPECT_GT(handguard.r, handguard.b + 0.2f) << "wood";
     Color sky = probe(tr->TransformPoint(Vector3(30.5f - 12, 9.5f - 4, 0)));

@@ -53,7 +53,8 @@ _BlockBuilder::Pattern PatternOf(const std::vector<std::string>& rows) {
     const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
     _BlockBuilder::Pattern p(w, h);
     for (int r = 0; r < h; ++r)
-        for (int x = 0; x < w; ++x) p.Set(x, h - 1 - r, rows[static_cast<size_t>(r)][static_cast<size_t>(x)] == '#');
+        for (int x = 0; x < w; ++x)
+            p.Set(x, h - 1 - r, rows[static_cast<size_t>(r)][static_cast<size_t>(x)] == '#');
     return p;
 }
 
@@ -194,8 +195,8 @@ TEST_F(BlockBuilderTex, BoxLinesShowTheRowInFrontAndBlackWalls) {
     EXPECT_EQ(qs[0].lo, Vector3(14, 2, 2));
     EXPECT_EQ(qs[1].lo, Vector3(14, 2, -1));
     EXPECT_EQ(qs[1].hi, Vector3(22, 3, -1));
-    const std::array<Vector2, 4> front = {Vector2(0.25f, 0.25f), Vector2(0.25f, 0.375f), Vector2(0.375f, 0.375f),
-                                          Vector2(0.375f, 0.25f)};
+    const std::array<Vector2, 4> front = {Vector2(0.25f, 0.25f), Vector2(0.25f, 0.375f),
+                                          Vector2(0.375f, 0.375f), Vector2(0.375f, 0.25f)};
     EXPECT_EQ(qs[0].uv, front);
     EXPECT_EQ(qs[0].color, Color::white());
     EXPECT_EQ(qs[1].uv[0], front[3]) << "the back shows the row mirrored";
@@ -235,8 +236,10 @@ TEST_F(BlockBuilderTex, TextureBuildFillsThreeLayers) {
         int x, z;
         bool filled;
     };
-    const Case cases[] = {{0, 0, false}, {0, 1, true}, {0, 2, false}, {1, 0, true}, {1, 1, false}, {1, 2, true}};
-    for (const Case& c : cases) EXPECT_EQ(_BlockBuilder::IsFaceVisibleTex(c.x, 0, c.z), c.filled) << c.x << "," << c.z;
+    const Case cases[] = {{0, 0, false}, {0, 1, true},  {0, 2, false},
+                          {1, 0, true},  {1, 1, false}, {1, 2, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(_BlockBuilder::IsFaceVisibleTex(c.x, 0, c.z), c.filled) << c.x << "," << c.z;
     _BlockBuilder::SetTexCoord(0, 0, 0);
     _BlockBuilder::depth = 0;
 }
