@@ -4,6 +4,10 @@
 // adds its indices first, then four positions, normals, texture coordinates and colours, always to
 // the one mesh the builder has open. Static state, main thread only.
 //
+// The same class holds the model emitters that turn a side-view texture into a voxel slab: the
+// three-layer occupancy grid of a texture build, box lines, textured box faces and the greedily
+// merged silhouette layers (_BlockBuilderTex.cpp).
+//
 // Face numbers everywhere: 0 forward (+z), 1 back (-z), 2 right (+x), 3 left (-x), 4 up (+y),
 // 5 down (-y). Corners 0 to 3 of a face run bottom-right, top-right, top-left, bottom-left as seen
 // from outside, which is the order of the atlas coordinates.
@@ -16,6 +20,10 @@
 
 #include "core/EngineNames.h"
 #include "world/VoxelAtlas.h"
+
+namespace engine {
+class Texture2D;
+}
 
 class _BlockBuilder {
 public:
@@ -42,6 +50,29 @@ public:
         int m_sizeX;
         int m_sizeY;
         int m_sizeZ;
+        std::vector<uint8_t> m_cells;
+    };
+
+    // A side view by texel [x, y]: filled or not. Cells outside its size read as empty.
+    class Pattern {
+    public:
+        Pattern() = default;
+        Pattern(int sizeX, int sizeY);
+        int sizeX() const { return m_sizeX; }
+        int sizeY() const { return m_sizeY; }
+        bool Get(int x, int y) const {
+            return Contains(x, y) && m_cells[static_cast<size_t>(x) * m_sizeY + y] != 0;
+        }
+        // Ignored outside the pattern.
+        void Set(int x, int y, bool filled) {
+            if (Contains(x, y)) m_cells[static_cast<size_t>(x) * m_sizeY + y] = filled ? 1 : 0;
+        }
+        bool operator==(const Pattern& o) const = default;
+
+    private:
+        bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_sizeX && y < m_sizeY; }
+        int m_sizeX = 0;
+        int m_sizeY = 0;
         std::vector<uint8_t> m_cells;
     };
 
@@ -109,6 +140,39 @@ public:
     // All six faces of a box: from pos - pivot to pos - pivot + size.
     static void BuildBox(const Vector3& pos, float sizex, float sizey, float sizez, const Color& c);
     static void BuildGrass(int, const Vector3&, const Vector3&) {}
+
+    // --- model emitters
+    // Sets width and height to the texture's size and depth to 3, and fills a new grid: layer 1 where
+    // the texture's texel is not transparent, layers 0 and 2 where the mask's is (a mask smaller than
+    // the texture is empty beyond its edge).
+    static void BeginTexBuild(const engine::Texture2D& tex, const engine::Texture2D& mask);
+    // A white box one texel high, w texels wide and d voxels deep at pos (minus the pivot).
+    static void BuildLine(const Vector3& pos, int w, int d);
+    // One face of such a box. The front and back show the texels of the row the box covers; the
+    // four walls are black at the texture's corner (the integer quotients 1 / width, 1 / height).
+    static void BuildFaceLine(int flag, int face, const Vector3& localpos, const Color& color, float sizex,
+                              float sizez);
+    // One face of a box of that size at localpos - pivot, showing the texel rectangle (x0, y0, w, h)
+    // counted from the top row, in sub-mesh matidx; rotate turns the coordinates by one corner.
+    static void BuildFaceBlockTex(int face, const Vector3& localpos, const Color& color, float sizex,
+                                  float sizey, float sizez, int x0, int y0, int w, int h, bool rotate);
+    // Every face of one silhouette layer, 2 * level + 1 voxels deep around the texture's plane: front
+    // and back over greedily merged rectangles, walls only where the neighbouring texel is empty,
+    // merged along rows and columns. The walls show the border texel.
+    static void RenderOptimizedWeaponMesh(const Pattern& weaponPattern, int level, const int& borderPixelX,
+                                          const int& borderPixelY);
+    // One merged face of a silhouette layer at texel localpos, countU x countV texels; localpos is
+    // moved by the pivot and the layer's depth on the way.
+    static void BuildWeaponFace(int level, int face, Vector3& localpos, const Color& color, int countU,
+                                int countV);
+
+    // Silhouette state of the last layer; scratch between the calls of one build.
+    static float m_UStep;
+    static float m_VStep;
+    static QuadUV m_WeaponBorderUV;
+    static Pattern m_IgnoreFaces;
+    static Vector3 m_WorldPosition;
+    static Color m_QuadColor;
 
 private:
     // A unit face with the four corner factors, the brighter diagonal shared.

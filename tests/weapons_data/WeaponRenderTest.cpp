@@ -1,0 +1,142 @@
+// A generated rifle drawn headless, seen from its right side, with its magazine and stock mounted on
+// their bones and a coloured cube on every mount point. The picture is written to weapon_rifle.png
+// in the working directory (the build folder under ctest).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/Main.h"
+#include "engine/Camera.h"
+#include "engine/Material.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Screenshot.h"
+#include "engine/Texture2D.h"
+#include "engine/render/GraphicsDevice.h"
+#include "tests/support/EngineFixture.h"
+#include "weapons_data/VWGen.h"
+#include "world/_MeshBuilder.h"
+
+using namespace engine;
+
+namespace {
+
+class WeaponRender : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        options.headless = true;
+        options.noRender = false;
+        options.width = 480;
+        options.height = 240;
+        StartEngine();
+        if (render::GraphicsDevice::Current().isNull()) GTEST_SKIP() << "no OpenGL on this machine";
+        _MeshBuilder::mesh.reset();
+    }
+    void TearDown() override {
+        _MeshBuilder::mesh.reset();
+        EngineFixture::TearDown();
+    }
+};
+
+std::shared_ptr<Texture2D> Pixelated(const std::string& path) {
+    auto t = Texture2D::Load(path);
+    if (t) t->SetFilterMode(FilterMode::Point);
+    return t;
+}
+
+// A small cube of one colour at a bone, nudged towards the camera so it stands in front of the slab.
+GameObject* Mark(GameObject* bone, const Color& colour, const Vector3& towardsCamera) {
+    auto mat = Material::Create("Unlit/Color");
+    mat->SetColor(colour);
+    GameObject* cube = GameObject::Create("mark");
+    cube->AddComponent<MeshFilter>()->SetMesh(Mesh::Load("Cube"));
+    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    cube->transform()->SetPosition(bone->transform()->position() + towardsCamera);
+    cube->transform()->SetLocalScale(Vector3(0.06f, 0.06f, 0.06f));
+    return cube;
+}
+
+// A part built on a bone of the rifle, the way the catalogue mounts magazines and stocks.
+void Mount(GameObject* part, GameObject* bone, Transform* rifle) {
+    part->transform()->SetParent(rifle, false);
+    part->transform()->SetLocalPosition(bone->transform()->localPosition());
+    part->transform()->SetLocalRotation(Quaternion::identity());
+    part->transform()->SetLocalScale(Vector3(1, 1, 1));
+}
+
+}  // namespace
+
+TEST_F(WeaponRender, RifleWithItsMountPointsMarked) {
+    Main::UseMeshCacheLoad = false;
+    GameObject* rifle = VWGen::Build(5, "ak47", Pixelated("res/w_ak47"), Pixelated("res/w_ak47_mask"), false);
+    ASSERT_NE(rifle, nullptr);
+    GameObject* magBone = VWGen::GetBoneMagazine();
+    GameObject* stockBone = VWGen::GetBoneStock();
+    struct Bone {
+        GameObject* go;
+        Color colour;
+    };
+    const Bone bones[] = {{magBone, Color(1, 0.9f, 0, 1)},
+                          {stockBone, Color(0, 0.9f, 1, 1)},
+                          {VWGen::GetBoneMuzzle(), Color(1, 0.2f, 0.2f, 1)},
+                          {VWGen::GetBoneScope(), Color(0.2f, 1, 0.2f, 1)},
+                          {VWGen::GetBoneForegrip(), Color(1, 0.3f, 1, 1)}};
+    for (const Bone& b : bones) ASSERT_NE(b.go, nullptr);
+
+    GameObject* magazine = VWGen::Build(5, "magazine", Pixelated("res/magazine_rifle"),
+                                        Pixelated("res/magazine_rifle_mask"), false);
+    GameObject* stock =
+        VWGen::Build(5, "stock", Pixelated("res/stock_rifle"), Pixelated("res/stock_rifle_mask"), false);
+    ASSERT_NE(magazine, nullptr);
+    ASSERT_NE(stock, nullptr);
+    Mount(magazine, magBone, rifle->transform());
+    Mount(stock, stockBone, rifle->transform());
+    Main::UseMeshCacheLoad = true;
+
+    // The model's texture runs along world +z and its depth along -x: look at its back from +x.
+    Transform* tr = rifle->transform();
+    const Vector3 centre = tr->TransformPoint(Vector3(2.5f, -0.5f, 0));
+    const Vector3 towardsCamera(0.2f, 0, 0);
+    for (const Bone& b : bones) Mark(b.go, b.colour, towardsCamera);
+
+    GameObject* camGo = GameObject::Create("cam");
+    camGo->transform()->SetPosition(centre + Vector3(1.5f, 0, 0));
+    camGo->transform()->LookAt(centre);
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.55f, 0.6f, 0.7f, 1);
+    cam->fieldOfView = 40;
+
+    Step(2);
+    auto shot = Screenshot::CaptureScreen();
+    ASSERT_TRUE(shot);
+    auto png = shot->EncodeToPNG();
+    std::ofstream("weapon_rifle.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+    auto probe = [&](const Vector3& world) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    auto near = [](const Color& a, const Color& b) {
+        return std::abs(a.r - b.r) < 0.1f && std::abs(a.g - b.g) < 0.1f && std::abs(a.b - b.b) < 0.1f;
+    };
+    for (const Bone& b : bones)
+        EXPECT_TRUE(near(probe(b.go->transform()->position() + towardsCamera), b.colour))
+            << b.go->name << " is marked";
+    // Model coordinates are texels from the trigger texel (12, 4). The receiver shows its texel
+    // colour (light steel at (8, 6)), the handguard is wood, and the sky shows above the barrel.
+    Color receiver = probe(tr->TransformPoint(Vector3(8.5f - 12, 6.5f - 4, 0)));
+    EXPECT_TRUE(near(receiver, Color(140 / 255.f, 144 / 255.f, 150 / 255.f, 1)))
+        << receiver.r << " " << receiver.g;
+    Color handguard = probe(tr->TransformPoint(Vector3(23.5f - 12, 6.5f - 4, 0)));
+    EXPECT_GT(handguard.r, handguard.b + 0.2f) << "wood";
+    Color sky = probe(tr->TransformPoint(Vector3(30.5f - 12, 9.5f - 4, 0)));
+    EXPECT_TRUE(near(sky, cam->backgroundColor));
+    // The magazine hangs below the receiver, the stock behind it.
+    Color mag = probe(magazine->transform()->TransformPoint(Vector3(2.5f, -3.5f, 0)));
+    EXPECT_LT(mag.r, 0.3f) << "black steel magazine";
+    Color wood = probe(stock->transform()->TransformPoint(Vector3(-4.5f, 0.5f, 0)));
+    EXPECT_GT(wood.r, wood.b + 0.2f) << "wooden stock";
+}
