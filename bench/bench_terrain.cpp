@@ -32,8 +32,8 @@ ByteGrid Hills(int n) {
 }
 
 std::shared_ptr<MeshDataT> Lod0(const ByteGrid& h, const TextureData& t) {
-    return MeshGenerator::GenerateTerrainMesh(h, nullptr, 0, 53, false, false, false, t, Vector2(40, 40), 50, 52.8f,
-                                              false);
+    return MeshGenerator::GenerateTerrainMesh(h, nullptr, 0, 53, false, false, false, t, Vector2(40, 40), 50,
+                                              52.8f, false);
 }
 
 TextureData Layers() {
@@ -93,7 +93,8 @@ void BM_FramesToFullViewAfterTeleport(benchmark::State& state) {
         auto* requester = go->AddComponent<ThreadedDataRequester>();
         auto* updater = go->AddComponent<ThreadedDataUpdater>();
         auto* g = go->AddComponent<TerrainGenerator>();
-        g->detailLevels = {{0, 100, false, false, false}, {1, 200, false, false, false}, {2, 400, false, false, false}};
+        g->detailLevels = {
+            {0, 100, false, false, false}, {1, 200, false, false, false}, {2, 400, false, false, false}};
         g->mapMaterial = engine::Material::Create("Unlit/VertexColor");
         GameObject* viewer = GameObject::Create("Viewer");
         Main::Viewer = viewer->transform();
@@ -103,7 +104,8 @@ void BM_FramesToFullViewAfterTeleport(benchmark::State& state) {
             eng->Frame();
         };
         frame();  // set up at (0, 0)
-        for (int i = 0; i < 2000 && (requester->WaitIdle(), requester->QueuedCount() + updater->PendingCount() > 0); ++i)
+        for (int i = 0;
+             i < 2000 && (requester->WaitIdle(), requester->QueuedCount() + updater->PendingCount() > 0); ++i)
             frame();
         state.ResumeTiming();
 
@@ -124,6 +126,11 @@ void BM_FramesToFullViewAfterTeleport(benchmark::State& state) {
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_FramesToFullViewAfterTeleport)->Arg(1)->Arg(0)->ArgName("waitForWorkers")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FramesToFullViewAfterTeleport)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("waitForWorkers")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -20,8 +20,10 @@ namespace {
 constexpr int kMaxMapSize = 16384;
 
 engine::Color32 Texel(const engine::Texture2D* tex, int x, int y) {
-    if (!tex || x < 0 || y < 0 || x >= tex->width() || y >= tex->height()) return engine::Color32(0, 0, 0, 255);
-    return tex->GetPixels32()[static_cast<size_t>(y) * static_cast<size_t>(tex->width()) + static_cast<size_t>(x)];
+    if (!tex || x < 0 || y < 0 || x >= tex->width() || y >= tex->height())
+        return engine::Color32(0, 0, 0, 255);
+    return tex
+        ->GetPixels32()[static_cast<size_t>(y) * static_cast<size_t>(tex->width()) + static_cast<size_t>(x)];
 }
 
 // The low 8 bits of a value rounded to the nearest whole number, halves to even.
@@ -36,7 +38,8 @@ uint8_t LowByte(float v) {
 }  // namespace
 
 void HeightMapGenerator::Pregenerate(int mapSize, const HeightMapSettings& heightMapSettings,
-                                     const TextureData* textureSettings, const engine::Texture2D* heightMapTexture,
+                                     const TextureData* textureSettings,
+                                     const engine::Texture2D* heightMapTexture,
                                      const engine::Texture2D* colorMapTexture, bool useColorMapTexture) {
     (void)textureSettings;
     mapSize = Mathf::Clamp(mapSize, 0, kMaxMapSize);
@@ -84,15 +87,17 @@ void HeightMapGenerator::Pregenerate(int mapSize, const HeightMapSettings& heigh
     }
 }
 
-uint8_t HeightMapGenerator::GetHeight(int x, int z) { return m_HeightMap.At(x, z); }
+uint8_t HeightMapGenerator::GetHeight(int x, int z) {
+    return m_HeightMap.At(x, z);
+}
 
 uint8_t HeightMapGenerator::GetColorIndex(int x, int z) {
     if (m_ColorMap.sizeX <= 0 || m_ColorMap.sizeZ <= 0) return 0;
     return m_ColorMap.At(Mathf::Clamp(x, 0, m_ColorMap.sizeX - 1), Mathf::Clamp(z, 0, m_ColorMap.sizeZ - 1));
 }
 
-HeightMap HeightMapGenerator::GenerateHeightMapFromTexture(int vertCountX, int vertCountZ, Vector2 sampleCentre,
-                                                           bool useColorMapTexture) {
+HeightMap HeightMapGenerator::GenerateHeightMapFromTexture(int vertCountX, int vertCountZ,
+                                                           Vector2 sampleCentre, bool useColorMapTexture) {
     auto heights = std::make_shared<ByteGrid>(vertCountX, vertCountZ);
     std::shared_ptr<ByteGrid> colors;
     if (useColorMapTexture) colors = std::make_shared<ByteGrid>(vertCountX, vertCountZ);
@@ -126,7 +131,8 @@ HeightMap HeightMapGenerator::GenerateBackgroundHeightMapFromTexture(int vertCou
 }
 
 HeightMap HeightMapGenerator::GenerateHeightMap(int vertCountX, int vertCountZ,
-                                                const HeightMapSettings& heightMapSettings, Vector2 sampleCentre) {
+                                                const HeightMapSettings& heightMapSettings,
+                                                Vector2 sampleCentre) {
     (void)heightMapSettings;
     (void)sampleCentre;
     auto heights = std::make_shared<ByteGrid>(vertCountX, vertCountZ);

@@ -20,14 +20,18 @@ struct ByteGrid {
 
     ByteGrid() = default;
     ByteGrid(int x, int z)
-        : sizeX(x), sizeZ(z), data(static_cast<size_t>(std::max(x, 0)) * static_cast<size_t>(std::max(z, 0))) {}
+        : sizeX(x),
+          sizeZ(z),
+          data(static_cast<size_t>(std::max(x, 0)) * static_cast<size_t>(std::max(z, 0))) {}
     bool Contains(int x, int z) const { return x >= 0 && z >= 0 && x < sizeX && z < sizeZ; }
     uint8_t At(int x, int z) const {
-        return Contains(x, z) ? data[static_cast<size_t>(x) * static_cast<size_t>(sizeZ) + static_cast<size_t>(z)]
-                              : 0;
+        return Contains(x, z)
+                   ? data[static_cast<size_t>(x) * static_cast<size_t>(sizeZ) + static_cast<size_t>(z)]
+                   : 0;
     }
     void Set(int x, int z, uint8_t v) {
-        if (Contains(x, z)) data[static_cast<size_t>(x) * static_cast<size_t>(sizeZ) + static_cast<size_t>(z)] = v;
+        if (Contains(x, z))
+            data[static_cast<size_t>(x) * static_cast<size_t>(sizeZ) + static_cast<size_t>(z)] = v;
     }
 };
 
@@ -63,8 +67,8 @@ public:
     static HeightMap GenerateBackgroundHeightMapFromTexture(int vertCountX, int vertCountZ,
                                                             bool useColorMapTexture);
     // Flat ground at 0 with palette index 0 (worker thread).
-    static HeightMap GenerateHeightMap(int vertCountX, int vertCountZ, const HeightMapSettings& heightMapSettings,
-                                       Vector2 sampleCentre);
+    static HeightMap GenerateHeightMap(int vertCountX, int vertCountZ,
+                                       const HeightMapSettings& heightMapSettings, Vector2 sampleCentre);
 
     // Drops the grids (tests, and a generator that goes away).
     static void Reset();

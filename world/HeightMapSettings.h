@@ -18,8 +18,6 @@ public:
     bool autoUpdate = false;
 };
 
-class Noise;
-
 struct NoiseSettings {
     enum class NormalizeMode { Local = 0, Global = 1 };
 

@@ -71,7 +71,8 @@ void MeshDataT::PrepareFlatMesh() {
 }
 
 Vector3 MeshDataT::VertexAt(int idx) const {
-    if (idx >= 0) return static_cast<size_t>(idx) < vertices.size() ? vertices[static_cast<size_t>(idx)] : Vector3();
+    if (idx >= 0)
+        return static_cast<size_t>(idx) < vertices.size() ? vertices[static_cast<size_t>(idx)] : Vector3();
     size_t at = static_cast<size_t>(-(static_cast<int64_t>(idx) + 1));
     return at < outOfMeshVertices.size() ? outOfMeshVertices[at] : Vector3();
 }
@@ -139,13 +140,11 @@ std::shared_ptr<engine::Mesh> MeshDataT::CreateMesh() const {
     return mesh;
 }
 
-std::shared_ptr<MeshDataT> MeshGenerator::GenerateTerrainMesh(const ByteGrid& heightMap, const ByteGrid* colorMap,
-                                                              int levelOfDetail, int numVertsPerLine,
-                                                              bool useFlatShading, bool useFlatQuadOptimization,
-                                                              bool usePixelPerfect,
-                                                              const TextureData& textureSettings,
-                                                              Vector2 numChunkPos, float meshWorldSizeScaled,
-                                                              float waterHeight, bool useColorMapTexture) {
+std::shared_ptr<MeshDataT> MeshGenerator::GenerateTerrainMesh(
+    const ByteGrid& heightMap, const ByteGrid* colorMap, int levelOfDetail, int numVertsPerLine,
+    bool useFlatShading, bool useFlatQuadOptimization, bool usePixelPerfect,
+    const TextureData& textureSettings, Vector2 numChunkPos, float meshWorldSizeScaled, float waterHeight,
+    bool useColorMapTexture) {
     const int n = Mathf::Clamp(numVertsPerLine, kMinVertsPerLine, kMaxVertsPerLine);
     const int s = SkipIncrement(Mathf::Clamp(levelOfDetail, 0, 4));
     const float size = meshWorldSizeScaled;
@@ -159,7 +158,9 @@ std::shared_ptr<MeshDataT> MeshGenerator::GenerateTerrainMesh(const ByteGrid& he
         return x >= 3 && x < n - 3 && y >= 3 && y < n - 3 && ((x - 2) % s != 0 || (y - 2) % s != 0);
     };
     std::vector<int> map(static_cast<size_t>(n) * static_cast<size_t>(n), kSkipped);
-    auto at = [&](int x, int y) -> int& { return map[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)]; };
+    auto at = [&](int x, int y) -> int& {
+        return map[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)];
+    };
     int meshIndex = 0, borderIndex = -1;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -180,7 +181,8 @@ std::shared_ptr<MeshDataT> MeshGenerator::GenerateTerrainMesh(const ByteGrid& he
             bool border = idx < 0;
             bool meshEdge = (y == 1 || x == n - 2 || y == n - 2 || x == 1) && !border;
             bool main = (x - 2) % s == 0 && (y - 2) % s == 0 && !border && !meshEdge;
-            bool edgeConnection = (y == 2 || y == n - 3 || x == 2 || x == n - 3) && !border && !main && !meshEdge;
+            bool edgeConnection =
+                (y == 2 || y == n - 3 || x == 2 || x == n - 3) && !border && !main && !meshEdge;
             Vector2 percent(static_cast<float>(x - 1) / static_cast<float>(n - 3),
                             static_cast<float>(y - 1) / static_cast<float>(n - 3));
             Vector2 pos = topLeft + percent * size;
@@ -214,13 +216,15 @@ std::shared_ptr<MeshDataT> MeshGenerator::GenerateTerrainMesh(const ByteGrid& he
     // colour grid there are no corner colours to compare, so the full mesh stays.
     if (flat != -1.0f && colorMap) {
         uint8_t c0 = colorMap->At(1, 1);
-        if (colorMap->At(n - 2, 1) == c0 && colorMap->At(1, n - 2) == c0 && colorMap->At(n - 2, n - 2) == c0) {
+        if (colorMap->At(n - 2, 1) == c0 && colorMap->At(1, n - 2) == c0 &&
+            colorMap->At(n - 2, n - 2) == c0) {
             meshData->PrepareFlatMesh();
             Color colour = VoxelPalette::GetColor(c0);
             const Vector2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
             for (int i = 0; i < 4; ++i) {
                 Vector2 p = topLeft + corners[i] * size;
-                meshData->AddVertex(i, Vector3(p.x, flat, p.y), (numChunkPos + corners[i]) * size / 32.0f, colour);
+                meshData->AddVertex(i, Vector3(p.x, flat, p.y), (numChunkPos + corners[i]) * size / 32.0f,
+                                    colour);
             }
             meshData->AddTriangle(0, 2, 3);
             meshData->AddTriangle(3, 1, 0);

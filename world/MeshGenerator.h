@@ -60,7 +60,8 @@ public:
     static std::shared_ptr<MeshDataT> GenerateTerrainMesh(const ByteGrid& heightMap, const ByteGrid* colorMap,
                                                           int levelOfDetail, int numVertsPerLine,
                                                           bool useFlatShading, bool useFlatQuadOptimization,
-                                                          bool usePixelPerfect, const TextureData& textureSettings,
+                                                          bool usePixelPerfect,
+                                                          const TextureData& textureSettings,
                                                           Vector2 numChunkPos, float meshWorldSizeScaled,
                                                           float waterHeight, bool useColorMapTexture);
 };

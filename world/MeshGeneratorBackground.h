@@ -40,9 +40,9 @@ class MeshGeneratorBackground {
 public:
     MeshGeneratorBackground() = delete;
     // Worker thread.
-    static std::shared_ptr<MeshDataN> GenerateTerrainBackground(const ByteGrid& heightMap, const ByteGrid* colorMap,
-                                                                int numVertsPerLine, float mapWorldSize,
-                                                                bool useFlatShading,
+    static std::shared_ptr<MeshDataN> GenerateTerrainBackground(const ByteGrid& heightMap,
+                                                                const ByteGrid* colorMap, int numVertsPerLine,
+                                                                float mapWorldSize, bool useFlatShading,
                                                                 const TextureData& textureSettings,
                                                                 bool useColorMapTexture);
 };

@@ -18,7 +18,8 @@ public:
 
     // Vertices along one edge of a chunk's height grid, border ring included.
     int NumVertsPerLine() const {
-        return SupportedChunkSizes[static_cast<size_t>(Mathf::Clamp(m_ChunkSizeIndex, 0, NumSupportedChunkSizes - 1))] +
+        return SupportedChunkSizes[static_cast<size_t>(
+                   Mathf::Clamp(m_ChunkSizeIndex, 0, NumSupportedChunkSizes - 1))] +
                5;
     }
     // Edge length of one chunk in world units.

@@ -29,18 +29,28 @@ const std::array<int, 512>& Permutation() {
     return perm;
 }
 
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+float Fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 float Grad(int hash, float x, float y) {
     switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 
@@ -62,8 +72,8 @@ float Noise::Perlin(float x, float y) {
     return Mathf::Clamp01((Mathf::LerpUnclamped(x1, x2, v) + 1.0f) * 0.5f);
 }
 
-std::vector<std::vector<float>> Noise::GenerateNoiseMap(int mapWidth, int mapHeight, const NoiseSettings& settings,
-                                                        Vector2 sampleCentre) {
+std::vector<std::vector<float>> Noise::GenerateNoiseMap(int mapWidth, int mapHeight,
+                                                        const NoiseSettings& settings, Vector2 sampleCentre) {
     if (mapWidth <= 0 || mapHeight <= 0) return {};
     std::vector<std::vector<float>> noiseMap(static_cast<size_t>(mapWidth),
                                              std::vector<float>(static_cast<size_t>(mapHeight)));

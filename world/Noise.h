@@ -14,7 +14,8 @@ public:
 
     // Values indexed [x][y]; an empty grid for non-positive sizes.
     static std::vector<std::vector<float>> GenerateNoiseMap(int mapWidth, int mapHeight,
-                                                            const NoiseSettings& settings, Vector2 sampleCentre);
+                                                            const NoiseSettings& settings,
+                                                            Vector2 sampleCentre);
     // Two-dimensional gradient noise in 0..1.
     static float Perlin(float x, float y);
 };

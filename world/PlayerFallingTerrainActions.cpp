@@ -22,7 +22,8 @@ void PlayerFallingTerrainActions::Update() {
     float y = viewer->position().y;
     float t1 = Mathf::Clamp01(Mathf::InverseLerp(m_FullLiftedHeight, m_StartLiftingHeight, y));
     generator->SetHeightOffset(m_TerrainDownOffset * m_TerrainBending.Evaluate(t1));
-    float t2 = Mathf::Clamp01(Mathf::InverseLerp(m_StartBendingBackgroundHeight, m_FullBendedBackgroundHeight, y));
+    float t2 =
+        Mathf::Clamp01(Mathf::InverseLerp(m_StartBendingBackgroundHeight, m_FullBendedBackgroundHeight, y));
     generator->SetBackgroundHeightOffset(m_BackgroundBending.Evaluate(t2));
 }
 

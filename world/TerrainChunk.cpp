@@ -42,8 +42,8 @@ void LODMesh::RequestMesh(Vector2 numChunkPos, const HeightMap& heightMap, const
                      pixelPerfect = m_UsePixelPerfect, colorMap = m_UseColorMapTexture, textureSettings,
                      numChunkPos]() -> std::any {
         return MeshGenerator::GenerateTerrainMesh(*heights, colors.get(), lod, n, flatShading, flatQuad,
-                                                  pixelPerfect, *textureSettings, numChunkPos, size, kWaterHeight,
-                                                  colorMap);
+                                                  pixelPerfect, *textureSettings, numChunkPos, size,
+                                                  kWaterHeight, colorMap);
     };
     std::weak_ptr<LODMesh> self = weak_from_this();
     ThreadedDataRequester::RequestData(std::move(generate), [self](const std::any& result) {
@@ -76,9 +76,10 @@ void LODMesh::Clear() {
 
 TerrainChunk::TerrainChunk(std::shared_ptr<const HeightMapSettings> heightMapSettings_,
                            std::shared_ptr<const TextureData> textureSettings_,
-                           std::shared_ptr<const MeshSettings> meshSettings_, std::vector<LODInfo> detailLevels_,
-                           bool clearInvisibleLOD, Transform* parent, Vector2 numCoord_,
-                           std::shared_ptr<engine::Material> material, bool useColorMapTexture)
+                           std::shared_ptr<const MeshSettings> meshSettings_,
+                           std::vector<LODInfo> detailLevels_, bool clearInvisibleLOD, Transform* parent,
+                           Vector2 numCoord_, std::shared_ptr<engine::Material> material,
+                           bool useColorMapTexture)
     : numCoord(numCoord_),
       detailLevels(std::move(detailLevels_)),
       m_ClearInvisibleLOD(clearInvisibleLOD),
@@ -91,8 +92,8 @@ TerrainChunk::TerrainChunk(std::shared_ptr<const HeightMapSettings> heightMapSet
     boundsCentre = numCoord * edge + Vector2(edge / 2.0f, edge / 2.0f);
     boundsSize = edge;
 
-    GameObject* go = GameObject::Create(fmt::format("TerrainChunk_{0}_{1}", static_cast<int>(numCoord.x),
-                                                    static_cast<int>(numCoord.y)));
+    GameObject* go = GameObject::Create(
+        fmt::format("TerrainChunk_{0}_{1}", static_cast<int>(numCoord.x), static_cast<int>(numCoord.y)));
     go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
     go->AddComponent<engine::MeshFilter>();
     go->AddComponent<engine::MeshCollider>();

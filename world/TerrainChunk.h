@@ -60,8 +60,9 @@ public:
 class TerrainChunk {
 public:
     TerrainChunk(std::shared_ptr<const HeightMapSettings> heightMapSettings,
-                 std::shared_ptr<const TextureData> textureSettings, std::shared_ptr<const MeshSettings> meshSettings,
-                 std::vector<LODInfo> detailLevels, bool clearInvisibleLOD, Transform* parent, Vector2 numCoord,
+                 std::shared_ptr<const TextureData> textureSettings,
+                 std::shared_ptr<const MeshSettings> meshSettings, std::vector<LODInfo> detailLevels,
+                 bool clearInvisibleLOD, Transform* parent, Vector2 numCoord,
                  std::shared_ptr<engine::Material> material, bool useColorMapTexture);
     ~TerrainChunk() { *m_Alive = false; }
     TerrainChunk(const TerrainChunk&) = delete;

@@ -9,9 +9,10 @@ namespace TerrainBuildSystem {
 
 TerrainChunkBackground::TerrainChunkBackground(std::shared_ptr<const HeightMapSettings> heightMapSettings_,
                                                std::shared_ptr<const TextureData> textureSettings_,
-                                               std::shared_ptr<const MeshSettings> meshSettings_, Transform* parent,
-                                               std::shared_ptr<engine::Material> material, int numVertsPerLine,
-                                               bool useFlatShading, float mapWorldSize, bool useColorMapTexture)
+                                               std::shared_ptr<const MeshSettings> meshSettings_,
+                                               Transform* parent, std::shared_ptr<engine::Material> material,
+                                               int numVertsPerLine, bool useFlatShading, float mapWorldSize,
+                                               bool useColorMapTexture)
     : sampleCentre(mapWorldSize * 0.5f, mapWorldSize * 0.5f),
       m_MapWorldSize(mapWorldSize),
       m_NumVertsPerLine(numVertsPerLine),
@@ -30,7 +31,8 @@ TerrainChunkBackground::TerrainChunkBackground(std::shared_ptr<const HeightMapSe
 
 void TerrainChunkBackground::Load() {
     if (!heightMapSettings) return;
-    auto generate = [n = m_NumVertsPerLine, settings = heightMapSettings, centre = sampleCentre]() -> std::any {
+    auto generate = [n = m_NumVertsPerLine, settings = heightMapSettings,
+                     centre = sampleCentre]() -> std::any {
         return HeightMapGenerator::GenerateHeightMap(n, n, *settings, centre);
     };
     std::weak_ptr<bool> alive = m_Alive;
@@ -57,8 +59,8 @@ void TerrainChunkBackground::UpdateTerrainChunk() {
     auto generate = [heights = heightMap.Heights, colors = heightMap.Colors, n = m_NumVertsPerLine,
                      size = m_MapWorldSize, flat = m_UseFlatShading, settings = textureSettings,
                      colorMap = m_UseColorMapTexture]() -> std::any {
-        return MeshGeneratorBackground::GenerateTerrainBackground(*heights, colors.get(), n, size, flat, *settings,
-                                                                  colorMap);
+        return MeshGeneratorBackground::GenerateTerrainBackground(*heights, colors.get(), n, size, flat,
+                                                                  *settings, colorMap);
     };
     std::weak_ptr<bool> alive = m_Alive;
     ThreadedDataRequester::RequestData(std::move(generate), [this, alive](const std::any& result) {

@@ -18,8 +18,8 @@ public:
     TerrainChunkBackground(std::shared_ptr<const HeightMapSettings> heightMapSettings,
                            std::shared_ptr<const TextureData> textureSettings,
                            std::shared_ptr<const MeshSettings> meshSettings, Transform* parent,
-                           std::shared_ptr<engine::Material> material, int numVertsPerLine, bool useFlatShading,
-                           float mapWorldSize, bool useColorMapTexture);
+                           std::shared_ptr<engine::Material> material, int numVertsPerLine,
+                           bool useFlatShading, float mapWorldSize, bool useColorMapTexture);
     ~TerrainChunkBackground() { *m_Alive = false; }
     TerrainChunkBackground(const TerrainChunkBackground&) = delete;
     TerrainChunkBackground& operator=(const TerrainChunkBackground&) = delete;

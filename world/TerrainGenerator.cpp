@@ -19,12 +19,13 @@ void TerrainGenerator::Start() {
     m_MapWorldSize = m_MeshWorldSize * static_cast<float>(m_MapSizeInChunks);
     float lastThreshold = detailLevels.empty() ? 0.0f : detailLevels.back().visibleDstThreshold;
     m_ChunksVisibleInViewDst = Mathf::RoundToInt(lastThreshold / m_MeshWorldSize);
-    if (detailLevels.empty()) Debug::LogError("TerrainGenerator: the LOD table has no rows, no chunks are made");
+    if (detailLevels.empty())
+        Debug::LogError("TerrainGenerator: the LOD table has no rows, no chunks are made");
 
     textureSettings->Init(heightMapSettings->minHeight(), heightMapSettings->maxHeight());
     VoxelPalette::Init(m_UseColorMapTexture);
-    HeightMapGenerator::Pregenerate(MapSize, *heightMapSettings, textureSettings.get(), m_TerrainTexture.get(),
-                                    m_ColormapTexture.get(), m_UseColorMapTexture);
+    HeightMapGenerator::Pregenerate(MapSize, *heightMapSettings, textureSettings.get(),
+                                    m_TerrainTexture.get(), m_ColormapTexture.get(), m_UseColorMapTexture);
     m_TerrainTexture.reset();
     m_ColormapTexture.reset();
 
@@ -60,8 +61,9 @@ void TerrainGenerator::UpdateVisibleChunks() {
     for (int yOffset = -n; yOffset <= n; ++yOffset)
         for (int xOffset = -n; xOffset <= n; ++xOffset) {
             std::pair<int, int> coord{cx + xOffset, cy + yOffset};
-            if (m_UseTerrainTexture && (coord.first < 0 || coord.second < 0 || coord.first >= m_MapSizeInChunks ||
-                                        coord.second >= m_MapSizeInChunks))
+            if (m_UseTerrainTexture &&
+                (coord.first < 0 || coord.second < 0 || coord.first >= m_MapSizeInChunks ||
+                 coord.second >= m_MapSizeInChunks))
                 continue;
             if (alreadyUpdated.count(coord)) continue;
             if (auto it = terrainChunkDictionary.find(coord); it != terrainChunkDictionary.end()) {
@@ -69,9 +71,9 @@ void TerrainGenerator::UpdateVisibleChunks() {
                 continue;
             }
             auto chunk = std::make_unique<TerrainChunk>(
-                heightMapSettings, textureSettings, meshSettings, detailLevels, m_ClearInvisibleLOD, transform(),
-                Vector2(static_cast<float>(coord.first), static_cast<float>(coord.second)), mapMaterial,
-                m_UseColorMapTexture);
+                heightMapSettings, textureSettings, meshSettings, detailLevels, m_ClearInvisibleLOD,
+                transform(), Vector2(static_cast<float>(coord.first), static_cast<float>(coord.second)),
+                mapMaterial, m_UseColorMapTexture);
             TerrainChunk* raw = chunk.get();
             terrainChunkDictionary.emplace(coord, std::move(chunk));
             raw->onVisibilityChanged.push_back(
@@ -87,8 +89,9 @@ void TerrainGenerator::OnTerrainChunkVisibilityChanged(TerrainChunk* chunk, bool
     if (visible)
         visibleTerrainChunks.push_back(chunk);
     else
-        visibleTerrainChunks.erase(std::remove(visibleTerrainChunks.begin(), visibleTerrainChunks.end(), chunk),
-                                   visibleTerrainChunks.end());
+        visibleTerrainChunks.erase(
+            std::remove(visibleTerrainChunks.begin(), visibleTerrainChunks.end(), chunk),
+            visibleTerrainChunks.end());
 }
 
 TerrainChunk* TerrainGenerator::FindChunk(int x, int y) const {
@@ -121,8 +124,9 @@ void TerrainGenerator::GenerateWater() {
     water->transform()->SetLocalRotation(Quaternion::identity());
     auto* filter = water->AddComponent<engine::MeshFilter>();
     auto* renderer = water->AddComponent<engine::MeshRenderer>();
-    std::shared_ptr<engine::Material> material =
-        WaterMaterial ? engine::Material::Create(*WaterMaterial) : engine::Material::Create("Unlit/VertexColor");
+    std::shared_ptr<engine::Material> material = WaterMaterial
+                                                     ? engine::Material::Create(*WaterMaterial)
+                                                     : engine::Material::Create("Unlit/VertexColor");
     material->SetColor("_Color", WaterColor);
     renderer->SetSharedMaterial(material);
     renderer->shadowCastingMode = engine::ShadowCastingMode::Off;

@@ -21,8 +21,8 @@ Color TextureData::GetAverageColor(float height) const {
             previous = &layers[i - 1];
         }
     if (layer->blendStrength <= 0.0f) return layer->tint;
-    float b = Mathf::Clamp01(
-        Mathf::InverseLerp(layer->startHeight, layer->startHeight + layer->blendStrength, t));
+    float b =
+        Mathf::Clamp01(Mathf::InverseLerp(layer->startHeight, layer->startHeight + layer->blendStrength, t));
     return Color::Lerp(previous->tint, layer->tint, b);
 }
 

@@ -1,8 +1,6 @@
 // Worker pool and main-thread delivery of terrain results.
 #include "world/ThreadedDataRequester.h"
 
-#include <exception>
-
 namespace TerrainBuildSystem {
 
 ThreadedDataRequester* ThreadedDataRequester::Instance = nullptr;
@@ -123,7 +121,9 @@ void ThreadedDataRequester::Stop() {
     dataQueue.clear();
 }
 
-void ThreadedDataRequester::OnApplicationQuit() { Stop(); }
+void ThreadedDataRequester::OnApplicationQuit() {
+    Stop();
+}
 
 void ThreadedDataRequester::OnDestroy() {
     Stop();

@@ -21,11 +21,13 @@ void ThreadedDataUpdater::OnDestroy() {
 void ThreadedDataUpdater::SetLODsPerFrame(float lodsPerFrame) {
     m_LODsPerFrame = lodsPerFrame;
     // A budget of 0 or below applies nothing; the skip count stays bounded all the same.
-    float skip = lodsPerFrame > 0.0f ? std::trunc(1.0f / lodsPerFrame) - 1.0f : static_cast<float>(kMaxSkipFrames);
+    float skip =
+        lodsPerFrame > 0.0f ? std::trunc(1.0f / lodsPerFrame) - 1.0f : static_cast<float>(kMaxSkipFrames);
     m_SkipFramesLimit = static_cast<int>(Mathf::Clamp(skip, 0.0f, static_cast<float>(kMaxSkipFrames)));
 }
 
-void ThreadedDataUpdater::AddUpdateQueue(int lod, std::shared_ptr<TerrainBuildSystem::MeshDataT> meshDataObject,
+void ThreadedDataUpdater::AddUpdateQueue(int lod,
+                                         std::shared_ptr<TerrainBuildSystem::MeshDataT> meshDataObject,
                                          ApplyCallback callback) {
     if (!Instance) {
         Debug::LogError("ThreadedDataUpdater: no updater in the scene, terrain mesh dropped");

@@ -15,9 +15,9 @@ TEST(AnimationCurve, EvaluatesHermiteSegmentsAndHoldsOutsideTheKeys) {
         const AnimationCurve* curve;
         float t, expected;
     } cases[] = {
-        {&ease, -5, 0},    {&ease, 0, 0},      {&ease, 0.5f, 1.5625f}, {&ease, 1, 5},
-        {&ease, 2, 10},    {&ease, 9, 10},     {&line, 128, 128.0f / 255}, {&line, 300, 1},
-        {&sloped, 0.5f, 1}, // tangents of 4 and -4 lift the middle to h10 * 4 - h11 * 4 = 1
+        {&ease, -5, 0},     {&ease, 0, 0},  {&ease, 0.5f, 1.5625f},     {&ease, 1, 5},
+        {&ease, 2, 10},     {&ease, 9, 10}, {&line, 128, 128.0f / 255}, {&line, 300, 1},
+        {&sloped, 0.5f, 1},  // tangents of 4 and -4 lift the middle to h10 * 4 - h11 * 4 = 1
     };
     for (const auto& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.t), c.expected, 1e-5f) << "t=" << c.t;
     EXPECT_EQ(AnimationCurve().Evaluate(3), 0.0f);

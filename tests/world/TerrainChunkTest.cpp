@@ -57,9 +57,7 @@ protected:
         if (requester) requester->WaitIdle();
         Step();
     }
-    bool Busy() const {
-        return requester->QueuedCount() > 0 || updater->PendingCount() > 0;
-    }
+    bool Busy() const { return requester->QueuedCount() > 0 || updater->PendingCount() > 0; }
     // Frames until every result has been delivered and applied.
     int Settle() {
         int frames = 0;
@@ -192,8 +190,8 @@ TEST_P(TerrainChunks, ChunksAroundTheViewerInsideTheMap) {
     EXPECT_TRUE(g->FindChunk(2, 2));
     EXPECT_FALSE(g->FindChunk(-1, 0)) << "no chunk outside the map";
     EXPECT_FALSE(g->FindChunk(3, 0));
-    for (auto [x, y, exists] : {std::tuple{40, 40, true}, {38, 38, true}, {42, 42, true}, {43, 40, false},
-                               {40, 37, false}})
+    for (auto [x, y, exists] :
+         {std::tuple{40, 40, true}, {38, 38, true}, {42, 42, true}, {43, 40, false}, {40, 37, false}})
         EXPECT_EQ(g->FindChunk(x, y) != nullptr, exists) << x << "," << y;
     TerrainChunk* centre = g->FindChunk(40, 40);
     ASSERT_TRUE(centre);
@@ -269,8 +267,9 @@ TEST_P(TerrainChunks, DeliversHalfTheWaitingResultsPerFrame) {
     requester = r;
     std::vector<int> delivered;
     for (int i = 0; i < 9; ++i)
-        ThreadedDataRequester::RequestData([i] { return std::any(i); },
-                                           [&](const std::any& v) { delivered.push_back(std::any_cast<int>(v)); });
+        ThreadedDataRequester::RequestData(
+            [i] { return std::any(i); },
+            [&](const std::any& v) { delivered.push_back(std::any_cast<int>(v)); });
     std::vector<size_t> perFrame;
     for (int f = 0; f < 5; ++f) {
         Frame();
@@ -280,7 +279,8 @@ TEST_P(TerrainChunks, DeliversHalfTheWaitingResultsPerFrame) {
     if (GetParam() == 0) {
         EXPECT_EQ(delivered, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     }
-    ThreadedDataRequester::RequestData([] { return std::any(1); }, [&](const std::any&) { delivered.push_back(-1); });
+    ThreadedDataRequester::RequestData([] { return std::any(1); },
+                                       [&](const std::any&) { delivered.push_back(-1); });
     Frame();
     EXPECT_EQ(delivered.size(), 10u) << "one waiting result is delivered at once";
 }
@@ -294,7 +294,8 @@ TEST_F(TerrainScene, PoolGivesTheSameTerrainAsTheSynchronousRequester) {
     using State = std::map<std::pair<int, int>, std::tuple<bool, int, int>>;
     auto run = [&](int workers) {
         StartEngine();
-        auto* g = Make(workers, {{0, 100, false, false, false}, {2, 250, true, true, true}}, 0, Vector3(0, 10, 0));
+        auto* g =
+            Make(workers, {{0, 100, false, false, false}, {2, 250, true, true, true}}, 0, Vector3(0, 10, 0));
         g->m_UseTerrainTexture = false;  // height maps from the workers too
         g->DrawBackground = true;
         Settle();
@@ -340,7 +341,8 @@ TEST_F(TerrainScene, PoolIsBoundedAndJoinedBeforeTeardown) {
         StartEngine();
         auto* r = GameObject::Create("r")->AddComponent<ThreadedDataRequester>();
         r->workerCount = 4;
-        for (int i = 0; i < 200; ++i) ThreadedDataRequester::RequestData(work, [&](const std::any&) { delivered = true; });
+        for (int i = 0; i < 200; ++i)
+            ThreadedDataRequester::RequestData(work, [&](const std::any&) { delivered = true; });
         EXPECT_LE(r->RunningThreads(), 4);
         if (round == 0)
             Object::DestroyImmediate(r->gameObject());  // component destroyed with work in flight

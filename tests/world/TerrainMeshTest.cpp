@@ -23,7 +23,9 @@ ByteGrid Grid(int n, uint8_t (*height)(int, int)) {
     return g;
 }
 
-uint8_t Bumpy(int x, int z) { return static_cast<uint8_t>((x * 7 + z * 13) % 200); }
+uint8_t Bumpy(int x, int z) {
+    return static_cast<uint8_t>((x * 7 + z * 13) % 200);
+}
 
 TextureData Layers() {
     TextureData t;
@@ -37,7 +39,8 @@ TextureData Layers() {
 std::shared_ptr<MeshDataT> Mesh(const ByteGrid& h, const ByteGrid* colors, int lod, bool flatQuad = false,
                                 bool useColorMap = false) {
     return MeshGenerator::GenerateTerrainMesh(h, colors, lod, h.sizeX, false, flatQuad, false, Layers(),
-                                              Vector2(3, 4), static_cast<float>(h.sizeX - 3), 52.8f, useColorMap);
+                                              Vector2(3, 4), static_cast<float>(h.sizeX - 3), 52.8f,
+                                              useColorMap);
 }
 
 // The mesh vertex at grid position (x, y) of a chunk with n vertices per line, found by position.
@@ -68,7 +71,8 @@ TEST(TerrainMesh, SizesMatchWhatEveryLodFills) {
             EXPECT_EQ(m->outOfMeshTriangleIndex, static_cast<int>(m->outOfMeshTriangles.size()));
             EXPECT_EQ(static_cast<int>(m->outOfMeshVertices.size()), 4 * n - 4);
             for (int i : m->triangles) ASSERT_TRUE(i >= 0 && i < static_cast<int>(m->vertices.size()));
-            for (int i : m->outOfMeshTriangles) ASSERT_TRUE(i >= -(4 * n - 4) && i < static_cast<int>(m->vertices.size()));
+            for (int i : m->outOfMeshTriangles)
+                ASSERT_TRUE(i >= -(4 * n - 4) && i < static_cast<int>(m->vertices.size()));
         }
     auto lod0 = Mesh(Grid(53, Bumpy), nullptr, 0);
     EXPECT_EQ(lod0->vertices.size(), 2601u);
@@ -153,7 +157,7 @@ TEST(TerrainMesh, LayerColoursByHeight) {
     struct Case {
         float height;
         Color expected;
-    } cases[] = {{0, Color(1, 0, 0, 1)},  {39, Color(1, 0, 0, 1)}, {50, Color(0, 1, 0, 1)},
+    } cases[] = {{0, Color(1, 0, 0, 1)},  {39, Color(1, 0, 0, 1)},  {50, Color(0, 1, 0, 1)},
                  {70, Color(0, 0, 1, 1)}, {500, Color(0, 0, 1, 1)}, {-5, Color(1, 0, 0, 1)}};
     for (const auto& c : cases) EXPECT_EQ(t.GetAverageColor(c.height), c.expected) << c.height;
     t.layers[1].blendStrength = 0.2f;  // 0.4 .. 0.6 blends red into green
@@ -184,7 +188,7 @@ TEST_F(TerrainHeightMap, PregenerateEvaluatesTheCurveInHeightUnitsAndRounds) {
         uint8_t expected;
     } cases[] = {
         {255, 256, AnimationCurve::Constant(0, 1, 1), 255},
-        {255, 256, AnimationCurve::Constant(0, 1, 1.01f), 2},  // 257.55 -> 258, low 8 bits
+        {255, 256, AnimationCurve::Constant(0, 1, 1.01f), 2},   // 257.55 -> 258, low 8 bits
         {255, 256, AnimationCurve::Linear(0, 0, 255, 1), 255},  // evaluated at 255, not at 1
         {128, 256, AnimationCurve::Linear(0, 0, 255, 1), 64},   // 128 * 128/255 = 64.25
         {255, 3.5f, AnimationCurve::Constant(0, 1, 1), 2},      // 2.5 -> 2

@@ -48,7 +48,8 @@ std::shared_ptr<Texture2D> Hills() {
     std::vector<Color32> px(static_cast<size_t>(size * size));
     for (int z = 0; z < size; ++z)
         for (int x = 0; x < size; ++x) {
-            float v = 0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.15f) * std::cos(static_cast<float>(z) * 0.12f);
+            float v = 0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.15f) *
+                                 std::cos(static_cast<float>(z) * 0.12f);
             px[static_cast<size_t>(z * size + x)] = Color32(static_cast<uint8_t>(v * 255), 0, 0, 255);
         }
     tex->SetPixels32(px);
@@ -64,8 +65,8 @@ TEST_F(TerrainRender, NearChunksAreFinerThanFarOnes) {
     auto* g = go->AddComponent<TerrainGenerator>();
     g->detailLevels = {{0, 40, true, false, false}, {4, 400, true, false, false}};
     g->heightMapSettings->heightMultiplier = 21;  // heights 0..20
-    g->textureSettings->layers = {{Color(0.25f, 0.6f, 0.2f, 1)}, {Color(0.55f, 0.4f, 0.25f, 1)},
-                                  {Color(0.95f, 0.95f, 0.95f, 1)}};
+    g->textureSettings->layers = {
+        {Color(0.25f, 0.6f, 0.2f, 1)}, {Color(0.55f, 0.4f, 0.25f, 1)}, {Color(0.95f, 0.95f, 0.95f, 1)}};
     g->textureSettings->layers[1].startHeight = 0.45f;
     g->textureSettings->layers[2].startHeight = 0.8f;
     g->m_TerrainTexture = Hills();
@@ -112,7 +113,8 @@ TEST_F(TerrainRender, NearChunksAreFinerThanFarOnes) {
         return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
     };
     auto isSky = [&](Color c) {
-        return std::fabs(c.r - sky.r) < 0.02f && std::fabs(c.g - sky.g) < 0.02f && std::fabs(c.b - sky.b) < 0.02f;
+        return std::fabs(c.r - sky.r) < 0.02f && std::fabs(c.g - sky.g) < 0.02f &&
+               std::fabs(c.b - sky.b) < 0.02f;
     };
     EXPECT_FALSE(isSky(probe(125, 20))) << "a near chunk is drawn";
     EXPECT_FALSE(isSky(probe(125, 170))) << "a far chunk is drawn";
