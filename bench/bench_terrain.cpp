@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <future>
 
 #include "core/Main.h"
 #include "engine/Debug.h"
@@ -51,15 +50,30 @@ void BM_Lod0ChunkMeshData_CallingThread(benchmark::State& state) {
 }
 BENCHMARK(BM_Lod0ChunkMeshData_CallingThread)->Unit(benchmark::kMicrosecond);
 
+// One request through the terrain's worker pool: handed to a worker, built there, queued for the
+// main thread, waited for.
 void BM_Lod0ChunkMeshData_Worker(benchmark::State& state) {
+    engine::EngineOptions options;
+    options.headless = true;
+    options.noRender = true;
+    options.manualClock = true;
+    auto eng = std::make_unique<engine::Engine>(options);
+    engine::Debug::SetMirrorToStderr(false);
+    auto* requester = GameObject::Create("r")->AddComponent<ThreadedDataRequester>();
+    requester->workerCount = 4;
     ByteGrid h = Hills(53);
     TextureData t = Layers();
+    int delivered = 0;
     for (auto _ : state) {
-        auto result = std::async(std::launch::async, [&] { return Lod0(h, t); });
-        benchmark::DoNotOptimize(result.get());
+        ThreadedDataRequester::RequestData([&] { return std::any(Lod0(h, t)); },
+                                           [&](const std::any&) { ++delivered; });
+        requester->WaitIdle();
+        requester->Update();
     }
+    benchmark::DoNotOptimize(delivered);
+    eng.reset();
 }
-BENCHMARK(BM_Lod0ChunkMeshData_Worker)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lod0ChunkMeshData_Worker)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Every chunk in view shows the LOD row its distance asks for.
 bool Settled(const TerrainGenerator& g) {
@@ -80,7 +94,7 @@ bool Settled(const TerrainGenerator& g) {
 
 void BM_FramesToFullViewAfterTeleport(benchmark::State& state) {
     const bool waitForWorkers = state.range(0) != 0;
-    double frames = 0;
+    double frames = 0, chunks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine::EngineOptions options;
@@ -116,6 +130,7 @@ void BM_FramesToFullViewAfterTeleport(benchmark::State& state) {
             ++n;
         } while (n < 5000 && !Settled(*g));
         frames += n;
+        chunks = static_cast<double>(g->visibleTerrainChunks.size());
 
         state.PauseTiming();
         Main::Viewer = nullptr;
@@ -124,6 +139,7 @@ void BM_FramesToFullViewAfterTeleport(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["chunks"] = chunks;
 }
 
 BENCHMARK(BM_FramesToFullViewAfterTeleport)
