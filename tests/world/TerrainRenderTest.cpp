@@ -1,0 +1,123 @@
+// The background terrain drawn headless: fine chunks at LOD 0 next to the viewer, coarse LOD 4
+// chunks beyond them, flat shaded so the facet sizes show. The picture is written to
+// terrain_lod.png in the working directory (the build folder under ctest).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "core/Main.h"
+#include "engine/Camera.h"
+#include "engine/Light.h"
+#include "engine/Material.h"
+#include "engine/Screenshot.h"
+#include "engine/Texture2D.h"
+#include "engine/render/GraphicsDevice.h"
+#include "tests/support/EngineFixture.h"
+#include "world/TerrainGenerator.h"
+#include "world/ThreadedDataRequester.h"
+#include "world/ThreadedDataUpdater.h"
+
+using namespace engine;
+using namespace TerrainBuildSystem;
+
+namespace {
+
+class TerrainRender : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        options.headless = true;
+        options.noRender = false;
+        options.width = 480;
+        options.height = 360;
+        StartEngine();
+        if (render::GraphicsDevice::Current().isNull()) GTEST_SKIP() << "no OpenGL on this machine";
+    }
+    void TearDown() override {
+        Main::Viewer = nullptr;
+        EngineFixture::TearDown();
+        HeightMapGenerator::Reset();
+    }
+};
+
+// Rolling hills over the first 256 units of the map; the rest of the map is flat at 0.
+std::shared_ptr<Texture2D> Hills() {
+    const int size = 256;
+    auto tex = Texture2D::Create(size, size);
+    std::vector<Color32> px(static_cast<size_t>(size * size));
+    for (int z = 0; z < size; ++z)
+        for (int x = 0; x < size; ++x) {
+            float v = 0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.15f) *
+                                 std::cos(static_cast<float>(z) * 0.12f);
+            px[static_cast<size_t>(z * size + x)] = Color32(static_cast<uint8_t>(v * 255), 0, 0, 255);
+        }
+    tex->SetPixels32(px);
+    return tex;
+}
+
+}  // namespace
+
+TEST_F(TerrainRender, NearChunksAreFinerThanFarOnes) {
+    GameObject* go = GameObject::Create("Terrain");
+    auto* requester = go->AddComponent<ThreadedDataRequester>();
+    auto* updater = go->AddComponent<ThreadedDataUpdater>();
+    auto* g = go->AddComponent<TerrainGenerator>();
+    g->detailLevels = {{0, 40, true, false, false}, {4, 400, true, false, false}};
+    g->heightMapSettings->heightMultiplier = 21;  // heights 0..20
+    g->textureSettings->layers = {
+        {Color(0.25f, 0.6f, 0.2f, 1)}, {Color(0.55f, 0.4f, 0.25f, 1)}, {Color(0.95f, 0.95f, 0.95f, 1)}};
+    g->textureSettings->layers[1].startHeight = 0.45f;
+    g->textureSettings->layers[2].startHeight = 0.8f;
+    g->m_TerrainTexture = Hills();
+    g->mapMaterial = Material::Create("VertexColor/Lit");
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>()->type = LightType::Directional;
+    sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
+
+    GameObject* camGo = GameObject::Create("cam");
+    camGo->transform()->SetPosition({125, 90, -20});
+    camGo->transform()->LookAt({125, 0, 90});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->farClipPlane = 1000;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    const Color sky(0.55f, 0.75f, 0.95f, 1);
+    cam->backgroundColor = sky;
+    Main::Viewer = camGo->transform();
+
+    for (int f = 0; f < 200; ++f) {
+        requester->WaitIdle();
+        Step();
+        if (f > 2 && requester->QueuedCount() == 0 && updater->PendingCount() == 0) break;
+    }
+    TerrainChunk* nearChunk = g->FindChunk(2, 0);
+    TerrainChunk* farChunk = g->FindChunk(2, 3);
+    ASSERT_TRUE(nearChunk && farChunk);
+    EXPECT_EQ(nearChunk->previousLODIndex, 0);
+    EXPECT_EQ(farChunk->previousLODIndex, 1);
+    ASSERT_TRUE(nearChunk->ShownMesh() && farChunk->ShownMesh());
+    EXPECT_EQ(nearChunk->ShownMesh()->vertexCount(), 15000) << "flat shaded: one vertex per index";
+    EXPECT_LT(farChunk->ShownMesh()->vertexCount(), 15000 / 4);
+
+    Step();
+    auto shot = Screenshot::CaptureScreen();
+    ASSERT_TRUE(shot);
+    auto png = shot->EncodeToPNG();
+    std::ofstream("terrain_lod.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+    auto probe = [&](float x, float z) {
+        float h = HeightMapGenerator::GetHeight(static_cast<int>(x), static_cast<int>(z));
+        Vector3 s = cam->WorldToScreenPoint(Vector3(x, h, z));
+        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    auto isSky = [&](Color c) {
+        return std::fabs(c.r - sky.r) < 0.02f && std::fabs(c.g - sky.g) < 0.02f &&
+               std::fabs(c.b - sky.b) < 0.02f;
+    };
+    EXPECT_FALSE(isSky(probe(125, 20))) << "a near chunk is drawn";
+    EXPECT_FALSE(isSky(probe(125, 170))) << "a far chunk is drawn";
+    Color top = shot->GetPixel(240, 355);
+    EXPECT_TRUE(isSky(top)) << "sky above the horizon";
+}
