@@ -6,7 +6,9 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Debug.h"
+#include "engine/GUIPass.h"
 #include "engine/Input.h"
+#include "engine/InputSdl.h"
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
@@ -39,6 +41,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
         Settings::Set(key, value);
     if (!SceneManager::LoadBuildList()) Debug::LogWarning("no scene build list (scenes/build) in the resources");
     m_render = render::RenderSystem::Create(*this, m_options);
+    InputSdl::Connect();
+    GUIPass::Install(*this);
 }
 
 Engine::~Engine() {
@@ -47,6 +51,8 @@ Engine::~Engine() {
     Tween::KillAll();
     World::Get().Clear();
     Physics::Reset();
+    GUIPass::Shutdown();
+    InputSdl::Disconnect();
     Template::ClearCache();
     SceneManager::Reset();
     Prefs::Close();
@@ -81,8 +87,9 @@ void Engine::RunHooks(FramePhase phase) {
 void Engine::Frame() {
     World& w = World::Get();
     Time::BeginFrame();
-    Input::BeginFrame();
+    // The window's events are read first, so that they count in this frame.
     RunHooks(FramePhase::Input);
+    Input::BeginFrame();
     w.RunStarts();
     while (Time::BeginFixedStep()) {
         w.ForEachBehaviour([](Component& c) { c.FixedUpdate(); });

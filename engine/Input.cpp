@@ -1,8 +1,14 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
+#include <optional>
 #include <set>
+
+#include "engine/Debug.h"
+#include "engine/Time.h"
+#include "engine/TouchScreenKeyboard.h"
 
 namespace engine {
 
@@ -21,7 +27,34 @@ struct State {
     std::string text;
     std::vector<Touch> touches;
     bool mouseAsTouch = true;
+    bool touchScreen = false;
+    bool pointerKnown = false;  // a pointer position has been reported (the first is no movement)
+    Vector2 mouseDelta, scrollDelta;
+    float horizontal = 0, vertical = 0;  // smoothed key axes
+    std::set<std::string, std::less<>> unknownAxes;
 };
+
+constexpr float kMouseAxisPerPixel = 0.1f;
+constexpr float kWheelAxisPerStep = 0.1f;
+constexpr float kKeyAxisSpeed = 3.0f;  // per second, towards the keys and back to 0
+
+// -1, 0 or 1 from the keys held for the two directions.
+int KeyAxis(const std::set<KeyCode>& held, KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
+    int v = 0;
+    if (held.count(pos1) || held.count(pos2)) ++v;
+    if (held.count(neg1) || held.count(neg2)) --v;
+    return v;
+}
+
+float Smooth(float value, int target, float dt) {
+    float step = kKeyAxisSpeed * std::max(dt, 0.0f);
+    if (target == 0) {
+        float mag = std::max(std::abs(value) - step, 0.0f);
+        return value < 0 ? -mag : mag;
+    }
+    if (value * static_cast<float>(target) < 0) value = 0;
+    return std::clamp(value + static_cast<float>(target) * step, -1.0f, 1.0f);
+}
 
 State& S() {
     static State s;
@@ -29,6 +62,29 @@ State& S() {
 }
 
 int MouseIndex(int id) { return id >= 0 && id < 3 ? id : -1; }
+
+int RawHorizontal() {
+    return KeyAxis(S().held, KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+}
+int RawVertical() { return KeyAxis(S().held, KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow); }
+
+std::optional<float> Axis(std::string_view name, bool raw) {
+    State& s = S();
+    if (name == "Mouse X") return s.mouseDelta.x * kMouseAxisPerPixel;
+    if (name == "Mouse Y") return s.mouseDelta.y * kMouseAxisPerPixel;
+    if (name == "Mouse ScrollWheel") return s.scrollDelta.y * kWheelAxisPerStep;
+    if (name == "Horizontal") return raw ? static_cast<float>(RawHorizontal()) : s.horizontal;
+    if (name == "Vertical") return raw ? static_cast<float>(RawVertical()) : s.vertical;
+    return std::nullopt;
+}
+
+float AxisOrReport(std::string_view name, bool raw) {
+    if (auto v = Axis(name, raw)) return *v;
+    State& s = S();
+    if (s.unknownAxes.size() < 64 && s.unknownAxes.insert(std::string(name)).second)
+        Debug::LogErrorf("Input: axis '{}' is not set up", name);
+    return 0.0f;
+}
 
 }  // namespace
 
@@ -40,6 +96,11 @@ bool Input::GetMouseButton(int b) { return MouseIndex(b) >= 0 && S().mouse[b]; }
 bool Input::GetMouseButtonDown(int b) { return MouseIndex(b) >= 0 && S().mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return MouseIndex(b) >= 0 && S().mouseUp[b]; }
 Vector2 Input::mousePosition() { return S().mouse_pos; }
+Vector2 Input::mouseScrollDelta() { return S().scrollDelta; }
+float Input::GetAxis(std::string_view axisName) { return AxisOrReport(axisName, false); }
+float Input::GetAxisRaw(std::string_view axisName) { return AxisOrReport(axisName, true); }
+bool Input::touchSupported() { return S().touchScreen; }
+void Input::SetTouchSupported(bool on) { S().touchScreen = on; }
 const std::string& Input::inputString() { return S().text; }
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {
@@ -67,6 +128,9 @@ void Input::BeginFrame() {
     std::fill(std::begin(s.mouseDown), std::end(s.mouseDown), false);
     std::fill(std::begin(s.mouseUp), std::end(s.mouseUp), false);
     s.text.clear();
+    s.scrollDelta = Vector2(0, 0);
+    const Vector2 pointerStart = s.mouse_pos;
+    const bool pointerWasKnown = s.pointerKnown;
     // Touches that ended last frame go; the rest become stationary until they move.
     s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
                                    [](const Touch& t) {
@@ -82,7 +146,9 @@ void Input::BeginFrame() {
             if (t.fingerId == id) return &t;
         return nullptr;
     };
+    auto mouseFinger = [&s] { return s.mouseAsTouch && !s.touchScreen; };
     for (const InputEvent& e : s.frame) {
+        TouchScreenKeyboard::HandleInput(e);
         switch (e.kind) {
             case InputEvent::Kind::KeyDown:
                 if (!s.held.count(e.key)) s.down.insert(e.key);
@@ -94,7 +160,8 @@ void Input::BeginFrame() {
             case InputEvent::Kind::Text: s.text += e.text; break;
             case InputEvent::Kind::MouseMove:
                 s.mouse_pos = e.position;
-                if (s.mouseAsTouch && s.mouse[0])
+                s.pointerKnown = true;
+                if (mouseFinger() && s.mouse[0])
                     if (Touch* t = touch(0)) {
                         t->deltaPosition = t->deltaPosition + (e.position - t->position);
                         t->position = e.position;
@@ -104,19 +171,23 @@ void Input::BeginFrame() {
             case InputEvent::Kind::MouseDown:
                 if (MouseIndex(e.id) < 0) break;
                 s.mouse_pos = e.position;
+                s.pointerKnown = true;
                 s.mouse[e.id] = true;
                 s.mouseDown[e.id] = true;
-                if (s.mouseAsTouch && e.id == 0 && !touch(0)) s.touches.push_back({0, e.position, {}, TouchPhase::Began});
+                if (mouseFinger() && e.id == 0 && !touch(0))
+                    s.touches.push_back({0, e.position, {}, TouchPhase::Began});
                 break;
             case InputEvent::Kind::MouseUp:
                 if (MouseIndex(e.id) < 0) break;
                 s.mouse_pos = e.position;
+                s.pointerKnown = true;
                 s.mouse[e.id] = false;
                 s.mouseUp[e.id] = true;
-                if (s.mouseAsTouch && e.id == 0)
+                if (mouseFinger() && e.id == 0)
                     if (Touch* t = touch(0)) t->phase = TouchPhase::Ended;
                 break;
             case InputEvent::Kind::TouchBegin:
+                s.touchScreen = true;
                 if (!touch(e.id)) s.touches.push_back({e.id, e.position, {}, TouchPhase::Began});
                 break;
             case InputEvent::Kind::TouchMove:
@@ -132,8 +203,24 @@ void Input::BeginFrame() {
                     t->phase = TouchPhase::Ended;
                 }
                 break;
+            case InputEvent::Kind::Scroll:
+                s.scrollDelta = s.scrollDelta + e.delta;
+                break;
+            case InputEvent::Kind::FocusLost:
+                for (KeyCode k : s.held) s.up.insert(k);
+                s.held.clear();
+                for (int b = 0; b < 3; ++b) {
+                    if (s.mouse[b]) s.mouseUp[b] = true;
+                    s.mouse[b] = false;
+                }
+                for (auto& t : s.touches) t.phase = TouchPhase::Canceled;
+                break;
         }
     }
+    s.mouseDelta = pointerWasKnown ? s.mouse_pos - pointerStart : Vector2(0, 0);
+    float dt = Time::unscaledDeltaTime();
+    s.horizontal = Smooth(s.horizontal, RawHorizontal(), dt);
+    s.vertical = Smooth(s.vertical, RawVertical(), dt);
 }
 
 void Input::Reset() {
@@ -147,6 +234,12 @@ void Input::Reset() {
     for (int i = 0; i < 3; ++i) s.mouse[i] = s.mouseDown[i] = s.mouseUp[i] = false;
     s.text.clear();
     s.touches.clear();
+    s.touchScreen = false;
+    s.pointerKnown = false;
+    s.mouse_pos = s.mouseDelta = s.scrollDelta = Vector2(0, 0);
+    s.horizontal = s.vertical = 0;
+    s.unknownAxes.clear();
+    TouchScreenKeyboard::CloseAll();
 }
 
 }  // namespace engine

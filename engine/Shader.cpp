@@ -82,6 +82,17 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> BuildTable() {
         add(p);
     }
 
+    auto gui = Make("Hidden/GUI");
+    gui->vertexColor = true;
+    gui->blend = BlendMode::AlphaBlend;
+    gui->zWrite = false;
+    gui->zTest = false;
+    gui->cullBack = false;
+    gui->renderQueue = 4000;
+    gui->colorProperty = "_Color";
+    gui->properties = {ColorProp("_Color", 1, 1, 1, 1), TexProp("_MainTex")};
+    add(gui);
+
     auto sky = Make("Skybox/Gradient");
     sky->kind = ShaderKind::Sky;
     sky->textured = false;

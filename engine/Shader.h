@@ -15,6 +15,8 @@
 //   "Hidden/BlitCopy"          full-screen copy of _MainTex
 //   "Hidden/BoxBlur"           box blur of _MainTex, 3 x 3 taps _BlurSize pixels apart
 //   "Hidden/ColorCorrection"   _MainTex with _Saturation (0 grey, 1 unchanged)
+//   "Hidden/GUI"               screen-space drawing of the GUI pass: vertex colour x _Color x _MainTex,
+//                              alpha blended, no depth test or write, both faces
 #pragma once
 
 #include <memory>
@@ -53,6 +55,7 @@ public:
     bool specular = false;    // reads _Metallic and _Glossiness
     BlendMode blend = BlendMode::Opaque;
     bool zWrite = true;
+    bool zTest = true;  // false: drawn over whatever is there, whatever its depth
     bool cullBack = true;
     int renderQueue = 2000;     // 1000 background, 2000 geometry, 3000 transparent
     std::string colorProperty;  // "_Color", "_TintColor" or empty (no colour)

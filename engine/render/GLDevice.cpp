@@ -380,7 +380,7 @@ void GLDevice::DrawMesh(const Mesh& mesh, int subMesh, const Material& material,
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             break;
     }
-    if (m_noDepth)
+    if (m_noDepth || !s->zTest)
         glDisable(GL_DEPTH_TEST);
     else
         glEnable(GL_DEPTH_TEST);
