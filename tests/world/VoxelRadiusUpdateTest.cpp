@@ -152,3 +152,21 @@ TEST_F(VoxelRadiusUpdateTest, TheTeleportKeyWorksOnlyInDeveloperMode) {
         EXPECT_EQ(Main::Viewer->position(), want);
     }
 }
+
+TEST_F(VoxelRadiusUpdateTest, AViewerThatArrivesAfterTheSpawnGetsItsRegionCentredOnIt) {
+    NewWorld(16, 1, 1);
+    Row(0);
+    auto* radius = GameObject::Create("radius")->AddComponent<VoxelRadiusUpdate>();
+    radius->m_VisibleDistance = 40;
+    StepSeconds(0.6f);
+    ASSERT_TRUE(radius->m_Inited);
+    EXPECT_FALSE(Column(0, 0)->go) << "nothing without a viewer";
+
+    GameObject* viewer = GameObject::Create("viewer");
+    viewer->transform()->SetPosition({20 * 8 + 4, 0, 4});
+    Main::SetViewer(viewer->transform());
+    Step();
+    EXPECT_EQ(radius->m_ViewerRegionCenter, engine::Vector2Int(20, 0));
+    EXPECT_TRUE(Column(20, 0)->go);
+    EXPECT_FALSE(Column(0, 0)->go);
+}
