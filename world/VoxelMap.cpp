@@ -382,9 +382,3 @@ void VoxelMap::RemoveDynamicGlass(int x, int y, int z) {
             return;
         }
 }
-
-// --- scenery
-
-void VoxelMap::GenerateEntPrefab() {}
-
-void VoxelMap::RenderEnt(CMapEnt&) {}

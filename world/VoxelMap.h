@@ -114,8 +114,18 @@ public:
     static int cy;
     static int cz;
 
+    // --- background under the map
     static Ref<GameObject> goMapWater;
     static Ref<GameObject> goMapPlatform;
+    static Ref<Transform> trMapPlatform;
+
+    // --- glass mesh work state
+    // Face marks of the static glass sweep, [width + height * M] for the largest world size M.
+    static std::vector<uint8_t> m_StaticGlassIgnoreFaces;
+    // Per dynamic glass block: no face in the current direction.
+    static std::vector<uint8_t> m_DynamicGlassIgnoreFaces;
+    // Loop bound of each axis of the static sweep (0 = y, 1 = z, 2 = x).
+    static int m_GlobalArraySizeProxy[3];
 
     // --- the world's life
     // An empty world of x * y * z 16-block units; nothing when a world exists. Refuses (with an
@@ -198,10 +208,30 @@ public:
     // Removes the first dynamic glass entry at that cell; nothing when there is none.
     static void RemoveDynamicGlass(int x, int y, int z);
 
-    // --- scenery the store asks for (built with the map scenery)
+    // --- glass meshes (glass support only): one map-wide object per kind
+    // Rebuilds the static glass mesh, then the dynamic one, each only when its flag is set.
+    static void TryRenderGlass();
+    // Makes the kind's object ("glasschunk_" + type) when missing, rebuilds the mesh of that kind
+    // ("static" or "dynamic") and hands it to the collider. Nothing for a missing record.
+    static void RenderGlass(CChunk* glassChunk, std::string_view type);
+    // Static glass swept over the whole world, equal faces merged across chunks; a new sub-mesh
+    // (and material) every 16,251 faces. Destroys the object when no face comes out.
+    static void RenderStaticGlassMesh(CChunk& glassChunk);
+    // One unit face per visible side of each listed dynamic glass block. Destroys the object when
+    // no face comes out.
+    static void RenderDynamicGlassMesh(CChunk& glassChunk);
+
+    // --- the whole map and its scenery
+    // Meshes every chunk of a freshly filled world, then both glass kinds.
+    static void RenderAll();
+    // Water level and background colour from the block at (0, 0, 0), then GenerateBackground.
+    static void LoadBackground();
+    // The water plane at height y (kept only above 0) and the ground platform at 0, both 640 x 640
+    // blocks and centred under the map.
+    static void GenerateBackground(float y, Color c);
     // Makes the entity marker templates that are missing.
     static void GenerateEntPrefab();
-    // Makes an entity's marker object.
+    // Makes an entity's marker object (types 1 and 2 only).
     static void RenderEnt(CMapEnt& ent);
 
 private:

@@ -1,0 +1,106 @@
+// The map overview: one pixel per block column in the colour of its highest block with alpha
+// lowered by 0.25, transparent over empty columns, on a quad scaled to the map's footprint.
+#include <gtest/gtest.h>
+
+#include "core/Layers.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "tests/world/ChunkMeshFixture.h"
+#include "world/VoxelRadar.h"
+
+using namespace chunkmesh;
+
+namespace {
+
+class VoxelRadarTest : public ChunkMeshTest {
+protected:
+    void TearDown() override {
+        VoxelRadar::Clear();
+        VoxelRadar::tRadar.reset();
+        VoxelRadar::show = false;
+        ChunkMeshTest::TearDown();
+    }
+};
+
+void ExpectColor(const Color& got, const Color& want, float tolerance) {
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+    EXPECT_NEAR(got.a, want.a, tolerance);
+}
+
+}  // namespace
+
+TEST_F(VoxelRadarTest, AColumnShowsItsHighestBlockALittleTransparent) {
+    const Color own{0.2f, 0.4f, 0.6f, 1.0f};
+    struct Case {
+        const char* name;
+        int x;
+        Color want;
+    };
+    NewWorld(2, 1, 2);
+    VoxelMap::SetBlock(1, 0, 1, own, 5);    // a fixed grey
+    VoxelMap::SetBlock(2, 3, 1, own, 40);   // its own colour
+    VoxelMap::SetBlock(3, 0, 1, own, 5);    // covered by ...
+    VoxelMap::SetBlock(3, 9, 1, own, 1);    // ... the fixed grass green
+    VoxelMap::SetBlock(4, 15, 1, own, 40);  // the top layer of the world
+    const Case cases[] = {
+        {"empty column", 0, {0, 0, 0, 0}},
+        {"type 5", 1, {0.5f, 0.5f, 0.5f, 0.75f}},
+        {"a type with its own colour", 2, {0.2f, 0.4f, 0.6f, 0.75f}},
+        {"the highest block wins", 3, {143.0f / 255, 210.0f / 255, 87.0f / 255, 0.75f}},
+        {"top layer", 4, {0.2f, 0.4f, 0.6f, 0.75f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectColor(VoxelRadar::GetHighBlock(c.x, 1), c.want, 1e-6f);
+    }
+
+    VoxelRadar::GenerateRadar();
+    auto& tex = *VoxelRadar::tRadar;
+    ASSERT_EQ(tex.width(), 32);
+    ASSERT_EQ(tex.height(), 32);
+    EXPECT_EQ(tex.filterMode(), engine::FilterMode::Point);
+    EXPECT_FALSE(tex.hasMipChain());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectColor(tex.GetPixel(c.x, 1), c.want, 1.0f / 255);
+    }
+    ExpectColor(tex.GetPixel(1, 2), {0, 0, 0, 0}, 0);
+}
+
+TEST_F(VoxelRadarTest, TheOverviewQuadCoversTheMapFootprint) {
+    NewWorld(2, 1, 3);
+    VoxelRadar::GenerateRadar();
+    GameObject* go = VoxelRadar::goRadar.get();
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->name, "overview_" + std::to_string(go->GetInstanceID()));
+    EXPECT_EQ(go->layer, Layers::TransparentFX);
+    EXPECT_EQ(go->transform()->localScale(), Vector3(32, 1, 48));
+    auto* mr = go->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(mr && mr->sharedMaterial());
+    EXPECT_EQ(mr->sharedMaterial()->mainTexture(), VoxelRadar::tRadar);
+    EXPECT_FALSE(mr->receiveShadows);
+    const engine::Mesh& m = *go->GetComponent<engine::MeshFilter>()->sharedMesh;
+    ASSERT_EQ(m.vertexCount(), 4);
+    for (size_t k = 0; k < 4; ++k) {
+        // u along x, v along z over the unit square.
+        EXPECT_EQ(m.uv()[k], Vector2(m.vertices()[k].x, m.vertices()[k].z));
+        EXPECT_EQ(m.vertices()[k].y, 0.0f);
+        EXPECT_EQ(m.colors()[k], Color::white());
+    }
+    EXPECT_EQ(m.bounds().max(), Vector3(1, 0, 1));
+
+    // A new overview replaces the old; Clear and SetActive(false) take it away.
+    Ref<GameObject> first = go;
+    VoxelRadar::GenerateRadar();
+    Step();
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(VoxelRadar::goRadar);
+    VoxelRadar::Clear();
+    EXPECT_FALSE(VoxelRadar::goRadar);
+    VoxelRadar::GenerateRadar();
+    VoxelRadar::SetActive(false);
+    EXPECT_FALSE(VoxelRadar::goRadar);
+    EXPECT_FALSE(VoxelRadar::show);
+}

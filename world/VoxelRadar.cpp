@@ -1,0 +1,95 @@
+#include "world/VoxelRadar.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+#include "core/Layers.h"
+#include "engine/Material.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "world/VoxelMap.h"
+#include "world/_BlockBuilder.h"
+#include "world/_MeshBuilder.h"
+
+bool VoxelRadar::show = false;
+std::shared_ptr<engine::Texture2D> VoxelRadar::tRadar;
+Color VoxelRadar::no{0, 0, 0, 0};
+Ref<GameObject> VoxelRadar::goRadar;
+
+static engine::ComponentType<VoxelRadar> kVoxelRadarType("VoxelRadar");
+
+namespace {
+
+constexpr int kUpFace = 4;
+
+void DestroyOverview() {
+    if (GameObject* go = VoxelRadar::goRadar.get()) Object::Destroy(go);
+    VoxelRadar::goRadar.reset();
+}
+
+}  // namespace
+
+VoxelRadar::VoxelRadar() {
+    // The texture registry has no "black" entry yet; nothing reads tBlack.
+    AnswerMessage("LoadEnd", [] {});
+}
+
+void VoxelRadar::GenerateRadar() {
+    const int w = VoxelMap::BLOCK_SIZE_X, h = VoxelMap::BLOCK_SIZE_Z;
+    tRadar = engine::Texture2D::Create(w, h, engine::TextureFormat::RGBA32, false);
+    tRadar->SetFilterMode(engine::FilterMode::Point);
+    // Create refuses sizes it cannot hold and gives a 1 x 1 texture instead.
+    if (tRadar->width() == w && tRadar->height() == h) {
+        std::vector<Color> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int x = 0; x < w; ++x)
+            for (int z = 0; z < h; ++z) pixels[static_cast<size_t>(z) * w + x] = GetHighBlock(x, z);
+        tRadar->SetPixels(pixels);
+    }
+    tRadar->Apply(false);
+
+    DestroyOverview();
+    GameObject* go = GameObject::Create("overview");
+    go->name = fmt::format("overview_{}", go->GetInstanceID());
+    go->transform()->SetPosition(Vector3::zero());
+    go->transform()->SetRotation(Quaternion::identity());
+    go->layer = Layers::TransparentFX;
+    auto* mf = go->AddComponent<engine::MeshFilter>();
+    auto* mr = go->AddComponent<engine::MeshRenderer>();
+    if (auto source = engine::Material::Load("materials/vertex_color")) {
+        auto m = engine::Material::Create(*source);
+        m->SetMainTexture(tRadar);
+        mr->SetSharedMaterial(std::move(m));
+    }
+    mr->shadowCastingMode = engine::ShadowCastingMode::Off;
+    mr->receiveShadows = false;
+
+    _MeshBuilder::Create();
+    _BlockBuilder::SetPivot(Vector3::zero());
+    _BlockBuilder::SetTexCoord(0, 1, 1);
+    _BlockBuilder::BuildFaceBlock(0, kUpFace, Vector3::zero(), Color::white(), 1, 0, 1);
+    mf->SetMesh(_MeshBuilder::ToMesh());
+    go->transform()->SetLocalScale(Vector3(static_cast<float>(w), 1, static_cast<float>(h)));
+
+    Object::DontDestroyOnLoad(go);
+    goRadar = go;
+}
+
+Color VoxelRadar::GetHighBlock(int x, int z) {
+    for (int y = VoxelMap::BLOCK_SIZE_Y - 1; y >= 0; --y) {
+        if (VoxelMap::GetBlock(x, y, z) <= 0) continue;
+        Color c = VoxelMap::GetLastColorFixed();
+        c.a -= 0.25f;
+        return c;
+    }
+    return no;
+}
+
+void VoxelRadar::Clear() {
+    DestroyOverview();
+}
+
+void VoxelRadar::SetActive(bool val) {
+    show = val;
+    if (!val) DestroyOverview();
+}
