@@ -6,11 +6,15 @@
 #include "core/Lang.h"
 #include "match/Controll.h"
 #include "menus/GUIHome.h"
+#include "net/Client.h"
 #include "net/MasterClient.h"
 
 GUIMain* GUIMain::cs = nullptr;
 Ref<GameObject> GUIMain::goDLight;
 int GUIMain::auth = 0;
+int GUIMain::clientauth = 0;
+bool GUIMain::show = false;
+bool GUIMain::showingame = false;
 
 static engine::ComponentType<GUIMain> kGUIMainType("GUIMain");
 
@@ -98,4 +102,30 @@ std::string GUIMain::CleanModel(std::string_view model) {
 void GUIMain::GetInfo() {
     if (Controll::voxelplayer || !MasterClient::cs) return;
     MasterClient::cs->send_devicecheck(DataUtil::GetBundleId(), CleanModel(SystemInfo::deviceModel()));
+}
+
+// Clearing the match state and the menu world come with the match and the map loader; what exists
+// of the way back is the main menu shown again and the pause menu closed.
+void GUIMain::ExitToMenu() {
+    Debug::Log("exit to menu");
+    GameClear();
+    SetActiveIngame(false);
+    SetActive(true);
+}
+
+void GUIMain::GameClear() {
+    if (Client::cs) Client::cs->DisconnectNoEvent();
+}
+
+// The error line comes with the menu's widgets; until then it goes to the debug log.
+void GUIMain::SetError(std::string_view text) {
+    Debug::Logf("menu error: {}", text);
+}
+
+void GUIMain::SetActive(bool val) {
+    show = val;
+}
+
+void GUIMain::SetActiveIngame(bool on) {
+    showingame = on;
 }
