@@ -4,10 +4,12 @@
 
 #include "core/DataUtil.h"
 #include "core/Lang.h"
+#include "core/Main.h"
 #include "match/Controll.h"
 #include "menus/GUIHome.h"
 #include "net/Client.h"
 #include "net/MasterClient.h"
+#include "social/FriendEchoClient.h"
 
 GUIMain* GUIMain::cs = nullptr;
 Ref<GameObject> GUIMain::goDLight;
@@ -104,13 +106,16 @@ void GUIMain::GetInfo() {
     MasterClient::cs->send_devicecheck(DataUtil::GetBundleId(), CleanModel(SystemInfo::deviceModel()));
 }
 
-// Clearing the match state and the menu world come with the match and the map loader; what exists
-// of the way back is the main menu shown again and the pause menu closed.
+// Clearing the match state, the screens of the match and the menu world come with the match, the
+// in-match interface and the map loader; what exists of the way back is the game connection closed,
+// the pause menu closed, the main menu shown again and the presence service told.
 void GUIMain::ExitToMenu() {
     Debug::Log("exit to menu");
     GameClear();
     SetActiveIngame(false);
     SetActive(true);
+    // The player is in no game any more.
+    if (Main::gid > 0 && FriendEchoClient::cs) FriendEchoClient::cs->send_gamestatus(Main::gid, 0, 0);
 }
 
 void GUIMain::GameClear() {

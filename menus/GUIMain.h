@@ -19,9 +19,9 @@ public:
     static int auth;
     // 0 once a game connection was opened, 1 once the server accepted the join.
     static int clientauth;
-    static bool show;         // the main menu is shown
-    static bool showingame;   // the in-match pause menu is open
-    int adstatus = 0;         // the advertising status the master gave
+    static bool show;        // the main menu is shown
+    static bool showingame;  // the in-match pause menu is open
+    int adstatus = 0;        // the advertising status the master gave
 
     // The connect driver.
     int connect_mirror = 0;   // host in use: 0 primary, 1 mirror 1, 2 mirror 2

@@ -13,8 +13,12 @@ namespace {
 bool g_initialized = false;
 }
 
-void DemoRec::Init() { g_initialized = true; }
-bool DemoRec::IsInitialized() { return g_initialized; }
+void DemoRec::Init() {
+    g_initialized = true;
+}
+bool DemoRec::IsInitialized() {
+    return g_initialized;
+}
 
 void DemoRec::StartRecord() {
     if (!active) return;
@@ -38,5 +42,9 @@ void DemoRec::AddPacket(std::span<const uint8_t> buffer, int len) {
 void DemoRec::UpdateDemo() {}
 
 // Writing the demo file comes with the demo player; the recording simply ends.
-void DemoRec::StopRecord() { record = false; }
-void DemoRec::StopDemo() { play = false; }
+void DemoRec::StopRecord() {
+    record = false;
+}
+void DemoRec::StopDemo() {
+    play = false;
+}

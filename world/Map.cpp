@@ -16,8 +16,8 @@ bool Map::isValidMap(std::string_view scenename) {
     if (scenename.empty() || scenename.find_first_of("/\\") != std::string_view::npos) return false;
     for (const auto& path : engine::SceneManager::BuildList()) {
         auto slash = path.rfind('/');
-        std::string_view name = slash == std::string::npos ? std::string_view(path)
-                                                           : std::string_view(path).substr(slash + 1);
+        std::string_view name =
+            slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
         if (name == scenename) return true;
     }
     return false;

@@ -11,10 +11,10 @@
 #include "engine/Application.h"
 #include "tests/net/GameClientTestUtil.h"
 
-using gctest::Bytes;
-using gctest::Frame;
 using GameClass::HitData;
 using GameClass::InvItem;
+using gctest::Bytes;
+using gctest::Frame;
 using testsupport::ScriptedTcpPeer;
 
 namespace {
@@ -72,7 +72,8 @@ TEST_F(GameClientSenders, EveryLayoutByteForByte) {
         Bytes expected;
     };
     const Case cases[] = {
-        {"pos", [&](Client& c) { c.send_pos(a, 350.0f, 90.0f, 0x45); }, Frame(1).V(1.5f, -2, 3.25f).F(350).F(90).B(0x45).b},
+        {"pos", [&](Client& c) { c.send_pos(a, 350.0f, 90.0f, 0x45); },
+         Frame(1).V(1.5f, -2, 3.25f).F(350).F(90).B(0x45).b},
         {"chatmsg", [](Client& c) { c.send_chatmsg(1, "hi all"); }, Frame(4).B(1).Z("hi all").b},
         {"selectteam", [](Client& c) { c.send_selectteam(1); }, Frame(5).B(1).b},
         {"spawn", [](Client& c) { c.send_spawn(); }, Frame(6).b},
@@ -80,23 +81,31 @@ TEST_F(GameClientSenders, EveryLayoutByteForByte) {
         {"command", [](Client& c) { c.send_command("kick 3 "); }, Frame(11).Z("kick 3 ").b},
         {"selectslot", [](Client& c) { c.send_selectslot(2); }, Frame(13).B(2).b},
         {"reload", [](Client& c) { c.send_reload(); }, Frame(14).b},
-        {"bullethole", [&](Client& c) { c.send_bullethole(a, n); }, Frame(24).V(1.5f, -2, 3.25f).V(0, 1, 0).b},
-        {"buy", [](Client& c) { c.send_buy(12, 3, 300, 0, 1); }, Frame(28).B(12).B(3).B(300 & 0xFF).B(0).B(0).B(0).B(1).b},
-        {"dropitem", [&](Client& c) { c.send_dropitem(10, 20, a, n); }, Frame(30).B(0).F(10).F(20).V(1.5f, -2, 3.25f).V(0, 1, 0).b},
-        {"botpos", [&](Client& c) { c.send_botpos(8, a, 45, 0x14); }, Frame(36).B(8).V(1.5f, -2, 3.25f).F(45).B(0x14).b},
+        {"bullethole", [&](Client& c) { c.send_bullethole(a, n); },
+         Frame(24).V(1.5f, -2, 3.25f).V(0, 1, 0).b},
+        {"buy", [](Client& c) { c.send_buy(12, 3, 300, 0, 1); },
+         Frame(28).B(12).B(3).B(300 & 0xFF).B(0).B(0).B(0).B(1).b},
+        {"dropitem", [&](Client& c) { c.send_dropitem(10, 20, a, n); },
+         Frame(30).B(0).F(10).F(20).V(1.5f, -2, 3.25f).V(0, 1, 0).b},
+        {"botpos", [&](Client& c) { c.send_botpos(8, a, 45, 0x14); },
+         Frame(36).B(8).V(1.5f, -2, 3.25f).F(45).B(0x14).b},
         {"pickupitem", [](Client& c) { c.send_pickupitem(-5); }, Frame(37).L(static_cast<uint32_t>(-5)).b},
-        {"explode", [&](Client& c) { c.send_explode(99, a, players); }, Frame(38).L(99).V(1.5f, -2, 3.25f).B(1).B(5).b},
-        {"explode, nobody hit", [&](Client& c) { c.send_explode(99, a, {}); }, Frame(38).L(99).V(1.5f, -2, 3.25f).b},
+        {"explode", [&](Client& c) { c.send_explode(99, a, players); },
+         Frame(38).L(99).V(1.5f, -2, 3.25f).B(1).B(5).b},
+        {"explode, nobody hit", [&](Client& c) { c.send_explode(99, a, {}); },
+         Frame(38).L(99).V(1.5f, -2, 3.25f).b},
         {"grenade", [&](Client& c) { c.send_grenade(1, 2, a); }, Frame(39).F(1).F(2).V(1.5f, -2, 3.25f).b},
         {"ping", [](Client& c) { c.send_ping(); }, Frame(40).b},
-        {"weaponconfig", [&](Client& c) { c.send_weaponconfig(weapon.get()); }, Frame(41).B(12).B(1).B(2).B(3).B(4).B(5).Z("att").b},
+        {"weaponconfig", [&](Client& c) { c.send_weaponconfig(weapon.get()); },
+         Frame(41).B(12).B(1).B(2).B(3).B(4).B(5).Z("att").b},
         {"botattack", [](Client& c) { c.send_botattack(8); }, Frame(44).B(8).B(4).b},
         {"entbomb", [](Client& c) { c.send_entbomb(31); }, Frame(47).L(31).b},
         {"entbomb, stop", [](Client& c) { c.send_entbomb(-1); }, Frame(47).L(0xFFFFFFFFu).b},
         {"breakable", [](Client& c) { c.send_breakable(513); }, Frame(48).S(513).b},
         {"bombfound", [](Client& c) { c.send_bombfound(); }, Frame(52).B(1).b},
         {"extradata", [](Client& c) { c.send_extradata(); }, Frame(57).B(1).B(3).B(1).b},
-        {"itemdata", [&](Client& c) { c.send_itemdata(weapon.get()); }, Frame(58).L(1000).B(0).B(12).Z("sig12").b},
+        {"itemdata", [&](Client& c) { c.send_itemdata(weapon.get()); },
+         Frame(58).L(1000).B(0).B(12).Z("sig12").b},
         {"weapondata", [&](Client& c) { c.send_weapondata(weapon.get()); }, Frame(59).B(12).B(7).b},
         {"attackv2", [&](Client& c) { c.send_attackv2(hits, a); },
          Frame(62).L(1500).V(1.5f, -2, 3.25f).B(2).B(3).V(1, 2, 3).B(9).B(1).V(-1, 0.5f, 8).b},
@@ -108,7 +117,11 @@ TEST_F(GameClientSenders, EveryLayoutByteForByte) {
         {"78", [](Client& c) { c.send_78(); }, wp.b},
         {"attackblock", [](Client& c) { c.send_attackblock(1, 300, -1); }, Frame(153).S(1).S(300).S(-1).b},
         {"buildblock", [](Client& c) { c.send_buildblock(7, 8, 9); }, Frame(154).S(7).S(8).S(9).b},
-        {"selectweapon", [](Client& c) { c.send_selectweapon({1, 2, 3, 4, 5}); }, Frame(159).B(1).B(2).B(3).B(4).B(5).b},
+        {"selectweapon",
+         [](Client& c) {
+             c.send_selectweapon({1, 2, 3, 4, 5});
+         },
+         Frame(159).B(1).B(2).B(3).B(4).B(5).b},
         {"falldmg", [](Client& c) { c.send_falldmg(57); }, Frame(160).B(1).B(57).b},
         {"falldmg, held to 200", [](Client& c) { c.send_falldmg(900); }, Frame(160).B(1).B(200).b},
     };
@@ -136,9 +149,9 @@ TEST_F(GameClientSenders, ChatIsCutTo128CodePointsOnACodePointBoundary) {
         std::string text, sent;
     } cases[] = {
         {repeat("a", 200), repeat("a", 128)},
-        {repeat("ё", 200), repeat("ё", 128)},                        // two bytes each
-        {repeat("a", 127) + "€€", repeat("a", 127) + "€"},          // three bytes: whole or not at all
-        {repeat("😀", 130), repeat("😀", 128)},                       // four bytes
+        {repeat("ё", 200), repeat("ё", 128)},               // two bytes each
+        {repeat("a", 127) + "€€", repeat("a", 127) + "€"},  // three bytes: whole or not at all
+        {repeat("😀", 130), repeat("😀", 128)},               // four bytes
         {repeat("a", 128), repeat("a", 128)},
         {"", ""},
     };

@@ -110,14 +110,14 @@ TEST_F(GameClient, JoinReplyTakesSlotModeAndOnlyAMapSceneOfTheBuild) {
         std::string loaded;  // Map::mapname afterwards; empty: refused
     } cases[] = {
         {false, "dust", "dust"},
-        {false, "DUST", ""},        // exact names only
-        {false, "dus", ""},         // no part of a name
+        {false, "DUST", ""},  // exact names only
+        {false, "dus", ""},   // no part of a name
         {false, "dust2", ""},
-        {false, "start", ""},       // the start scene is no map
-        {false, "../start", ""},    // no paths
+        {false, "start", ""},     // the start scene is no map
+        {false, "../start", ""},  // no paths
         {false, "scenes/map_dust", ""},
         {false, "", ""},
-        {true, "dust", "null"},     // the voxel world is streamed: always the empty scene
+        {true, "dust", "null"},  // the voxel world is streamed: always the empty scene
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.map);
