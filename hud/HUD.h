@@ -7,4 +7,6 @@ public:
     static int moneytype;
     // Prepares the power-up sprites of the voxel world.
     static void IntiVoxel();
+    // Writes the frame rate and the ping (ms) into the statistics label, when the HUD has one.
+    static void UpdateStats(int fps, int ping);
 };

@@ -5,4 +5,7 @@ class Controll {
 public:
     // True selects the voxel world everywhere; set by a developer start, never cleared.
     static bool voxelplayer;
+    // The local player's slot (negative: none) and the game mode, both from the join reply.
+    static int localid;
+    static int gamemode;
 };

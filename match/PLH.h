@@ -1,5 +1,5 @@
 // The player table: every player of a match in ten slots. Only the weapon placement the shared
-// records call so far; the match subsystem fills in the rest.
+// records call and the clearing of the table at a join so far; the match subsystem fills in the rest.
 #pragma once
 
 #include "core/GameClassFwd.h"
@@ -9,4 +9,6 @@ public:
     // Hangs a held weapon model on the body of player `pl` at body position `pos`.
     static void WeaponSetPosition_func(int pos, GameClass::PlayerData* pl,
                                        GameClass::PlayerWeaponObject* pwo);
+    // Deletes every occupied slot.
+    static void Clear();
 };

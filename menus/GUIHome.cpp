@@ -79,3 +79,7 @@ void GUIHome::UpdatePlayerAvatarDev() {
     std::string key = "qvx_avatar_" + std::to_string(Main::gid);
     Main::avatar = Prefs::HasKey(key) ? Prefs::GetInt(key) : engine::Random::Range(1, 3);
 }
+
+void GUIHome::SetNotification(int kind, int value, std::string_view text, bool cache) {
+    Debug::Logf("notification {} ({}{}): {}", kind, value, cache ? ", cached" : "", text);
+}

@@ -30,6 +30,9 @@ public:
     static void DestroyAuth(float seconds);
     static void UpdatePlayerName(std::string_view name, int id);
     static void UpdatePlayerAvatarDev();
+    // A timed pop-up; kind 255 shows the text itself at once. Until the pop-ups exist the text goes
+    // to the debug log.
+    static void SetNotification(int kind, int value, std::string_view text, bool cache);
     // The device login key: MD5 of the device id, "." and the device name, then "." and Unix seconds.
     static std::string DeviceKey();
 };

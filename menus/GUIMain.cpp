@@ -4,13 +4,19 @@
 
 #include "core/DataUtil.h"
 #include "core/Lang.h"
+#include "core/Main.h"
 #include "match/Controll.h"
 #include "menus/GUIHome.h"
+#include "net/Client.h"
 #include "net/MasterClient.h"
+#include "social/FriendEchoClient.h"
 
 GUIMain* GUIMain::cs = nullptr;
 Ref<GameObject> GUIMain::goDLight;
 int GUIMain::auth = 0;
+int GUIMain::clientauth = 0;
+bool GUIMain::show = false;
+bool GUIMain::showingame = false;
 
 static engine::ComponentType<GUIMain> kGUIMainType("GUIMain");
 
@@ -98,4 +104,33 @@ std::string GUIMain::CleanModel(std::string_view model) {
 void GUIMain::GetInfo() {
     if (Controll::voxelplayer || !MasterClient::cs) return;
     MasterClient::cs->send_devicecheck(DataUtil::GetBundleId(), CleanModel(SystemInfo::deviceModel()));
+}
+
+// Clearing the match state, the screens of the match and the menu world come with the match, the
+// in-match interface and the map loader; what exists of the way back is the game connection closed,
+// the pause menu closed, the main menu shown again and the presence service told.
+void GUIMain::ExitToMenu() {
+    Debug::Log("exit to menu");
+    GameClear();
+    SetActiveIngame(false);
+    SetActive(true);
+    // The player is in no game any more.
+    if (Main::gid > 0 && FriendEchoClient::cs) FriendEchoClient::cs->send_gamestatus(Main::gid, 0, 0);
+}
+
+void GUIMain::GameClear() {
+    if (Client::cs) Client::cs->DisconnectNoEvent();
+}
+
+// The error line comes with the menu's widgets; until then it goes to the debug log.
+void GUIMain::SetError(std::string_view text) {
+    Debug::Logf("menu error: {}", text);
+}
+
+void GUIMain::SetActive(bool val) {
+    show = val;
+}
+
+void GUIMain::SetActiveIngame(bool on) {
+    showingame = on;
 }

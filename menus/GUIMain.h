@@ -1,7 +1,8 @@
 // The main menu. So far what start-up needs of it and the master connect driver: one connect attempt
 // at a time with retries, reconnects after a lost connection (at most four until the next login) and
 // rotation from the primary master host to mirror 1 and mirror 2. Its first run starts the master
-// connection.
+// connection. Also the way back from a match (ExitToMenu), the error line and the pause-menu flag
+// that the game client uses.
 #pragma once
 
 #include <string>
@@ -16,6 +17,11 @@ public:
     static Ref<GameObject> goDLight;
     // 0 at start, -1 after a failed connect, 1 after a successful login; never reset on a disconnect.
     static int auth;
+    // 0 once a game connection was opened, 1 once the server accepted the join.
+    static int clientauth;
+    static bool show;        // the main menu is shown
+    static bool showingame;  // the in-match pause menu is open
+    int adstatus = 0;        // the advertising status the master gave
 
     // The connect driver.
     int connect_mirror = 0;   // host in use: 0 primary, 1 mirror 1, 2 mirror 2
@@ -40,4 +46,13 @@ public:
     void GetInfo();
     // The device model as sent: every character other than letters, digits, '_' and blank becomes '_'.
     static std::string CleanModel(std::string_view model);
+
+    // The one way back to the main menu from a match.
+    static void ExitToMenu();
+    // The match clean-up: so far it closes the game connection without its event.
+    static void GameClear();
+    // Shows the text as the menu's error line for 10 s.
+    static void SetError(std::string_view text);
+    static void SetActive(bool val);
+    static void SetActiveIngame(bool on);
 };

@@ -1,0 +1,4 @@
+#include "menus/GUIOptions.h"
+
+int GUIOptions::d_stats = 0;
+bool GUIOptions::show = false;

@@ -1,0 +1,10 @@
+// The options screen. So far the statistics option and opening and closing.
+#pragma once
+
+class GUIOptions {
+public:
+    // The frame-rate and ping display is on when above 0.
+    static int d_stats;
+    static bool show;
+    static void SetActive(bool on) { show = on; }
+};

@@ -1,0 +1,247 @@
+#include "net/Client.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "core/Game.h"
+#include "core/Log.h"
+#include "core/Main.h"
+#include "hud/HUD.h"
+#include "hud/MatchScreens.h"
+#include "inventory/GUIInv.h"
+#include "match/Controll.h"
+#include "match/PLH.h"
+#include "menus/GUIHome.h"
+#include "menus/GUIMain.h"
+#include "menus/GUIOptions.h"
+#include "menus/GUIPlay.h"
+#include "net/DemoRec.h"
+#include "net/NET.h"
+#include "social/FriendEchoClient.h"
+#include "world/Map.h"
+
+Client* Client::cs = nullptr;
+
+static engine::ComponentType<Client> kClientType("Client");
+
+Client::Client() {
+    useGUILayout = false;
+}
+
+// --- life
+
+void Client::Awake() {
+    cs = this;
+    cl = std::make_unique<BaseClient>();
+    cl->gameconnection = true;
+    cl->SetAddr("127.0.0.1", kDefaultPort);
+    Subscribe(*cl);
+    cl->SetPingThink(kPingInterval, kPingId);
+}
+
+void Client::Subscribe(BaseClient& c) {
+    c.onRecvPacket.Add([this] { OnRecvPacket(); });
+    c.onConnect.Add([this] { OnConnect(); });
+    c.onDisconnect.Add([this] { OnDisconnect(); });
+    c.onError.Add([this] { OnError(); });
+    c.onPing.Add([this] { OnPing(); });
+}
+
+void Client::Update() {
+    if (!cl) return;
+    cl->Update();
+    UpdateKeepAlive();
+    DemoRec::UpdateDemo();
+}
+
+void Client::OnDestroy() {
+    if (cl) cl->CloseClient();
+    if (cs == this) cs = nullptr;
+}
+
+void Client::OnApplicationQuit() {
+    if (cl) cl->CloseClient();
+}
+
+void Client::UpdateKeepAlive() {
+    const float t = Time::time();
+    if (sendtimer != 0.0f && t <= sendtimer) return;
+    sendtimer = t + kKeepAliveInterval;
+    if (GUIMain::clientauth > 0) send_ping();
+}
+
+void Client::OnPing() {
+    if (GUIOptions::d_stats <= 0 || !cl) return;
+    // The console's frame-rate meter is not there yet; the engine's smoothed frame time stands in.
+    const float dt = Time::smoothDeltaTime();
+    const int fps = dt > 0.0f ? static_cast<int>(std::lround(1.0f / dt)) : 0;
+    HUD::UpdateStats(fps, cl->GetPingTime());
+}
+
+// --- connection
+
+void Client::Set(const std::string& address, int port) {
+    if (cl) cl->SetAddr(address, port);
+}
+
+void Client::Connect() {
+    offline = false;
+    GUIInv::ClearItemGameSend();
+    if (!cl) return;
+    // A join is always a new connection: one still open (to this or another server) is closed first,
+    // so that the join cannot go to the server of the last match.
+    if (cl->Active) cl->drop(true);
+    cl->Connect();
+    AcceptConnect();
+}
+
+void Client::AcceptConnect() {
+    if (cl && cl->Active) {
+        Debug::Logf("game: connected to {}:{}", cl->IP, cl->PORT);
+        GUIMain::clientauth = 0;
+        if (GUIPlay::pStartServer) {
+            send_startserver(*GUIPlay::pStartServer);
+            GUIPlay::pStartServer.reset();
+        }
+        if (GUIPlay::pPassword) {
+            send_password(*GUIPlay::pPassword);
+            GUIPlay::pPassword.reset();
+        }
+        DemoRec::StartRecord();
+        send_get();
+        return;
+    }
+    Log::Add("CL not connected");
+    if (cl) Debug::Logf("game: cannot connect to {}:{}", cl->IP, cl->PORT);
+    GUIMain::SetError("NOT CONNECTED");
+    if (cl) GUIPlay::UpdateServer(cl->IP, cl->PORT, 10);
+    GUIPlay::AddLog("ОШИБКА: НЕУДАЛОСЬ ПОДКЛЮЧИТЬСЯ (попробуйте снова)");
+    GUIPlay::inConnect = false;
+    if (noreconnect) {
+        GUIHome::SetNotification(255, 0, "ERROR CONNECTING TO SERVER", false);
+        noreconnect = false;
+    }
+}
+
+void Client::Disconnect() {
+    if (cl) cl->drop(false);
+}
+
+void Client::DisconnectNoEvent() {
+    if (cl) cl->drop(true);
+}
+
+void Client::OnDisconnect() {
+    if (!cl) return;
+    const int code = cl->GetErrorCode();
+    if (code <= 0) return;
+    Debug::Logf("game: connection to {}:{} lost, error {}", cl->IP, cl->PORT, code);
+    GUIMain::ExitToMenu();
+    GUIHome::SetNotification(255, 0, fmt::format("Connection error #{}", code), true);
+}
+
+// --- dispatch
+
+void Client::UpdateDemo(std::span<const uint8_t> buffer, int len) {
+    if (!cl || len < 4 || static_cast<size_t>(len) > buffer.size()) return;
+    cl->buffer.assign(buffer.begin(), buffer.begin() + len);
+    cl->len = len;
+    OnRecvPacket();
+}
+
+void Client::OnRecvPacket() {
+    if (!cl) return;
+    const int len = std::min(cl->len, static_cast<int>(cl->buffer.size()));
+    if (DemoRec::active) DemoRec::AddPacket(cl->buffer, len);
+    if (len < 2) return;
+    NET::BEGIN_READ(cl->buffer, len, 4);
+    switch (cl->buffer[1]) {
+        case 0:
+            recv_auth();
+            break;
+        case 2:
+        case 7:
+            // Each builds a player's avatar: one per frame, the frames behind it wait for the next.
+            cl->SkipFrame();
+            break;
+        case 16:
+            recv_drop();
+            break;
+        case 17:
+            recv_gameend();
+            break;
+        case 56:
+            recv_dropmsg();
+            break;
+        default:
+            // The match and voxel world messages are answered by their own handlers; the ping reply
+            // and ids without a handler are ignored.
+            break;
+    }
+}
+
+bool Client::IsMapOfBuild(std::string_view mapname) {
+    return Map::isValidMap(Map::mapprefix() + std::string(mapname));
+}
+
+void Client::recv_auth() {
+    const int result = NET::READ_BYTE();
+    const int slot = NET::READ_BYTE();
+    const int mode = NET::READ_BYTE();
+    const std::string mapname = NET::READ_STRING();
+    if (result != 0) return;
+    Debug::Logf("game: joined in slot {}, mode {}, map '{}'", slot, mode, mapname);
+    Controll::localid = slot;
+    Controll::gamemode = mode;
+    // The voxel world is streamed by the server; a classic map must be a map scene of this build.
+    Map::Load(Controll::voxelplayer ? std::string_view("null") : std::string_view(mapname));
+    GUIMain::clientauth = 1;
+    PLH::Clear();
+    if (Main::gid > 0 && FriendEchoClient::cs && cl)
+        FriendEchoClient::cs->send_gamestatus(Main::gid, cl->rawIP, cl->rawPort);
+}
+
+void Client::recv_drop() {
+    NET::READ_BYTE();
+    if (!noreconnect) {
+        dropreconnect();
+        return;
+    }
+    GUIHome::SetNotification(255, 0, "SERVER IS FULL", false);
+    noreconnect = false;
+}
+
+void Client::dropreconnect() {
+    if (cl) GUIPlay::UpdateServer(cl->IP, cl->PORT, 10);
+    GUIPlay::AddLog("ERROR: SERVER IS FULL (please try again)");
+    GUIPlay::inConnect = false;
+    DisconnectNoEvent();
+    if (GUIPlay::iSelectModeCount > 5) return;
+    ++GUIPlay::iSelectModeCount;
+    GUIPlay::JoinSelectedMode();
+}
+
+void Client::recv_gameend() {
+    Game::winteam = NET::READ_BYTE();
+    GUITeam::SetActive(false);
+    if (cl) cl->SetCloseConnection();
+    if (GUIMain::showingame) {
+        DisableControl();
+        GUIOptions::SetActive(false);
+        GUIMain::SetActiveIngame(false);
+    }
+    HUDScore::SetActive(true);
+    GameEnd::SetData();
+    HUDScore::SetActive(false);
+    GameEnd::StartGameEnd();
+}
+
+// The touch-layout editor comes with the options; while it does not exist there is nothing to close.
+void Client::DisableControl() {}
+
+void Client::recv_dropmsg() {
+    const std::string text = NET::READ_STRING();
+    GUIMain::ExitToMenu();
+    GUIHome::SetNotification(255, 0, text, true);
+}

@@ -1,0 +1,132 @@
+// The one client of a game server: owns the TCP transport of the game connection, sends the join
+// (with a pending user-hosted start and password first), keeps the connection alive while joined,
+// and hands every received frame to the handler of its message id. Demo playback feeds recorded
+// frames through the same dispatch. It also carries the offline flag: while the match runs against
+// the offline local server nothing goes to the network. Every message the client sends is one
+// `send_` method (ClientSenders.cpp). A scene component on the Core root; main thread only.
+//
+// Messages 2 and 7 each build a player's avatar: the dispatch paces them to one per frame, whatever
+// their handlers do, so that a burst of joining players never stalls one frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/EngineNames.h"
+#include "net/BaseClient.h"
+
+namespace GameClass {
+class HitData;
+class InvItem;
+class PacketPassword;
+class PacketStartServer;
+}  // namespace GameClass
+
+class Client : public Component {
+public:
+    static constexpr uint8_t kMarker = 245;
+    static constexpr int kDefaultPort = 50000;
+    static constexpr uint8_t kPingId = 101;
+    static constexpr float kPingInterval = 1.0f;
+    static constexpr float kKeepAliveInterval = 5.0f;
+    static constexpr int kMaxChatCodePoints = 128;
+
+    static Client* cs;
+
+    std::unique_ptr<BaseClient> cl;
+    bool offline = false;
+    bool noreconnect = false;
+    float sendtimer = 0.0f;  // game time of the next keep-alive; 0 before the first
+
+    Client();
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+    void Set(const std::string& address, int port);
+    void SetNoReconnect() { noreconnect = true; }
+    void SetOffline() { offline = true; }
+    bool isOffline() const { return offline; }
+    bool isConnected() const { return cl && cl->Active; }
+
+    // Blocks for up to 2 s.
+    void Connect();
+    void AcceptConnect();
+    void Disconnect();
+    void DisconnectNoEvent();
+
+    // Records and dispatches the transport's current frame.
+    void OnRecvPacket();
+    // Playback entry: a recorded frame (frames shorter than a header are ignored).
+    void UpdateDemo(std::span<const uint8_t> buffer, int len);
+
+    void OnPing();
+    void OnConnect() {}
+    void OnDisconnect();
+    void OnError() {}
+
+    // The keep-alive step of each frame.
+    void UpdateKeepAlive();
+
+    // --- connection-level messages
+    void recv_auth();
+    void recv_drop();
+    void recv_gameend();
+    void recv_dropmsg();
+    void dropreconnect();
+    void DisableControl();
+
+    // Whether a map name of a join reply names a classic map scene of the build exactly.
+    static bool IsMapOfBuild(std::string_view mapname);
+
+    // --- senders
+    void send_get();
+    void send_startserver(const GameClass::PacketStartServer& p);
+    void send_password(const GameClass::PacketPassword& p);
+    void send_ping();
+    void send_pos(Vector3 pos, float pitch, float yaw, int bits);
+    void send_chatmsg(int teamflag, std::string_view text);
+    void send_selectteam(int team);
+    void send_spawn();
+    void send_attack(std::span<const GameClass::HitData> hits);
+    void send_command(std::string_view command);
+    void send_selectslot(int slot);
+    void send_reload();
+    void send_bullethole(Vector3 pos, Vector3 normal);
+    void send_buy(int primary, int secondary, int melee, int grenade, int armour);
+    void send_dropitem(float rx, float ry, Vector3 pos, Vector3 velocity);
+    void send_botpos(int bot, Vector3 pos, float yaw, int bits);
+    void send_pickupitem(int uid);
+    void send_explode(int uid, Vector3 pos, std::span<const int> players);
+    void send_grenade(float rx, float ry, Vector3 pos);
+    void send_weaponconfig(GameClass::InvItem* item);
+    void send_botattack(int bot);
+    void send_entbomb(int uid);
+    void send_breakable(int index);
+    void send_bombfound();
+    void send_extradata();
+    void send_itemdata(GameClass::InvItem* item);
+    void send_weapondata(GameClass::InvItem* item);
+    void send_attackv2(std::span<const GameClass::HitData> hits, Vector3 origin);
+    void send_clientinfo();
+    void send_75(std::string_view key, std::string_view text);
+    void send_77(std::string_view key, int value);
+    void send_78();
+    void send_attackblock(int x, int y, int z);
+    void send_buildblock(int x, int y, int z);
+    void send_selectweapon(const std::array<int, 5>& ids);
+    void send_falldmg(int damage);
+
+    // The first `count` code points of a UTF-8 text, never cut inside a character.
+    static std::string_view CutCodePoints(std::string_view text, int count);
+
+private:
+    void Send();
+    void Subscribe(BaseClient& c);
+};
