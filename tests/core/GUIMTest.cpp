@@ -1,5 +1,6 @@
 // The drawing kit: its scale and hit-test maths on a screen size set by hand, the name field filter,
 // the hover rules of its buttons and the "OnResize" broadcast in a running engine.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +9,10 @@
 #include "core/GUIM.h"
 #include "core/TEX.h"
 #include "engine/Event.h"
+#include "engine/GUI.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "tests/core/GuiShot.h"
 #include "tests/engine/GuiTestUtil.h"
 #include "tests/support/EngineFixture.h"
 
@@ -349,6 +352,192 @@ TEST_F(GUIMEngine, LoadEndTakesFontsAndTextures) {
     engine::Input::QueueMouseUp(P(15, 15));
     Step(1);
     EXPECT_TRUE(plain);
+}
+
+// ---- the kit drawn off-screen ----
+
+class GUIMKitPicture : public guishot::GuiShotFixture {
+protected:
+    void SetUp() override {
+        GuiShotFixture::SetUp();
+        StartRendering(kW, kH);
+    }
+    static constexpr int kW = 1920, kH = 1440;  // twice the reference height
+    static Rect R(float x, float y, float w, float h) {
+        return {GUIM::YRES(x), GUIM::YRES(y), GUIM::YRES(w), GUIM::YRES(h)};
+    }
+};
+
+TEST_F(GUIMKitPicture, EveryElementWhereItIsPlaced) {
+    if (IsSkipped()) return;
+    LoadSceneJson(R"({"objects": [{"name": "Core", "components": [{"type": "GUIM"}]}]})");
+    const Color backdrop = TEX::tGray48->GetPixel(0, 0);
+    const Rect hovered = R(460, 130, 180, 44), plain = R(660, 130, 180, 44);
+    const Rect view = R(460, 200, 240, 160);
+    const Rect content(0, 0, GUIM::YRES(220), GUIM::YRES(480));
+    const float rowH = GUIM::YRES(40);
+    const int rowColour[2] = {BaseColor::Orange, BaseColor::Green};
+    const Rect box = R(40, 420, 200, 120), border = R(300, 420, 200, 120), slider = R(560, 420, 300, 40);
+    bool onlyHovered = false;
+    Vector2 scroll(0, GUIM::YRES(80));
+
+    auto* kit = guitest::MakeHook("kit", [&] {
+        engine::GUI::DrawTexture(GUIM::rScreen, TEX::tGray48);
+        if (onlyHovered) {
+            GUIM::Button(hovered, BaseColor::White, "Hover", 4, BaseColor::White, 1, 22, false);
+            return;
+        }
+        for (int i = 0; i < BaseColor::kCount; ++i) {
+            engine::GUI::color = GUIM::colorlist[static_cast<size_t>(i)];
+            engine::GUI::DrawTexture(R(10 + 45.0f * static_cast<float>(i), 10, 40, 40), TEX::tWhite);
+        }
+        engine::GUI::color = Color::white();
+        for (int face = 0; face < 3; ++face)
+            GUIM::DrawText(R(10, 60 + 40.0f * static_cast<float>(face), 420, 36), "Kit faces 123", 3,
+                           BaseColor::White, face, 26, false);
+        GUIM::DrawText(R(460, 60, 400, 50), "Shadowed", 3, BaseColor::Yellow, 1, 36, true);
+        GUIM::Button(hovered, BaseColor::White, "Hover", 4, BaseColor::White, 1, 22, false);
+        GUIM::Button(plain, BaseColor::White, "Plain", 4, BaseColor::White, 1, 22, false);
+        scroll = GUIM::BeginScrollView(view, scroll, content);
+        for (int row = 0; row < 12; ++row) {
+            const Rect r(0, rowH * static_cast<float>(row), content.width, rowH);
+            engine::GUI::color = GUIM::colorlist[static_cast<size_t>(rowColour[row % 2])];
+            engine::GUI::DrawTexture(r, TEX::tWhite);
+            engine::GUI::color = Color::white();
+            GUIM::DrawText(r, fmt::format("row {}", row), 3, BaseColor::Black, 0, 18, false);
+        }
+        GUIM::EndScrollView();
+        GUIM::DrawBox(box, TEX::tWhite);
+        GUIM::DrawBoxBorder(border, TEX::tRed, 1);
+        GUIM::DrawSliderH(slider, 300, 0, 1, 0.5f);
+    });
+    (void)kit;
+    Step(1);  // the first frame: resize, so rScreen is the whole screen
+    engine::Input::QueueMouseMove(P(hovered.center().x, hovered.center().y));
+    Step(2);
+    auto shot = Capture("guim_kit.png");
+    ASSERT_TRUE(shot);
+    const auto& s = *shot;
+
+    EXPECT_TRUE(Near(At(s, kW - 5, kH - 5), backdrop)) << "the backdrop covers the screen";
+    for (int i = 0; i < BaseColor::kCount; ++i) {
+        const Rect sw = R(10 + 45.0f * static_cast<float>(i), 10, 40, 40);
+        EXPECT_TRUE(Near(At(s, sw.center().x, sw.center().y), GUIM::colorlist[static_cast<size_t>(i)]))
+            << "swatch " << i;
+    }
+
+    // The same text in the three faces: bold has the most ink, light the least.
+    int ink[3];
+    for (int face = 0; face < 3; ++face) {
+        Box b = Find(s, R(10, 60 + 40.0f * static_cast<float>(face), 420, 36), IsWhite);
+        ink[face] = b.count;
+        EXPECT_GT(b.count, 200) << "face " << face;
+        EXPECT_LE(b.x0, GUIM::YRES(10) + 12) << "middle left";
+        EXPECT_GE(b.x0, GUIM::YRES(10));
+    }
+    EXPECT_GT(ink[1], ink[0] * 1.15);
+    EXPECT_GT(ink[0], ink[2] * 1.15);
+
+    // The shadow: the yellow text's shape, black, moved by the offset for 1440 lines (4 pixels).
+    ASSERT_EQ(GUIM::ShadowOffset(), 4);
+    const Color yellow = GUIM::colorlist[BaseColor::Yellow];
+    Box lit = Find(s, R(455, 55, 420, 60), [&](const Color& c) { return Near(c, yellow, 0.05f); });
+    Box dark = Find(s, R(455, 55, 420, 60), IsBlack);
+    ASSERT_GT(lit.count, 300);
+    ASSERT_GT(dark.count, 100);
+    EXPECT_EQ(dark.x1, lit.x1 + 4);
+    EXPECT_EQ(dark.y1, lit.y1 + 4);
+
+    // Buttons: the face is tGray24 tinted white; the hovered caption is blue, the other white. The
+    // plain button clears the hover in every pass, so the hovered one never gets its overlay here.
+    const Color face = TEX::tGray24->GetPixel(0, 0);
+    const Color blue = GUIM::colorlist[BaseColor::Blue];
+    EXPECT_TRUE(Near(At(s, hovered.x + 3, hovered.y + 3), face, 0.01f));
+    EXPECT_TRUE(Near(At(s, plain.x + 3, plain.y + 3), face, 0.01f));
+    auto isBlue = [&](const Color& c) { return Near(c, blue, 0.08f); };
+    EXPECT_GT(Find(s, hovered, isBlue).count, 50);
+    EXPECT_EQ(Find(s, hovered, IsWhite).count, 0);
+    EXPECT_GT(Find(s, plain, IsWhite).count, 50);
+    EXPECT_EQ(Find(s, plain, isBlue).count, 0);
+    EXPECT_NEAR(Find(s, hovered, isBlue).x0 - static_cast<int>(hovered.x),
+                static_cast<int>(hovered.xMax()) - 1 - Find(s, hovered, isBlue).x1, 4)
+        << "caption centred";
+
+    // The scroll view at 80 of 480 (reference): row 2 at the top of the view, row 3 below it; the
+    // yellow bar at the right edge, a third of the view long and a sixth down; the track below it.
+    EXPECT_TRUE(Near(At(s, view.x + 150, view.y + 3), GUIM::colorlist[rowColour[0]]));
+    EXPECT_TRUE(Near(At(s, view.x + 150, view.y + rowH + 3), GUIM::colorlist[rowColour[1]]));
+    EXPECT_TRUE(Near(At(s, view.x + 150, view.y - 3), backdrop)) << "clipped above";
+    EXPECT_TRUE(Near(At(s, view.x + 150, view.yMax() + 2), backdrop)) << "clipped below";
+    const float barW = GUIM::YRES(17);
+    const Rect bar = GUIM::rBar;
+    EXPECT_FLOAT_EQ(bar.x, view.xMax() - barW);
+    EXPECT_NEAR(bar.y, view.y + view.height / 6, 0.01);
+    EXPECT_NEAR(bar.height, view.height / 3, 0.01);
+    const Color yellow190 = TEX::tYellow190->GetPixel(0, 0);
+    EXPECT_TRUE(Near(At(s, bar.center().x, bar.center().y), yellow190));
+    EXPECT_TRUE(Near(At(s, bar.center().x, bar.y + 2), yellow190));
+    EXPECT_TRUE(Near(At(s, bar.center().x, bar.yMax() + 30), face, 0.01f)) << "track";
+    EXPECT_TRUE(Near(At(s, bar.x - 3, bar.center().y), backdrop)) << "between content and bar";
+
+    // DrawBox at 2 pixels per strip: the box, the grown frame, a gap-free outer strip, then nothing.
+    ASSERT_EQ(GUIM::BoxBorder(), 2);
+    auto over = [&](float under, float a) { return under * (1 - a) + a; };
+    const float inFrame = over(backdrop.r, 0.4f), inBox = over(inFrame, 0.4f), strip = over(backdrop.r, 0.2f);
+    struct Probe {
+        float x, y, grey;
+        const char* what;
+    };
+    const float cx = box.center().x, cy = box.center().y;
+    const Probe boxProbes[] = {
+        {cx, cy, inBox, "inside"},
+        {cx, box.y - 1, inFrame, "grown frame"},
+        {cx, box.y - 3, strip, "outer strip above"},
+        {cx, box.yMax() + 3, strip, "outer strip below"},
+        {box.x - 4, cy, strip, "outer strip left"},
+        {box.xMax() + 2, cy, strip, "outer strip right"},
+        {cx, box.y - 5, backdrop.r, "outside"},
+        {box.x - 3, box.y - 3, backdrop.r, "no corner"},
+    };
+    for (const auto& p : boxProbes) {
+        const Color c = At(s, p.x, p.y);
+        EXPECT_NEAR(c.r, p.grey, 0.02) << p.what;
+        EXPECT_NEAR(c.b, p.grey, 0.02) << p.what;
+    }
+
+    // DrawBoxBorder: red strips 2 pixels thick just outside, the inside untouched.
+    const Color red = TEX::tRed->GetPixel(0, 0);
+    const float bx = border.center().x, by = border.center().y;
+    const Probe borderProbes[] = {
+        {bx, border.y - 1, 1, "top"},           {bx, border.y - 2, 1, "top"},
+        {bx, border.yMax(), 1, "bottom"},       {bx, border.yMax() + 1, 1, "bottom"},
+        {border.x - 2, by, 1, "left"},          {border.xMax() + 1, by, 1, "right"},
+        {bx, border.y - 3, 0, "above"},         {bx, border.y + 1, 0, "inside"},
+        {border.xMax() + 2, by, 0, "right of"}, {border.x - 1, border.y - 1, 0, "corner"},
+    };
+    for (const auto& p : borderProbes)
+        EXPECT_TRUE(Near(At(s, p.x, p.y), p.grey > 0 ? red : backdrop)) << p.what;
+
+    // The slider: a light grey track with the yellow thumb on it.
+    const Color thumb = TEX::GetTextureByName("yellow")->GetPixel(0, 0);
+    Box knob = Find(s, slider, [&](const Color& c) { return Near(c, thumb, 0.02f); });
+    Box track = Find(s, slider, [&](const Color& c) { return Near(c, Color(0.8f, 0.8f, 0.8f), 0.02f); });
+    EXPECT_EQ(knob.x1 - knob.x0 + 1, 16);
+    EXPECT_EQ(knob.y1 - knob.y0 + 1, 16);
+    EXPECT_GT(track.count, 16 * 200);
+    EXPECT_GT(knob.x0, track.x0 + 100);
+    EXPECT_LT(knob.x1, track.x1 - 100);
+
+    // Alone, the hovered button shows its yellow overlay from its second hovered frame on.
+    onlyHovered = true;
+    Step(1);
+    auto first = Capture(nullptr);
+    Step(1);
+    auto later = Capture(nullptr);
+    ASSERT_TRUE(first && later);
+    const Color overlay = face * GUIM::colorlist[BaseColor::Yellow];
+    EXPECT_TRUE(Near(At(*first, hovered.x + 3, hovered.y + 3), face, 0.01f)) << "first hovered frame";
+    EXPECT_TRUE(Near(At(*later, hovered.x + 3, hovered.y + 3), overlay, 0.01f)) << "yellow from then on";
 }
 
 }  // namespace
