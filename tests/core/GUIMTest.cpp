@@ -354,6 +354,22 @@ TEST_F(GUIMEngine, LoadEndTakesFontsAndTextures) {
     EXPECT_TRUE(plain);
 }
 
+TEST_F(GUIMEngine, DrawEditEditsInPlaceAndRestoresTheStyle) {
+    GUIM::LoadEnd();
+    std::string name = "ab";
+    auto* hook = guitest::MakeHook(
+        "edit", [&] { GUIM::DrawEdit(Rect(10, 10, 200, 30), name, 3, BaseColor::White, 0, 16, true, true); });
+    (void)hook;
+    Step(1);  // draws the field and moves the focus to it
+    EXPECT_EQ(engine::GUI::GetNameOfFocusedControl(), "123");
+    engine::Input::QueueText("cd");
+    Step(1);
+    EXPECT_EQ(name, "abcd");
+    EXPECT_TRUE(GUIM::guistyle.richText) << "rich text on again after the field";
+    EXPECT_EQ(GUIM::guistyle.clipping, engine::TextClipping::Overflow);
+    EXPECT_FALSE(GUIM::guistyle.wordWrap);
+}
+
 // ---- the kit drawn off-screen ----
 
 class GUIMKitPicture : public guishot::GuiShotFixture {
