@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/GUIM.h"
+
 bool Log::active = false;
 std::deque<Log::LogData> Log::loglist;
 int Log::min = 0;
@@ -66,7 +68,11 @@ engine::Rect Log::LineRect(int a) {
 
 void Log::OnGUI() {
     if (!active) return;
-    // PLACEHOLDER until the drawing kit exists: nothing is drawn yet. Each line of ShownLines() is
-    // to go through GUIM::DrawText in LineRect(a) scaled by GUIM::YRES, middle-left, BaseColor White,
-    // face 1 (bold), size 12, with shadow.
+    const auto lines = ShownLines();
+    for (size_t a = 0; a < lines.size(); ++a) {
+        const engine::Rect ref = LineRect(static_cast<int>(a));
+        r = engine::Rect(GUIM::YRES(ref.x), GUIM::YRES(ref.y), GUIM::YRES(ref.width), GUIM::YRES(ref.height));
+        GUIM::DrawText(r, lines[a], static_cast<int>(engine::TextAnchor::MiddleLeft), BaseColor::White, 1, 12,
+                       true);
+    }
 }

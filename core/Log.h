@@ -39,4 +39,6 @@ public:
     static engine::Rect LineRect(int a);
 
     void OnGUI() override;
+
+    engine::Rect r;  // the line being drawn, in screen pixels
 };
