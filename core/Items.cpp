@@ -43,7 +43,9 @@ std::optional<int> ParseInt(std::string_view s) {
     return v;
 }
 
-int NumberOrZero(std::string_view s) { return ParseInt(s).value_or(0); }
+int NumberOrZero(std::string_view s) {
+    return ParseInt(s).value_or(0);
+}
 
 std::vector<std::string_view> Split(std::string_view s, char sep) {
     std::vector<std::string_view> out;
@@ -169,15 +171,15 @@ void Items::LoadLine(std::string_view line, int n) {
     }
     if (catoffset[*cat] == 0) catoffset[*cat] = *id;
     switch (*cat) {
-    case 0:
-        LoadWeapon(w, *id, n);
-        break;
-    case 4:
-        LoadScope(w, *id);
-        break;
-    default:
-        LoadAttach(w, *id, *cat, n);
-        break;
+        case 0:
+            LoadWeapon(w, *id, n);
+            break;
+        case 4:
+            LoadScope(w, *id);
+            break;
+        default:
+            LoadAttach(w, *id, *cat, n);
+            break;
     }
     // Scope models are the templates themselves and never scene objects.
     if (iteminfo[*id] && *cat != 4 && iteminfo[*id]->pgo) Object::DontDestroyOnLoad(iteminfo[*id]->pgo.get());
@@ -408,7 +410,9 @@ void Items::BuildSecondLook(WeaponInfo& it, GameObject* model) {
     if (!mask) mask = it.mask;
     GameObject* alt = SafeBuild(it.id, it.codename + "_alt", tex, mask, true);
     if (alt) {
+        // Only its mesh is wanted; left as built it would stand in the scene near the origin.
         alt->name = it.codename + "_alt";
+        alt->SetActive(false);
         it.altmesh = FirstMesh(alt);
     }
     it.alttex = tex;

@@ -25,7 +25,8 @@ texture name under res/ or res/attach/, the magazine and stock by "magazine_"/"s
   item 110 2 vgrip foregrip_vertical 0    foregrip attachment
 
 Every item also gets NAME_icon.png, the side view four times enlarged in the upper left corner of
-a transparent power-of-two picture; "stock_rifle_ak" is the rifle stock in darker wood.
+a transparent power-of-two picture; "stock_rifle_ak" is the rifle stock in darker wood, and the
+magazines and stocks of the other classes are the rifle's in other materials.
 
 Standard library only. Usage: tools/gen_weapon_textures.py [resources folder]
 """
@@ -229,6 +230,18 @@ def main():
     # The stock that the rifles of the AK family fall back to.
     folder, art, thick, markers = ITEMS["stock_rifle"]
     make(root, "stock_rifle_ak", folder, art, thick, markers, dict(PALETTE, w=(110, 66, 30)))
+    # The plain parts of the other classes (the catalogue looks for "magazine_"/"stock_" + class
+    # name, with "_short" for some magazines), drawn like the rifle's in other materials.
+    folder, art, thick, markers = ITEMS["magazine_rifle"]
+    for name, colours in [("magazine_pistol", dict(k=(60, 62, 52))), ("magazine_smg", {}),
+                          ("magazine_smg_short", {}), ("magazine_rifle_short", {}),
+                          ("magazine_sr", dict(k=(78, 92, 58))), ("magazine_mg", dict(k=(85, 88, 94))),
+                          ("magazine_mg_short", dict(k=(85, 88, 94)))]:
+        make(root, name, folder, art, thick, markers, dict(PALETTE, **colours))
+    folder, art, thick, markers = ITEMS["stock_rifle"]
+    for name, colours in [("stock_smg", dict(w=(60, 62, 52))), ("stock_shotgun", {}),
+                          ("stock_sr", dict(w=(78, 92, 58))), ("stock_mg", dict(w=(60, 62, 52)))]:
+        make(root, name, folder, art, thick, markers, dict(PALETTE, **colours))
     # The sniper rifle's second look: the same drawing in sand colours, no mask of its own.
     folder, art, thick, markers = ITEMS["w_awp"]
     make(root, "w_awps", folder, art, thick, markers, dict(PALETTE, o=(176, 150, 100)), with_mask=False)

@@ -52,7 +52,8 @@ protected:
         m_fixture = std::make_unique<testsupport::TempDir>();
         const fs::path root = m_fixture->path() / "resources";
         fs::copy(CLIENT_RESOURCES_DIR, root, fs::copy_options::recursive);
-        for (auto& [to, from] : extra) fs::copy_file(root / "Res" / from, root / "Res" / to);
+        for (auto& [to, from] : extra)
+            fs::copy_file(root / "Res" / from, root / "Res" / to, fs::copy_options::overwrite_existing);
         for (auto& d : drop) fs::remove(root / d);
         options.resources = root;
         StartEngine();
@@ -62,8 +63,9 @@ protected:
 
     // The catalogue's own log lines, in order.
     std::vector<std::string> CatalogueLog() const {
-        static const char* kinds[] = {"bad parse", "item is dublicated", "item id", "item line without",
-                                      "weapon class", "weapon texture name", "error build", "ERROR LOAD"};
+        static const char* kinds[] = {"bad parse",         "item is dublicated", "item id",
+                                      "item line without", "weapon class",       "weapon texture name",
+                                      "error build",       "ERROR LOAD"};
         std::vector<std::string> out;
         for (auto& l : log)
             for (const char* k : kinds)
@@ -99,29 +101,48 @@ TEST_F(ItemsTest, LinesWordsAndTheirLogLines) {
         std::vector<int> ids;
     };
     const Case cases[] = {
-        {"CR LF", Att(100) + "\r\n" + "item x 1 B muzzle_silencer 0\r\n" + Att(100) + "\r\n" + Att(101),
-         {"bad parse on line 2", "item is dublicated on line 4"}, {100, 101}},
-        {"LF", Att(100) + "\nitem 101 y B muzzle_silencer 0\n" + Att(100), {"bad parse on line 1",
-         "item is dublicated on line 2"}, {100}},
+        {"CR LF",
+         Att(100) + "\r\n" + "item x 1 B muzzle_silencer 0\r\n" + Att(100) + "\r\n" + Att(101),
+         {"bad parse on line 2", "item is dublicated on line 4"},
+         {100, 101}},
+        {"LF",
+         Att(100) + "\nitem 101 y B muzzle_silencer 0\n" + Att(100),
+         {"bad parse on line 1", "item is dublicated on line 2"},
+         {100}},
         {"CR", Att(100) + "\r\r" + Att(100), {"item is dublicated on line 2"}, {100}},
         {"not item lines are silent",
          "items 100 1 A muzzle_silencer 0\n item 101 1 A muzzle_silencer 0\nitem 102 1 A\n\nITEM 103 1 A b 0",
-         {}, {}},
-        {"empty words are kept", "item  102 1 A muzzle_silencer 0\nitem 103  1 A muzzle_silencer 0",
-         {"bad parse on line 0", "bad parse on line 1"}, {}},
-        {"numbers take a sign and nothing else",
-         "item +104 +1 A muzzle_silencer 0\nitem 105a 1 A muzzle_silencer 0\nitem 106 1.0 A muzzle_silencer 0",
-         {"bad parse on line 1", "bad parse on line 2"}, {104}},
-        {"other categories add and log nothing", "item 7 6 X w_x 0 0\nitem 8 -1 X w_x 0 0\nitem 9 99 X w_x", {},
+         {},
          {}},
-        {"an id out of range", "item 256 1 A muzzle_silencer 0\nitem -1 1 A muzzle_silencer 0",
-         {"item id 256 out of range on line 0", "item id -1 out of range on line 1"}, {}},
-        {"missing sub-id or cost", "item 101 1 A muzzle_silencer\nitem 9 0 G w_glock18 0",
-         {"item line without sub-id on line 0", "item line without cost on line 1"}, {}},
-        {"a weapon class out of range", "item 10 0 G w_glock18 10 1\nitem 11 0 G w_glock18 -1 1",
-         {"weapon class 10 out of range on line 0", "weapon class -1 out of range on line 1"}, {}},
-        {"a weapon texture name without _", "item 12 0 G glock 0 1",
-         {"weapon texture name glock without _ on line 0"}, {}},
+        {"empty words are kept",
+         "item  102 1 A muzzle_silencer 0\nitem 103  1 A muzzle_silencer 0",
+         {"bad parse on line 0", "bad parse on line 1"},
+         {}},
+        {"numbers take a sign and nothing else",
+         "item +104 +1 A muzzle_silencer 0\nitem 105a 1 A muzzle_silencer 0\nitem 106 1.0 A muzzle_silencer "
+         "0",
+         {"bad parse on line 1", "bad parse on line 2"},
+         {104}},
+        {"other categories add and log nothing",
+         "item 7 6 X w_x 0 0\nitem 8 -1 X w_x 0 0\nitem 9 99 X w_x",
+         {},
+         {}},
+        {"an id out of range",
+         "item 256 1 A muzzle_silencer 0\nitem -1 1 A muzzle_silencer 0",
+         {"item id 256 out of range on line 0", "item id -1 out of range on line 1"},
+         {}},
+        {"missing sub-id or cost",
+         "item 101 1 A muzzle_silencer\nitem 9 0 G w_glock18 0",
+         {"item line without sub-id on line 0", "item line without cost on line 1"},
+         {}},
+        {"a weapon class out of range",
+         "item 10 0 G w_glock18 10 1\nitem 11 0 G w_glock18 -1 1",
+         {"weapon class 10 out of range on line 0", "weapon class -1 out of range on line 1"},
+         {}},
+        {"a weapon texture name without _",
+         "item 12 0 G glock 0 1",
+         {"weapon texture name glock without _ on line 0"},
+         {}},
         {"an attachment without a picture", "item 102 2 N nothing_here 0", {"error build N on line 0"}, {}},
     };
     for (const Case& c : cases) {
@@ -134,8 +155,8 @@ TEST_F(ItemsTest, LinesWordsAndTheirLogLines) {
 }
 
 TEST_F(ItemsTest, CategoryCountersAndOffsets) {
-    Items::Load("item 1 0 A w_glock18 0 1\nitem 2 0 B w_glock18 0 1\nitem 3 0 C w_glock18 0 1\n" +
-                Att(0) + "\n" + Att(4) + "\n" + Att(6) + "\nitem 20 2 N nothing_here 0\n" + Att(21, "2"));
+    Items::Load("item 1 0 A w_glock18 0 1\nitem 2 0 B w_glock18 0 1\nitem 3 0 C w_glock18 0 1\n" + Att(0) +
+                "\n" + Att(4) + "\n" + Att(6) + "\nitem 20 2 N nothing_here 0\n" + Att(21, "2"));
     EXPECT_EQ(Items::catoffset[0], 1);
     EXPECT_EQ(Items::catpos[0], 3);
     for (int id : {1, 2, 3})
@@ -177,8 +198,8 @@ TEST_F(ItemsTest, AWeaponLine) {
     EXPECT_FLOAT_EQ(w->pgo->transform()->localScale().x, 0.03f);
     EXPECT_FLOAT_EQ(w->pgo->transform()->localPosition().y, -2000);
     EXPECT_EQ(w->prot, Vector3(270, 270, 0));
-    for (GameObject* bone : {w->goBoneMagazine.get(), w->goBoneStock.get(), w->goBoneMuzzle.get(),
-                             w->goBoneScope.get()}) {
+    for (GameObject* bone :
+         {w->goBoneMagazine.get(), w->goBoneStock.get(), w->goBoneMuzzle.get(), w->goBoneScope.get()}) {
         ASSERT_NE(bone, nullptr);
         EXPECT_EQ(bone->transform()->parent(), w->pgo->transform());
     }
@@ -206,23 +227,25 @@ TEST_F(ItemsTest, PartTexturesAndTheirFallbacks) {
     // Pictures of distinct sizes under the names a weapon may look for.
     UseFixtureResources({{"magazine_rifle_ak47.png", "w_glock18.png"},
                          {"magazine_smg_short.png", "w_knifect.png"},
-                         {"stock_smg_ak47.png", "w_nova.png"}});
-    Items::Load("item 5 0 A w_ak47 3 1\nitem 19 0 B w_ak47 2 1\nitem 27 0 C w_ak47 2 1\n"
-                "item 32 0 D w_awp 3 1\nitem 33 0 E w_awp 3 1\nitem 20 0 F w_nova 2 1");
+                         {"stock_smg_ak47.png", "w_nova.png"}},
+                        {"Res/stock_smg.png", "Res/stock_smg_mask.png"});
+    Items::Load(
+        "item 5 0 A w_ak47 3 1\nitem 19 0 B w_ak47 2 1\nitem 27 0 C w_ak47 2 1\n"
+        "item 32 0 D w_awp 3 1\nitem 33 0 E w_awp 3 1\nitem 20 0 F w_nova 2 1");
     using Size = std::pair<int, int>;
     auto got = [](const Items::TexturePtr& t) { return t ? Size{t->width(), t->height()} : Size{0, 0}; };
-    auto size = [&](const std::string& name) { return name.empty() ? Size{0, 0} : got(Items::LoadTexture(name)); };
+    auto size = [&](const std::string& name) {
+        return name.empty() ? Size{0, 0} : got(Items::LoadTexture(name));
+    };
     struct Case {
         int id;
         std::string magazine, stock;  // picture whose size the part has; "" none
     };
     const Case cases[] = {
-        {5, "w_glock18", "stock_rifle"},             // own magazine first
-        {19, "w_knifect", "w_nova"},                 // short magazine; own stock
-        {27, "w_knifect", "w_nova"},
-        {32, "magazine_rifle", "stock_rifle_ak"},    // the AK stock
-        {33, "magazine_rifle", "stock_rifle"},
-        {20, "w_knifect", ""},                       // no smg stock of its own or plain
+        {5, "w_glock18", "stock_rifle"},  // own magazine first
+        {19, "w_knifect", "w_nova"},      // short magazine; own stock
+        {27, "w_knifect", "w_nova"},           {32, "magazine_rifle", "stock_rifle_ak"},  // the AK stock
+        {33, "magazine_rifle", "stock_rifle"}, {20, "w_knifect", ""},  // no smg stock of its own or plain
     };
     for (const Case& c : cases) {
         WeaponInfo* w = Weapon(c.id);
@@ -237,8 +260,9 @@ TEST_F(ItemsTest, PartTexturesAndTheirFallbacks) {
 }
 
 TEST_F(ItemsTest, MagazineAndStockAdjustmentsById) {
-    Items::Load("item 5 0 A w_ak47 3 1\nitem 6 0 B w_ak47 3 1\nitem 60 0 C w_ak47 3 1\nitem 69 0 D w_ak47 3 1\n"
-                "item 63 0 E w_ak47 3 1");
+    Items::Load(
+        "item 5 0 A w_ak47 3 1\nitem 6 0 B w_ak47 3 1\nitem 60 0 C w_ak47 3 1\nitem 69 0 D w_ak47 3 1\n"
+        "item 63 0 E w_ak47 3 1");
     const Vector3 base = Weapon(5)->goMagazine->transform()->localPosition();
     const Vector3 stockBase = Weapon(5)->goStock->transform()->localPosition();
     struct Case {
@@ -281,7 +305,9 @@ TEST_F(ItemsTest, TheRevolverMagazineAndTheSecondLook) {
     ASSERT_TRUE(awp->altmesh && awp->alttex && awp->mesh);
     EXPECT_NE(awp->altmesh, awp->mesh);
     EXPECT_EQ(awp->mesh, awp->pgo->GetComponent<engine::MeshFilter>()->sharedMesh);
-    EXPECT_NE(GameObject::Find("AWP_alt"), nullptr);
+    GameObject* alt = GameObject::Find("AWP_alt", true);
+    ASSERT_NE(alt, nullptr);
+    EXPECT_FALSE(alt->activeSelf()) << "kept out of sight";
     EXPECT_EQ(awp->alttex, Items::LoadTexture("w_awps"));
 }
 
@@ -291,9 +317,9 @@ TEST_F(ItemsTest, WeaponsWithoutAPictureTakeTemplates) {
         Vector3 scale, euler;
     };
     const Case cases[] = {
-        {64, {0.2f, 0.2f, 0.2f}, {0, 0, 0}},   {65, {0.2f, 0.2f, 0.2f}, {0, 0, 0}},
-        {67, {0.2f, 0.2f, 0.2f}, {0, 0, 0}},   {88, {0.2f, 0.2f, 0.2f}, {0, 0, 0}},
-        {91, {0.1f, 0.1f, 0.1f}, {0, 270, 0}}, {92, {0.06f, 0.06f, 0.06f}, {0, 270, 0}},
+        {64, {0.2f, 0.2f, 0.2f}, {0, 0, 0}},      {65, {0.2f, 0.2f, 0.2f}, {0, 0, 0}},
+        {67, {0.2f, 0.2f, 0.2f}, {0, 0, 0}},      {88, {0.2f, 0.2f, 0.2f}, {0, 0, 0}},
+        {91, {0.1f, 0.1f, 0.1f}, {0, 270, 0}},    {92, {0.06f, 0.06f, 0.06f}, {0, 270, 0}},
         {94, {0.06f, 0.06f, 0.06f}, {0, 270, 0}}, {70, {0.2f, 0.2f, 0.2f}, {0, 0, 0}},
         {120, {0.2f, 0.2f, 0.2f}, {0, 0, 0}},
     };
@@ -305,7 +331,8 @@ TEST_F(ItemsTest, WeaponsWithoutAPictureTakeTemplates) {
         ASSERT_TRUE(w && w->pgo) << c.id;
         EXPECT_EQ(w->pgo->name, fmt::format("weaponmodel_W{}", c.id));
         EXPECT_TRUE((w->pgo->transform()->localScale() - c.scale).magnitude() < 1e-5f) << c.id;
-        EXPECT_TRUE(Quaternion::Angle(w->pgo->transform()->localRotation(), Quaternion::Euler(c.euler)) < 0.01f)
+        EXPECT_TRUE(Quaternion::Angle(w->pgo->transform()->localRotation(), Quaternion::Euler(c.euler)) <
+                    0.01f)
             << c.id;
         EXPECT_FALSE(w->goBoneMagazine || w->goBoneMuzzle) << "no bones of another model " << c.id;
     }
@@ -420,7 +447,13 @@ TEST_F(ItemsTest, TheBuiltInCatalogue) {
         << "every scope has its template";
     std::vector<int> wanted = {1, 3, 6, 14, 15, 130, 137};
     for (int a : {19, 26, 43, 51, 71, 91})
-        for (int b = a; b <= (a == 19 ? 21 : a == 26 ? 38 : a == 43 ? 49 : a == 51 ? 70 : a == 71 ? 89 : 94); ++b)
+        for (int b = a; b <= (a == 19   ? 21
+                              : a == 26 ? 38
+                              : a == 43 ? 49
+                              : a == 51 ? 70
+                              : a == 71 ? 89
+                                        : 94);
+             ++b)
             wanted.push_back(b);
     for (int id : wanted) {
         BaseItemInfo* it = Items::GetItem(id);
