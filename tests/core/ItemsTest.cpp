@@ -50,7 +50,7 @@ protected:
     void UseFixtureResources(std::vector<std::pair<std::string, std::string>> extra,
                              std::vector<std::string> drop = {}) {
         m_fixture = std::make_unique<testsupport::TempDir>();
-        const fs::path root = m_fixture->path() / "resources";
+        root = m_fixture->path() / "resources";
         fs::copy(CLIENT_RESOURCES_DIR, root, fs::copy_options::recursive);
         for (auto& [to, from] : extra)
             fs::copy_file(root / "Res" / from, root / "Res" / to, fs::copy_options::overwrite_existing);
@@ -86,6 +86,7 @@ protected:
     static WeaponInfo* Weapon(int id) { return dynamic_cast<WeaponInfo*>(Items::GetItem(id)); }
 
     std::unique_ptr<testsupport::TempDir> m_fixture;
+    fs::path root;  // of the fixture resources
 };
 
 // An attachment line that always builds (the silencer picture has a mask).
@@ -365,6 +366,27 @@ TEST_F(ItemsTest, AWeaponWithNoModelAtAllIsDropped) {
     EXPECT_EQ(Items::catoffset[0], 7);
     EXPECT_EQ(Items::catpos[0], 1);
     EXPECT_FLOAT_EQ(Items::GetItem(8)->pgo->transform()->localPosition().z, 0);
+}
+
+TEST_F(ItemsTest, ADamagedCachedMeshCostsOnlyThatModel) {
+    UseFixtureResources({});
+    fs::create_directories(root / "meshcache");
+    for (const char* name : {"m5_magazine.bytes", "m6_B.bytes", "m100_C.bytes"})
+        std::ofstream(root / "meshcache" / name, std::ios::binary) << std::string("\xff\xff\0\0\0\0\1", 7);
+    Main::UseMeshCacheLoad = true;
+    Items::Load("item 5 0 A w_ak47 3 1\nitem 6 0 B w_ak47 3 1\nitem 100 1 C muzzle_silencer 0\n" + Att(101));
+    WeaponInfo* a = Weapon(5);
+    ASSERT_TRUE(a && a->pgo);
+    EXPECT_FALSE(a->goMagazine);
+    EXPECT_TRUE(a->goStock);
+    WeaponInfo* b = Weapon(6);
+    ASSERT_TRUE(b && b->pgo) << "the weapon falls back to its template";
+    EXPECT_EQ(b->pgo->name, "weaponmodel_B");
+    EXPECT_EQ(b->pgo->transform()->localScale(), Vector3(0.2f, 0.2f, 0.2f));
+    EXPECT_EQ(Items::GetItem(100), nullptr);
+    EXPECT_NE(Items::GetItem(101), nullptr);
+    EXPECT_TRUE(Logged("error build magazine: "));
+    EXPECT_TRUE(Logged("error build B: "));
 }
 
 TEST_F(ItemsTest, Scopes) {
