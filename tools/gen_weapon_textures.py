@@ -24,6 +24,10 @@ texture name under res/ or res/attach/, the magazine and stock by "magazine_"/"s
   item 100 1 silencer muzzle_silencer 0   muzzle attachment, all thick
   item 110 2 vgrip foregrip_vertical 0    foregrip attachment
 
+Every item also gets NAME_icon.png, the side view four times enlarged in the upper left corner of
+a transparent power-of-two picture; "stock_rifle_ak" is the rifle stock in darker wood, and the
+magazines and stocks of the other classes are the rifle's in other materials.
+
 Standard library only. Usage: tools/gen_weapon_textures.py [resources folder]
 """
 
@@ -196,12 +200,48 @@ def make(root, name, folder, art, thick, markers, palette=None, with_mask=True):
     write_png(os.path.join(out, name + ".png"), width, height, tex)
     if with_mask:
         write_png(os.path.join(out, name + "_mask.png"), width, height, mask)
+    return tex, width, height
+
+
+def pow2(n):
+    p = 1
+    while p < n:
+        p *= 2
+    return p
+
+
+def make_icon(root, name, folder, tex, width, height, scale=4):
+    """NAME_icon.png: the side view enlarged and drawn into the upper left corner of a transparent
+    power-of-two picture, the way the catalogue measures icons."""
+    icon = {}
+    for (x, y), c in tex.items():
+        for dy in range(scale):
+            for dx in range(scale):
+                icon[(x * scale + dx, y * scale + dy)] = c
+    out = os.path.join(root, "Res", folder) if folder else os.path.join(root, "Res")
+    write_png(os.path.join(out, name + "_icon.png"), pow2(width * scale), pow2(height * scale), icon)
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
     for name, (folder, art, thick, markers) in ITEMS.items():
-        make(root, name, folder, art, thick, markers)
+        tex, width, height = make(root, name, folder, art, thick, markers)
+        make_icon(root, name, folder, tex, width, height)
+    # The stock that the rifles of the AK family fall back to.
+    folder, art, thick, markers = ITEMS["stock_rifle"]
+    make(root, "stock_rifle_ak", folder, art, thick, markers, dict(PALETTE, w=(110, 66, 30)))
+    # The plain parts of the other classes (the catalogue looks for "magazine_"/"stock_" + class
+    # name, with "_short" for some magazines), drawn like the rifle's in other materials.
+    folder, art, thick, markers = ITEMS["magazine_rifle"]
+    for name, colours in [("magazine_pistol", dict(k=(60, 62, 52))), ("magazine_smg", {}),
+                          ("magazine_smg_short", {}), ("magazine_rifle_short", {}),
+                          ("magazine_sr", dict(k=(78, 92, 58))), ("magazine_mg", dict(k=(85, 88, 94))),
+                          ("magazine_mg_short", dict(k=(85, 88, 94)))]:
+        make(root, name, folder, art, thick, markers, dict(PALETTE, **colours))
+    folder, art, thick, markers = ITEMS["stock_rifle"]
+    for name, colours in [("stock_smg", dict(w=(60, 62, 52))), ("stock_shotgun", {}),
+                          ("stock_sr", dict(w=(78, 92, 58))), ("stock_mg", dict(w=(60, 62, 52)))]:
+        make(root, name, folder, art, thick, markers, dict(PALETTE, **colours))
     # The sniper rifle's second look: the same drawing in sand colours, no mask of its own.
     folder, art, thick, markers = ITEMS["w_awp"]
     make(root, "w_awps", folder, art, thick, markers, dict(PALETTE, o=(176, 150, 100)), with_mask=False)

@@ -1,0 +1,18 @@
+#include "combat/BlockCursor.h"
+
+#include <fmt/format.h>
+
+#include "engine/Material.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+
+GameObject* BlockCursor::BuildCursorObject(int block, const Vector3& pos) {
+    (void)block;
+    GameObject* go = GameObject::Create("cursor");
+    go->name = fmt::format("cursor_{}", go->GetInstanceID());
+    go->transform()->SetPosition(pos);
+    go->AddComponent<engine::MeshFilter>();
+    auto* mr = go->AddComponent<engine::MeshRenderer>();
+    if (auto mat = engine::Material::Load("materials/vertexcolorlit")) mr->SetSharedMaterial(mat);
+    return go;
+}
