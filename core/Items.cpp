@@ -8,6 +8,7 @@
 #include "combat/BlockCursor.h"
 #include "core/GUIUtil.h"
 #include "core/Log.h"
+#include "core/TEX.h"
 #include "core/Main.h"
 #include "engine/MeshFilter.h"
 #include "engine/Texture2D.h"
@@ -459,6 +460,8 @@ Items::TexturePtr Items::LoadIcon(std::string_view texname) {
 }
 
 Items::TexturePtr Items::RedTexture() {
+    // The built-in red texture; a stand-in of the same colour only before the textures exist.
+    if (TEX::tRed) return TEX::tRed;
     static TexturePtr red;
     if (!red) {
         red = engine::Texture2D::Create(16, 16);
