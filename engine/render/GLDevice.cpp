@@ -1,6 +1,7 @@
 #include "engine/render/GLDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/Debug.h"
@@ -35,7 +36,10 @@ void SetColor3(GLint loc, const Color& c) {
 
 GLDevice::GLDevice(std::unique_ptr<GLSurface> surface) : m_surface(std::move(surface)) {}
 
+extern std::atomic<bool> g_glContextMade;  // LeakCheck.cpp
+
 std::unique_ptr<GLDevice> GLDevice::Create(std::unique_ptr<GLSurface> surface, std::string& error) {
+    g_glContextMade = true;
     std::unique_ptr<GLDevice> d(new GLDevice(std::move(surface)));
     if (!d->Init(error)) return nullptr;
     return d;
