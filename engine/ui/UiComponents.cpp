@@ -1,27 +1,91 @@
 // Registers the UI widgets with the component registry so scenes and templates can name them.
 #include "engine/ComponentRegistry.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector4.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
 
+template <>
+struct FieldCodec<Vector4> {
+    static void Read(const Json& j, Vector4& v, LoadContext&) {
+        float f[4];
+        if (detail::ReadFloats(j, f, 4)) v = Vector4(f[0], f[1], f[2], f[3]);
+    }
+    static Json Write(const Vector4& v, SaveContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+
+template <>
+struct FieldCodec<Rect> {
+    static void Read(const Json& j, Rect& r, LoadContext&) {
+        float f[4];
+        if (detail::ReadFloats(j, f, 4)) r = Rect(f[0], f[1], f[2], f[3]);
+    }
+    static Json Write(const Rect& r, SaveContext&) { return Json::array({r.x, r.y, r.width, r.height}); }
+};
+
+namespace {
+
+template <typename G>
+std::vector<FieldInfo> GraphicFields(std::vector<FieldInfo> more) {
+    std::vector<FieldInfo> f{Field("color", static_cast<Color G::*>(&G::color)),
+                             Field("raycastTarget", static_cast<bool G::*>(&G::raycastTarget))};
+    f.insert(f.end(), more.begin(), more.end());
+    return f;
+}
+
+}  // namespace
+
 // clang-format off
+static ComponentType<RectTransform> kRectTransformType("RectTransform", {
+    Field("anchorMin", &RectTransform::anchorMin),
+    Field("anchorMax", &RectTransform::anchorMax),
+    Field("anchoredPosition", &RectTransform::anchoredPosition),
+    Field("sizeDelta", &RectTransform::sizeDelta),
+    Field("pivot", &RectTransform::pivot),
+});
 static ComponentType<Canvas> kCanvasType("Canvas", {
     Field("scaleFactor", &Canvas::scaleFactor),
+    Field("sortingOrder", &Canvas::sortingOrder),
+    Field("overrideSorting", &Canvas::overrideSorting),
 });
-static ComponentType<Image> kImageType("Image", {
-    Field("color", &Image::color),
+static ComponentType<CanvasScaler> kCanvasScalerType("CanvasScaler", {
+    Field("uiScaleMode", &CanvasScaler::uiScaleMode),
+    Field("scaleFactor", &CanvasScaler::scaleFactor),
+    Field("referenceResolution", &CanvasScaler::referenceResolution),
+    Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight),
+});
+static ComponentType<RectMask2D> kRectMask2DType("RectMask2D");
+static ComponentType<Image> kImageType("Image", GraphicFields<Image>({
     Field("sprite", &Image::sprite),
-});
-static ComponentType<RawImage> kRawImageType("RawImage", {
-    Field("color", &RawImage::color),
+    Field("imageType", &Image::type),  // "type" names the component
+    Field("border", &Image::border),
+    Field("fillCenter", &Image::fillCenter),
+    Field("fillMethod", &Image::fillMethod),
+    Field("fillOrigin", &Image::fillOrigin),
+    Field("fillAmount", &Image::fillAmount),
+}));
+static ComponentType<RawImage> kRawImageType("RawImage", GraphicFields<RawImage>({
     Field("texture", &RawImage::texture),
-});
-static ComponentType<Text> kTextType("Text", {
-    Field("color", &Text::color),
+    Field("uvRect", &RawImage::uvRect),
+}));
+static ComponentType<Text> kTextType("Text", GraphicFields<Text>({
     Field("text", &Text::text),
-});
+    Field("font", &Text::font),
+    Field("fontSize", &Text::fontSize),
+    Field("fontStyle", &Text::fontStyle),
+    Field("alignment", &Text::alignment),
+    Field("supportRichText", &Text::supportRichText),
+    Field("horizontalOverflow", &Text::horizontalOverflow),
+    Field("verticalOverflow", &Text::verticalOverflow),
+    Field("resizeTextForBestFit", &Text::resizeTextForBestFit),
+    Field("resizeTextMinSize", &Text::resizeTextMinSize),
+    Field("resizeTextMaxSize", &Text::resizeTextMaxSize),
+}));
 static ComponentType<Slider> kSliderType("Slider", {
     Field("value", &Slider::value),
     Field("minValue", &Slider::minValue),
