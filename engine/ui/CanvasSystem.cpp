@@ -24,7 +24,13 @@ struct Batch {
     int order = 0;
     int seq = 0;
     std::vector<detail::GUIQuad> quads;
+    std::vector<CanvasSystem::Drawn> graphics;
 };
+
+std::vector<CanvasSystem::Drawn>& Order() {
+    static std::vector<CanvasSystem::Drawn> order;
+    return order;
+}
 
 // Cuts `q` to `clip` (GUI pixels), moving its UVs along; false when nothing is left.
 bool ClipQuad(detail::GUIQuad& q, const Rect& clip) {
@@ -44,11 +50,12 @@ bool ClipQuad(detail::GUIQuad& q, const Rect& clip) {
 struct Walker {
     std::vector<Batch> batches;
     int seq = 0;
+    bool populate = true;
 
     void Walk(GameObject* go, size_t batch, const Rect* clip) {
         if (!go->activeSelf()) return;
         if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting && !c->isRootCanvas()) {
-            batches.push_back(Batch{c->sortingOrder, ++seq, {}});
+            batches.push_back(Batch{c->sortingOrder, ++seq, {}, {}});
             batch = batches.size() - 1;
         }
         Rect own;
@@ -66,9 +73,11 @@ struct Walker {
         }
         for (auto* g : go->GetComponents<Graphic>()) {
             if (!g->enabled()) continue;
+            batches[batch].graphics.push_back(CanvasSystem::Drawn{g, clip != nullptr, clip ? *clip : Rect()});
+            if (!populate) continue;
             auto& out = batches[batch].quads;
             size_t first = out.size();
-            g->Populate(out, Color::white());
+            g->Populate(out, g->stateTint);
             if (clip) {
                 size_t keep = first;
                 for (size_t i = first; i < out.size(); ++i)
@@ -89,6 +98,7 @@ void PlaceTree(Transform* t) {
 
 void CanvasSystem::Install(Engine& engine) {
     LastQuads().clear();
+    Order().clear();
     engine.AddHook(FramePhase::Render, [] { Draw(); });
 }
 
@@ -111,16 +121,33 @@ void CanvasSystem::UpdateCanvases() {
 
 const std::vector<detail::GUIQuad>& CanvasSystem::LastPaint() { return LastQuads(); }
 
-void CanvasSystem::Draw() {
-    UpdateCanvases();
+namespace {
+
+Walker Collect(bool populate) {
     Walker w;
-    for (Canvas* c : RootCanvases()) {
-        w.batches.push_back(Batch{c->sortingOrder, ++w.seq, {}});
+    w.populate = populate;
+    for (Canvas* c : CanvasSystem::RootCanvases()) {
+        w.batches.push_back(Batch{c->sortingOrder, ++w.seq, {}, {}});
         w.Walk(c->gameObject(), w.batches.size() - 1, nullptr);
     }
     std::stable_sort(w.batches.begin(), w.batches.end(), [](const Batch& a, const Batch& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
+    auto& order = Order();
+    order.clear();
+    for (auto& b : w.batches) order.insert(order.end(), b.graphics.begin(), b.graphics.end());
+    return w;
+}
+
+}  // namespace
+
+const std::vector<CanvasSystem::Drawn>& CanvasSystem::DrawOrder() { return Order(); }
+
+void CanvasSystem::CollectDrawOrder() { Collect(false); }
+
+void CanvasSystem::Draw() {
+    UpdateCanvases();
+    Walker w = Collect(true);
     auto& all = LastQuads();
     all.clear();
     for (auto& b : w.batches) all.insert(all.end(), b.quads.begin(), b.quads.end());

@@ -7,11 +7,14 @@
 
 #include "engine/Component.h"
 #include "engine/GUIState.h"
+#include "engine/Object.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 
 class Engine;
 class Canvas;
+class Graphic;
 
 // Clips the graphics under its object to its rectangle.
 class RectMask2D : public Component {};
@@ -27,6 +30,16 @@ public:
     // Every quad of the last drawing, in order (screen GUI pixels); for checks without pictures.
     static const std::vector<detail::GUIQuad>& LastPaint();
     static void Draw();
+
+    // The graphics in drawing order (last on top) with the clip each is drawn under (GUI pixels),
+    // as of the last drawing or CollectDrawOrder; raycasts read it.
+    struct Drawn {
+        Ref<Graphic> graphic;
+        bool clipped = false;
+        Rect clip;
+    };
+    static const std::vector<Drawn>& DrawOrder();
+    static void CollectDrawOrder();
 };
 
 }  // namespace engine

@@ -25,6 +25,8 @@ class Graphic : public Component {
 public:
     Color color = Color::white();
     bool raycastTarget = true;
+    // Multiplies the colour as drawn (a widget's state colour); not saved.
+    Color stateTint = Color::white();
 
     RectTransform* rectTransform() const;
     Canvas* canvas() const;

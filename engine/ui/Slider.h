@@ -1,20 +1,42 @@
-// Slider and one-line input field of the retained-mode UI toolkit, with only the state the game's
-// records touch so far; the UI toolkit completes them (dragging, typing, events). Whether a widget
-// takes input is its component switch (SetEnabled).
+// Slider and one-line input field of the retained-mode UI toolkit. Whether a widget takes input is
+// its component switch (SetEnabled) and its interactable flag.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
-class Slider : public Component {
+class RectTransform;
+
+// A value between minValue and maxValue set by pressing or dragging along its rectangle (left to
+// right); the fill rect's right anchor and the handle rect's anchors follow the value.
+class Slider : public Selectable, public IDragHandler {
 public:
-    float value = 0.0f;
+    float value = 0.0f;  // read; set through SetValue
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
+    Ref<RectTransform> fillRect;
+    Ref<RectTransform> handleRect;
+    UiEvent<float> onValueChanged;  // only when the value changes
+
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+    float normalizedValue() const;
+    void SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
+
+    void Start() override { SetValueWithoutNotify(value); }
+    void OnPointerDown(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+
+private:
+    float Clamp(float v) const;
+    void Place();
+    void SetFromPointer(Vector2 screen);
 };
 
 class InputField : public Component {

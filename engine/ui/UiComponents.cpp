@@ -5,7 +5,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
@@ -34,6 +36,14 @@ template <typename G>
 std::vector<FieldInfo> GraphicFields(std::vector<FieldInfo> more) {
     std::vector<FieldInfo> f{Field("color", static_cast<Color G::*>(&G::color)),
                              Field("raycastTarget", static_cast<bool G::*>(&G::raycastTarget))};
+    f.insert(f.end(), more.begin(), more.end());
+    return f;
+}
+
+template <typename S>
+std::vector<FieldInfo> SelectableFields(std::vector<FieldInfo> more) {
+    std::vector<FieldInfo> f{Field("interactable", static_cast<bool S::*>(&S::interactable)),
+                             Field("targetGraphic", static_cast<Ref<Graphic> S::*>(&S::targetGraphic))};
     f.insert(f.end(), more.begin(), more.end());
     return f;
 }
@@ -86,12 +96,23 @@ static ComponentType<Text> kTextType("Text", GraphicFields<Text>({
     Field("resizeTextMinSize", &Text::resizeTextMinSize),
     Field("resizeTextMaxSize", &Text::resizeTextMaxSize),
 }));
-static ComponentType<Slider> kSliderType("Slider", {
+static ComponentType<EventSystem> kEventSystemType("EventSystem", {
+    Field("pixelDragThreshold", &EventSystem::pixelDragThreshold),
+});
+static ComponentType<GraphicRaycaster> kGraphicRaycasterType("GraphicRaycaster");
+static ComponentType<Button> kButtonType("Button", SelectableFields<Button>({}));
+static ComponentType<Toggle> kToggleType("Toggle", SelectableFields<Toggle>({
+    Field("isOn", &Toggle::isOn),
+    Field("graphic", &Toggle::graphic),
+}));
+static ComponentType<Slider> kSliderType("Slider", SelectableFields<Slider>({
     Field("value", &Slider::value),
     Field("minValue", &Slider::minValue),
     Field("maxValue", &Slider::maxValue),
     Field("wholeNumbers", &Slider::wholeNumbers),
-});
+    Field("fillRect", &Slider::fillRect),
+    Field("handleRect", &Slider::handleRect),
+}));
 static ComponentType<InputField> kInputFieldType("InputField", {
     Field("text", &InputField::text),
 });
