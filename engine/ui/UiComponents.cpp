@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 
@@ -113,8 +114,31 @@ static ComponentType<Slider> kSliderType("Slider", SelectableFields<Slider>({
     Field("fillRect", &Slider::fillRect),
     Field("handleRect", &Slider::handleRect),
 }));
-static ComponentType<InputField> kInputFieldType("InputField", {
+static ComponentType<InputField> kInputFieldType("InputField", SelectableFields<InputField>({
     Field("text", &InputField::text),
+    Field("characterLimit", &InputField::characterLimit),
+    Field("contentType", &InputField::contentType),
+    Field("readOnly", &InputField::readOnly),
+    Field("textComponent", &InputField::textComponent),
+    Field("placeholder", &InputField::placeholder),
+}));
+static ComponentType<Scrollbar> kScrollbarType("Scrollbar", SelectableFields<Scrollbar>({
+    Field("handleRect", &Scrollbar::handleRect),
+    Field("direction", &Scrollbar::direction),
+    Field("value", &Scrollbar::value),
+    Field("size", &Scrollbar::size),
+}));
+static ComponentType<ScrollRect> kScrollRectType("ScrollRect", {
+    Field("content", &ScrollRect::content),
+    Field("viewport", &ScrollRect::viewport),
+    Field("horizontal", &ScrollRect::horizontal),
+    Field("vertical", &ScrollRect::vertical),
+    Field("movementType", &ScrollRect::movementType),
+    Field("elasticity", &ScrollRect::elasticity),
+    Field("inertia", &ScrollRect::inertia),
+    Field("decelerationRate", &ScrollRect::decelerationRate),
+    Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar),
+    Field("verticalScrollbar", &ScrollRect::verticalScrollbar),
 });
 // clang-format on
 

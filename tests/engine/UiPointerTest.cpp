@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "tests/support/EngineFixture.h"
@@ -23,7 +24,20 @@ const char* kScene = R"({"objects": [
     {"name": "Slider", "rect": {"anchoredPosition": [0, -200], "sizeDelta": [300, 20]},
      "components": [{"type": "Image"}, {"type": "Slider", "minValue": 0, "maxValue": 10}]},
     {"name": "Pad", "rect": {"anchoredPosition": [400, 0], "sizeDelta": [100, 100]},
-     "components": [{"type": "Image"}]}
+     "components": [{"type": "Image"}]},
+    {"name": "View", "rect": {"anchoredPosition": [-400, 0], "sizeDelta": [200, 200]},
+     "components": [{"type": "Image"}, {"type": "RectMask2D"},
+                    {"type": "ScrollRect", "content": "Canvas/View/Content", "horizontal": false, "movementType": 2}],
+     "children": [
+      {"name": "Content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                   "sizeDelta": [0, 600]}}]},
+    {"name": "Input", "rect": {"anchoredPosition": [0, 150], "sizeDelta": [200, 30]},
+     "components": [{"type": "Image"},
+                    {"type": "InputField", "characterLimit": 5, "textComponent": "Canvas/Input/Text",
+                     "placeholder": "Canvas/Input/Placeholder"}],
+     "children": [
+      {"name": "Text", "rect": {}, "components": [{"type": "Text", "raycastTarget": false}]},
+      {"name": "Placeholder", "rect": {}, "components": [{"type": "Text", "text": "Name", "raycastTarget": false}]}]}
   ]}
 ]})";
 
@@ -165,6 +179,84 @@ TEST_F(UiPointerTest, SliderHandlerFiresOnlyOnChange) {
     EXPECT_EQ(slider->value, 8);
     Click(P(75, -200));
     EXPECT_EQ(seen.size() - before, 1u);
+}
+
+TEST_F(UiPointerTest, DraggingScrollsTheContentWithinItsView) {
+    auto* scroll = GameObject::Find("Canvas/View")->GetComponent<ScrollRect>();
+    auto* content = scroll->content.get();
+    ASSERT_TRUE(content) << "reference by path inside the scene";
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4) << "starts at the top";
+    Input::QueueMouseMove(P(-400, 0));
+    Input::QueueMouseDown(P(-400, 0));
+    Step(1);
+    for (int y = 10; y <= 100; y += 10) {
+        Input::QueueMouseMove(P(-400 + 3, static_cast<float>(y)));
+        Step(1);
+    }
+    EXPECT_NEAR(content->anchoredPosition.y, 100, 1e-3) << "follows the pointer up";
+    EXPECT_NEAR(content->anchoredPosition.x, 0, 1e-3) << "not horizontally";
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.75f, 1e-4);
+    Input::QueueMouseMove(P(-400, 900));
+    Step(1);
+    EXPECT_NEAR(content->anchoredPosition.y, 400, 1e-3) << "clamped at the bottom end";
+    Input::QueueMouseUp(P(-400, 900));
+    Step(1);
+    EXPECT_FALSE(scroll->dragging());
+    scroll->StopMovement();
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    EXPECT_NEAR(content->anchoredPosition.y, 200, 1e-3);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiPointerTest, InputFieldTakesTypingThroughItsValidatorAndLimit) {
+    auto* field = GameObject::Find("Canvas/Input")->GetComponent<InputField>();
+    auto* shown = GameObject::Find("Canvas/Input/Text")->GetComponent<Text>();
+    auto* placeholder = GameObject::Find("Canvas/Input/Placeholder")->GetComponent<Text>();
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
+    field->onValidateInput = [](const std::string&, int, char32_t ch) -> char32_t { return ch == 'x' ? 0 : ch; };
+    EXPECT_TRUE(placeholder->enabled());
+
+    Input::QueueText("ab");
+    Step(1);
+    EXPECT_EQ(field->text, "") << "typing before the focus does nothing";
+
+    Click(P(0, 150));
+    EXPECT_TRUE(field->isFocused());
+    Input::QueueText("axbxcdefg");
+    Step(1);
+    EXPECT_EQ(field->text, "abcde") << "validator rejects x, limit 5";
+    EXPECT_EQ(shown->text, "abcde");
+    EXPECT_FALSE(placeholder->enabled());
+    Input::QueueKeyDown(KeyCode::Backspace);
+    Step(1);
+    EXPECT_EQ(field->text, "abcd");
+
+    // Clicking elsewhere ends the edit.
+    Click(P(400, 0));
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, std::vector<std::string>{"abcd"});
+    Input::QueueText("z");
+    Step(1);
+    EXPECT_EQ(field->text, "abcd");
+
+    // Digits only for an integer field; Return ends the edit.
+    field->SetText("");
+    field->contentType = InputField::ContentType::IntegerNumber;
+    Click(P(0, 150));
+    Input::QueueText("-1a2.3");
+    Input::QueueKeyDown(KeyCode::Return);
+    Step(1);
+    EXPECT_EQ(field->text, "-123");
+    EXPECT_FALSE(field->isFocused());
+
+    // Read-only and inactive event systems take nothing.
+    field->readOnly = true;
+    Click(P(0, 150));
+    Input::QueueText("9");
+    Step(1);
+    EXPECT_EQ(field->text, "-123");
+    field->onEndEdit.RemoveAllListeners();  // `ended` goes before the scene does
 }
 
 }  // namespace
