@@ -9,6 +9,7 @@
 #include "engine/render/GUIRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -115,6 +116,10 @@ std::vector<Canvas*> CanvasSystem::RootCanvases() {
 void CanvasSystem::UpdateCanvases() {
     for (Canvas* c : RootCanvases()) {
         if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle();
+        if (auto* rt = dynamic_cast<RectTransform*>(c->transform())) {
+            rt->SyncPlacement();
+            LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+        }
         PlaceTree(c->transform());
     }
 }

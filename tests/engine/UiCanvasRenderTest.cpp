@@ -34,7 +34,42 @@ const char* kFixture = R"({"objects": [
       {"name": "Title", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                  "anchoredPosition": [0, -50], "sizeDelta": [-40, 60]},
        "components": [{"type": "Text", "text": "Title", "alignment": 4, "resizeTextForBestFit": true,
-                       "resizeTextMinSize": 10, "resizeTextMaxSize": 200}]}
+                       "resizeTextMinSize": 10, "resizeTextMaxSize": 200}]},
+      {"name": "Button", "rect": {"anchoredPosition": [-200, 50], "sizeDelta": [160, 50]},
+       "components": [{"type": "Image", "color": [0.2, 0.4, 0.9, 1]}, {"type": "Button"}], "children": [
+        {"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         "components": [{"type": "Text", "text": "OK", "fontSize": 24, "alignment": 4}]}]},
+      {"name": "Input", "rect": {"anchoredPosition": [-200, -30], "sizeDelta": [160, 36]},
+       "components": [{"type": "Image", "color": [0.9, 0.9, 0.9, 1]},
+                      {"type": "InputField", "placeholder": "Main/Panel/Input/Placeholder"}], "children": [
+        {"name": "Placeholder", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-10, 0]},
+         "components": [{"type": "Text", "text": "Name", "fontSize": 20, "alignment": 3,
+                         "color": [0.3, 0.3, 0.3, 1]}]}]},
+      {"name": "View", "rect": {"anchoredPosition": [130, -60], "sizeDelta": [300, 220]},
+       "components": [{"type": "Image", "color": [0.2, 0.2, 0.2, 1]}, {"type": "RectMask2D"},
+                      {"type": "ScrollRect", "content": "Main/Panel/View/Content", "horizontal": false}],
+       "children": [
+        {"name": "Content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 0]},
+         "components": [{"type": "GridLayoutGroup", "cellSize": [60, 60], "spacing": [10, 10],
+                         "padding": [10, 10, 10, 10]},
+                        {"type": "ContentSizeFitter", "verticalFit": 2}], "children": [
+        {"name": "Tile0", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile1", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile2", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile3", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile4", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile5", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile6", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile7", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile8", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile9", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile10", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile11", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile12", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile13", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile14", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]},
+        {"name": "Tile15", "rect": {}, "components": [{"type": "Image", "color": [1, 0.5, 0, 1]}]}
+        ]}]}
     ]},
     {"name": "Badge", "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "anchoredPosition": [-60, -60],
                                "sizeDelta": [80, 80]},
@@ -112,7 +147,7 @@ TEST_P(UiCanvasRenderTest, FixtureLaysOutAtTheReferenceScale) {
     EXPECT_TRUE(Near(At(299, 100), Color::red()));
     EXPECT_TRUE(Near(At(0, -199), Color::red()));
     EXPECT_TRUE(Near(At(-296, 0), Color::green()));
-    EXPECT_TRUE(Near(At(150, 150), Color::green()));
+    EXPECT_TRUE(Near(At(-150, 150), Color::green()));
     EXPECT_TRUE(Near(At(0, 202), backdrop));
 
     // Bar 200 wide from the panel's upper left (20, 20) in, filled to 0.4: yellow for 80 units.
@@ -140,6 +175,35 @@ TEST_P(UiCanvasRenderTest, FixtureLaysOutAtTheReferenceScale) {
     int size = title->ResolvedFontSize();
     EXPECT_GT(size, 30);
     EXPECT_LT(size, 60);
+
+    // Button: its face and its caption's ink in the middle.
+    const Color face(0.2f, 0.4f, 0.9f, 1);
+    EXPECT_TRUE(Near(At(-275, -30), face));
+    EXPECT_TRUE(Near(At(-125, -70), face));
+    EXPECT_TRUE(Near(At(-200, -78), Color::green())) << "above the button";
+    int ink = 0;
+    for (float dx = -215; dx < -185; dx += 0.5f) ink += At(dx, -50).r > 0.9f && At(dx, -50).b > 0.9f;
+    EXPECT_GT(ink, 4) << "caption";
+
+    // Input field with its placeholder on the left.
+    const Color field(0.9f, 0.9f, 0.9f, 1);
+    EXPECT_TRUE(Near(At(-130, 30), field));
+    int grey = 0;
+    for (float dx = -275; dx < -200; dx += 0.5f) grey += At(dx, 30).r < 0.6f;
+    EXPECT_GT(grey, 3) << "placeholder text";
+
+    // Scroll view at (-20..280, -50..170) with a 4-column grid of 60-unit tiles, 10 apart and 10 in;
+    // the fourth row lies past the view's bottom and is clipped away.
+    const Color orange(1, 0.5f, 0, 1), view(0.2f, 0.2f, 0.2f, 1);
+    EXPECT_TRUE(Near(At(-15, -45), view)) << "padding";
+    EXPECT_TRUE(Near(At(20, -10), orange)) << "first tile";
+    EXPECT_TRUE(Near(At(55, -10), view)) << "spacing";
+    EXPECT_TRUE(Near(At(250, -10), orange)) << "fourth column";
+    EXPECT_TRUE(Near(At(20, 130), orange)) << "third row";
+    EXPECT_TRUE(Near(At(20, 167), view)) << "fourth row starts below the view";
+    EXPECT_TRUE(Near(At(20, 175), Color::green())) << "nothing drawn past the view";
+    auto* content = GameObject::Find("Main/Panel/View/Content")->GetComponent<Graphic>();
+    EXPECT_EQ(content, nullptr);
 
     // Corner squares: the overlay canvas (order 1) over the main one, the badge canvas (override,
     // order 2) over both where they overlap.
