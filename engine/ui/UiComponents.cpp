@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -195,6 +196,12 @@ static ComponentType<ContentSizeFitter> kContentSizeFitterType("ContentSizeFitte
     Field("horizontalFit", &ContentSizeFitter::horizontalFit),
     Field("verticalFit", &ContentSizeFitter::verticalFit),
 });
+static ComponentType<Dropdown> kDropdownType("Dropdown", SelectableFields<Dropdown>({
+    Field("templateRect", &Dropdown::templateRect),
+    Field("captionText", &Dropdown::captionText),
+    Field("itemText", &Dropdown::itemText),
+    Field("value", &Dropdown::value),
+}));
 // clang-format on
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -31,6 +32,18 @@ const char* kScene = R"({"objects": [
      "children": [
       {"name": "Content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                    "sizeDelta": [0, 600]}}]},
+    {"name": "Dropdown", "rect": {"anchoredPosition": [-400, 250], "sizeDelta": [160, 30]},
+     "components": [{"type": "Image"},
+                    {"type": "Dropdown", "templateRect": "Canvas/Dropdown/Template",
+                     "captionText": "Canvas/Dropdown/Caption", "itemText": "Canvas/Dropdown/Template/Item/Label"}],
+     "children": [
+      {"name": "Caption", "rect": {}, "components": [{"type": "Text", "raycastTarget": false}]},
+      {"name": "Template", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 1], "sizeDelta": [0, 100]},
+       "components": [{"type": "Image"},
+                      {"type": "VerticalLayoutGroup", "childForceExpandHeight": false}], "children": [
+        {"name": "Item", "rect": {}, "components": [{"type": "Image"}, {"type": "Toggle"},
+                                                    {"type": "LayoutElement", "preferredHeight": 30}],
+         "children": [{"name": "Label", "rect": {}, "components": [{"type": "Text", "raycastTarget": false}]}]}]}]},
     {"name": "Input", "rect": {"anchoredPosition": [0, 150], "sizeDelta": [200, 30]},
      "components": [{"type": "Image"},
                     {"type": "InputField", "characterLimit": 5, "textComponent": "Canvas/Input/Text",
@@ -257,6 +270,36 @@ TEST_F(UiPointerTest, InputFieldTakesTypingThroughItsValidatorAndLimit) {
     Step(1);
     EXPECT_EQ(field->text, "-123");
     field->onEndEdit.RemoveAllListeners();  // `ended` goes before the scene does
+}
+
+TEST_F(UiPointerTest, DropdownListPicksAnOptionAndClosesOnAClickOutside) {
+    auto* dd = GameObject::Find("Canvas/Dropdown")->GetComponent<Dropdown>();
+    dd->AddOptions({"Low", "Medium", "High"});
+    std::vector<int> seen;
+    dd->onValueChanged.AddListener([&](int v) { seen.push_back(v); });
+    auto* caption = GameObject::Find("Canvas/Dropdown/Caption")->GetComponent<Text>();
+    EXPECT_EQ(caption->text, "Low");
+    EXPECT_FALSE(GameObject::Find("Canvas/Dropdown/Template")) << "the template stays hidden";
+
+    Click(P(-400, 250));
+    ASSERT_TRUE(dd->IsExpanded());
+    auto* label = GameObject::Find("Canvas/Dropdown/Dropdown List/Item 1: Medium/Label");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetComponent<Text>()->text, "Medium");
+    Click(P(-400, 190));  // the second item: 30 high, below the first
+    EXPECT_FALSE(dd->IsExpanded());
+    EXPECT_EQ(dd->value, 1);
+    EXPECT_EQ(caption->text, "Medium");
+    EXPECT_EQ(seen, std::vector<int>{1});
+
+    Click(P(-400, 250));
+    ASSERT_TRUE(dd->IsExpanded());
+    Click(P(0, 0));
+    EXPECT_FALSE(dd->IsExpanded()) << "a click elsewhere closes it";
+    EXPECT_EQ(clicks, 0) << "and does not reach what is under the blocker";
+    EXPECT_EQ(seen, std::vector<int>{1});
+    dd->SetValue(1);
+    EXPECT_EQ(seen.size(), 1u) << "no change, no handler";
 }
 
 }  // namespace
