@@ -95,16 +95,14 @@ void RawImage::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
     Push(out, ScreenRect(), uvRect, texture, Mul(color, tint));
 }
 
-Font* Text::UsedFont() const {
-    if (font) return font.get();
-    static std::shared_ptr<Font> fallback;
-    if (!fallback) fallback = Font::Default();
-    return fallback.get();
+std::shared_ptr<Font> Text::UsedFont() const {
+    return font ? font : Font::Default();  // the default is cached by the font store
 }
 
 TextLayout Text::Layout(int pixelSize, const Rect& screen) const {
     TextSettings s;
-    s.font = UsedFont();
+    auto f = UsedFont();
+    s.font = f.get();
     s.fontSize = Font::ClampSize(pixelSize);
     s.fontStyle = fontStyle;
     s.richText = supportRichText;
@@ -133,7 +131,8 @@ int Text::ResolvedFontSize() const {
 
 Vector2 Text::PreferredSize() const {
     TextSettings s;
-    s.font = UsedFont();
+    auto f = UsedFont();
+    s.font = f.get();
     s.fontSize = Font::ClampSize(fontSize);
     s.fontStyle = fontStyle;
     s.richText = supportRichText;
@@ -141,7 +140,7 @@ Vector2 Text::PreferredSize() const {
 }
 
 void Text::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
-    Font* f = UsedFont();
+    auto f = UsedFont();
     if (!f || text.empty()) return;
     Rect screen = ScreenRect();
     TextLayout layout = Layout(static_cast<int>(ResolvedFontSize() * PixelScale() + 0.5f), screen);

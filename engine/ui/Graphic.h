@@ -89,7 +89,7 @@ public:
 
 private:
     TextLayout Layout(int pixelSize, const Rect& screen) const;
-    Font* UsedFont() const;
+    std::shared_ptr<Font> UsedFont() const;
 };
 
 }  // namespace engine

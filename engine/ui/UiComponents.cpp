@@ -44,6 +44,29 @@ struct FieldCodec<Padding> {
     static Json Write(const Padding& p, SaveContext&) { return Json::array({p.left, p.right, p.top, p.bottom}); }
 };
 
+// A colour block as {"normalColor": [r, g, b, a], ..., "colorMultiplier": 1}; missing keys keep theirs.
+template <>
+struct FieldCodec<ColorBlock> {
+    static void Read(const Json& j, ColorBlock& b, LoadContext& ctx) {
+        if (!j.is_object()) return;
+        auto color = [&](const char* key, Color& c) {
+            if (auto it = j.find(key); it != j.end()) FieldCodec<Color>::Read(*it, c, ctx);
+        };
+        color("normalColor", b.normalColor);
+        color("highlightedColor", b.highlightedColor);
+        color("pressedColor", b.pressedColor);
+        color("disabledColor", b.disabledColor);
+        if (auto it = j.find("colorMultiplier"); it != j.end() && it->is_number()) b.colorMultiplier = it->get<float>();
+    }
+    static Json Write(const ColorBlock& b, SaveContext& ctx) {
+        return {{"normalColor", FieldCodec<Color>::Write(b.normalColor, ctx)},
+                {"highlightedColor", FieldCodec<Color>::Write(b.highlightedColor, ctx)},
+                {"pressedColor", FieldCodec<Color>::Write(b.pressedColor, ctx)},
+                {"disabledColor", FieldCodec<Color>::Write(b.disabledColor, ctx)},
+                {"colorMultiplier", b.colorMultiplier}};
+    }
+};
+
 namespace {
 
 template <typename G>
@@ -77,7 +100,8 @@ std::vector<FieldInfo> RowFields() {
 template <typename S>
 std::vector<FieldInfo> SelectableFields(std::vector<FieldInfo> more) {
     std::vector<FieldInfo> f{Field("interactable", static_cast<bool S::*>(&S::interactable)),
-                             Field("targetGraphic", static_cast<Ref<Graphic> S::*>(&S::targetGraphic))};
+                             Field("targetGraphic", static_cast<Ref<Graphic> S::*>(&S::targetGraphic)),
+                             Field("colors", static_cast<ColorBlock S::*>(&S::colors))};
     f.insert(f.end(), more.begin(), more.end());
     return f;
 }

@@ -21,7 +21,8 @@ namespace {
 const char* kScene = R"({"objects": [
   {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
   {"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}], "children": [
-    {"name": "Button", "rect": {"sizeDelta": [200, 60]}, "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"name": "Button", "rect": {"sizeDelta": [200, 60]}, "components": [{"type": "Image"},
+                    {"type": "Button", "colors": {"pressedColor": [0.5, 0.5, 0.5, 1]}}]},
     {"name": "Slider", "rect": {"anchoredPosition": [0, -200], "sizeDelta": [300, 20]},
      "components": [{"type": "Image"}, {"type": "Slider", "minValue": 0, "maxValue": 10}]},
     {"name": "Pad", "rect": {"anchoredPosition": [400, 0], "sizeDelta": [100, 100]},
@@ -116,6 +117,15 @@ TEST_F(UiPointerTest, ButtonClicksOncePerPressAndRelease) {
     Click(P(0, 0));
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(second, 1);
+
+    // The colour block tints the image while pressed, and back after.
+    auto* image = button->GetComponent<Image>();
+    Input::QueueMouseDown(P(0, 0));
+    Step(1);
+    EXPECT_EQ(image->stateTint, Color(0.5f, 0.5f, 0.5f, 1));
+    Input::QueueMouseUp(P(0, 0));
+    Step(1);
+    EXPECT_NE(image->stateTint, Color(0.5f, 0.5f, 0.5f, 1));
 }
 
 TEST_F(UiPointerTest, NothingReactsWithoutAnActiveEventSystemOrRaycaster) {
