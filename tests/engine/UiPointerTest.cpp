@@ -229,6 +229,21 @@ TEST_F(UiPointerTest, DraggingScrollsTheContentWithinItsView) {
     scroll->SetVerticalNormalizedPosition(0.5f);
     EXPECT_NEAR(content->anchoredPosition.y, 200, 1e-3);
     EXPECT_EQ(clicks, 0);
+
+    // Elastic: dragged past the end the content lags the pointer, and springs back once let go.
+    scroll->movementType = ScrollRect::MovementType::Elastic;
+    scroll->inertia = false;
+    Input::QueueMouseMove(P(-400, 0));
+    Input::QueueMouseDown(P(-400, 0));
+    Step(1);
+    Input::QueueMouseMove(P(-400, 400));
+    Step(1);
+    float past = content->anchoredPosition.y;
+    EXPECT_GT(past, 400) << "past the end";
+    EXPECT_LT(past, 600) << "but less than the pointer";
+    Input::QueueMouseUp(P(-400, 400));
+    StepSeconds(1.0f);
+    EXPECT_NEAR(content->anchoredPosition.y, 400, 0.05f) << "back at the end";
 }
 
 TEST_F(UiPointerTest, InputFieldTakesTypingThroughItsValidatorAndLimit) {
