@@ -7,6 +7,8 @@
 #include "engine/Component.h"
 #include "engine/Debug.h"
 #include "engine/GUIPass.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/InputSdl.h"
 #include "engine/Physics.h"
@@ -42,6 +44,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     if (!SceneManager::LoadBuildList()) Debug::LogWarning("no scene build list (scenes/build) in the resources");
     m_render = render::RenderSystem::Create(*this, m_options);
     InputSdl::Connect();
+    EventSystem::Install(*this);
+    CanvasSystem::Install(*this);
     GUIPass::Install(*this);
 }
 

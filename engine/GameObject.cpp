@@ -1,6 +1,10 @@
 #include "engine/GameObject.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 #include "engine/ComponentRegistry.h"
+#include "engine/Debug.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -45,9 +49,33 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         m_transform = t;
         return;
     }
+    if (auto* t = dynamic_cast<Transform*>(raw)) {
+        if (ReplaceTransform(t)) return;
+        Debug::LogErrorf("'{}': a second transform is only taken before the object has children", name);
+    }
     World& w = World::Get();
     w.RegisterBehaviour(raw);
     if (!w.building() && activeInHierarchy()) w.WakeComponent(raw);
+}
+
+bool GameObject::ReplaceTransform(Transform* t) {
+    // A more specific transform (a UI rect) takes the plain one's place while no child hangs on it.
+    Transform* old = m_transform;
+    if (typeid(*old) != typeid(Transform) || !old->children().empty()) return false;
+    t->m_localPosition = old->m_localPosition;
+    t->m_localRotation = old->m_localRotation;
+    t->m_localScale = old->m_localScale;
+    t->m_parent = old->m_parent;
+    if (old->m_parent)
+        for (Transform*& sibling : old->m_parent->m_children)
+            if (sibling == old) sibling = t;
+    m_transform = t;
+    auto oldAt = std::find_if(m_components.begin(), m_components.end(), [&](auto& c) { return c.get() == old; });
+    auto newAt = std::find_if(m_components.begin(), m_components.end(), [&](auto& c) { return c.get() == t; });
+    std::swap(*oldAt, *newAt);
+    m_components.pop_back();  // the old transform, now last
+    ++Transform::s_hierarchyEdits;
+    return true;
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {

@@ -37,6 +37,8 @@ public:
     // The scene this object's root belongs to.
     Scene* scene() const;
 
+    // A transform type derived from Transform (RectTransform) replaces the plain transform when
+    // added while the object has no children; the object keeps its parent and pose.
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -86,6 +88,7 @@ private:
     friend class Component;
     GameObject();
     void Attach(std::unique_ptr<Component> c);
+    bool ReplaceTransform(Transform* t);
     void CollectSubtree(std::vector<GameObject*>& out, bool includeInactive) const;
 
     Transform* m_transform = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -30,6 +31,25 @@ void ReadTransform(const Json& j, Transform* t, LoadContext& ctx) {
     t->SetLocalScale(s);
 }
 
+// "rect": {"anchorMin": [x, y], ...}: the object is a UI object with a rect transform.
+void ReadRect(const Json& j, GameObject* go, LoadContext& ctx) {
+    if (!j.is_object()) return;
+    auto* rt = dynamic_cast<RectTransform*>(go->transform());
+    if (!rt) rt = go->AddComponent<RectTransform>();
+    if (auto it = j.find("anchorMin"); it != j.end()) FieldCodec<Vector2>::Read(*it, rt->anchorMin, ctx);
+    if (auto it = j.find("anchorMax"); it != j.end()) FieldCodec<Vector2>::Read(*it, rt->anchorMax, ctx);
+    if (auto it = j.find("anchoredPosition"); it != j.end())
+        FieldCodec<Vector2>::Read(*it, rt->anchoredPosition, ctx);
+    if (auto it = j.find("sizeDelta"); it != j.end()) FieldCodec<Vector2>::Read(*it, rt->sizeDelta, ctx);
+    if (auto it = j.find("pivot"); it != j.end()) FieldCodec<Vector2>::Read(*it, rt->pivot, ctx);
+}
+
+Json WriteRect(const RectTransform& rt) {
+    auto v = [](Vector2 p) { return Json::array({p.x, p.y}); };
+    return {{"anchorMin", v(rt.anchorMin)}, {"anchorMax", v(rt.anchorMax)},
+            {"anchoredPosition", v(rt.anchoredPosition)}, {"sizeDelta", v(rt.sizeDelta)}, {"pivot", v(rt.pivot)}};
+}
+
 GameObject* BuildOne(const Json& j, Transform* parent, Scene* scene, LoadContext& ctx, int depth) {
     if (!j.is_object()) {
         Debug::LogWarning("object entry is not a JSON object; skipped");
@@ -43,6 +63,7 @@ GameObject* BuildOne(const Json& j, Transform* parent, Scene* scene, LoadContext
     std::string name = j.value("name", std::string("GameObject"));
     GameObject* go = w.NewGameObject(name, scene);
     if (parent) go->transform()->SetParent(parent, false);
+    if (auto it = j.find("rect"); it != j.end()) ReadRect(*it, go, ctx);
     if (auto it = j.find("active"); it != j.end() && it->is_boolean()) go->SetActive(it->get<bool>());
     if (auto it = j.find("layer"); it != j.end() && it->is_number_integer()) {
         int layer = it->get<int>();
@@ -157,6 +178,7 @@ Json SaveObject(const GameObject* go, SaveContext& ctx) {
     const Quaternion& q = t->localRotation();
     const Vector3& s = t->localScale();
     j["transform"] = {{"position", {p.x, p.y, p.z}}, {"rotation", {q.x, q.y, q.z, q.w}}, {"scale", {s.x, s.y, s.z}}};
+    if (auto* rt = dynamic_cast<const RectTransform*>(t)) j["rect"] = WriteRect(*rt);
     Json comps = Json::array();
     for (auto& c : go->components()) {
         if (c.get() == go->transform() || c->IsDestroyPending()) continue;

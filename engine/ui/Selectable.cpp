@@ -1,0 +1,78 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+void Selectable::SetInteractable(bool on) {
+    interactable = on;
+    if (!on) m_down = false;
+    ApplyState();
+}
+
+bool Selectable::IsInteractable() const { return interactable && isActiveAndEnabled(); }
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnDisable() {
+    m_hover = m_down = false;
+    ApplyState();
+}
+
+void Selectable::ApplyState() {
+    Graphic* g = targetGraphic.get();
+    if (!g) return;
+    const Color* c = &colors.normalColor;
+    if (!interactable)
+        c = &colors.disabledColor;
+    else if (m_down)
+        c = &colors.pressedColor;
+    else if (m_hover)
+        c = &colors.highlightedColor;
+    float m = colors.colorMultiplier;
+    g->stateTint = Color(c->r * m, c->g * m, c->b * m, c->a * m);
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+    m_hover = true;
+    ApplyState();
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    m_hover = false;
+    ApplyState();
+}
+
+void Selectable::OnPointerDown(PointerEventData&) {
+    if (!IsInteractable()) return;
+    m_down = true;
+    ApplyState();
+}
+
+void Selectable::OnPointerUp(PointerEventData&) {
+    m_down = false;
+    ApplyState();
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    isOn = on;
+    if (Graphic* g = graphic.get()) g->SetEnabled(on);
+}
+
+void Toggle::SetIsOn(bool on) {
+    bool changed = on != isOn;
+    SetIsOnWithoutNotify(on);
+    if (changed) onValueChanged.Invoke(on);
+}
+
+void Toggle::OnPointerClick(PointerEventData&) {
+    if (IsInteractable()) SetIsOn(!isOn);
+}
+
+}  // namespace engine

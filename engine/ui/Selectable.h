@@ -1,0 +1,68 @@
+// The interactive widgets' base (`Selectable`: interactable switch, colour block tinting a target
+// graphic by state) and the button and toggle on it. A widget that is not interactable, or whose
+// component is switched off, takes no input.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/math/Color.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+struct ColorBlock {
+    Color normalColor = Color::white();
+    Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    float colorMultiplier = 1.0f;
+};
+
+class Selectable : public Component,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler {
+public:
+    Ref<Graphic> targetGraphic;
+    ColorBlock colors;
+
+    bool interactable = true;  // read; set through SetInteractable
+    void SetInteractable(bool on);
+    // Takes input: interactable, enabled and active.
+    bool IsInteractable() const;
+
+    void OnPointerEnter(PointerEventData& e) override;
+    void OnPointerExit(PointerEventData& e) override;
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void Awake() override;
+    void OnEnable() override { ApplyState(); }
+    void OnDisable() override;
+
+protected:
+    void ApplyState();
+    bool m_hover = false;
+    bool m_down = false;
+};
+
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    UiEvent<> onClick;
+    void OnPointerClick(PointerEventData& e) override;
+};
+
+class Toggle : public Selectable, public IPointerClickHandler {
+public:
+    bool isOn = false;               // read; set through SetIsOn
+    Ref<Graphic> graphic;            // shown while on
+    UiEvent<bool> onValueChanged;    // only on a change
+
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on);
+    void OnPointerClick(PointerEventData& e) override;
+    void Start() override { SetIsOnWithoutNotify(isOn); }
+};
+
+}  // namespace engine
