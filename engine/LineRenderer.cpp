@@ -91,22 +91,7 @@ void LineRenderer::CollectDraws(const Camera& camera, std::vector<render::DrawIt
             tris.insert(tris.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
         }
     }
-    if (!m_mesh) {
-        m_mesh = Mesh::Create();
-        m_mesh->name = "line";
-    }
-    m_mesh->Clear();
-    m_mesh->SetVertices(std::move(v));
-    m_mesh->SetColors(std::move(c));
-    m_mesh->SetUV(std::move(uv));
-    m_mesh->SetTriangles(std::move(tris));
-    render::DrawItem d;
-    d.mesh = m_mesh.get();
-    d.material = mat;
-    d.worldBounds = m_mesh->bounds();
-    d.cull = false;
-    d.queue = mat->renderQueue();
-    out.push_back(d);
+    render::AddCameraGeometry(m_mesh, "line", std::move(v), std::move(c), std::move(uv), std::move(tris), mat, out);
 }
 
 }  // namespace engine

@@ -193,22 +193,7 @@ void ParticleSystem::CollectDraws(const Camera& camera, std::vector<render::Draw
         uv.insert(uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
         tris.insert(tris.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
-    if (!m_mesh) {
-        m_mesh = Mesh::Create();
-        m_mesh->name = "particles";
-    }
-    m_mesh->Clear();
-    m_mesh->SetVertices(std::move(v));
-    m_mesh->SetColors(std::move(c));
-    m_mesh->SetUV(std::move(uv));
-    m_mesh->SetTriangles(std::move(tris));
-    render::DrawItem d;
-    d.mesh = m_mesh.get();
-    d.material = mat;
-    d.worldBounds = m_mesh->bounds();
-    d.cull = false;
-    d.queue = mat->renderQueue();
-    out.push_back(d);
+    render::AddCameraGeometry(m_mesh, "particles", std::move(v), std::move(c), std::move(uv), std::move(tris), mat, out);
 }
 
 }  // namespace engine

@@ -13,37 +13,15 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "fuzz/FuzzEngine.h"
 #include "menus/GUIPlay.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
 
 namespace {
 
-std::string& DataFolder() {
-    static std::string dir;
-    return dir;
-}
-
 Client* GameClient() {
-    static engine::Engine* engine = [] {
-        char dir[] = "/tmp/fuzz_gameclient_XXXXXX";
-        engine::EngineOptions o;
-        o.headless = true;
-        o.noRender = true;
-        o.manualClock = true;
-        if (::mkdtemp(dir)) {
-            o.userDir = dir;
-            DataFolder() = dir;
-            std::atexit([] {
-                std::error_code ec;
-                std::filesystem::remove_all(DataFolder(), ec);
-            });
-        }
-        auto* e = new engine::Engine(o);
-        engine::Debug::SetMirrorToStderr(false);
-        return e;
-    }();
-    (void)engine;
+    fuzzsupport::HeadlessEngine("fuzz_gameclient");
     static Client* client = engine::GameObject::Create("Core")->AddComponent<Client>();
     return client;
 }

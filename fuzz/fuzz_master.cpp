@@ -13,37 +13,14 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "fuzz/FuzzEngine.h"
 #include "engine/KeyStore.h"
 #include "net/MasterClient.h"
 
 namespace {
 
-// The data folder of the run (preferences and key file), removed at exit.
-std::string& DataFolder() {
-    static std::string dir;
-    return dir;
-}
-
 MasterClient* Client() {
-    static engine::Engine* engine = [] {
-        char dir[] = "/tmp/fuzz_master_XXXXXX";
-        engine::EngineOptions o;
-        o.headless = true;
-        o.noRender = true;
-        o.manualClock = true;
-        if (::mkdtemp(dir)) {
-            o.userDir = dir;
-            DataFolder() = dir;
-            std::atexit([] {
-                std::error_code ec;
-                std::filesystem::remove_all(DataFolder(), ec);
-            });
-        }
-        auto* e = new engine::Engine(o);
-        engine::Debug::SetMirrorToStderr(false);
-        return e;
-    }();
-    (void)engine;
+    fuzzsupport::HeadlessEngine("fuzz_master");
     static MasterClient* mc = engine::GameObject::Create("Core")->AddComponent<MasterClient>();
     return mc;
 }

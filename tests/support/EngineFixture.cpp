@@ -1,6 +1,9 @@
 #include "tests/support/EngineFixture.h"
 
+#include <fstream>
+
 #include "engine/ComponentRegistry.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/SceneManager.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -55,6 +58,21 @@ void EngineFixture::LoadSceneJson(const std::string& json, const std::string& na
     auto& scene = engine::World::Get().ReplaceActiveScene(name, "scenes/" + name, -1);
     engine::LoadContext ctx;
     engine::BuildObjects(j["objects"], nullptr, &scene, ctx);
+}
+
+bool EngineFixture::StartPictureEngine(int width, int height) {
+    options.headless = true;
+    options.noRender = false;
+    options.width = width;
+    options.height = height;
+    StartEngine();
+    return !engine::render::GraphicsDevice::Current().isNull();
+}
+
+void EngineFixture::SavePng(const engine::Texture2D& shot, const std::string& fileName) {
+    auto png = shot.EncodeToPNG();
+    std::ofstream(fileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 const LogLine* EngineFixture::FindLog(const std::string& part) const {

@@ -11,6 +11,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Texture2D.h"
 #include "tests/support/TempDir.h"
 
 namespace testsupport {
@@ -41,6 +42,13 @@ protected:
 
     void PressKey(engine::KeyCode key) { engine::Input::QueueKeyDown(key); }
     void ReleaseKey(engine::KeyCode key) { engine::Input::QueueKeyUp(key); }
+
+    // Restarts the engine drawing off-screen at w x h; false when this machine has no OpenGL (the
+    // caller skips the test then).
+    bool StartPictureEngine(int width, int height);
+    // Writes a PNG of the screen's current picture into the working directory (the build folder
+    // under ctest), for a person to look at.
+    static void SavePng(const engine::Texture2D& shot, const std::string& fileName);
 
     bool Logged(const std::string& part) const;
     const LogLine* FindLog(const std::string& part) const;

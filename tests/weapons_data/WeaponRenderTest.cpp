@@ -3,7 +3,6 @@
 // in the working directory (the build folder under ctest).
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "core/Main.h"
 #include "engine/Camera.h"
@@ -12,7 +11,6 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Screenshot.h"
 #include "engine/Texture2D.h"
-#include "engine/render/GraphicsDevice.h"
 #include "tests/support/EngineFixture.h"
 #include "weapons_data/VWGen.h"
 #include "world/_MeshBuilder.h"
@@ -25,12 +23,7 @@ class WeaponRender : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        options.headless = true;
-        options.noRender = false;
-        options.width = 480;
-        options.height = 240;
-        StartEngine();
-        if (render::GraphicsDevice::Current().isNull()) GTEST_SKIP() << "no OpenGL on this machine";
+        if (!StartPictureEngine(480, 240)) GTEST_SKIP() << "no OpenGL on this machine";
         _MeshBuilder::mesh.reset();
     }
     void TearDown() override {
@@ -111,9 +104,7 @@ TEST_F(WeaponRender, RifleWithItsMountPointsMarked) {
     Step(2);
     auto shot = Screenshot::CaptureScreen();
     ASSERT_TRUE(shot);
-    auto png = shot->EncodeToPNG();
-    std::ofstream("weapon_rifle.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    SavePng(*shot, "weapon_rifle.png");
 
     auto probe = [&](const Vector3& world) {
         Vector3 s = cam->WorldToScreenPoint(world);

@@ -3,7 +3,6 @@
 // The picture is written to block_render.png in the working directory (the build folder under ctest).
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "core/EngineSettings.h"
 #include "engine/Camera.h"
@@ -12,7 +11,6 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Screenshot.h"
 #include "engine/Texture2D.h"
-#include "engine/render/GraphicsDevice.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
 #include "world/VoxelAtlas.h"
@@ -28,12 +26,7 @@ class BlockRender : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        options.headless = true;
-        options.noRender = false;
-        options.width = 320;
-        options.height = 240;
-        StartEngine();
-        if (render::GraphicsDevice::Current().isNull()) GTEST_SKIP() << "no OpenGL on this machine";
+        if (!StartPictureEngine(320, 240)) GTEST_SKIP() << "no OpenGL on this machine";
         _MeshBuilder::mesh.reset();
         EngineSettings::ApplyEngineMode(EngineMode::ClassicWithOptimizationAndGlass);
         Controll::voxelplayer = true;
@@ -96,9 +89,7 @@ TEST_F(BlockRender, OcclusionDarkensTheFloorNextToTheWall) {
     Step(2);
     auto shot = Screenshot::CaptureScreen();
     ASSERT_TRUE(shot);
-    auto png = shot->EncodeToPNG();
-    std::ofstream("block_render.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    SavePng(*shot, "block_render.png");
 
     auto probe = [&](const Vector3& world) {
         Vector3 s = cam->WorldToScreenPoint(world);

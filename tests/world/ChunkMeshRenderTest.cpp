@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/Camera.h"
 #include "engine/Light.h"
 #include "engine/Screenshot.h"
 #include "engine/Texture2D.h"
-#include "engine/render/GraphicsDevice.h"
 #include "tests/world/ChunkMeshFixture.h"
 
 using namespace engine;
@@ -24,12 +22,7 @@ class ChunkHillRender : public ChunkMeshTest {
 protected:
     void SetUp() override {
         ChunkMeshTest::SetUp();
-        options.headless = true;
-        options.noRender = false;
-        options.width = 480;
-        options.height = 320;
-        StartEngine();
-        if (render::GraphicsDevice::Current().isNull()) GTEST_SKIP() << "no OpenGL on this machine";
+        if (!StartPictureEngine(480, 320)) GTEST_SKIP() << "no OpenGL on this machine";
     }
 };
 
@@ -78,9 +71,7 @@ TEST_F(ChunkHillRender, MeshedHillShowsOcclusionAtTheFootOfEachStep) {
     Step(2);
     auto shot = Screenshot::CaptureScreen();
     ASSERT_TRUE(shot);
-    auto png = shot->EncodeToPNG();
-    std::ofstream("chunk_hill.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    SavePng(*shot, "chunk_hill.png");
 
     auto probe = [&](const Vector3& world) {
         Vector3 s = cam->WorldToScreenPoint(world);

@@ -4,14 +4,12 @@
 // folder under ctest).
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "core/Layers.h"
 #include "engine/Camera.h"
 #include "engine/Light.h"
 #include "engine/Screenshot.h"
 #include "engine/Texture2D.h"
-#include "engine/render/GraphicsDevice.h"
 #include "tests/world/ChunkMeshFixture.h"
 #include "world/VoxelRadar.h"
 
@@ -31,12 +29,7 @@ class GlassSceneRender : public ChunkMeshTest {
 protected:
     void SetUp() override {
         ChunkMeshTest::SetUp();
-        options.headless = true;
-        options.noRender = false;
-        options.width = 480;
-        options.height = 320;
-        StartEngine();
-        if (render::GraphicsDevice::Current().isNull()) GTEST_SKIP() << "no OpenGL on this machine";
+        if (!StartPictureEngine(480, 320)) GTEST_SKIP() << "no OpenGL on this machine";
     }
     void TearDown() override {
         VoxelRadar::Clear();
@@ -102,9 +95,7 @@ TEST_F(GlassSceneRender, StaticAndDynamicGlassWaterAndTheOverviewAreDrawn) {
 
     auto shot = Capture();
     ASSERT_TRUE(shot);
-    auto png = shot->EncodeToPNG();
-    std::ofstream("voxel_glass.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    SavePng(*shot, "voxel_glass.png");
 
     auto at = [&](const Texture2D& t, const Camera& c, const Vector3& world) {
         Vector3 s = c.WorldToScreenPoint(world);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 
 #include "core/Main.h"
 #include "engine/Camera.h"
@@ -12,7 +11,6 @@
 #include "engine/Material.h"
 #include "engine/Screenshot.h"
 #include "engine/Texture2D.h"
-#include "engine/render/GraphicsDevice.h"
 #include "tests/support/EngineFixture.h"
 #include "world/TerrainGenerator.h"
 #include "world/ThreadedDataRequester.h"
@@ -27,12 +25,7 @@ class TerrainRender : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        options.headless = true;
-        options.noRender = false;
-        options.width = 480;
-        options.height = 360;
-        StartEngine();
-        if (render::GraphicsDevice::Current().isNull()) GTEST_SKIP() << "no OpenGL on this machine";
+        if (!StartPictureEngine(480, 360)) GTEST_SKIP() << "no OpenGL on this machine";
     }
     void TearDown() override {
         Main::Viewer = nullptr;
@@ -103,9 +96,7 @@ TEST_F(TerrainRender, NearChunksAreFinerThanFarOnes) {
     Step();
     auto shot = Screenshot::CaptureScreen();
     ASSERT_TRUE(shot);
-    auto png = shot->EncodeToPNG();
-    std::ofstream("terrain_lod.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    SavePng(*shot, "terrain_lod.png");
 
     auto probe = [&](float x, float z) {
         float h = HeightMapGenerator::GetHeight(static_cast<int>(x), static_cast<int>(z));
