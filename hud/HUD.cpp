@@ -1,6 +1,7 @@
 #include "hud/HUD.h"
 
 int HUD::moneytype = 0;
+engine::Color HUD::color_yellow{1.0f, 0.85f, 0.0f, 1.0f};
 
 // The power-up sprite table is filled here once sprites can be loaded.
 void HUD::IntiVoxel() {}

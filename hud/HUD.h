@@ -1,10 +1,14 @@
 // The in-match interface.
 #pragma once
 
+#include "engine/math/Color.h"
+
 class HUD {
 public:
     // 1: money labels end in " PTS" instead of "$".
     static int moneytype;
+    // The yellow of the HUD's colour table (also the premium player's name on the home screen).
+    static engine::Color color_yellow;
     // Prepares the power-up sprites of the voxel world.
     static void IntiVoxel();
     // Writes the frame rate and the ping (ms) into the statistics label, when the HUD has one.

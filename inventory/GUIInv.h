@@ -1,10 +1,13 @@
 // The inventory screen. So far the inventory lists and the marks of what was already sent to the
-// current game server, and the weapon levels with their signature.
+// current game server, the weapon levels with their signature, and the entries the master's
+// inventory answers add (built-in weapons, premium and bundle grants, skins, cases, bundles). The
+// tiles of the screen come with the rest of it.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/InvItem.h"
@@ -15,8 +18,29 @@ public:
     static std::vector<std::shared_ptr<GameClass::InvItem>> invbundlelist;
     static std::array<int, 80> wp;  // weapon levels by weapon id
     static std::string wpkey;       // the signature that came with them
+    static bool wpload;             // the levels have arrived
+    static bool wplock;             // a request for them is pending
 
     // Clears every item's, attachment setup's and skin choice's mark, so that all of them go to the
     // next game server again.
     static void ClearItemGameSend();
+
+    // Adds an entry unless one of the same type, id and uid is listed; type 0 needs a catalogue
+    // entry. The new entry, or none.
+    static std::shared_ptr<GameClass::InvItem> AddItem(int type, int id, int uid, int menu,
+                                                       std::string_view signature, int category);
+    // Records an owned bundle unless one of the same type, item and uid is listed.
+    static void AddBundleItem(int type, int uid, int category, int item, std::string_view signature);
+    // Removes every entry of type 2 or more (weapon skins and cases).
+    static void ClearInvItems();
+    static void AddDefaultItems();
+    static void AddPrimeItems();
+    static void AddBundle0Items();
+    static void AddBundle1Items();
+    static void AddBundle2Items();
+    static void AddBundle3Items();
+    // Adds the weapons that the weapon levels unlock.
+    static void AddUWeapons(bool createitems);
+    // Previews the first inventory weapon of that catalogue id.
+    static void SelectItem(int id);
 };

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "core/DataPack.h"
 #include "core/DataUtil.h"
+#include "core/Lang.h"
 #include "core/Log.h"
 #include "core/Main.h"
 #include "engine/KeyStore.h"
 #include "match/Controll.h"
+#include "menus/GUIPlay.h"
 #include "net/MasterClient.h"
 #include "social/PlatformAuth.h"
 
@@ -82,4 +85,50 @@ void GUIHome::UpdatePlayerAvatarDev() {
 
 void GUIHome::SetNotification(int kind, int value, std::string_view text, bool cache) {
     Debug::Logf("notification {} ({}{}): {}", kind, value, cache ? ", cached" : "", text);
+}
+
+// The money panel's widgets come with the rest of the screen; the amounts are kept for them.
+void GUIHome::UpdateMoney(int hard, int soft) {
+    client_hard = hard;
+    client_soft = soft;
+}
+
+void GUIHome::UpdatePlayerNameColor(const Color& colour) {
+    namecolor = colour;
+}
+
+void GUIHome::UpdatePlayerStats(int, int f, int d, int, int, int, int, std::string_view, bool full) {
+    const double kd = d != 0 ? static_cast<double>(f) / d : 0.0;
+    statskd = fmt::format("{:.2f}", kd);
+    statsrating.clear();
+    if (f > 100 && d > 0) {
+        if (kd < 0.95)
+            statsrating = Lang::GetString("PROFILE_LOW");
+        else if (kd < 1.35)
+            statsrating = Lang::GetString("PROFILE_AVERAGE");
+        else if (kd < 1.75 || f < 500)
+            statsrating = Lang::GetString("PROFILE_SKILLED");
+        else if (kd < 2.25 || f < 1000)
+            statsrating = Lang::GetString("PROFILE_MASTER");
+        else
+            statsrating = "- " + Lang::GetString("PROFILE_PRO") + " -";
+    }
+    statsfull = full;
+}
+
+void GUIHome::GetGStats(int mode, bool request) {
+    statsheading = Lang::GetString("GAME_MODE" + std::to_string(mode < 0 ? 0 : mode));
+    if (mode >= 0) {
+        if (request && MasterClient::cs) MasterClient::cs->send_gamemodestats(mode);
+        return;
+    }
+    if (request)
+        UpdatePlayerStats(DataPack::exp, DataPack::f, DataPack::d, DataPack::a, DataPack::h, DataPack::pts,
+                          DataPack::level, DataPack::hash, true);
+}
+
+void GUIHome::QuickPlayContinue() {
+    if (!quickplay) return;
+    quickplay = false;
+    GUIPlay::SelectMode(nullptr, quickplaymode);
 }

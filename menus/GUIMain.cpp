@@ -9,6 +9,7 @@
 #include "menus/GUIHome.h"
 #include "net/Client.h"
 #include "net/MasterClient.h"
+#include "social/AdsMediation.h"
 #include "social/FriendEchoClient.h"
 
 GUIMain* GUIMain::cs = nullptr;
@@ -133,4 +134,8 @@ void GUIMain::SetActive(bool val) {
 
 void GUIMain::SetActiveIngame(bool on) {
     showingame = on;
+}
+
+void GUIMain::InitAD() {
+    if (Main::goCore && !Main::goCore->GetComponent<AdsMediation>()) Main::goCore->AddComponent<AdsMediation>();
 }

@@ -46,6 +46,8 @@ public:
     void GetInfo();
     // The device model as sent: every character other than letters, digits, '_' and blank becomes '_'.
     static std::string CleanModel(std::string_view model);
+    // Adds the advertising wrapper to the Core root unless it has one.
+    void InitAD();
 
     // The one way back to the main menu from a match.
     static void ExitToMenu();

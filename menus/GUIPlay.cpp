@@ -13,6 +13,8 @@ bool GUIPlay::inConnect = false;
 int GUIPlay::iSelectMode = 0;
 int GUIPlay::iSelectModeCount = 0;
 std::vector<GameClass::ServerData> GUIPlay::srvlist;
+std::map<int, int> GUIPlay::modeplayers;
+int GUIPlay::allplayers = 0;
 
 static engine::ComponentType<GUIPlay> kGUIPlayType("GUIPlay");
 
@@ -75,3 +77,37 @@ void GUIPlay::UpdateServer(std::string_view address, int port, int players) {
     it->players = players;
     it->formatplayers = std::to_string(players) + " / " + std::to_string(it->maxplayers);
 }
+
+void GUIPlay::SetRegions(int version, std::string_view names) {
+    client_regions_version = version;
+    server_regions_version = version;
+    Prefs::SetInt("client_regions_version", version);
+    regions.clear();
+    for (size_t start = 0;;) {
+        const size_t bar = names.find('|', start);
+        regions.emplace_back(names.substr(start, bar == std::string_view::npos ? bar : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    if (region < 0 || region >= static_cast<int>(regions.size())) region = 0;
+}
+
+void GUIPlay::AddGameMode(std::string_view codename, int id, int position) {
+    for (const auto& m : gamemodes)
+        if (m.id == id) return;
+    gamemodes.push_back({std::string(codename), id, position});
+}
+
+void GUIPlay::UpdatePlayInfo() {
+    modeplayers.clear();
+    allplayers = 0;
+    for (const auto& s : srvlist) {
+        modeplayers[s.gamemode] += s.players;
+        allplayers += s.players;
+    }
+    std::stable_sort(srvlist.begin(), srvlist.end(),
+                     [](const auto& a, const auto& b) { return a.players > b.players; });
+}
+
+// The browser and its entries come with the user-hosted server screen; until then nothing is open.
+void GUIPlay::UpdateServerPanel() {}

@@ -1,8 +1,10 @@
 // The play menu. So far the regions versions that the master login compares, the pending
 // user-hosted start and join password that the game client sends on its next connect, the
-// connection log, the server list and quick join with its server-full retries.
+// connection log, the server list and quick join with its server-full retries, the region list, the
+// game modes the master adds and the player counts per mode.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,15 @@ public:
     int client_regions_version = -1;
     int server_regions_version = -1;
 
+    struct GameMode {
+        std::string codename;
+        int id = 0;
+        int position = 0;
+    };
+    std::vector<std::string> regions;
+    int region = 0;  // the chosen region: an index into `regions`
+    std::vector<GameMode> gamemodes;
+
     static std::optional<GameClass::PacketStartServer> pStartServer;
     static std::optional<GameClass::PacketPassword> pPassword;
     static std::string sLog;
@@ -27,6 +38,8 @@ public:
     static int iSelectMode;       // the mode of the last quick join (plus 100 in the voxel world)
     static int iSelectModeCount;  // server-full retries made for it
     static std::vector<GameClass::ServerData> srvlist;
+    static std::map<int, int> modeplayers;  // players per game mode over the list
+    static int allplayers;
 
     void Awake() override;
     void OnDestroy() override;
@@ -40,4 +53,13 @@ public:
     static void JoinSelectedMode();
     // Sets the player count of the list row of that server; no row changes nothing.
     static void UpdateServer(std::string_view address, int port, int players);
+
+    // Stores the regions version (also in the preferences) and the region names, split at '|'.
+    void SetRegions(int version, std::string_view names);
+    // Appends a game mode unless one with that id is listed.
+    void AddGameMode(std::string_view codename, int id, int position);
+    // Recounts the players per mode and in total, and sorts the list, most players first.
+    static void UpdatePlayInfo();
+    // Adds an entry to the user-hosted server browser for each listed server without one.
+    static void UpdateServerPanel();
 };

@@ -239,6 +239,121 @@ void MasterClient::send_devicecheck(int build, std::string_view model) {
     Send();
 }
 
+void MasterClient::send_name(std::string_view name) {
+    NET::BEGIN_WRITE(kMarker, 2);
+    NET::WRITE_STRING(name);
+    Send();
+}
+
+void MasterClient::send_command(std::string_view command) {
+    NET::BEGIN_WRITE(kMarker, 9);
+    NET::WRITE_STRING(command);
+    Send();
+}
+
+void MasterClient::send_wp() {
+    NET::BEGIN_WRITE(kMarker, 10);
+    Send();
+}
+
+void MasterClient::send_buywp(int item, int level) {
+    NET::BEGIN_WRITE(kMarker, 11);
+    NET::WRITE_BYTE(item);
+    NET::WRITE_BYTE(level);
+    Send();
+}
+
+void MasterClient::send_softbonus() {
+    NET::BEGIN_WRITE(kMarker, 12);
+    Send();
+}
+
+void MasterClient::send_hardtosoft(int amount) {
+    NET::BEGIN_WRITE(kMarker, 13);
+    NET::WRITE_LONG(amount);
+    Send();
+}
+
+void MasterClient::send_shopitem(int category, int item) {
+    NET::BEGIN_WRITE(kMarker, 15);
+    NET::WRITE_BYTE(category);
+    NET::WRITE_BYTE(item);
+    Send();
+}
+
+void MasterClient::send_gamemodestats(int mode) {
+    NET::BEGIN_WRITE(kMarker, 21);
+    NET::WRITE_BYTE(mode);
+    Send();
+}
+
+void MasterClient::send_caseopen(int uid) {
+    NET::BEGIN_WRITE(kMarker, 22);
+    NET::WRITE_LONG(uid);
+    Send();
+}
+
+void MasterClient::send_caseopenemu(int caseid) {
+    NET::BEGIN_WRITE(kMarker, 23);
+    NET::WRITE_BYTE(caseid);
+    Send();
+}
+
+void MasterClient::send_createserver(int region) {
+    NET::BEGIN_WRITE(kMarker, 25);
+    NET::WRITE_BYTE(region);
+    Send();
+}
+
+void MasterClient::send_itemsreward(int eventid, std::string_view key) {
+    NET::BEGIN_WRITE(kMarker, 32);
+    NET::WRITE_LONG(eventid);
+    NET::WRITE_STRING(key);
+    Send();
+}
+
+void MasterClient::send_craft(std::span<const int> uids) {
+    NET::BEGIN_WRITE(kMarker, 33);
+    // More uids than the send buffer holds would abandon the whole frame; the rest are left out.
+    constexpr size_t kMaxUids = (NET::SENDBUFFER_SIZE - 4) / 4;
+    if (uids.size() > kMaxUids) {
+        Debug::LogWarningf("master: {} items given to crafting; only the first {} are sent", uids.size(),
+                           kMaxUids);
+        uids = uids.first(kMaxUids);
+    }
+    for (int uid : uids) NET::WRITE_LONG(uid);
+    Send();
+}
+
+void MasterClient::send_buywpgear(int item, int level) {
+    NET::BEGIN_WRITE(kMarker, 40);
+    NET::WRITE_BYTE(item);
+    NET::WRITE_BYTE(level);
+    Send();
+}
+
+void MasterClient::send_listv3(int build, int f, int s, int region, bool primeonly) {
+    NET::BEGIN_WRITE(kMarker, 41);
+    NET::WRITE_LONG(build);
+    NET::WRITE_BYTE(f);
+    NET::WRITE_BYTE(s);
+    NET::WRITE_BYTE(region);
+    NET::WRITE_BYTE(primeonly ? 1 : 0);
+    Send();
+}
+
+void MasterClient::send_42(int request) {
+    NET::BEGIN_WRITE(kMarker, 42);
+    NET::WRITE_BYTE(request);
+    Send();
+}
+
+void MasterClient::send_openpurchase(int where) {
+    NET::BEGIN_WRITE(kMarker, 99);
+    NET::WRITE_BYTE(where);
+    Send();
+}
+
 // --- dispatch
 
 void MasterClient::OnRecvPacket() {
@@ -248,19 +363,93 @@ void MasterClient::OnRecvPacket() {
         case 0:
             recv_auth();
             break;
+        case 1:
+            recv_list();
+            break;
+        case 2:
+            recv_name();
+            break;
+        case 3:
+            recv_stats();
+            break;
+        case 7:
+            recv_money();
+            break;
+        case 8:
+            recv_notification();
+            break;
+        case 10:
+            recv_wp();
+            break;
+        case 11:
+            recv_buywp();
+            break;
+        case 14:
+            recv_items();
+            break;
+        case 15:
+            recv_shopitem();
+            break;
+        case 22:
+            recv_caseopen();
+            break;
+        case 24:
+            recv_listv2();
+            break;
+        case 25:
+            recv_createserver();
+            break;
+        case 26:
+            recv_dropmsg();
+            break;
+        case 27:
+            recv_online();
+            break;
         case 30:
             recv_30();
+            break;
+        case 31:
+            recv_statsgamemodes();
+            break;
+        case 33:
+            recv_craft();
+            break;
+        case 34:
+            recv_devicecheck();
+            break;
+        case 35:
+            recv_regions();
+            break;
+        case 37:
+            recv_event();
+            break;
+        case 39:
+            recv_gear();
+            break;
+        case 41:
+            recv_listv3();
+            break;
+        case 42:
+            recv_42();
+            break;
+        case 43:
+            recv_43();
+            break;
+        case 99:
+            recv_openpurchase();
             break;
         case 100:
             tcheck = 0.0f;
             send_auth();
             break;
+        case 111:
+            recv_acmd();
+            break;
         case 202:
             recv_authgoogle();
             break;
         default:
-            // The other master messages are answered by their own handlers; the ping id 101 and
-            // unknown ids are ignored.
+            // The ping id 101 and unknown ids are ignored.
             break;
     }
 }

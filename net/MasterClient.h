@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -80,11 +81,58 @@ public:
     void send_items();
     void send_regions(int version);
     void send_devicecheck(int build, std::string_view model);
+    // The requests of the menus, the inventory, the shop and the rewards.
+    void send_name(std::string_view name);
+    void send_command(std::string_view command);
+    void send_wp();
+    void send_buywp(int item, int level);
+    void send_softbonus();
+    void send_hardtosoft(int amount);
+    void send_shopitem(int category, int item);
+    void send_gamemodestats(int mode);
+    void send_caseopen(int uid);
+    void send_caseopenemu(int caseid);
+    void send_createserver(int region);
+    void send_itemsreward(int eventid, std::string_view key);
+    // One inventory uid per item given; as many as fit in one frame.
+    void send_craft(std::span<const int> uids);
+    void send_buywpgear(int item, int level);
+    void send_listv3(int build, int f, int s, int region, bool primeonly);
+    // 0 account status, 1 delete the account, 2 undo the deletion.
+    void send_42(int request);
+    // 1 from the home screen, 0 from the shop's money tab.
+    void send_openpurchase(int where);
 
     void recv_auth();
     void recv_authgoogle();
     void recv_30();
     void recv_check();
+    // The other answers (MasterRecv.cpp); each reads the frame from byte 4.
+    void recv_list();
+    void recv_name();
+    void recv_stats();
+    void recv_money();
+    void recv_notification();
+    void recv_wp();
+    void recv_buywp();
+    void recv_items();
+    void recv_shopitem();
+    void recv_caseopen();
+    void recv_listv2();
+    void recv_createserver();
+    void recv_dropmsg();
+    void recv_online();
+    void recv_statsgamemodes();
+    void recv_craft();
+    void recv_devicecheck();
+    void recv_regions();
+    void recv_event();
+    void recv_gear();
+    void recv_listv3();
+    void recv_42();
+    void recv_43();
+    void recv_openpurchase();
+    void recv_acmd();
 
 private:
     void Subscribe(BaseClient& c);

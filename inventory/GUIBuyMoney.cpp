@@ -1,0 +1,6 @@
+#include "inventory/GUIBuyMoney.h"
+
+Ref<engine::Text> GUIBuyMoney::tHardBuy;
+Ref<engine::Text> GUIBuyMoney::tSoftBuy;
+
+static engine::ComponentType<GUIBuyMoney> kGUIBuyMoneyType("GUIBuyMoney");

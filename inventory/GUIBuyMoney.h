@@ -1,0 +1,11 @@
+// The money window: its two amount texts, present only while the window is open.
+#pragma once
+
+#include "core/EngineNames.h"
+#include "engine/ui/Graphic.h"
+
+class GUIBuyMoney : public Component {
+public:
+    static Ref<engine::Text> tHardBuy;
+    static Ref<engine::Text> tSoftBuy;
+};

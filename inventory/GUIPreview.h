@@ -1,0 +1,19 @@
+// The 3D preview of an inventory item. So far whether it is shown, the item it shows and the open
+// case preview; the preview scene comes with the preview hub.
+#pragma once
+
+#include <memory>
+
+#include "core/InvItem.h"
+
+class GUIPrevCase;
+
+class GUIPreview {
+public:
+    static bool show;
+    static std::shared_ptr<GameClass::InvItem> item;  // the item shown
+    static GUIPrevCase* csPrevCase;                  // the open case preview, when there is one
+
+    // val 0 closes the preview, 1 opens it on the item; other values change nothing.
+    static void SetPreview(int val, std::shared_ptr<GameClass::InvItem> item, int checkopenagain);
+};

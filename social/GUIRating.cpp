@@ -1,0 +1,3 @@
+#include "social/GUIRating.h"
+
+std::array<int, 8> GUIRating::gexp{};
