@@ -17,6 +17,8 @@ class GUIPlay : public Component {
 public:
     // The connection log keeps this many of its last lines.
     static constexpr int kLogLines = 32;
+    // The server list holds at most this many rows; a master sending more is not followed further.
+    static constexpr size_t kMaxServers = 2048;
 
     static GUIPlay* cs;
     int client_regions_version = -1;

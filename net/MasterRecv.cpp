@@ -94,6 +94,18 @@ GameClass::ServerData LongServer(Row r) {
                                  primeonly, owner, 0);
 }
 
+// Appends a row unless the list is full (a master could otherwise grow it without end); false when
+// full, and the frame's remaining rows are dropped.
+bool Append(GameClass::ServerData&& s) {
+    if (GUIPlay::srvlist.size() >= GUIPlay::kMaxServers) {
+        Debug::LogWarningf("master: server list full at {} rows; the rest of the frame is dropped",
+                           GUIPlay::kMaxServers);
+        return false;
+    }
+    GUIPlay::srvlist.push_back(std::move(s));
+    return true;
+}
+
 void QuickPlayContinue() {
     if (GUIHome::cs) GUIHome::cs->QuickPlayContinue();
 }
@@ -140,7 +152,7 @@ void MasterClient::recv_list() {
     for (int i = 0; i < n; ++i) {
         Row r = ReadShortRow();
         if (NET::READ_ERROR()) break;
-        GUIPlay::srvlist.push_back(ShortServer(std::move(r)));
+        if (!Append(ShortServer(std::move(r)))) break;
     }
     GUIPlay::UpdatePlayInfo();
 }
@@ -155,7 +167,7 @@ void MasterClient::recv_listv2() {
     for (int i = 0; i < kMaxRowsV2; ++i) {
         auto s = LongServer(ReadShortRow());
         if (NET::READ_ERROR()) break;
-        GUIPlay::srvlist.push_back(std::move(s));
+        if (!Append(std::move(s))) break;
     }
     GUIPlay::UpdatePlayInfo();
     GUIPlay::UpdateServerPanel();
@@ -175,7 +187,7 @@ void MasterClient::recv_listv3() {
         Row r = ReadShortRow();
         auto s = extended > 0 ? LongServer(std::move(r)) : ShortServer(std::move(r));
         if (NET::READ_ERROR()) break;
-        GUIPlay::srvlist.push_back(std::move(s));
+        if (!Append(std::move(s))) break;
     }
 }
 

@@ -331,6 +331,21 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              t.SeedRow(5);
              t.home->quickplay = true;
          }},
+        {"a full list takes no more rows", 41,
+         [] {
+             NET::WRITE_BYTE(0);
+             NET::WRITE_BYTE(0);
+             ShortRow({10, 3, 0, 1}, 30000, 0, 1);
+             ShortRow({10, 3, 0, 2}, 30000, 0, 1);
+         },
+         [](T& t) {
+             EXPECT_EQ(GUIPlay::srvlist.size(), GUIPlay::kMaxServers);
+             EXPECT_EQ(GUIPlay::srvlist.back().ip, "10.3.0.1");
+             EXPECT_TRUE(t.Saw("server list full"));
+         },
+         [](T& t) {
+             for (size_t i = 0; i + 1 < GUIPlay::kMaxServers; ++i) t.SeedRow(1);
+         }},
         {"user-hosted server ready", 25,
          [] {
              for (int o : {127, 0, 0, 1}) NET::WRITE_BYTE(o);
