@@ -25,18 +25,19 @@ bool GUIInv::wplock = false;
 namespace {
 
 constexpr const char* kDefaultWeapons[] = {
-    "AK47",      "M4A4",      "AWP",   "GLOCK18", "USP",     "DEAGLE",       "FIVESEVEN",    "TEC9",
-    "SIGP250",   "BERETTA92", "GALIL", "FAMAS",   "SIG556",  "AUG",          "SSCOUT",       "REMING870",
-    "MAG7",      "NOVA",      "XM1014", "UMP",    "MP7",     "MP9",          "MAC10",        "P90",
-    "BIZON",     "M249",      "NEGEV", "KNIFECT", "KNIFETER", "HEGRENADE",   "FLASHGRENADE", "SMOKEGRENADE",
-    "SCARSSR",   "VINTOREZ"};
+    "AK47",     "M4A4",      "AWP",          "GLOCK18",      "USP",     "DEAGLE",  "FIVESEVEN",
+    "TEC9",     "SIGP250",   "BERETTA92",    "GALIL",        "FAMAS",   "SIG556",  "AUG",
+    "SSCOUT",   "REMING870", "MAG7",         "NOVA",         "XM1014",  "UMP",     "MP7",
+    "MP9",      "MAC10",     "P90",          "BIZON",        "M249",    "NEGEV",   "KNIFECT",
+    "KNIFETER", "HEGRENADE", "FLASHGRENADE", "SMOKEGRENADE", "SCARSSR", "VINTOREZ"};
 
 void AddWeapon(std::string_view name) {
     GUIInv::AddItem(0, Items::GetItemID(name), GameClass::InvItem::kBuiltInUid, 0, "_", 0);
 }
 
 void AddCharacterSkins(int first, std::string_view signature) {
-    for (int id : {first, first + 1}) GUIInv::AddItem(1, id, GameClass::InvItem::kBuiltInUid, 1, signature, -1);
+    for (int id : {first, first + 1})
+        GUIInv::AddItem(1, id, GameClass::InvItem::kBuiltInUid, 1, signature, -1);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ class GUIChangeName : public Component {
 public:
     static GUIChangeName* cs;
 
-    std::string resulttext;       // the answer shown
+    std::string resulttext;      // the answer shown
     bool continueshown = false;  // the continue button, shown once the name was taken
 
     void Awake() override;

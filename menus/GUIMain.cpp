@@ -137,5 +137,6 @@ void GUIMain::SetActiveIngame(bool on) {
 }
 
 void GUIMain::InitAD() {
-    if (Main::goCore && !Main::goCore->GetComponent<AdsMediation>()) Main::goCore->AddComponent<AdsMediation>();
+    if (Main::goCore && !Main::goCore->GetComponent<AdsMediation>())
+        Main::goCore->AddComponent<AdsMediation>();
 }

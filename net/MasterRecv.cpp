@@ -89,9 +89,9 @@ GameClass::ServerData LongServer(Row r) {
     const int visible = NET::READ_BYTE();
     const int primeonly = NET::READ_BYTE();
     const int owner = NET::READ_LONG();
-    return GameClass::ServerData(std::move(r.ip), r.port, r.gamemode, r.status, r.players, r.maxplayers, region,
-                                 servermode, password, std::move(hostname), std::move(mapname), visible,
-                                 primeonly, owner, 0);
+    return GameClass::ServerData(std::move(r.ip), r.port, r.gamemode, r.status, r.players, r.maxplayers,
+                                 region, servermode, password, std::move(hostname), std::move(mapname),
+                                 visible, primeonly, owner, 0);
 }
 
 // Appends a row unless the list is full (a master could otherwise grow it without end); false when
@@ -126,7 +126,8 @@ std::optional<engine::DateTime> ParseDate(std::string_view text) {
     }
     // Years the calendar of the client can show.
     if (v[0] < 1 || v[0] > 9999 || v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31) return std::nullopt;
-    const std::chrono::year_month_day ymd{std::chrono::year(v[0]), std::chrono::month(static_cast<unsigned>(v[1])),
+    const std::chrono::year_month_day ymd{std::chrono::year(v[0]),
+                                          std::chrono::month(static_cast<unsigned>(v[1])),
                                           std::chrono::day(static_cast<unsigned>(v[2]))};
     if (!ymd.ok()) return std::nullopt;
     engine::DateTime t;
@@ -226,11 +227,21 @@ void MasterClient::recv_name() {
     const int result = NET::READ_BYTE();
     std::string text;
     switch (result) {
-        case 0: text = Lang::GetString("SYSTEM_MSG_OK"); break;
-        case 1: text = Lang::GetString("SYSTEM_MSG_BADLENGTH"); break;
-        case 2: text = Lang::GetString("SYSTEM_MSG_BADNAME"); break;
-        case 3: text = Lang::GetString("SYSTEM_MSG_ALREADY"); break;
-        default: text = "code: " + std::to_string(result); break;
+        case 0:
+            text = Lang::GetString("SYSTEM_MSG_OK");
+            break;
+        case 1:
+            text = Lang::GetString("SYSTEM_MSG_BADLENGTH");
+            break;
+        case 2:
+            text = Lang::GetString("SYSTEM_MSG_BADNAME");
+            break;
+        case 3:
+            text = Lang::GetString("SYSTEM_MSG_ALREADY");
+            break;
+        default:
+            text = "code: " + std::to_string(result);
+            break;
     }
     if (GUIChangeName::cs) GUIChangeName::cs->UpdateResult(result, text);
 }
@@ -365,11 +376,24 @@ void MasterClient::recv_items() {
                     GUIInv::AddPrimeItems();
                     if (GUIHome::cs) GUIHome::cs->UpdatePlayerNameColor(HUD::color_yellow);
                     break;
-                case 1: Main::bundle0 = 1; GUIInv::AddBundle0Items(); break;
-                case 2: Main::bundle1 = 1; GUIInv::AddBundle1Items(); break;
-                case 3: Main::bundle2 = 1; GUIInv::AddBundle2Items(); break;
-                case 4: Main::bundle3 = 1; GUIInv::AddBundle3Items(); break;
-                default: break;
+                case 1:
+                    Main::bundle0 = 1;
+                    GUIInv::AddBundle0Items();
+                    break;
+                case 2:
+                    Main::bundle1 = 1;
+                    GUIInv::AddBundle1Items();
+                    break;
+                case 3:
+                    Main::bundle2 = 1;
+                    GUIInv::AddBundle2Items();
+                    break;
+                case 4:
+                    Main::bundle3 = 1;
+                    GUIInv::AddBundle3Items();
+                    break;
+                default:
+                    break;
             }
             GUIInv::AddBundleItem(10, uid, 0, item, signature);
             break;

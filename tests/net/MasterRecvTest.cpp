@@ -318,8 +318,7 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              NET::WRITE_BYTE(0);
              for (int i = 0; i < 26; ++i) ShortRow({10, 2, 0, i}, 30000, 0, 1);
          },
-         [](T&) { EXPECT_EQ(GUIPlay::srvlist.size(), 1u + 25u); },
-         [](T& t) { t.SeedRow(3); }},
+         [](T&) { EXPECT_EQ(GUIPlay::srvlist.size(), 1u + 25u); }, [](T& t) { t.SeedRow(3); }},
         {"third form: flag 2 closes the list: recount, sort, quick join", 41, [] { NET::WRITE_BYTE(2); },
          [](T& t) {
              EXPECT_EQ(GUIPlay::allplayers, 8);
@@ -591,8 +590,7 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              EXPECT_EQ(it.cat, 1);
              EXPECT_EQ(it.sign, "sig");
          }},
-        {"case, twice", 14,
-         [] { Items3(901, 2, 4); },
+        {"case, twice", 14, [] { Items3(901, 2, 4); },
          [](T&) {
              ASSERT_EQ(GUIInv::invlist.size(), 1u);
              EXPECT_TRUE(GUIInv::invlist[0]->isDublicate(3, 4, 901));
@@ -813,11 +811,15 @@ protected:
     std::vector<int> Ids(ScriptedTcpPeer& peer, size_t n) {
         std::vector<int> ids;
         while (ids.size() < n)
-            if (auto f = NextFrame(peer)) ids.push_back((*f)[1]); else break;
+            if (auto f = NextFrame(peer))
+                ids.push_back((*f)[1]);
+            else
+                break;
         return ids;
     }
     // Builds the payload with the codec and sends it as a master frame.
-    void Send(ScriptedTcpPeer& peer, uint8_t id, const std::function<void()>& payload = [] {}) {
+    void Send(
+        ScriptedTcpPeer& peer, uint8_t id, const std::function<void()>& payload = [] {}) {
         NET::BEGIN_WRITE(MasterClient::kMarker, id);
         payload();
         NET::END_WRITE();
