@@ -15,3 +15,9 @@ void GUIInv::ClearItemGameSend() {
         }
     }
 }
+
+// The shown list comes with the inventory screen; nothing to reorder yet.
+void GUIInv::SetItemsAscendingOrder(bool) {}
+void GUIInv::SetItemsGrouping(bool) {}
+void GUIInv::SetItemsRarityOrder(int) {}
+void GUIInv::ItemsSortTest(int) {}

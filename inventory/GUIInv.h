@@ -19,4 +19,10 @@ public:
     // Clears every item's, attachment setup's and skin choice's mark, so that all of them go to the
     // next game server again.
     static void ClearItemGameSend();
+
+    // Order, grouping and filters of the shown list.
+    static void SetItemsAscendingOrder(bool val);
+    static void SetItemsGrouping(bool val);
+    static void SetItemsRarityOrder(int val);
+    static void ItemsSortTest(int val);
 };

@@ -17,6 +17,8 @@ public:
     static bool stopauth;
     // Players online as last sent by the master; below 0 until then.
     static int playercount;
+    // The hard currency last received.
+    static int client_hard;
 
     void Awake() override;
     void OnDestroy() override;

@@ -134,3 +134,6 @@ void GUIMain::SetActive(bool val) {
 void GUIMain::SetActiveIngame(bool on) {
     showingame = on;
 }
+
+// The offline start comes with the play menu's offline maps.
+void GUIMain::DevLoadMap(std::string_view) {}

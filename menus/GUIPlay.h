@@ -17,6 +17,7 @@ public:
     static constexpr int kLogLines = 32;
 
     static GUIPlay* cs;
+    static bool debug;  // developer output
     int client_regions_version = -1;
     int server_regions_version = -1;
 

@@ -210,6 +210,12 @@ void MasterClient::send_ping() {
     Send();
 }
 
+void MasterClient::send_command(std::string_view text) {
+    NET::BEGIN_WRITE(kMarker, 9);
+    NET::WRITE_STRING(text);
+    Send();
+}
+
 void MasterClient::send_fullstats() {
     NET::BEGIN_WRITE(kMarker, 16);
     Send();

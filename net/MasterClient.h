@@ -74,6 +74,8 @@ public:
     void send_authgoogle(std::string_view part1, std::string_view part2);
     void send_authapple(std::string_view part1, std::string_view part2, std::string_view userid);
     void send_ping();
+    // A console command for the master server to authorise and run.
+    void send_command(std::string_view text);
     // The requests a login answer leads to.
     void send_fullstats();
     void send_money();

@@ -1,0 +1,5 @@
+#include "devtools/DevPanels.h"
+
+#include "core/Console.h"
+
+void SkinTest::Load(std::string_view name) { Console::LogMessage(fmt::format("cant load skin skins/{}.png", name)); }

@@ -1,0 +1,3 @@
+#include "social/AdsMediation.h"
+
+AdsMediation* AdsMediation::cs = nullptr;
