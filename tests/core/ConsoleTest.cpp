@@ -11,7 +11,14 @@
 #include "core/TEX.h"
 #include "engine/Screen.h"
 #include "match/Controll.h"
+#include "devtools/GUIDevPlayerData.h"
+#include "devtools/GUIDevSkinView.h"
+#include "inventory/GUIBuyMoney.h"
+#include "match/ControllTouch.h"
+#include "match/PLH.h"
 #include "menus/GUIHome.h"
+#include "menus/GUIPlay.h"
+#include "menus/GUIOptions.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
 #include "tests/support/EngineFixture.h"
@@ -129,16 +136,15 @@ TEST_F(ConsoleTest, SendAndEnterRunTheParsersInTheirOrderBehindTheGate) {
     EXPECT_TRUE(Log::active);
 }
 
-TEST_F(ConsoleTest, CommandTextsOfCmdAndRcon) {
-    const std::vector<std::string> w = {"cmd", "kick", "3"};
-    EXPECT_EQ(Console::CmdText(w), "kick 3 ");
-    EXPECT_EQ(Console::RconText(w), "kick 3");
-    EXPECT_EQ(Console::CmdText({"cmd", "a", "", "b"}), "a  b ");
-    // Alone, neither has anything to send; with no connection nothing goes anywhere either way.
-    Console::Command("cmd");
+TEST_F(ConsoleTest, RconJoinsItsWordsWithoutATrailingSpace) {
+    // "cmd" (sent to a scripted game server in ConsoleNetTest) ends every word with a space.
+    EXPECT_EQ(Console::RconText({"rcon", "kick", "3"}), "kick 3");
+    EXPECT_EQ(Console::CmdText({"cmd", "kick", "3"}), "kick 3 ");
+    EXPECT_EQ(Console::RconText({"rcon", "a", "", "b"}), "a  b");
+    // No master connection: nothing is sent and nothing fails.
     Console::Command("rcon");
-    Console::Command("cmd kick 3");
-    EXPECT_EQ(Console::cmdlist.size(), 3u);
+    Console::Command("rcon kick 3");
+    EXPECT_EQ(Console::cmdlist.size(), 2u);
 }
 
 TEST_F(ConsoleTest, LogAndHistoryAreBounded) {
@@ -223,6 +229,56 @@ TEST_F(ConsoleTest, StatusWordsReportTheGameConnection) {
     }
 }
 
+TEST_F(ConsoleTest, FrameRateMeterRunsOnlyWithTheStatisticsOption) {
+    GUIOptions::d_stats = 0;
+    Step(40, 1.0f / 50.0f);
+    EXPECT_EQ(Console::fps, 0);
+    GUIOptions::d_stats = 1;
+    Step(1, 0.0f);  // a frame of no time counts for nothing
+    Step(60, 1.0f / 50.0f);
+    EXPECT_EQ(Console::fps, 50);
+    Step(60, 1.0f / 25.0f);
+    EXPECT_EQ(Console::fps, 25);
+    GUIOptions::d_stats = 0;
+}
+
+TEST_F(ConsoleTest, DeveloperWordsAndTheNamesTheyPassOn) {
+    // Panels go on the console's own object, once each; the money page only while the menu shows.
+    Console::Command("plinfo");
+    EXPECT_NE(go->GetComponent<GUIDevPlayerData>(), nullptr);
+    Console::Command("skinview");
+    Console::Command("skinview");
+    EXPECT_EQ(go->GetComponents<GUIDevSkinView>().size(), 1u);
+    Console::Command("buymoney");
+    EXPECT_EQ(go->GetComponent<GUIBuyMoney>(), nullptr);
+    Main::goCanvasMenu = Ref<GameObject>(GameObject::Create("CanvasMenu"));
+    Console::Command("buymoney");
+    Console::Command("buymoney");
+    EXPECT_EQ(go->GetComponents<GUIBuyMoney>().size(), 1u);
+    Main::goCanvasMenu = Ref<GameObject>();
+
+    GUIOptions::r_bullethole = 1;
+    Console::Command("r_bullethole");
+    EXPECT_EQ(GUIOptions::r_bullethole, 0);
+    EXPECT_EQ(Console::loglist.back(), "value: 0");
+
+    ControllTouch::debug = false;
+    Console::Command("debugjoy");
+    EXPECT_TRUE(ControllTouch::debug);
+    Log::SetActive(true);
+    PLH::debug = GUIPlay::debug = true;
+    Console::Command("preview");
+    EXPECT_FALSE(ControllTouch::debug || PLH::debug || GUIPlay::debug || Log::active);
+
+    // Names handed to loaders are plain names; anything with a path in it goes nowhere.
+    EXPECT_TRUE(Console::IsPlainName("dust_2.v1"));
+    for (const char* bad : {"", "../x", "a/b", "a\\b", "..", "x.."}) EXPECT_FALSE(Console::IsPlainName(bad)) << bad;
+    Console::Command("skin red");
+    EXPECT_EQ(Console::loglist.back(), "cant load skin skins/red.png");
+    Console::Command("skin ../red");
+    EXPECT_EQ(Console::loglist.back(), "skin ../red");
+}
+
 // The give-weapon word, with a small catalogue: slot by weapon class, the default scope of the
 // marked rifles, a saved scope, a saved skin, and the cases that give nothing.
 class GiveWeaponTest : public ConsoleTest {
@@ -282,8 +338,9 @@ TEST_F(GiveWeaponTest, SlotsScopesAndSkins) {
         log.clear();
         Console::Command(c.line);
         EXPECT_EQ(Given(), c.given);
+        // The slot given is the slot selected.
         if (!c.given.empty()) {
-            EXPECT_TRUE(Logged("Shooter.SelectWeapon slot " + c.given.substr(std::string("HUDInv.AddWeapon slot ").size(), 1)));
+            EXPECT_TRUE(Logged("Shooter.SelectWeapon slot " + c.given.substr(22, 1)));
         }
     }
 }

@@ -1,4 +1,6 @@
-#include "devtools/DevPanels.h"
+#include "devtools/SkinTest.h"
+
+#include <fmt/format.h>
 
 #include "core/Console.h"
 
