@@ -3,4 +3,6 @@
 #include "engine/Debug.h"
 
 // Until the first-person weapons exist, say what was selected.
-void Shooter::SelectWeapon(int slot, bool, bool) { engine::Debug::Logf("Shooter.SelectWeapon slot {}", slot); }
+void Shooter::SelectWeapon(int slot, bool, bool) {
+    engine::Debug::Logf("Shooter.SelectWeapon slot {}", slot);
+}

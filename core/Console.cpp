@@ -37,7 +37,9 @@ std::mutex& LogLock() {
     return m;
 }
 
-bool IsToggleKey(engine::KeyCode k) { return k == engine::KeyCode::F10 || k == engine::KeyCode::BackQuote; }
+bool IsToggleKey(engine::KeyCode k) {
+    return k == engine::KeyCode::F10 || k == engine::KeyCode::BackQuote;
+}
 
 }  // namespace
 
@@ -71,7 +73,8 @@ void Console::Layout() {
     const auto w = static_cast<float>(engine::Screen::width());
     const auto h = static_cast<float>(engine::Screen::height());
     rblack = engine::Rect(0, 0, w, h * 0.5f);
-    rSend = engine::Rect(w - GUIM::YRES(200), rblack.height - GUIM::YRES(40), GUIM::YRES(200), GUIM::YRES(40));
+    rSend =
+        engine::Rect(w - GUIM::YRES(200), rblack.height - GUIM::YRES(40), GUIM::YRES(200), GUIM::YRES(40));
 }
 
 // ---- the log
@@ -83,9 +86,13 @@ void Console::AddLine(std::string line, bool mirror) {
     while (static_cast<int>(loglist.size()) > kMaxLog) loglist.pop_front();
 }
 
-void Console::LogMessage(std::string_view msg) { AddLine(std::string(msg), true); }
+void Console::LogMessage(std::string_view msg) {
+    AddLine(std::string(msg), true);
+}
 
-void Console::Print(std::string_view msg) { AddLine(std::string(msg), true); }
+void Console::Print(std::string_view msg) {
+    AddLine(std::string(msg), true);
+}
 
 void Console::LogStoreCmd(std::string_view cmd) {
     AddLine(std::string(cmd), true);
@@ -131,11 +138,13 @@ void Console::Update() {
 }
 
 bool Console::AllowedChar(char32_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '-' ||
-           c == '.' || c == '_';
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' ||
+           c == '-' || c == '.' || c == '_';
 }
 
-bool Console::Gate() { return Main::prime >= 1 && GUIHome::client_hard >= 1000; }
+bool Console::Gate() {
+    return Main::prime >= 1 && GUIHome::client_hard >= 1000;
+}
 
 void Console::Send() {
     LogMessage("WARNING: abuse of commands can lead to your account being blocked");
@@ -240,8 +249,8 @@ std::optional<int> Console::ParseInt(std::string_view word) {
 }
 
 bool Console::IsPlainName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
 std::string Console::CmdText(const std::vector<std::string>& words) {
@@ -284,7 +293,9 @@ bool Console::ParsingCommandUser(std::string_view cmd) {
     return false;
 }
 
-void Console::Command(std::string_view cmd) { ParsingCommand(cmd); }
+void Console::Command(std::string_view cmd) {
+    ParsingCommand(cmd);
+}
 
 void Console::ResetStatic() {
     std::lock_guard lock(LogLock());

@@ -52,10 +52,16 @@ namespace {
 using Words = std::vector<std::string>;
 using Handler = std::function<void(const Words&)>;
 
-const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+const char* TrueFalse(bool v) {
+    return v ? "True" : "False";
+}
 
-bool Connected() { return Client::cs && Client::cs->isConnected(); }
-bool Offline() { return Client::cs && Client::cs->isOffline(); }
+bool Connected() {
+    return Client::cs && Client::cs->isConnected();
+}
+bool Offline() {
+    return Client::cs && Client::cs->isOffline();
+}
 
 // The number in word 1 of a two-word line; none for any other form.
 std::optional<int> Arg(const Words& w) {
@@ -74,7 +80,9 @@ void SetAnchored(GameObject* go, Vector2 pos) {
     if (auto* rt = dynamic_cast<engine::RectTransform*>(go->transform())) rt->anchoredPosition = pos;
 }
 
-Transform* TransformOf(const Ref<GameObject>& go) { return go ? go->transform() : nullptr; }
+Transform* TransformOf(const Ref<GameObject>& go) {
+    return go ? go->transform() : nullptr;
+}
 
 GameClass::PlayerObject* Body(int slot) {
     if (slot < 0 || slot >= static_cast<int>(PLH::player.size())) return nullptr;
@@ -121,7 +129,8 @@ void Console::Give(int id) {
         if (id >= 51 && id <= 54) config.aid[3] = firstScope + 6;
         if ((id >= 35 && id <= 38) || (id >= 55 && id <= 58)) config.aid[3] = firstScope + 5;
     }
-    const int skin = Main::gid >= 1 ? Prefs::GetInt(fmt::format("qvx_inv_weaponskin_wid{}_{}", id, Main::gid), 0) : 0;
+    const int skin =
+        Main::gid >= 1 ? Prefs::GetInt(fmt::format("qvx_inv_weaponskin_wid{}_{}", id, Main::gid), 0) : 0;
     HUDInv::AddWeapon(slot, id, 777, skin, config.aid[0], config.aid[1], config.aid[2], config.aid[3],
                       config.aid[4]);
     HUDInv::RefillWeapon(slot);
@@ -205,10 +214,12 @@ const std::unordered_map<std::string_view, Handler>& Table() {
         };
         t["fixframe"] = [](const Words&) {
             Console::LogMessage("START FIXFRAME");
-            if (GUIDevWeaponAnimator::cs && GUIDevWeaponAnimator::show) GUIDevWeaponAnimator::cs->FixAnimFrame(false);
+            if (GUIDevWeaponAnimator::cs && GUIDevWeaponAnimator::show)
+                GUIDevWeaponAnimator::cs->FixAnimFrame(false);
         };
         t["fixframelast"] = [](const Words&) {
-            if (GUIDevWeaponAnimator::cs && GUIDevWeaponAnimator::show) GUIDevWeaponAnimator::cs->FixAnimFrame(true);
+            if (GUIDevWeaponAnimator::cs && GUIDevWeaponAnimator::show)
+                GUIDevWeaponAnimator::cs->FixAnimFrame(true);
         };
         t["hudfade"] = [](const Words&) { HUD::SetFadeBar(Color(1, 0, 0, 1), 0.5f, 1.0f); };
         t["dctest"] = [](const Words&) {
@@ -256,8 +267,10 @@ const std::unordered_map<std::string_view, Handler>& Table() {
         t["skinview"] = [](const Words&) {
             if (!Console::cs) return;
             GameObject* go = Console::cs->gameObject();
-            if (auto* view = go->GetComponent<GUIDevSkinView>()) view->Start();
-            else go->AddComponent<GUIDevSkinView>();
+            if (auto* view = go->GetComponent<GUIDevSkinView>())
+                view->Start();
+            else
+                go->AddComponent<GUIDevSkinView>();
         };
         t["invascending"] = [](const Words& w) {
             if (auto n = Arg(w)) GUIInv::SetItemsAscendingOrder(*n == 1);
@@ -351,13 +364,14 @@ const std::unordered_map<std::string_view, Handler>& Table() {
             Prefs::SetInt("qv_demolimit", limit);
         };
         t["clientstatus"] = [](const Words&) {
-            Console::LogMessage(fmt::format("client status: isConnected {} isOffline {}", TrueFalse(Connected()),
-                                            TrueFalse(Offline())));
+            Console::LogMessage(fmt::format("client status: isConnected {} isOffline {}",
+                                            TrueFalse(Connected()), TrueFalse(Offline())));
         };
-        for (const char* word : {"sens", "zoomsens", "opt", "debugnet", "addbot", "spectator", "radarzoom", "sp",
-                                 "shoot", "testhealth", "testkill", "dcam", "indtest", "gameend", "nav", "ai",
-                                 "selectweapon", "ht", "ppp", "badge", "pprime", "testscore", "dumptxn", "testtxn",
-                                 "spectest", "theme", "reward", "day"})
+        for (const char* word :
+             {"sens",      "zoomsens", "opt",          "debugnet", "addbot", "spectator", "radarzoom",
+              "sp",        "shoot",    "testhealth",   "testkill", "dcam",   "indtest",   "gameend",
+              "nav",       "ai",       "selectweapon", "ht",       "ppp",    "badge",     "pprime",
+              "testscore", "dumptxn",  "testtxn",      "spectest", "theme",  "reward",    "day"})
             t[word] = Noop;
         return t;
     }();

@@ -4,4 +4,6 @@
 
 #include "core/Console.h"
 
-void SkinTest::Load(std::string_view name) { Console::LogMessage(fmt::format("cant load skin skins/{}.png", name)); }
+void SkinTest::Load(std::string_view name) {
+    Console::LogMessage(fmt::format("cant load skin skins/{}.png", name));
+}

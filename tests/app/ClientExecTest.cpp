@@ -30,9 +30,9 @@ TEST(ClientExec, LinesRunThroughTheConsoleAfterStartUp) {
     const auto client = ClientBinary();
     if (!std::filesystem::exists(client)) GTEST_SKIP() << "client is not built next to the tests";
     testsupport::TempDir dir;
-    const std::string out = RunAndRead("ALSOFT_DRIVERS=null '" + client.string() + "' --headless --no-render --frames 90" +
-                                " --user-dir '" + dir.path().string() +
-                                "' --exec \"log 1; fps_max 60; netstatus\" 2>&1");
+    const std::string out =
+        RunAndRead("ALSOFT_DRIVERS=null '" + client.string() + "' --headless --no-render --frames 90" +
+                   " --user-dir '" + dir.path().string() + "' --exec \"log 1; fps_max 60; netstatus\" 2>&1");
     // Each line is stored in the console in the order given.
     const size_t a = out.find("[console] log 1\n");
     const size_t b = out.find("[console] fps_max 60\n");

@@ -9,16 +9,16 @@
 #include "core/Log.h"
 #include "core/Main.h"
 #include "core/TEX.h"
-#include "engine/Screen.h"
-#include "match/Controll.h"
 #include "devtools/GUIDevPlayerData.h"
 #include "devtools/GUIDevSkinView.h"
+#include "engine/Screen.h"
 #include "inventory/GUIBuyMoney.h"
+#include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/PLH.h"
 #include "menus/GUIHome.h"
-#include "menus/GUIPlay.h"
 #include "menus/GUIOptions.h"
+#include "menus/GUIPlay.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
 #include "tests/support/EngineFixture.h"
@@ -100,12 +100,12 @@ TEST_F(ConsoleTest, SendAndEnterRunTheParsersInTheirOrderBehindTheGate) {
         const char* line;
         bool enter;  // Enter key instead of the SEND button
         int prime, hard;
-        int fps;      // target frame rate after
-        int stored;   // lines in the history after
-        int pref;     // "qvx_targetfps" after (-1: not written)
+        int fps;     // target frame rate after
+        int stored;  // lines in the history after
+        int pref;    // "qvx_targetfps" after (-1: not written)
     };
     const Case cases[] = {
-        {"fps_max 20", false, 1, 1000, 30, 1, 30},   // user parser handles it; the full one does not run
+        {"fps_max 20", false, 1, 1000, 30, 1, 30},  // user parser handles it; the full one does not run
         {"fps_max 500", false, 1, 1000, 250, 1, 250},
         {"fps_max 500", true, 1, 1000, 250, 2, 250},  // full parser (500), then the user parser (250)
         {"fps_max 500", true, 0, 1000, 250, 1, 250},  // gate shut: only the user parser
@@ -123,8 +123,10 @@ TEST_F(ConsoleTest, SendAndEnterRunTheParsersInTheirOrderBehindTheGate) {
         Main::prime = c.prime;
         GUIHome::client_hard = c.hard;
         console->command = c.line;
-        if (c.enter) console->Enter();
-        else console->Send();
+        if (c.enter)
+            console->Enter();
+        else
+            console->Send();
         EXPECT_TRUE(console->command.empty());
         EXPECT_EQ(Application::targetFrameRate(), c.fps);
         EXPECT_EQ(static_cast<int>(Console::cmdlist.size()), c.stored);
@@ -170,13 +172,16 @@ TEST_F(ConsoleTest, EngineLogKeepsErrorsWarningsAndExceptionsOnly) {
         LogType type;
         bool kept;
     };
-    for (const Case& c : {Case{LogType::Log, false}, Case{LogType::Assert, false}, Case{LogType::Warning, true},
-                          Case{LogType::Error, true}, Case{LogType::Exception, true}}) {
+    for (const Case& c :
+         {Case{LogType::Log, false}, Case{LogType::Assert, false}, Case{LogType::Warning, true},
+          Case{LogType::Error, true}, Case{LogType::Exception, true}}) {
         SCOPED_TRACE(engine::LogTypeName(c.type));
         Console::ResetStatic();
         Debug::Write(c.type, "something failed", "at Frame()");
-        if (c.kept) EXPECT_EQ(Console::loglist, (std::deque<std::string>{"something failed", "", "at Frame()"}));
-        else EXPECT_TRUE(Console::loglist.empty());
+        if (c.kept)
+            EXPECT_EQ(Console::loglist, (std::deque<std::string>{"something failed", "", "at Frame()"}));
+        else
+            EXPECT_TRUE(Console::loglist.empty());
     }
     // Disabled, the console takes no more lines.
     console->SetEnabled(false);
@@ -272,7 +277,8 @@ TEST_F(ConsoleTest, DeveloperWordsAndTheNamesTheyPassOn) {
 
     // Names handed to loaders are plain names; anything with a path in it goes nowhere.
     EXPECT_TRUE(Console::IsPlainName("dust_2.v1"));
-    for (const char* bad : {"", "../x", "a/b", "a\\b", "..", "x.."}) EXPECT_FALSE(Console::IsPlainName(bad)) << bad;
+    for (const char* bad : {"", "../x", "a/b", "a\\b", "..", "x.."})
+        EXPECT_FALSE(Console::IsPlainName(bad)) << bad;
     Console::Command("skin red");
     EXPECT_EQ(Console::loglist.back(), "cant load skin skins/red.png");
     Console::Command("skin ../red");
@@ -287,8 +293,8 @@ protected:
         ConsoleTest::SetUp();
         Items::Clear();
         Items::catoffset[4] = 100;  // first scope
-        for (auto [id, cls] : std::vector<std::pair<int, int>>{{1, 0}, {35, 3}, {51, 4}, {60, 6}, {61, 7}, {62, 8},
-                                                                {63, 9}, {64, 12}}) {
+        for (auto [id, cls] : std::vector<std::pair<int, int>>{
+                 {1, 0}, {35, 3}, {51, 4}, {60, 6}, {61, 7}, {62, 8}, {63, 9}, {64, 12}}) {
             auto item = std::make_shared<GameClass::BaseItemInfo>(id, 0, "w" + std::to_string(id));
             item->subid = cls;
             Items::iteminfo[static_cast<size_t>(id)] = item;
@@ -311,7 +317,7 @@ protected:
 TEST_F(GiveWeaponTest, SlotsScopesAndSkins) {
     client->SetOffline();
     Main::gid = 42;
-    Prefs::SetInt("qv_inv_35_3_42", 7);                // a saved scope wins over the default
+    Prefs::SetInt("qv_inv_35_3_42", 7);               // a saved scope wins over the default
     Prefs::SetInt("qvx_inv_weaponskin_wid60_42", 9);  // a saved skin
     struct Case {
         const char* line;
@@ -359,7 +365,8 @@ TEST_F(GiveWeaponTest, NothingWhileOnline) {
 TEST_F(ConsoleTest, KeysOfTheInputLine) {
     EXPECT_EQ(Console::version, "QVX V" + Application::version());
     EXPECT_EQ(Console::cs, console);
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const float w = static_cast<float>(engine::Screen::width()),
+                h = static_cast<float>(engine::Screen::height());
     EXPECT_EQ(console->rblack, engine::Rect(0, 0, w, h * 0.5f));
     EXPECT_FLOAT_EQ(console->rSend.x, w - GUIM::YRES(200));
 
