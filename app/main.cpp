@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "core/Console.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Screenshot.h"
@@ -21,9 +22,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Engine engine(cl.options);
-    // There is no console yet to run these; say what was asked.
-    for (const auto& line : cl.options.exec) engine::Debug::Logf("exec: '{}' (no console to run it yet)", line);
     if (!engine.LoadStartScene()) return 1;
+    // The --exec lines run through the console at the end of the first frame, once start-up has
+    // created every component of the start scene.
+    bool execDone = cl.options.exec.empty();
+    engine.AddHook(engine::FramePhase::EndOfFrame, [&] {
+        if (execDone) return;
+        execDone = true;
+        for (const auto& line : cl.options.exec) {
+            engine::Debug::Logf("exec: '{}'", line);
+            Console::Command(line);
+        }
+    });
     int code = engine.Run();
     if (!cl.options.screenshot.empty() && !engine::Screenshot::SaveScreen(cl.options.screenshot)) return 1;
     return code;

@@ -13,3 +13,6 @@ void DeathCam::Init() {
     go->SetActive(false);
     goDeathCam = go;
 }
+
+// Spectating comes with the rest of the death camera.
+bool DeathCam::TryFollowNextSpecPlayer(int, int) { return false; }

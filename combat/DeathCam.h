@@ -12,4 +12,7 @@ public:
     // The death or spectator camera is showing.
     static bool show;
     static Ref<GameObject> goDeathCam;
+    // Makes the spectator camera follow a player (-1: the next one in searchDirection); false when
+    // nothing changed.
+    static bool TryFollowNextSpecPlayer(int followID, int searchDirection);
 };

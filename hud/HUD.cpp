@@ -8,3 +8,9 @@ void HUD::IntiVoxel() {}
 
 // The statistics label comes with the HUD's widgets; there is nothing to write into yet.
 void HUD::UpdateStats(int, int) {}
+
+// The overlay, the bar, the icons and the labels come with the HUD's widgets.
+void HUD::AddStats(bool) {}
+void HUD::SetFadeBar(const engine::Color&, float, float) {}
+void HUD::SetFrag(int) {}
+void HUD::SetMoney(int, int) {}

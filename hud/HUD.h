@@ -13,4 +13,12 @@ public:
     static void IntiVoxel();
     // Writes the frame rate and the ping (ms) into the statistics label, when the HUD has one.
     static void UpdateStats(int fps, int ping);
+    // The frame-rate and ping overlay on or off.
+    static void AddStats(bool val);
+    // Flashes the health and armour bar in colour c for `time` seconds with strength tr.
+    static void SetFadeBar(const engine::Color& c, float time, float tr);
+    // The kill icon of a hit box.
+    static void SetFrag(int hitbox);
+    // A floating money label: kind 1 a gain, 2 a loss.
+    static void SetMoney(int kind, int value);
 };

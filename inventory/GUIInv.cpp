@@ -106,3 +106,8 @@ void GUIInv::SelectItem(int id) {
         }
     }
 }
+// The shown list comes with the inventory screen; nothing to reorder yet.
+void GUIInv::SetItemsAscendingOrder(bool) {}
+void GUIInv::SetItemsGrouping(bool) {}
+void GUIInv::SetItemsRarityOrder(int) {}
+void GUIInv::ItemsSortTest(int) {}

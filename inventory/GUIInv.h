@@ -43,4 +43,9 @@ public:
     static void AddUWeapons(bool createitems);
     // Previews the first inventory weapon of that catalogue id.
     static void SelectItem(int id);
+    // Order, grouping and filters of the shown list.
+    static void SetItemsAscendingOrder(bool val);
+    static void SetItemsGrouping(bool val);
+    static void SetItemsRarityOrder(int val);
+    static void ItemsSortTest(int val);
 };

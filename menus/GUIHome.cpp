@@ -16,6 +16,7 @@
 GUIHome* GUIHome::cs = nullptr;
 bool GUIHome::stopauth = false;
 int GUIHome::playercount = -1;
+int GUIHome::client_hard = 0;
 
 static engine::ComponentType<GUIHome> kGUIHomeType("GUIHome");
 

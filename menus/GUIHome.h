@@ -18,8 +18,10 @@ public:
     static bool stopauth;
     // Players online as last sent by the master; below 0 until then.
     static int playercount;
+    // The hard currency last received.
+    static int client_hard;
 
-    int client_hard = 0;  // the currencies and the gear last received
+    // the other currency and the gear last received
     int client_soft = 0;
     int client_gear = 0;
     Color namecolor{1, 1, 1, 1};  // the player name's colour

@@ -140,3 +140,5 @@ void GUIMain::InitAD() {
     if (Main::goCore && !Main::goCore->GetComponent<AdsMediation>())
         Main::goCore->AddComponent<AdsMediation>();
 }
+// The offline start comes with the play menu's offline maps.
+void GUIMain::DevLoadMap(std::string_view) {}

@@ -56,5 +56,7 @@ public:
     // Shows the text as the menu's error line for 10 s.
     static void SetError(std::string_view text);
     static void SetActive(bool val);
+    // Starts an offline game on the named map.
+    static void DevLoadMap(std::string_view name);
     static void SetActiveIngame(bool on);
 };

@@ -1,4 +1,6 @@
 #include "menus/GUIOptions.h"
 
 int GUIOptions::d_stats = 0;
+int GUIOptions::r_blood = 1;
+int GUIOptions::r_bullethole = 1;
 bool GUIOptions::show = false;

@@ -5,6 +5,9 @@ class GUIOptions {
 public:
     // The frame-rate and ping display is on when above 0.
     static int d_stats;
+    // 0/1 options of blood and bullet holes.
+    static int r_blood;
+    static int r_bullethole;
     static bool show;
     static void SetActive(bool on) { show = on; }
 };

@@ -6,6 +6,7 @@
 #include "net/Client.h"
 
 GUIPlay* GUIPlay::cs = nullptr;
+bool GUIPlay::debug = false;
 std::optional<GameClass::PacketStartServer> GUIPlay::pStartServer;
 std::optional<GameClass::PacketPassword> GUIPlay::pPassword;
 std::string GUIPlay::sLog;

@@ -21,6 +21,7 @@ public:
     static constexpr size_t kMaxServers = 2048;
 
     static GUIPlay* cs;
+    static bool debug;  // developer output
     int client_regions_version = -1;
     int server_regions_version = -1;
 

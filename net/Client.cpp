@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/Console.h"
 #include "core/Game.h"
 #include "core/Log.h"
 #include "core/Main.h"
@@ -73,10 +74,7 @@ void Client::UpdateKeepAlive() {
 
 void Client::OnPing() {
     if (GUIOptions::d_stats <= 0 || !cl) return;
-    // The console's frame-rate meter is not there yet; the engine's smoothed frame time stands in.
-    const float dt = Time::smoothDeltaTime();
-    const int fps = dt > 0.0f ? static_cast<int>(std::lround(1.0f / dt)) : 0;
-    HUD::UpdateStats(fps, cl->GetPingTime());
+    HUD::UpdateStats(Console::fps, cl->GetPingTime());
 }
 
 // --- connection

@@ -48,3 +48,7 @@ void DemoRec::StopRecord() {
 void DemoRec::StopDemo() {
     play = false;
 }
+
+// Saving and playback come with the rest of the recorder.
+void DemoRec::LimitDemo(int) {}
+void DemoRec::PlayDemo(std::string_view) {}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 class DemoRec {
@@ -25,6 +26,10 @@ public:
     static void Init();
     static bool IsInitialized();
     static void AllowRecord(bool on) { active = on; }
+    // Keep at most this many demo files (0: no limit).
+    static void LimitDemo(int limit);
+    // Loads a demo file of the "Demos" folder and plays it back.
+    static void PlayDemo(std::string_view file);
 
     // A new empty recording when recording is allowed.
     static void StartRecord();

@@ -210,6 +210,12 @@ void MasterClient::send_ping() {
     Send();
 }
 
+void MasterClient::send_command(std::string_view text) {
+    NET::BEGIN_WRITE(kMarker, 9);
+    NET::WRITE_STRING(text);
+    Send();
+}
+
 void MasterClient::send_fullstats() {
     NET::BEGIN_WRITE(kMarker, 16);
     Send();
@@ -242,12 +248,6 @@ void MasterClient::send_devicecheck(int build, std::string_view model) {
 void MasterClient::send_name(std::string_view name) {
     NET::BEGIN_WRITE(kMarker, 2);
     NET::WRITE_STRING(name);
-    Send();
-}
-
-void MasterClient::send_command(std::string_view command) {
-    NET::BEGIN_WRITE(kMarker, 9);
-    NET::WRITE_STRING(command);
     Send();
 }
 

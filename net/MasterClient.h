@@ -75,6 +75,8 @@ public:
     void send_authgoogle(std::string_view part1, std::string_view part2);
     void send_authapple(std::string_view part1, std::string_view part2, std::string_view userid);
     void send_ping();
+    // A console command for the master server to authorise and run.
+    void send_command(std::string_view text);
     // The requests a login answer leads to.
     void send_fullstats();
     void send_money();
@@ -83,7 +85,6 @@ public:
     void send_devicecheck(int build, std::string_view model);
     // The requests of the menus, the inventory, the shop and the rewards.
     void send_name(std::string_view name);
-    void send_command(std::string_view command);
     void send_wp();
     void send_buywp(int item, int level);
     void send_softbonus();

@@ -10,4 +10,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    // The console's test calls; the advert SDK stand-in comes with the platform services.
+    void GetInterstitialAd() {}
+    void GetRewardedAd() {}
 };

@@ -131,6 +131,9 @@ public:
     // An empty world of x * y * z 16-block units; nothing when a world exists. Refuses (with an
     // error line) negative sizes, a bad CHUNK_SIZE and grids over kMaxGridCells.
     static void Create(int x, int y, int z, std::string_view containerName, engine::Vector3Int position);
+    // Replaces the world with the map file "Maps/" + mapname (or with mapdata when given).
+    static void LoadBin(std::string_view mapname, std::string_view containerName, engine::Vector3Int position,
+                        const uint8_t* mapdata, int maplen);
     // Destroys the world's scene objects and forgets the grid, the dynamic glass list and the
     // entities. Sizes, container and work grids stay.
     static void Clear();

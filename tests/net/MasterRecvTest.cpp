@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/Console.h"
 #include "core/DataPack.h"
 #include "core/Items.h"
 #include "core/Lang.h"
@@ -652,7 +654,7 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          [](T& t) { EXPECT_TRUE(t.Saw("craft finished: skin 17")); }},
         {"purchase from the home screen runs the console command", 99, [] { NET::WRITE_BYTE(1); },
          [](T& t) {
-             EXPECT_TRUE(t.Saw("console command: buymoney"));
+             EXPECT_EQ(Console::cmdlist, std::deque<std::string>{"buymoney"});
              EXPECT_FALSE(GUIShop::show);
          }},
         {"purchase from the shop opens its money page", 99, [] { NET::WRITE_BYTE(0); },
@@ -664,12 +666,15 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          }},
         {"purchase value 2 does nothing", 99, [] { NET::WRITE_BYTE(2); },
          [](T& t) {
-             EXPECT_FALSE(t.Saw("console command"));
+             EXPECT_TRUE(Console::cmdlist.empty());
              EXPECT_FALSE(GUIShop::show);
              EXPECT_FALSE(t.shop->moneypage);
          }},
         {"console line", 111, [] { NET::WRITE_STRING("maintenance at 3"); },
-         [](T& t) { EXPECT_TRUE(t.Saw("console: maintenance at 3")); }},
+         [](T&) {
+             ASSERT_FALSE(Console::loglist.empty());
+             EXPECT_NE(Console::loglist.back().find("maintenance at 3"), std::string::npos);
+         }},
         {"name result", 2, [] { NET::WRITE_BYTE(0); },
          [](T& t) {
              EXPECT_EQ(t.name->resulttext, "Your name has been changed");
@@ -742,6 +747,7 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
         SCOPED_TRACE(c.what);
         MakeScreens();
         log.clear();
+        Console::ResetStatic();
         c.setup(*this);
         Deliver(c.id, c.payload);
         c.check(*this);

@@ -1,0 +1,4 @@
+#include "devtools/GUIDevWeaponAnimator.h"
+
+GUIDevWeaponAnimator* GUIDevWeaponAnimator::cs = nullptr;
+bool GUIDevWeaponAnimator::show = false;

@@ -1,0 +1,11 @@
+// The weapon animation editor. So far opening it and the frame fix the console calls.
+#pragma once
+
+class GUIDevWeaponAnimator {
+public:
+    static GUIDevWeaponAnimator* cs;  // none until the editor exists
+    static bool show;
+    static void SetActive(bool val) { show = val; }
+    // Copies the weapon's rest pose into the last frame (or frames 0 and last) of the animation.
+    void FixAnimFrame(bool lastframe) { (void)lastframe; }
+};

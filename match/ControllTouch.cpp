@@ -1,0 +1,6 @@
+#include "match/ControllTouch.h"
+
+bool ControllTouch::debug = false;
+
+// The chat input and its word filter come with the touch controls.
+void ControllTouch::SendChatMsg(std::string_view) {}
