@@ -131,7 +131,9 @@ void UdpSocket::Run() {
                 timeout = static_cast<int>(ms) + 1;
             }
         }
-        pollfd p[2] = {{m_wake, POLLIN, 0}, {m_fd, static_cast<short>(armed ? POLLIN : 0), 0}};
+        // Unarmed, the socket is left out altogether: a pending error (a refused port) would wake
+        // the poll at once and keep waking it.
+        pollfd p[2] = {{m_wake, POLLIN, 0}, {armed ? m_fd : -1, POLLIN, 0}};
         const int rc = ::poll(p, 2, timeout);
         if (rc < 0 && errno != EINTR) break;
         if (rc <= 0) continue;

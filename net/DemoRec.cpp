@@ -307,7 +307,6 @@ void DemoRec::UpdateDemo() {
         if (!play) return;  // a handler left the match, which ended playback
         if (AutoStop()) return;
     }
-    if (play) AutoStop();
 }
 
 bool DemoRec::AutoStop() {

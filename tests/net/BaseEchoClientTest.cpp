@@ -156,4 +156,28 @@ TEST_F(EchoClient, AbandonedFrameOrUnparsedAddressSendsNothing) {
     EXPECT_FALSE(peer.Receive(100));
 }
 
+TEST_F(EchoClient, ARefusedPortUsesUpItsReceiptAndANewPeerIsAnsweredOnTheSameSocket) {
+    int closedPort = 0;
+    {
+        ScriptedUdpPeer gone;
+        closedPort = gone.Port();
+    }
+    echo.Set("127.0.0.1", closedPort);
+    Send(1);
+    ASSERT_NE(echo.client, nullptr);
+    EXPECT_TRUE(WaitReceiptsUsed()) << "the refusal ends the receipt";
+    echo.Update();
+    EXPECT_TRUE(received.empty());
+
+    const auto* socket = echo.client.get();
+    echo.Set("127.0.0.1", peer.Port());
+    Send(2);
+    EXPECT_EQ(echo.client.get(), socket);
+    const int port = TakeRequest();
+    const Bytes answer{244, 2, 4, 0};
+    ASSERT_TRUE(peer.SendTo(port, answer));
+    PumpUntil(1);
+    EXPECT_EQ(received, std::vector<Bytes>{answer});
+}
+
 }  // namespace
