@@ -1,8 +1,8 @@
 #include "net/DemoRec.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -211,7 +211,8 @@ void DemoRec::LimitDemoFiles() {
     const size_t excess = files.size() - static_cast<size_t>(limitdemo);
     for (size_t i = 0; i < excess; ++i) {
         fs::remove(files[i].second, ec);
-        if (ec) engine::Debug::LogWarningf("demo: cannot delete {}: {}", files[i].second.string(), ec.message());
+        if (ec)
+            engine::Debug::LogWarningf("demo: cannot delete {}: {}", files[i].second.string(), ec.message());
     }
 }
 

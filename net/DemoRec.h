@@ -40,9 +40,9 @@ public:
     static constexpr std::string_view kFolder = "Demos";
     static constexpr std::string_view kExtension = ".qvdm0";
 
-    static bool active;  // recording is allowed
-    static bool record;  // a recording runs
-    static bool play;    // a demo plays back
+    static bool active;    // recording is allowed
+    static bool record;    // a recording runs
+    static bool play;      // a demo plays back
     static int limitdemo;  // demo files kept; 0 keeps all
     static std::string demoname;
     static std::vector<RecData> plist;

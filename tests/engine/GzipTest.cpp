@@ -36,8 +36,8 @@ TEST(Gzip, DamagedOrShortStreamsGiveNothing) {
     auto badCrc = gz;
     badCrc[gz.size() - 6] ^= 1;
     const std::vector<uint8_t> cases[] = {
-        {}, {0x1f, 0x8b}, std::vector<uint8_t>(gz.begin(), gz.end() - 1), flipped, badCrc,
-        std::vector<uint8_t>(100, 0xff)};
+        {},      {0x1f, 0x8b}, std::vector<uint8_t>(gz.begin(), gz.end() - 1),
+        flipped, badCrc,       std::vector<uint8_t>(100, 0xff)};
     for (const auto& c : cases) EXPECT_FALSE(GzipDecompress(c, 1 << 20)) << c.size();
     // Bytes after a complete stream are ignored.
     auto trailing = gz;

@@ -62,8 +62,8 @@ Bytes DemoFileBytes(const Bytes& raw) {
 
 void WriteFile(const fs::path& p, const Bytes& bytes) {
     fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes ReadFile(const fs::path& p) {
@@ -84,7 +84,8 @@ std::vector<Record> ReadDemoFile(const fs::path& p) {
         Record r;
         std::memcpy(&r.time, raw->data() + pos, 4);
         const size_t len = (*raw)[pos + 6] | (*raw)[pos + 7] << 8;
-        r.frame.assign(raw->begin() + static_cast<long>(pos + 4), raw->begin() + static_cast<long>(pos + 4 + len));
+        r.frame.assign(raw->begin() + static_cast<long>(pos + 4),
+                       raw->begin() + static_cast<long>(pos + 4 + len));
         out.push_back(r);
         pos += 4 + len;
     }
@@ -95,7 +96,8 @@ std::vector<Record> ReadDemoFile(const fs::path& p) {
 std::vector<std::string> DemoFiles() {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(DemoRec::DemoFolder(), ec)) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(DemoRec::DemoFolder(), ec))
+        names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -152,6 +154,27 @@ protected:
     float now = 1.0f;
 };
 
+TEST_F(DemoRecTest, StartUpAllowsRecordingFromTheStoredSetting) {
+    struct Case {
+        std::optional<int> stored;
+        bool allowed;
+        const char* line;
+    };
+    const Case cases[] = {{std::nullopt, false, "DEMOREC DISABLED"},
+                          {0, false, "DEMOREC DISABLED"},
+                          {1, true, "DEMOREC ENABLED"},
+                          {-2, false, "DEMOREC DISABLED"}};
+    for (const auto& c : cases) {
+        engine::Prefs::DeleteKey("qv_demorec");
+        if (c.stored) engine::Prefs::SetInt("qv_demorec", *c.stored);
+        DemoRec::active = !c.allowed;
+        log.clear();
+        DemoRec::Init();
+        EXPECT_EQ(DemoRec::active, c.allowed) << c.line;
+        EXPECT_TRUE(Logged(c.line));
+    }
+}
+
 TEST_F(DemoRecTest, TenFramesMakeAFileOfExactlyThoseFramesAndTimesNineMakeNone) {
     for (int count : {9, 10}) {
         SCOPED_TRACE(count);
@@ -183,10 +206,8 @@ TEST_F(DemoRecTest, NamesUseTheTwelveHourClockAndATakenNameGetsANumber) {
         const char* name;
     };
     const Case cases[] = {
-        {At(13, 5, 9), "20260302_010509"},
-        {At(1, 5, 9), "20260302_010509"},
-        {At(0, 30, 0), "20260302_123000"},
-        {At(12, 0, 1), "20260302_120001"},
+        {At(13, 5, 9), "20260302_010509"},   {At(1, 5, 9), "20260302_010509"},
+        {At(0, 30, 0), "20260302_123000"},   {At(12, 0, 1), "20260302_120001"},
         {At(23, 59, 59), "20260302_115959"},
     };
     for (const auto& c : cases) EXPECT_EQ(DemoRec::DemoName(c.t), c.name);
@@ -214,8 +235,8 @@ TEST_F(DemoRecTest, TheLimitKeepsTheNewestFilesByCreationTime) {
     // system keeps creation times, so that only the creation time can pick d9.
     struct statx sx {};
     WriteFile(dir / "probe", {1});
-    const bool hasBirth = ::statx(AT_FDCWD, (dir / "probe").c_str(), 0, STATX_BTIME, &sx) == 0 &&
-                          (sx.stx_mask & STATX_BTIME);
+    const bool hasBirth =
+        ::statx(AT_FDCWD, (dir / "probe").c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME);
     fs::remove(dir / "probe");
     const auto base = fs::file_time_type::clock::now();
     for (int i = 9; i >= 0; --i) {
@@ -261,9 +282,9 @@ TEST_F(DemoRecTest, PlaybackKeepsTheRecordedPaceAndReturnsToTheMenuAtTheEnd) {
         bool playing;
     };
     const Moment steps[] = {
-        {10.0f, -1, true},  // not yet due: the first frame needs some real time to pass
-        {10.01f, 1, true},  {10.5f, 1, true},  // 0.5 s is not yet past 0.5 s
-        {10.51f, 2, true},  {11.0f, 4, false},  // two due frames in one program frame, then the end
+        {10.0f, -1, true},                     // not yet due: the first frame needs some real time to pass
+        {10.01f, 1, true}, {10.5f, 1, true},   // 0.5 s is not yet past 0.5 s
+        {10.51f, 2, true}, {11.0f, 4, false},  // two due frames in one program frame, then the end
     };
     for (const auto& s : steps) {
         now = s.at;
@@ -306,7 +327,7 @@ TEST_F(DemoRecTest, DamagedOrHostileFilesLoadBoundedOrNotAtAll) {
     Bytes huge = good;
     PutFloat(huge, 3.0f);
     huge.insert(huge.end(), {245, 202, 0xff, 0xff, 9});  // claims 65535 bytes, has 5
-    Bytes zeroLengths(64, 0);  // records whose frames claim no length at all
+    Bytes zeroLengths(64, 0);                            // records whose frames claim no length at all
     const Bytes gzipOfNothing = DemoFileBytes({});
     Bytes notGzip{0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     Bytes cutGzip = DemoFileBytes(good);
@@ -413,9 +434,9 @@ std::ostream& operator<<(std::ostream& os, const MatchState& s) {
 class RecordedRound : public DemoRecTest {
 protected:
     MatchState Snapshot() const {
-        MatchState s{Controll::localid, Controll::gamemode, GUIMain::clientauth, Game::winteam,
-                     GameEnd::started,  GUIPlay::iSelectModeCount, Map::mapname, GUIPlay::sLog,
-                     GUIMain::show,     GUIMain::showingame, GUIPlay::inConnect, {}};
+        MatchState s{Controll::localid, Controll::gamemode,        GUIMain::clientauth, Game::winteam,
+                     GameEnd::started,  GUIPlay::iSelectModeCount, Map::mapname,        GUIPlay::sLog,
+                     GUIMain::show,     GUIMain::showingame,       GUIPlay::inConnect,  {}};
         for (const auto& l : log)
             if (l.message.rfind("notification", 0) == 0) s.notifications.push_back(l.message);
         return s;
@@ -449,8 +470,7 @@ TEST_F(RecordedRound, ReplaysToTheFinalStateOfTheLiveRun) {
          false, true},
         {"the match ends and the end-of-match sequence leaves",
          with({JoinReply(7, 5, "dust")}, {Frame(17).B(1).b}), true, true},
-        {"the server turns the join away as full",
-         with({}, {Frame(16).B(0).b}), false, false},
+        {"the server turns the join away as full", with({}, {Frame(16).B(0).b}), false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

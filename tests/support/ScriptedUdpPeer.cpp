@@ -58,7 +58,8 @@ std::optional<ScriptedUdpPeer::Datagram> ScriptedUdpPeer::Receive(int timeoutMs)
     d.bytes.resize(65536);
     sockaddr_in from{};
     socklen_t len = sizeof(from);
-    const ssize_t n = ::recvfrom(m_fd, d.bytes.data(), d.bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
+    const ssize_t n =
+        ::recvfrom(m_fd, d.bytes.data(), d.bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
     if (n < 0) return std::nullopt;
     d.bytes.resize(static_cast<size_t>(n));
     d.fromPort = ntohs(from.sin_port);
