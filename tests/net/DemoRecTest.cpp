@@ -1,0 +1,512 @@
+// The demo recorder and player: the file layout and the 10-frame threshold, the names and the
+// never-replace rule, the file limit by creation time, playback pace and the return to the menu,
+// damaged files, which transport ends a recording, and a round recorded from a scripted game server
+// and played back to the same final state.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "core/Console.h"
+#include "engine/Gzip.h"
+#include "engine/Prefs.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "tests/net/GameClientTestUtil.h"
+
+using gctest::Bytes;
+using gctest::Frame;
+using testsupport::ScriptedTcpPeer;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Record {
+    float time;
+    Bytes frame;
+    bool operator==(const Record&) const = default;
+};
+
+Bytes JoinReply(int slot, int mode, std::string_view map) {
+    return Frame(0).B(0).B(slot).B(mode).Z(map).b;
+}
+
+void PutFloat(Bytes& out, float f) {
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// The records as the file's stream holds them.
+Bytes EncodeRecords(const std::vector<Record>& records) {
+    Bytes raw;
+    for (const auto& r : records) {
+        PutFloat(raw, r.time);
+        raw.insert(raw.end(), r.frame.begin(), r.frame.end());
+    }
+    return raw;
+}
+
+Bytes DemoFileBytes(const Bytes& raw) {
+    Bytes file{0, 0, 0, 0, 0};
+    const auto gz = engine::GzipCompress(raw);
+    file.insert(file.end(), gz->begin(), gz->end());
+    return file;
+}
+
+void WriteFile(const fs::path& p, const Bytes& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// An independent reader of a demo file: prefix, then records cut by their frames' length fields.
+std::vector<Record> ReadDemoFile(const fs::path& p) {
+    const Bytes file = ReadFile(p);
+    EXPECT_GE(file.size(), 5u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 5), (Bytes{0, 0, 0, 0, 0}));
+    const auto raw = engine::GzipDecompress(std::span(file).subspan(5), 1 << 24);
+    EXPECT_TRUE(raw);
+    std::vector<Record> out;
+    size_t pos = 0;
+    while (raw && pos + 8 <= raw->size()) {
+        Record r;
+        std::memcpy(&r.time, raw->data() + pos, 4);
+        const size_t len = (*raw)[pos + 6] | (*raw)[pos + 7] << 8;
+        r.frame.assign(raw->begin() + static_cast<long>(pos + 4),
+                       raw->begin() + static_cast<long>(pos + 4 + len));
+        out.push_back(r);
+        pos += 4 + len;
+    }
+    EXPECT_TRUE(raw && pos == raw->size()) << "the stream ends after the last record";
+    return out;
+}
+
+std::vector<std::string> DemoFiles() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(DemoRec::DemoFolder(), ec))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+engine::DateTime At(int hour, int minute, int second) {
+    engine::DateTime t;
+    t.year = 2026;
+    t.month = 3;
+    t.day = 2;
+    t.hour = hour;
+    t.minute = minute;
+    t.second = second;
+    return t;
+}
+
+class DemoRecTest : public gctest::GameClientFixture {
+protected:
+    void SetUp() override {
+        GameClientFixture::SetUp();
+        DemoRec::limitdemo = 10;
+        DemoRec::ppos = 0;
+        DemoRec::demoname.clear();
+        BaseClient::SetRealTimeSource([this] { return now; });
+        engine::Time::SetLocalDateOverride(At(13, 5, 9));
+    }
+    void TearDown() override {
+        engine::Time::SetLocalDateOverride(std::nullopt);
+        GameClientFixture::TearDown();
+        DemoRec::limitdemo = 10;
+    }
+
+    // A recording of `count` frames (ids from firstId up), each received 0.25 s after the one before.
+    std::vector<Record> RecordFrames(int count, int firstId = 200) {
+        DemoRec::active = true;
+        DemoRec::StartRecord();
+        std::vector<Record> made;
+        for (int i = 0; i < count; ++i) {
+            now += 0.25f;
+            const Bytes f = Frame(firstId + i).B(i).S(1000 + i).b;
+            DemoRec::AddPacket(f, static_cast<int>(f.size()));
+            made.push_back({now, f});
+        }
+        return made;
+    }
+
+    // Frames on the real-time clock until playback ends or `frames` frames passed.
+    void PlayOut(float dt = 0.05f, int frames = 1000) {
+        for (int i = 0; i < frames && DemoRec::isDemo(); ++i) {
+            now += dt;
+            Step(1, 0.0f);
+        }
+    }
+
+    float now = 1.0f;
+};
+
+TEST_F(DemoRecTest, StartUpAllowsRecordingFromTheStoredSetting) {
+    struct Case {
+        std::optional<int> stored;
+        bool allowed;
+        const char* line;
+    };
+    const Case cases[] = {{std::nullopt, false, "DEMOREC DISABLED"},
+                          {0, false, "DEMOREC DISABLED"},
+                          {1, true, "DEMOREC ENABLED"},
+                          {-2, false, "DEMOREC DISABLED"}};
+    for (const auto& c : cases) {
+        engine::Prefs::DeleteKey("qv_demorec");
+        if (c.stored) engine::Prefs::SetInt("qv_demorec", *c.stored);
+        DemoRec::active = !c.allowed;
+        Console::ResetStatic();
+        DemoRec::Init();
+        EXPECT_EQ(DemoRec::active, c.allowed) << c.line;
+        ASSERT_FALSE(Console::loglist.empty());
+        EXPECT_EQ(Console::loglist.back(), c.line);
+    }
+}
+
+TEST_F(DemoRecTest, TenFramesMakeAFileOfExactlyThoseFramesAndTimesNineMakeNone) {
+    for (int count : {9, 10}) {
+        SCOPED_TRACE(count);
+        fs::remove_all(DemoRec::DemoFolder());
+        const auto made = RecordFrames(count);
+        DemoRec::StopRecord();
+        EXPECT_FALSE(DemoRec::record);
+        EXPECT_TRUE(DemoRec::plist.empty());
+        const fs::path file = DemoRec::DemoFolder() / "20260302_010509.qvdm0";
+        ASSERT_EQ(fs::exists(file), count >= 10);
+        if (count >= 10) {
+            EXPECT_EQ(ReadDemoFile(file), made);
+            // The player reads back what the recorder wrote, ids included.
+            ASSERT_TRUE(DemoRec::Load("20260302_010509"));
+            ASSERT_EQ(DemoRec::plist.size(), made.size());
+            for (size_t i = 0; i < made.size(); ++i) {
+                EXPECT_EQ(DemoRec::plist[i].Buffer, made[i].frame);
+                EXPECT_EQ(DemoRec::plist[i].Len, static_cast<int>(made[i].frame.size()));
+                EXPECT_EQ(DemoRec::plist[i].time, made[i].time);
+                EXPECT_EQ(DemoRec::plist[i].packetid, 200 + static_cast<int>(i));
+            }
+        }
+    }
+}
+
+TEST_F(DemoRecTest, NamesUseTheTwelveHourClockAndATakenNameGetsANumber) {
+    struct Case {
+        engine::DateTime t;
+        const char* name;
+    };
+    const Case cases[] = {
+        {At(13, 5, 9), "20260302_010509"},   {At(1, 5, 9), "20260302_010509"},
+        {At(0, 30, 0), "20260302_123000"},   {At(12, 0, 1), "20260302_120001"},
+        {At(23, 59, 59), "20260302_115959"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DemoRec::DemoName(c.t), c.name);
+
+    // 13:05:09 and 01:05:09 name the same file: the second recording is kept beside the first.
+    for (int i = 0; i < 3; ++i) {
+        engine::Time::SetLocalDateOverride(At(i == 1 ? 1 : 13, 5, 9));
+        RecordFrames(10, 10 * i);
+        DemoRec::StopRecord();
+    }
+    EXPECT_EQ(DemoFiles(), (std::vector<std::string>{"20260302_010509.qvdm0", "20260302_010509_1.qvdm0",
+                                                     "20260302_010509_2.qvdm0"}));
+    const char* names[] = {"20260302_010509", "20260302_010509_1", "20260302_010509_2"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(DemoRec::Load(names[i]));
+        ASSERT_FALSE(DemoRec::plist.empty());
+        EXPECT_EQ(DemoRec::plist[0].packetid, 10 * i) << names[i];
+    }
+}
+
+TEST_F(DemoRecTest, TheLimitKeepsTheNewestFilesByCreationTime) {
+    const fs::path dir = DemoRec::DemoFolder();
+    fs::create_directories(dir);
+    // Created d9 first (oldest) down to d0; the modification times say the opposite where the file
+    // system keeps creation times, so that only the creation time can pick d9.
+    struct statx sx {};
+    WriteFile(dir / "probe", {1});
+    const bool hasBirth =
+        ::statx(AT_FDCWD, (dir / "probe").c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME);
+    fs::remove(dir / "probe");
+    const auto base = fs::file_time_type::clock::now();
+    for (int i = 9; i >= 0; --i) {
+        const fs::path p = dir / fmt::format("d{}.qvdm0", i);
+        WriteFile(p, {0});
+        if (hasBirth) fs::last_write_time(p, base + std::chrono::hours(10 - i));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    WriteFile(dir / "notes.txt", {0});
+
+    RecordFrames(10);
+    DemoRec::StopRecord();
+    auto files = DemoFiles();
+    EXPECT_EQ(std::count(files.begin(), files.end(), "d9.qvdm0"), 0);
+    EXPECT_EQ(std::count(files.begin(), files.end(), "d8.qvdm0"), 1);
+    EXPECT_EQ(std::count(files.begin(), files.end(), "20260302_010509.qvdm0"), 1);
+    EXPECT_EQ(files.size(), 11u) << "ten demos and the file that is no demo";
+
+    DemoRec::LimitDemo(-3);  // negative keeps all, like 0
+    EXPECT_EQ(DemoRec::limitdemo, 0);
+    for (int i = 0; i < 2; ++i) {
+        RecordFrames(10);
+        DemoRec::StopRecord();
+    }
+    EXPECT_EQ(DemoFiles().size(), 13u);
+}
+
+TEST_F(DemoRecTest, PlaybackKeepsTheRecordedPaceAndReturnsToTheMenuAtTheEnd) {
+    WriteFile(DemoRec::DemoFolder() / "pace.qvdm0", DemoFileBytes(EncodeRecords({
+                                                        {100.0f, JoinReply(1, 4, "")},
+                                                        {100.5f, JoinReply(2, 4, "")},
+                                                        {100.6f, JoinReply(3, 4, "")},
+                                                        {100.7f, JoinReply(4, 4, "")},
+                                                    })));
+    now = 10.0f;
+    DemoRec::PlayDemo("pace");
+    ASSERT_TRUE(DemoRec::isDemo());
+    EXPECT_EQ(DemoRec::demoname, "pace");
+    EXPECT_EQ(DemoRec::timeoffset, 100.0f);
+    struct Moment {
+        float at;
+        int slot;
+        bool playing;
+    };
+    const Moment steps[] = {
+        {10.0f, -1, true},                     // not yet due: the first frame needs some real time to pass
+        {10.01f, 1, true}, {10.5f, 1, true},   // 0.5 s is not yet past 0.5 s
+        {10.51f, 2, true}, {11.0f, 4, false},  // two due frames in one program frame, then the end
+    };
+    for (const auto& s : steps) {
+        now = s.at;
+        Step(1, 0.0f);
+        EXPECT_EQ(Controll::localid, s.slot) << s.at;
+        EXPECT_EQ(DemoRec::isDemo(), s.playing) << s.at;
+    }
+    EXPECT_TRUE(GUIMain::show) << "back in the main menu";
+    EXPECT_TRUE(Logged("exit to menu"));
+
+    // A demo that does not exist, right after this one, plays nothing of either.
+    Controll::localid = -1;
+    DemoRec::PlayDemo("missing");
+    EXPECT_FALSE(DemoRec::isDemo());
+    EXPECT_TRUE(DemoRec::plist.empty());
+    PlayOut(0.5f, 4);
+    EXPECT_EQ(Controll::localid, -1);
+}
+
+TEST_F(DemoRecTest, ServerPreferenceWritesAreNotReplayed) {
+    WriteFile(DemoRec::DemoFolder() / "prefs.qvdm0",
+              DemoFileBytes(EncodeRecords({{1.0f, JoinReply(5, 1, "")},
+                                           {1.0f, Frame(201).B(1).b},
+                                           {1.1f, Frame(74).Z("qv_demo_t").Z("x").b},
+                                           {1.2f, Frame(76).Z("qv_demo_i").L(3).b}})));
+    DemoRec::PlayDemo("prefs");
+    PlayOut();
+    EXPECT_FALSE(DemoRec::isDemo());
+    EXPECT_EQ(Controll::localid, 5);
+    ASSERT_GE(client->cl->buffer.size(), 2u);
+    EXPECT_EQ(client->cl->buffer[1], 201) << "the last frame handed to the client";
+    EXPECT_FALSE(engine::Prefs::HasKey("qv_demo_t"));
+    EXPECT_FALSE(engine::Prefs::HasKey("qv_demo_i"));
+}
+
+TEST_F(DemoRecTest, DamagedOrHostileFilesLoadBoundedOrNotAtAll) {
+    const Bytes good = EncodeRecords({{1.0f, Frame(200).B(1).B(2).b}});
+    Bytes cut = EncodeRecords({{2.0f, Frame(201).L(0x04030201).L(0x08070605).b}});
+    cut.resize(cut.size() - 5);  // the data ends inside the frame
+    Bytes huge = good;
+    PutFloat(huge, 3.0f);
+    huge.insert(huge.end(), {245, 202, 0xff, 0xff, 9});  // claims 65535 bytes, has 5
+    Bytes zeroLengths(64, 0);                            // records whose frames claim no length at all
+    const Bytes gzipOfNothing = DemoFileBytes({});
+    Bytes notGzip{0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    Bytes cutGzip = DemoFileBytes(good);
+    cutGzip.resize(cutGzip.size() - 3);
+
+    struct Case {
+        const char* what;
+        std::optional<Bytes> file;  // none: no such file
+        bool ok;
+        std::vector<int> lens;  // the frames loaded
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, true, {}},
+        {"empty file", Bytes{}, false, {}},
+        {"prefix only", Bytes{0, 0, 0, 0, 0}, false, {}},
+        {"not gzip", notGzip, false, {}},
+        {"gzip cut short", cutGzip, false, {}},
+        {"no records", gzipOfNothing, true, {}},
+        {"ends inside a frame", DemoFileBytes(cut), true, {12}},
+        {"frame longer than the data", DemoFileBytes(huge), true, {6, 65535}},
+        {"zero lengths", DemoFileBytes(zeroLengths), true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path p = DemoRec::DemoFolder() / "case.qvdm0";
+        fs::remove(p);
+        if (c.file) WriteFile(p, *c.file);
+        DemoRec::plist.push_back({});  // whatever was loaded before goes
+        EXPECT_EQ(DemoRec::Load("case"), c.ok);
+        std::vector<int> lens;
+        for (const auto& r : DemoRec::plist) {
+            lens.push_back(r.Len);
+            EXPECT_EQ(r.Buffer.size(), static_cast<size_t>(r.Len));
+        }
+        EXPECT_EQ(lens, c.lens);
+    }
+    // The missing bytes of a cut record read as zeros.
+    WriteFile(DemoRec::DemoFolder() / "case.qvdm0", DemoFileBytes(cut));
+    ASSERT_TRUE(DemoRec::Load("case"));
+    EXPECT_EQ(DemoRec::plist[0].Buffer, (Bytes{245, 201, 12, 0, 1, 2, 3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(DemoRec::plist[0].time, 2.0f);
+
+    // Names never leave the demo folder.
+    WriteFile(DemoRec::DemoFolder().parent_path() / "outside.qvdm0", DemoFileBytes(good));
+    for (const char* name : {"../outside", "", "..", "a/b"}) {
+        EXPECT_FALSE(DemoRec::Load(name)) << name;
+        EXPECT_TRUE(DemoRec::plist.empty());
+    }
+    DemoRec::PlayDemo("../outside");
+    EXPECT_FALSE(DemoRec::isDemo());
+}
+
+TEST_F(DemoRecTest, OnlyTheGameTransportEndsRecordingAndPlayback) {
+    RecordFrames(12);
+    BaseClient master;  // a master or service connection
+    master.drop(true);
+    EXPECT_TRUE(DemoRec::record);
+    DemoRec::play = true;
+    master.drop(true);
+    EXPECT_TRUE(DemoRec::play);
+    DemoRec::play = false;
+
+    client->cl->drop(true);
+    EXPECT_FALSE(DemoRec::record);
+    EXPECT_EQ(DemoFiles(), std::vector<std::string>{"20260302_010509.qvdm0"});
+}
+
+TEST_F(DemoRecTest, PlayingAfterTheServerClosedKeepsThatRecordingAndRecordsNoReplay) {
+    // The server closed the connection: the transport is inactive but nothing dropped it yet.
+    RecordFrames(9);
+    const Bytes join = JoinReply(1, 0, "");
+    DemoRec::AddPacket(join, static_cast<int>(join.size()));
+    ASSERT_EQ(DemoRec::plist.size(), 10u);
+
+    DemoRec::PlayDemo("20260302_010509");  // the recording is saved first, then played
+    ASSERT_TRUE(DemoRec::isDemo());
+    EXPECT_FALSE(DemoRec::record);
+    EXPECT_EQ(DemoRec::plist.size(), 10u);
+    PlayOut();
+    EXPECT_FALSE(DemoRec::isDemo());
+    EXPECT_EQ(DemoRec::plist.size(), 10u) << "replayed frames are not recorded";
+    EXPECT_EQ(Controll::localid, 1);
+}
+
+// --- a round from a scripted game server, live and replayed
+
+struct MatchState {
+    int localid, gamemode, clientauth, winteam, gameEnds, selectModeCount;
+    std::string mapname, playLog;
+    bool menu, ingame, inConnect;
+    std::vector<std::string> notifications;
+    bool operator==(const MatchState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const MatchState& s) {
+    os << "slot " << s.localid << " mode " << s.gamemode << " auth " << s.clientauth << " win " << s.winteam
+       << " ends " << s.gameEnds << " retries " << s.selectModeCount << " map '" << s.mapname << "' menu "
+       << s.menu << " ingame " << s.ingame << " connecting " << s.inConnect << " log '" << s.playLog
+       << "' notes";
+    for (const auto& n : s.notifications) os << " [" << n << "]";
+    return os;
+}
+
+class RecordedRound : public DemoRecTest {
+protected:
+    MatchState Snapshot() const {
+        MatchState s{Controll::localid, Controll::gamemode,        GUIMain::clientauth, Game::winteam,
+                     GameEnd::started,  GUIPlay::iSelectModeCount, Map::mapname,        GUIPlay::sLog,
+                     GUIMain::show,     GUIMain::showingame,       GUIPlay::inConnect,  {}};
+        for (const auto& l : log)
+            if (l.message.rfind("notification", 0) == 0) s.notifications.push_back(l.message);
+        return s;
+    }
+};
+
+TEST_F(RecordedRound, ReplaysToTheFinalStateOfTheLiveRun) {
+    engine::SceneManager::SetBuildList({"scenes/start", "scenes/map_dust"});
+    // Frames of no handler yet (transport ping replies, ids to come) stand in for the rest of a
+    // round; the match messages join these scripts as their handlers arrive.
+    std::vector<Bytes> filler;
+    for (int i = 0; i < 4; ++i) filler.push_back(Frame(101).B(i).F(0.0f).b);
+    for (int id = 230; id < 236; ++id) filler.push_back(Frame(id).B(id).S(7).b);
+    auto with = [&](std::initializer_list<Bytes> head, std::initializer_list<Bytes> tail) {
+        std::vector<Bytes> v(head);
+        v.insert(v.end(), filler.begin(), filler.end());
+        v.insert(v.end(), tail);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Bytes> script;
+        bool leaveAfter;  // the end-of-match sequence leaves for the menu after the last frame
+        bool menu;
+    };
+    const Case cases[] = {
+        {"the server ends the match and drops with a message",
+         with({JoinReply(3, 2, "dust")},
+              {Frame(74).Z("qv_round_t").Z("x").b, Frame(76).Z("qv_round_i").L(1).b, Frame(17).B(2).b,
+               Frame(56).Z("round over").b}),
+         false, true},
+        {"the match ends and the end-of-match sequence leaves",
+         with({JoinReply(7, 5, "dust")}, {Frame(17).B(1).b}), true, true},
+        {"the server turns the join away as full", with({}, {Frame(16).B(0).b}), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(DemoRec::DemoFolder());
+        gctest::ResetStatics();
+        log.clear();
+
+        // Live: every frame from the server, a quarter second apart.
+        DemoRec::active = true;
+        {
+            ScriptedTcpPeer peer;
+            ConnectTo(peer);
+            for (size_t i = 0; i < c.script.size(); ++i) {
+                ASSERT_TRUE(peer.Send(c.script[i]));
+                ASSERT_TRUE(StepUntil([&] { return !DemoRec::record || DemoRec::plist.size() > i; }));
+                now += 0.25f;
+            }
+            if (c.leaveAfter) GUIMain::ExitToMenu();
+            ASSERT_FALSE(DemoRec::record);
+        }
+        const MatchState live = Snapshot();
+        EXPECT_EQ(live.menu, c.menu) << live;
+        const auto files = DemoFiles();
+        ASSERT_EQ(files.size(), 1u);
+
+        // Replayed: from a fresh state, through the same handlers.
+        gctest::ResetStatics();
+        log.clear();
+        DemoRec::PlayDemo(fs::path(files[0]).stem());
+        ASSERT_TRUE(DemoRec::isDemo());
+        PlayOut();
+        EXPECT_FALSE(DemoRec::isDemo());
+        EXPECT_EQ(Snapshot(), live);
+    }
+}
+
+}  // namespace
