@@ -1,8 +1,15 @@
 // Helpers of the player table.
 #pragma once
 
+#include "core/EngineNames.h"
+
 class PLHUtil {
 public:
     // Preloads the power-up templates of the voxel world.
     static void IntiVoxel();
+    // Places the planted bomb with the uid at the position; its model and marker come with the
+    // entity templates.
+    static GameObject* CreateBomb(int uid, Vector3 position);
+    // Places a power-up of kind 0-4 (armour, damage, health, reload, speed); other kinds place nothing.
+    static GameObject* CreatePowerup(int uid, Vector3 position, int kind);
 };

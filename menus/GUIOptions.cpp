@@ -1,4 +1,5 @@
 #include "menus/GUIOptions.h"
 
 int GUIOptions::d_stats = 0;
+int GUIOptions::disable_chat = 0;
 bool GUIOptions::show = false;

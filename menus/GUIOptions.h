@@ -1,10 +1,12 @@
-// The options screen. So far the statistics option and opening and closing.
+// The options screen. So far the statistics and chat options and opening and closing.
 #pragma once
 
 class GUIOptions {
 public:
     // The frame-rate and ping display is on when above 0.
     static int d_stats;
+    // In-match chat is hidden when above 0.
+    static int disable_chat;
     static bool show;
     static void SetActive(bool on) { show = on; }
 };

@@ -1,0 +1,30 @@
+#include "hud/HUDInv.h"
+
+#include "core/Items.h"
+
+std::array<std::shared_ptr<GameClass::Weapon>, 6> HUDInv::wpn;
+std::array<int, 6> HUDInv::refills{};
+
+static bool IsSlot(int slot) {
+    return slot >= 0 && slot < static_cast<int>(HUDInv::wpn.size());
+}
+
+void HUDInv::AddWeapon(int slot, int itemid, int uid, int, int, int, int, int, int) {
+    if (!IsSlot(slot) || !Items::GetItem(itemid)) return;
+    auto w = std::make_shared<GameClass::Weapon>(slot);
+    w->info = Items::iteminfo[itemid];
+    w->uid = uid;
+    wpn[slot] = std::move(w);
+}
+
+void HUDInv::ClearWeapon(int slot) {
+    if (IsSlot(slot)) wpn[slot].reset();
+}
+
+void HUDInv::ClearWeapons() {
+    for (auto& w : wpn) w.reset();
+}
+
+void HUDInv::RefillWeapon(int slot) {
+    if (IsSlot(slot) && wpn[slot]) ++refills[slot];
+}
