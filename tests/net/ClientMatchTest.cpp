@@ -815,3 +815,93 @@ TEST_F(MatchPreferences, DemoPlaybackLeavesPreferencesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scripted game server plays a short round: the join, two players, spawns, a move, a shot, a kill,
+// the stats and scores, the round end and the game end.
+TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
+    engine::SceneManager::SetBuildList({"scenes/start", "scenes/null", "scenes/map_vorndust"});
+    Item(40, 3);  // a rifle
+    Item(41, 6);  // a knife
+    ScriptedTcpPeer peer;
+    ConnectTo(peer);
+    ASSERT_EQ(ReceiveIds(peer), std::vector<int>{0});
+
+    std::vector<Frame> round = {
+        Frame(0).B(0).B(0).B(2).Z("vorndust"),
+        Frame(2).B(0).Z("Me").B(0).L(4242).B(1).B(2).B(0),
+        Frame(2).B(1).Z("Foe").B(1).L(777).B(2).B(4).B(1),  // skin 4 is no skin of team 1
+        Frame(6).B(0).V(1, 1, 1).F(0),
+        Frame(6).B(1).V(10, 1, 10).F(180),
+        Frame(26).B(1).B(40).B(0).B(0).B(0).B(0).B(0).B(0),
+        Frame(26).B(0).B(41).B(5).B(0).B(0).B(0).B(0).B(0),
+        Frame(13).B(1).B(0),
+        Frame(1).B(1).V(11, 1, 10).F(5).F(170).B(4),
+        Frame(8).B(1).B(0).B(2),
+        Frame(9).B(0).S(70).B(0),
+        Frame(10).B(0).B(1).B(3).B(41),
+        Frame(22).B(0).B(1).B(0).B(0).S(1200),
+        Frame(22).B(1).B(0).B(0).B(1).S(800),
+        Frame(46).B(0).S(1200),
+        Frame(12).B(1).B(0),
+        Frame(45).B(1).B(0).B(0),
+        Frame(17).B(0),
+    };
+    for (const Frame& f : round) ASSERT_TRUE(peer.Send(f.b));
+    ASSERT_TRUE(StepUntil([] { return GameEnd::started > 0; }, 5000));
+
+    EXPECT_EQ(Controll::localid, 0);
+    EXPECT_EQ(Map::mapname, "vorndust");
+    PlayerData* me = PLH::Get(0);
+    PlayerData* foe = PLH::Get(1);
+    ASSERT_TRUE(me && foe);
+    EXPECT_TRUE(me->localplayer);
+    EXPECT_FALSE(foe->localplayer);
+    EXPECT_EQ(me->skin, 2);
+    EXPECT_EQ(foe->skin, 1);
+
+    // The local spawn was answered; nothing else of the round needs an answer.
+    EXPECT_EQ(ReceiveIds(peer), std::vector<int>{6});
+
+    // The foe spawned, walked and shot with the rifle it was given; the local player took the hit.
+    EXPECT_EQ(foe->prevPos, Vector3(10, 1, 10));
+    EXPECT_EQ(foe->Pos, Vector3(11, 1, 10));
+    EXPECT_EQ(foe->Rot[1], 170);
+    EXPECT_EQ(foe->move[1], 1);
+    ASSERT_TRUE(foe->currwpn);
+    EXPECT_EQ(foe->currwpn->itemid, 40);
+    EXPECT_EQ(foe->po->tShootValue, 1.0f);
+    EXPECT_TRUE(me->po->blayerdamage);
+    EXPECT_EQ(me->health, 70);
+
+    // The local knife went to slot 2 of the inventory as well.
+    ASSERT_TRUE(me->wpn[2]);
+    EXPECT_EQ(me->wpn[2]->skinid, 5);
+    ASSERT_TRUE(HUDInv::wpn[2]);
+    EXPECT_EQ(HUDInv::refills[2], 1);
+    EXPECT_FALSE(HUDInv::wpn[0]) << "the foe's rifle is not ours";
+
+    // The kill, the stats and the end of the round and the game.
+    EXPECT_EQ(foe->health, 0);
+    EXPECT_EQ(HUDIndicator::deathmsg[0].killer, 0);
+    EXPECT_EQ(HUDIndicator::deathmsg[0].victim, 1);
+    EXPECT_EQ(HUDIndicator::deathmsg[0].hitbox, 3);
+    EXPECT_EQ(HUDIndicator::fragmsg, "GAME_KILL Foe");
+    EXPECT_EQ(me->frags, 1);
+    EXPECT_EQ(me->money, 1200);
+    EXPECT_EQ(foe->deaths, 1);
+    EXPECT_TRUE(HUDScore::dirty[0] && HUDScore::dirty[1]);
+    EXPECT_EQ(Controll::Money, 1200);
+    EXPECT_EQ(HUD::moneylabel, "1200$");
+    EXPECT_EQ(HUD::score0, 1);
+    EXPECT_EQ(HUDScore::score0, 1);
+    EXPECT_EQ(HUD::score1, 0);
+    EXPECT_TRUE(Controll::roundinfo.show);
+    EXPECT_EQ(Controll::roundinfo.team, 0);
+    EXPECT_EQ(Controll::roundinfo.reason, 0);
+    EXPECT_EQ(Game::winteam, 0);
+    EXPECT_EQ(GameEnd::started, 1);
+}
+
+}  // namespace
