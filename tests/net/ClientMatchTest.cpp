@@ -827,6 +827,7 @@ TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
     ScriptedTcpPeer peer;
     ConnectTo(peer);
     ASSERT_EQ(ReceiveIds(peer), std::vector<int>{0});
+    Step(1, 0.0f);  // the keep-alive timer starts before the join is accepted
 
     std::vector<Frame> round = {
         Frame(0).B(0).B(0).B(2).Z("vorndust"),
