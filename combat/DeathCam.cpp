@@ -1,10 +1,17 @@
 #include "combat/DeathCam.h"
 
+#include "core/PlayerData.h"
 #include "engine/Camera.h"
+#include "hud/MatchScreens.h"
+#include "match/Controll.h"
+#include "match/PLH.h"
 
 DeathCam::Mode DeathCam::mode = DeathCam::Mode::None;
 bool DeathCam::show = false;
 Ref<GameObject> DeathCam::goDeathCam;
+Vector3 DeathCam::specpos;
+Vector3 DeathCam::specrot;
+int DeathCam::followid = -1;
 
 void DeathCam::Init() {
     mode = Mode::None;
@@ -16,3 +23,35 @@ void DeathCam::Init() {
 
 // Spectating comes with the rest of the death camera.
 bool DeathCam::TryFollowNextSpecPlayer(int, int) { return false; }
+void DeathCam::SetMapSpectatePosition(Vector3 position, Vector3 rotation) {
+    specpos = position;
+    specrot = rotation;
+}
+
+void DeathCam::MapSpectatorActivate() {
+    mode = Mode::MapSpectator;
+    show = true;
+    followid = -1;
+    if (goDeathCam) {
+        goDeathCam->transform()->SetPositionAndRotation(specpos,
+                                                        Quaternion::Euler(specrot.x, specrot.y, specrot.z));
+        goDeathCam->SetActive(true);
+    }
+    GUITeam::SetActive(false);
+}
+
+void DeathCam::FollowNextPlayerOrMapCameraActivate() {
+    const GameClass::PlayerData* local = PLH::Get(Controll::localid);
+    if (local) {
+        for (int step = 1; step <= PLH::kSlots; ++step) {
+            const int id = (followid < 0 ? Controll::localid : followid) + step;
+            const GameClass::PlayerData* p = PLH::Get(id % PLH::kSlots);
+            if (!p || p->localplayer || p->team != local->team || p->health <= 0 || !p->po) continue;
+            mode = Mode::Follow;
+            show = true;
+            followid = p->id;
+            return;
+        }
+    }
+    MapSpectatorActivate();
+}

@@ -1,8 +1,25 @@
 // Impact and break effects.
 #pragma once
 
+#include <vector>
+
+#include "core/EngineNames.h"
+
 class Misc {
 public:
+    static constexpr int kMaxHoles = 64;
+
     // Loads the effect sounds and templates, each once.
     static void Init();
+    // An impact smoke puff of the colour; counted until the effect template exists.
+    static void CreateSmoke(Vector3 position, Color colour);
+    // A bullet hole facing the normal; at most kMaxHoles, the oldest reused.
+    static void CreateHole(Vector3 position, Vector3 normal);
+
+    struct Hole {
+        Vector3 pos, normal;
+    };
+    static std::vector<Hole> holes;
+    static int smokes;
+    static Color lastsmoke;
 };

@@ -1,8 +1,26 @@
 #include "combat/Shooter.h"
 
-#include "engine/Debug.h"
+#include "hud/HUDInv.h"
+#include "net/Client.h"
 
-// Until the first-person weapons exist, say what was selected.
+Shooter* Shooter::cs = nullptr;
+float Shooter::smoke_r = 0.5f;
+float Shooter::smoke_g = 0.5f;
+float Shooter::smoke_b = 0.5f;
+float Shooter::smoke_a = 0.5f;
+
+static bool HasSlot(int slot) {
+    return slot >= 0 && slot < static_cast<int>(HUDInv::wpn.size()) && HUDInv::wpn[slot];
+}
+
+void Shooter::SetAmmo(int slot, int clip_, int reserve_) {
+    if (!HasSlot(slot)) return;
+    clip[slot] = clip_;
+    reserve[slot] = reserve_;
+}
+
 void Shooter::SelectWeapon(int slot, bool, bool) {
-    engine::Debug::Logf("Shooter.SelectWeapon slot {}", slot);
+    if (!HasSlot(slot) || slot == currslot) return;
+    currslot = slot;
+    if (Client::cs) Client::cs->send_selectslot(slot);
 }

@@ -1,8 +1,30 @@
-// The local first-person weapon controller. So far weapon selection as the console calls it.
+// The local first-person weapon controller. So far the bomb-found mark, the impact smoke colour, the
+// ammunition of the six slots and the choice of the held slot; the first-person weapons come with
+// the combat subsystem.
 #pragma once
 
-class Shooter {
+#include <array>
+
+#include "core/EngineNames.h"
+
+class Shooter : public Component {
 public:
-    // Switches to the weapon of a slot.
-    static void SelectWeapon(int slot, bool skipanim, bool noautocreate);
+    static Shooter* cs;
+    // Colour of impact smoke.
+    static float smoke_r, smoke_g, smoke_b, smoke_a;
+
+    bool BombFound = false;
+    int currslot = -1;  // the held slot; negative: none
+    std::array<int, 6> clip{}, reserve{};
+
+    void Awake() override { cs = this; }
+    void OnDestroy() override {
+        if (cs == this) cs = nullptr;
+    }
+
+    // Ignores slots above 5 and empty inventory slots.
+    void SetAmmo(int slot, int clip, int reserve);
+    // Nothing for a negative slot, an empty inventory slot or the slot already held; otherwise holds
+    // it and tells the game server.
+    void SelectWeapon(int slot, bool skipanim, bool noautocreate);
 };

@@ -134,7 +134,7 @@ void Console::Give(int id) {
     HUDInv::AddWeapon(slot, id, 777, skin, config.aid[0], config.aid[1], config.aid[2], config.aid[3],
                       config.aid[4]);
     HUDInv::RefillWeapon(slot);
-    Shooter::SelectWeapon(slot, false, false);
+    if (Shooter::cs) Shooter::cs->SelectWeapon(slot, false, false);
 }
 
 namespace {

@@ -1,7 +1,18 @@
 #include "hud/HUD.h"
 
+#include <fmt/format.h>
+
+#include "match/Controll.h"
+
 int HUD::moneytype = 0;
 engine::Color HUD::color_yellow{1.0f, 0.85f, 0.0f, 1.0f};
+int HUD::score0 = 0;
+int HUD::score1 = 0;
+int HUD::timer = 0;
+bool HUD::buyzone = false;
+bool HUD::warmup = false;
+std::string HUD::moneylabel;
+std::vector<HUD::MoneyChange> HUD::moneychanges;
 
 // The power-up sprite table is filled here once sprites can be loaded.
 void HUD::IntiVoxel() {}
@@ -13,4 +24,29 @@ void HUD::UpdateStats(int, int) {}
 void HUD::AddStats(bool) {}
 void HUD::SetFadeBar(const engine::Color&, float, float) {}
 void HUD::SetFrag(int) {}
-void HUD::SetMoney(int, int) {}
+void HUD::SetScore(int team0, int team1) {
+    score0 = team0;
+    score1 = team1;
+}
+
+void HUD::SetTimer(int seconds) {
+    timer = seconds;
+}
+
+void HUD::SetBuyZone(int inside) {
+    buyzone = inside > 0;
+}
+
+void HUD::SetWarmup(int on) {
+    warmup = on == 1;
+}
+
+void HUD::FinallyUpdateMoney(int) {
+    moneylabel =
+        moneytype == 1 ? fmt::format("{} PTS", Controll::Money) : fmt::format("{}$", Controll::Money);
+}
+
+void HUD::SetMoney(int kind, int value) {
+    if (kind != 1 && kind != 2) return;
+    moneychanges.push_back({kind, value});
+}

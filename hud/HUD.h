@@ -1,5 +1,9 @@
-// The in-match interface.
+// The in-match interface: the top bar (scores, round clock, warm-up), the money labels and the buy
+// button. So far the values they show; the widgets come with the in-match interface.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 
@@ -19,6 +23,24 @@ public:
     static void SetFadeBar(const engine::Color& c, float time, float tr);
     // The kill icon of a hit box.
     static void SetFrag(int hitbox);
-    // A floating money label: kind 1 a gain, 2 a loss.
+
+    static int score0, score1;
+    static int timer;  // seconds left in the round
+    static bool buyzone;
+    static bool warmup;
+    static std::string moneylabel;
+    // Floating money labels still to be applied: kind 1 gain, 2 loss.
+    struct MoneyChange {
+        int kind = 0, value = 0;
+    };
+    static std::vector<MoneyChange> moneychanges;
+
+    static void SetScore(int team0, int team1);
+    static void SetTimer(int seconds);
+    static void SetBuyZone(int inside);
+    static void SetWarmup(int on);
+    // Writes Controll::Money into the money label.
+    static void FinallyUpdateMoney(int kind);
+    // A floating label (kind 1 "+", 2 "-") applied to Controll::Money later.
     static void SetMoney(int kind, int value);
 };

@@ -1,6 +1,62 @@
 #include "hud/HUDIndicator.h"
 
-// The rows, counters and messages come with the HUD's widgets.
-void HUDIndicator::SetDeathMsg(int, int, int, int) {}
-void HUDIndicator::SetDmgCount(int, bool, bool) {}
-void HUDIndicator::SetFragMsg(int, int, int) {}
+#include "core/EngineNames.h"
+#include "core/Lang.h"
+#include "core/PlayerData.h"
+#include "match/Controll.h"
+#include "match/PLH.h"
+#include "net/DemoRec.h"
+
+std::array<HUDIndicator::ChatLine, 5> HUDIndicator::chat;
+int HUDIndicator::chatnext = 0;
+std::array<HUDIndicator::DeathRow, 5> HUDIndicator::deathmsg;
+int HUDIndicator::deathnext = 0;
+std::string HUDIndicator::fragmsg;
+int HUDIndicator::shield = 0;
+int HUDIndicator::buytime = 0;
+int HUDIndicator::defuse = 4;
+HUDIndicator::DmgCount HUDIndicator::dmgcount;
+float HUDCrosshair::shieldmark = 0.0f;
+
+void HUDIndicator::SetChatMsg(int sender, int teamflag, const std::string& text) {
+    chat[chatnext] = {sender, teamflag, text};
+    chatnext = (chatnext + 1) % static_cast<int>(chat.size());
+}
+
+void HUDIndicator::SetDeathMsg(int killer, int victim, int hitbox, int weapon) {
+    deathmsg[deathnext] = {killer, victim, hitbox, weapon};
+    deathnext = (deathnext + 1) % static_cast<int>(deathmsg.size());
+}
+
+void HUDIndicator::SetFragMsg(int killer, int victim, int) {
+    if (DemoRec::play || killer != Controll::localid) return;
+    const GameClass::PlayerData* p = PLH::Get(victim);
+    if (!p) return;
+    fragmsg = Lang::GetString("GAME_KILL") + " " + p->playername;
+}
+
+void HUDIndicator::SetFragMsgInfo(const std::string& text) {
+    fragmsg = text;
+}
+
+void HUDIndicator::SetShield(int seconds) {
+    shield = seconds;
+}
+
+void HUDIndicator::SetBuytime(int seconds) {
+    buytime = seconds;
+}
+
+void HUDIndicator::SetDmgCount(int damage, bool headshot, bool kill) {
+    if (DemoRec::play) return;
+    dmgcount = {damage, headshot, kill};
+}
+
+void HUDIndicator::SetDefuse(int state) {
+    if (state == 1) return;
+    defuse = state;
+}
+
+void HUDCrosshair::HitmarkShield() {
+    shieldmark = Time::time() + 0.25f;
+}

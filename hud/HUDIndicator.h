@@ -1,13 +1,48 @@
-// The in-match indicators: kill feed, damage counter and centre messages. So far the calls the
-// console's test words make; the widgets come with the in-match interface.
+// The in-match indicators: chat lines, the kill feed, centre messages, the spawn-protection and
+// buy-time timers, the damage counter and the defuse bar. So far what each shows.
 #pragma once
+
+#include <array>
+#include <string>
 
 class HUDIndicator {
 public:
-    // Adds a kill-feed row.
+    struct ChatLine {
+        int sender = -1, teamflag = 0;
+        std::string text;
+    };
+    struct DeathRow {
+        int killer = -1, victim = -1, hitbox = 0, weapon = 0;
+    };
+    struct DmgCount {
+        int damage = 0;
+        bool headshot = false, kill = false;
+    };
+
+    // Five chat lines and five kill-feed rows, the oldest reused.
+    static std::array<ChatLine, 5> chat;
+    static int chatnext;
+    static std::array<DeathRow, 5> deathmsg;
+    static int deathnext;
+    static std::string fragmsg;  // the centre message
+    static int shield, buytime, defuse;
+    static DmgCount dmgcount;
+
+    static void SetChatMsg(int sender, int teamflag, const std::string& text);
     static void SetDeathMsg(int killer, int victim, int hitbox, int weapon);
-    // Shows the damage dealt, yellow for a headshot, with a kill icon for a kill.
-    static void SetDmgCount(int damage, bool headshot, bool kill);
-    // The centre message of a kill by the local player.
+    // When the killer is local and the victim's slot occupied: "GAME_KILL" with the victim's name.
     static void SetFragMsg(int killer, int victim, int flag);
+    static void SetFragMsgInfo(const std::string& text);
+    static void SetShield(int seconds);
+    static void SetBuytime(int seconds);
+    static void SetDmgCount(int damage, bool headshot, bool kill);
+    // 0 start, 2 interrupted, 3 defused, 4 hidden; 1 changes nothing.
+    static void SetDefuse(int state);
+};
+
+class HUDCrosshair {
+public:
+    // Game time until which the protected-hit marker shows.
+    static float shieldmark;
+    static void HitmarkShield();
 };

@@ -1,11 +1,22 @@
-// The local player's in-match weapon slots. So far the calls that hand a weapon to a slot; the
-// first-person weapons come with the combat code.
+// The local player's in-match inventory: six weapon slots. So far the slot records; the first-person
+// weapons and their icons come with the in-match interface.
 #pragma once
+
+#include <array>
+#include <memory>
+
+#include "core/BaseItem.h"
 
 class HUDInv {
 public:
-    // Builds the weapon of a slot with its attachments and skin, replacing what the slot held.
+    static std::array<std::shared_ptr<GameClass::Weapon>, 6> wpn;
+    // Refills of each slot, counted until the first-person ammunition exists.
+    static std::array<int, 6> refills;
+
+    // Nothing when the item has no catalogue entry or the slot is not 0-5.
     static void AddWeapon(int slot, int itemid, int uid, int skin, int muzzle, int foregrip, int magazine,
                           int scope, int stock);
+    static void ClearWeapon(int slot);
+    static void ClearWeapons();
     static void RefillWeapon(int slot);
 };

@@ -3,6 +3,8 @@
 // interface.
 #pragma once
 
+#include <array>
+
 class GUITeam {
 public:
     static bool show;
@@ -14,6 +16,16 @@ public:
     static bool show;
     // Shows the scoreboard with fresh rows, or hides it.
     static void SetActive(bool on) { show = on; }
+    static int score0, score1;
+    static void SetScore(int team0, int team1) {
+        score0 = team0;
+        score1 = team1;
+    }
+    // Rows to rewrite at the next refresh, by slot.
+    static std::array<bool, 10> dirty;
+    static void UpdateStats(int id) {
+        if (id >= 0 && id < static_cast<int>(dirty.size())) dirty[id] = true;
+    }
 };
 
 class GameEnd {

@@ -1,5 +1,6 @@
 #include "match/ControllTouch.h"
 
+bool ControllTouch::active = false;
 bool ControllTouch::debug = false;
 
 // The chat input and its word filter come with the touch controls.

@@ -1,10 +1,13 @@
-// The touch controls of a match. So far the developer flag and the chat sender the console uses.
+// The touch controls of the match. So far whether they take input, the developer flag and the chat
+// sender the console uses.
 #pragma once
 
 #include <string_view>
 
 class ControllTouch {
 public:
+    // The touch controls take input while true.
+    static bool active;
     static bool debug;  // developer output
     // Sends a chat line to the game server after the word filter.
     static void SendChatMsg(std::string_view msg);

@@ -1,20 +1,68 @@
-// The player table: every player of a match in ten slots. Only the weapon placement the shared
-// records call and the clearing of the table at a join so far; the match subsystem fills in the rest.
+// The player table: every player of a match in ten slots. So far the records of the slots and the
+// least of each table operation the game-server messages call (storing what they carry); bodies,
+// avatars, animation and effects come with the match subsystem. Every operation checks its own ids.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "core/EngineNames.h"
 #include "core/GameClassFwd.h"
 
 class PLH {
 public:
-    // Ten player slots; an empty slot holds none.
-    static std::array<std::shared_ptr<GameClass::PlayerData>, 10> player;
+    static constexpr int kSlots = 10;
+
+    // By slot 0-9; an empty slot holds none.
+    static std::array<std::shared_ptr<GameClass::PlayerData>, kSlots> player;
     static bool debug;  // developer output
+
     // Hangs a held weapon model on the body of player `pl` at body position `pos`.
     static void WeaponSetPosition_func(int pos, GameClass::PlayerData* pl,
                                        GameClass::PlayerWeaponObject* pwo);
     // Deletes every occupied slot.
     static void Clear();
+
+    // The slot's record when the id is a slot and the slot is occupied.
+    static GameClass::PlayerData* Get(int id);
+
+    static void Add(int id, const std::string& name, int team, int gid, int avatar, int skin, int prime);
+    static void Delete(int id);
+    static void Move(int id, Vector3 pos, float pitch, float yaw, int bits);
+    static void Spawn(int id, float x, float y, float z, float yaw);
+    static void UpdateData(int id, int team, int skin, int prime);
+    static void Shoot(int id);
+    static void Damage(int shooter, int victim, int hitbox);
+    static void Health(int id, int health, int armor);
+    static void Kill(int killer, int victim, int hitbox, int weapon);
+    static void SilentKill(int id);
+    static void Assist(int victim);
+    static void SelectWeapon(int id, int slot);
+    static void Reload(int id);
+    static void SetStats(int id, int field, int value);
+    static void SetStats(int id, int frags, int assists, int deaths, int money);
+    static void ClearWeapon(int id, int slot);
+    static void ClearWeapons(int id);
+    static void SetZombie(int id, int state);
+    static void KillBadge(int id, int weapon, int skin, int ufrags, int efrags, int udamage, int edamage);
+    static void AddPlayerWeapon(GameClass::PlayerData* pd, int slot, int itemid, int uid, int skin,
+                                int muzzle, int foregrip, int magazine, int scope, int stock, int preview);
+    // A thrown, dropped or spawned entity of the item; `data` is a dropped weapon's extra data.
+    static void CreateEntDynamic(int itemid, int uid, float rx, float ry, Vector3 pos, Vector3 vel, int count,
+                                 int kind, const std::optional<std::array<int, 12>>& data);
+
+    // What the badge shows, kept until the HUD's badge exists.
+    struct KillBadgeData {
+        int id = -1, weapon = 0, skin = 0, ufrags = 0, efrags = 0, udamage = 0, edamage = 0;
+    };
+    static KillBadgeData badge;
+    // The entities made by CreateEntDynamic, kept until the entity builders exist.
+    struct EntDynamic {
+        int itemid = 0, uid = 0, kind = 0;
+        Vector3 pos, vel;
+        std::optional<std::array<int, 12>> data;
+    };
+    static std::vector<EntDynamic> entdynamic;
 };

@@ -1,8 +1,28 @@
 #include "match/PLHUtil.h"
 
+#include <fmt/format.h>
+
+#include "match/CEntities.h"
+
 // The power-up templates are preloaded here once they exist.
 void PLHUtil::IntiVoxel() {}
 
 // The dumps come with the player bodies.
 void PLHUtil::DumpTransform(engine::GameObject*) {}
 void PLHUtil::DumpRaycastPlayerFixed(engine::GameObject*) {}
+GameObject* PLHUtil::CreateBomb(int uid, Vector3 position) {
+    GameObject* go = GameObject::Create(fmt::format("bomb_{}", uid));
+    go->transform()->SetPosition(position);
+    go->AddComponent<CEntBomb>()->uid = uid;
+    return go;
+}
+
+GameObject* PLHUtil::CreatePowerup(int uid, Vector3 position, int kind) {
+    if (kind < 0 || kind > 4) return nullptr;
+    GameObject* go = GameObject::Create(fmt::format("powerup_{}", uid));
+    go->transform()->SetPosition(position);
+    auto* p = go->AddComponent<CEntPowerup>();
+    p->uid = uid;
+    p->kind = kind;
+    return go;
+}

@@ -4,6 +4,7 @@
 namespace engine {
 class GameObject;
 }
+#include "core/EngineNames.h"
 
 class PLHUtil {
 public:
@@ -12,4 +13,9 @@ public:
     // Developer aids: write a body's bones, or its fixed ray-cast pose, to the engine log.
     static void DumpTransform(engine::GameObject* go);
     static void DumpRaycastPlayerFixed(engine::GameObject* go);
+    // Places the planted bomb with the uid at the position; its model and marker come with the
+    // entity templates.
+    static GameObject* CreateBomb(int uid, Vector3 position);
+    // Places a power-up of kind 0-4 (armour, damage, health, reload, speed); other kinds place nothing.
+    static GameObject* CreatePowerup(int uid, Vector3 position, int kind);
 };

@@ -3,4 +3,5 @@
 int GUIOptions::d_stats = 0;
 int GUIOptions::r_blood = 1;
 int GUIOptions::r_bullethole = 1;
+int GUIOptions::disable_chat = 0;
 bool GUIOptions::show = false;

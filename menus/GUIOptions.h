@@ -1,4 +1,4 @@
-// The options screen. So far the statistics option and opening and closing.
+// The options screen. So far the statistics and chat options and opening and closing.
 #pragma once
 
 class GUIOptions {
@@ -8,6 +8,8 @@ public:
     // 0/1 options of blood and bullet holes.
     static int r_blood;
     static int r_bullethole;
+    // In-match chat is hidden when above 0.
+    static int disable_chat;
     static bool show;
     static void SetActive(bool on) { show = on; }
 };

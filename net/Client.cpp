@@ -158,10 +158,170 @@ void Client::OnRecvPacket() {
         case 0:
             recv_auth();
             break;
+        case 1:
+            recv_pos();
+            break;
         case 2:
-        case 7:
+            recv_playerinfo();
             // Each builds a player's avatar: one per frame, the frames behind it wait for the next.
             cl->SkipFrame();
+            break;
+        case 3:
+            recv_disconnect();
+            break;
+        case 4:
+            recv_chatmsg();
+            break;
+        case 6:
+            recv_spawn();
+            break;
+        case 7:
+            recv_updateinfo();
+            cl->SkipFrame();
+            break;
+        case 8:
+            recv_attack();
+            break;
+        case 9:
+            recv_health();
+            break;
+        case 10:
+            recv_kill();
+            break;
+        case 12:
+            recv_score();
+            break;
+        case 13:
+            recv_selectslot();
+            break;
+        case 14:
+            recv_reload();
+            break;
+        case 15:
+            recv_setammo();
+            break;
+        case 18:
+            recv_protect();
+            break;
+        case 19:
+            recv_protecthit();
+            break;
+        case 20:
+            recv_timeleft();
+            break;
+        case 21:
+            recv_playerstats();
+            break;
+        case 22:
+            recv_playerstatsfull();
+            break;
+        case 23:
+            recv_playerstatsmoney();
+            break;
+        case 24:
+            recv_bullethole();
+            break;
+        case 25:
+            recv_buyzone();
+            break;
+        case 26:
+            recv_addweapon();
+            break;
+        case 27:
+            recv_forceselectweapon();
+            break;
+        case 29:
+            recv_damagecount();
+            break;
+        case 32:
+            recv_entremove();
+            break;
+        case 33:
+            recv_entdynamic();
+            break;
+        case 35:
+            recv_botai();
+            break;
+        case 42:
+            recv_entdynamicdata();
+            break;
+        case 43:
+            recv_buytime();
+            break;
+        case 45:
+            recv_roundinfo();
+            break;
+        case 46:
+            recv_money();
+            break;
+        case 47:
+            recv_entbomb();
+            break;
+        case 48:
+            recv_entbreakable();
+            break;
+        case 49:
+            recv_gibbreakable();
+            break;
+        case 50:
+            recv_spectator();
+            break;
+        case 51:
+            recv_defuse();
+            break;
+        case 52:
+            recv_bombfound();
+            break;
+        case 53:
+            recv_clearweapon();
+            break;
+        case 54:
+            recv_silentkill();
+            break;
+        case 55:
+            recv_assist();
+            break;
+        case 63:
+            recv_killbadge();
+            break;
+        case 64:
+            recv_gglist();
+            break;
+        case 65:
+            recv_ggcount();
+            break;
+        case 66:
+            recv_theme();
+            break;
+        case 67:
+            recv_warmup();
+            break;
+        case 69:
+            recv_entpowerup();
+            break;
+        case 70:
+            recv_scorebig();
+            break;
+        case 71:
+            recv_clearweaponclient();
+            break;
+        case 73:
+            recv_advert();
+            break;
+        case 74:
+            recv_74();
+            break;
+        case 75:
+            recv_75();
+            break;
+        case 76:
+            recv_76();
+            break;
+        case 77:
+            recv_77();
+            break;
+        case 80:
+            recv_80();
             break;
         case 16:
             recv_drop();
@@ -173,8 +333,8 @@ void Client::OnRecvPacket() {
             recv_dropmsg();
             break;
         default:
-            // The match and voxel world messages are answered by their own handlers; the ping reply
-            // and ids without a handler are ignored.
+            // The voxel world messages are answered by their own handlers; the ping reply and ids
+            // without a handler are ignored.
             break;
     }
 }

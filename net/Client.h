@@ -82,6 +82,63 @@ public:
     void dropreconnect();
     void DisableControl();
 
+    // --- match messages (ClientMatch.cpp)
+    void recv_pos();
+    void recv_playerinfo();
+    void recv_disconnect();
+    void recv_chatmsg();
+    void recv_spawn();
+    void recv_updateinfo();
+    void recv_attack();
+    void recv_health();
+    void recv_kill();
+    void recv_score();
+    void recv_selectslot();
+    void recv_reload();
+    void recv_setammo();
+    void recv_protect();
+    void recv_protecthit();
+    void recv_timeleft();
+    void recv_playerstats();
+    void recv_playerstatsfull();
+    void recv_playerstatsmoney();
+    void recv_bullethole();
+    void recv_buyzone();
+    void recv_addweapon();
+    void recv_forceselectweapon();
+    void recv_damagecount();
+    void recv_entremove();
+    void recv_entdynamic();
+    void recv_botai();
+    void recv_entdynamicdata();
+    void recv_buytime();
+    void recv_roundinfo();
+    void recv_money();
+    void recv_entbomb();
+    void recv_entbreakable();
+    void recv_gibbreakable();
+    void recv_spectator();
+    void recv_defuse();
+    void recv_bombfound();
+    void recv_clearweapon();
+    void recv_silentkill();
+    void recv_assist();
+    void recv_killbadge();
+    void recv_gglist();
+    void recv_ggcount();
+    void recv_theme();
+    void recv_warmup();
+    void recv_entpowerup();
+    void recv_scorebig();
+    void recv_clearweaponclient();
+    void recv_advert();
+    // The server's access to the preferences store; the cached login and sealed values excepted.
+    void recv_74();
+    void recv_75();
+    void recv_76();
+    void recv_77();
+    void recv_80();
+
     // Whether a map name of a join reply names a classic map scene of the build exactly.
     static bool IsMapOfBuild(std::string_view mapname);
 
@@ -128,5 +185,7 @@ public:
 
 private:
     void Send();
+    // Messages 33 and 42; 42 carries the dropped weapon's extra data.
+    void ReadEntDynamic(bool withdata);
     void Subscribe(BaseClient& c);
 };

@@ -7,6 +7,7 @@
 #include "match/Controll.h"
 
 std::string Map::mapname;
+Map* Map::cs = nullptr;
 
 std::string Map::mapprefix() {
     return Controll::voxelplayer ? "" : "map_";
@@ -32,3 +33,7 @@ bool Map::Load(std::string_view name) {
     mapname = std::string(name);
     return engine::SceneManager::LoadScene(scene);
 }
+
+// The breakable objects and gibs come with the map components.
+void Map::UpdateEnt(int, int) {}
+void Map::GibEnt(int, int) {}

@@ -18,4 +18,10 @@ public:
     static bool isValidMap(std::string_view scenename);
     // Loads the scene mapprefix() + name; false (with a warning) when no such scene is in the build.
     static bool Load(std::string_view name);
+
+    // The map component of the loaded map scene; none until the map components exist.
+    static Map* cs;
+    // A breakable map object's state by its index, and its gibs by the attacker.
+    void UpdateEnt(int index, int state);
+    void GibEnt(int index, int attacker);
 };

@@ -2,6 +2,7 @@
 // history limits, the engine log levels it keeps, the give-weapon word and the input line's keys.
 #include <gtest/gtest.h>
 
+#include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
 #include "core/Console.h"
 #include "core/GUIM.h"
@@ -12,6 +13,7 @@
 #include "devtools/GUIDevPlayerData.h"
 #include "devtools/GUIDevSkinView.h"
 #include "engine/Screen.h"
+#include "hud/HUDInv.h"
 #include "inventory/GUIBuyMoney.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
@@ -300,8 +302,11 @@ protected:
             Items::iteminfo[static_cast<size_t>(id)] = item;
         }
         client = GameObject::Create("Client")->AddComponent<Client>();
+        GameObject::Create("Shooter")->AddComponent<Shooter>();
+        HUDInv::ClearWeapons();
     }
     void TearDown() override {
+        HUDInv::ClearWeapons();
         Items::Clear();
         Items::catoffset = {};
         ConsoleTest::TearDown();
@@ -346,7 +351,8 @@ TEST_F(GiveWeaponTest, SlotsScopesAndSkins) {
         EXPECT_EQ(Given(), c.given);
         // The slot given is the slot selected.
         if (!c.given.empty()) {
-            EXPECT_TRUE(Logged("Shooter.SelectWeapon slot " + c.given.substr(22, 1)));
+            ASSERT_NE(Shooter::cs, nullptr);
+            EXPECT_EQ(Shooter::cs->currslot, c.given[22] - '0');
         }
     }
 }

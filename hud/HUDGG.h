@@ -1,0 +1,26 @@
+// The gun-game ladder on the HUD root: the 32 weapons of the ladder, its length and the current level.
+#pragma once
+
+#include <array>
+
+#include "core/EngineNames.h"
+
+class HUDGG : public Component {
+public:
+    static constexpr int kLadder = 32;
+    static HUDGG* cs;
+
+    std::array<int, kLadder> list{};
+    int length = 0;  // never more than kLadder
+    int level = 0;
+    int flag = 0;
+
+    void Awake() override { cs = this; }
+    void OnDestroy() override {
+        if (cs == this) cs = nullptr;
+    }
+
+    void SetList(const std::array<int, kLadder>& ids, int len);
+    // Flag 0 set, 1 a frag towards the next level, 2 level up.
+    void SetLevel(int level, int flag);
+};

@@ -1,0 +1,15 @@
+// The buy menu. So far whether it is open and the loadout presets offered in the voxel world.
+#pragma once
+
+class HUDWeapon {
+public:
+    static bool show;
+    static int selectorcount;  // presets offered; 0 none
+
+    static void Show(bool on) { show = on; }
+    static void Toggle() { show = !show; }
+    // Offers count presets once, until the HUD is cleared.
+    static void OnSelectorCreate(int count) {
+        if (selectorcount == 0) selectorcount = count;
+    }
+};

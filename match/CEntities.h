@@ -1,0 +1,23 @@
+// The map entity components that game messages find by their unique id: a map item, a planted bomb
+// (with its screen marker) and a power-up.
+#pragma once
+
+#include "core/EngineNames.h"
+
+class CEntItem : public Component {
+public:
+    int uid = 0;
+};
+
+class CEntBomb : public Component {
+public:
+    int uid = 0;
+    Ref<GameObject> goUI;  // the screen marker, may be none
+    bool visible = false;  // the bomb has been found
+};
+
+class CEntPowerup : public Component {
+public:
+    int uid = 0;
+    int kind = 0;  // 0 armour, 1 damage, 2 health, 3 reload, 4 speed
+};

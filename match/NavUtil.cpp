@@ -1,0 +1,3 @@
+#include "match/NavUtil.h"
+
+int NavUtil::generated = 0;

@@ -1,0 +1,908 @@
+// The match message handlers through the game client's dispatch: each handler's fields reach the
+// player table, the combat layer and the interface; the skin rule, shot pairs, damage flags, weapon
+// slots, entity search order, spectator viewpoints and centred coordinates; the range checks of
+// wire ids; the preference messages with their defaults and the credential keys kept out of reach;
+// and a short round played by a scripted game server.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "combat/DeathCam.h"
+#include "combat/Misc.h"
+#include "combat/Shooter.h"
+#include "core/BaseItemInfo.h"
+#include "core/Items.h"
+#include "core/PlayerData.h"
+#include "core/PlayerWeaponObject.h"
+#include "engine/KeyStore.h"
+#include "engine/SceneManager.h"
+#include "hud/HUD.h"
+#include "hud/HUDGG.h"
+#include "hud/HUDIndicator.h"
+#include "hud/HUDInv.h"
+#include "hud/HUDWeapon.h"
+#include "match/CEntities.h"
+#include "match/ControllTouch.h"
+#include "match/NMAMove.h"
+#include "match/NavUtil.h"
+#include "match/PLH.h"
+#include "social/MapAdvertSet.h"
+#include "tests/net/GameClientTestUtil.h"
+#include "weapons_data/PrefabGen.h"
+#include "world/VoxelMap.h"
+
+using GameClass::PlayerData;
+using gctest::Bytes;
+using gctest::Frame;
+using testsupport::ScriptedTcpPeer;
+
+namespace {
+
+void ResetMatchState() {
+    PLH::player.fill(nullptr);
+    PLH::badge = {};
+    PLH::entdynamic.clear();
+    Controll::inBuy = false;
+    Controll::inFreeze = false;
+    Controll::freezetime = 0.0f;
+    Controll::Money = 0;
+    Controll::roundinfo = {};
+    ControllTouch::active = false;
+    HUD::score0 = HUD::score1 = HUD::timer = 0;
+    HUD::buyzone = HUD::warmup = false;
+    HUD::moneylabel.clear();
+    HUD::moneychanges.clear();
+    HUD::moneytype = 0;
+    HUDIndicator::chat = {};
+    HUDIndicator::chatnext = 0;
+    HUDIndicator::deathmsg = {};
+    HUDIndicator::deathnext = 0;
+    HUDIndicator::fragmsg.clear();
+    HUDIndicator::shield = HUDIndicator::buytime = 0;
+    HUDIndicator::defuse = 4;
+    HUDIndicator::dmgcount = {};
+    HUDCrosshair::shieldmark = 0.0f;
+    HUDScore::score0 = HUDScore::score1 = 0;
+    HUDScore::dirty.fill(false);
+    HUDInv::wpn.fill(nullptr);
+    HUDInv::refills.fill(0);
+    HUDWeapon::show = false;
+    HUDWeapon::selectorcount = 0;
+    Misc::holes.clear();
+    Misc::smokes = 0;
+    DeathCam::mode = DeathCam::Mode::None;
+    DeathCam::show = false;
+    DeathCam::specpos = DeathCam::specrot = Vector3();
+    DeathCam::followid = -1;
+    NavUtil::generated = 0;
+    MapAdvertSet::lines.clear();
+    PrefabGen::theme = 0;
+    Game::theme = 0;
+    GUIOptions::disable_chat = 0;
+    Items::iteminfo.fill(nullptr);
+    Main::lumo = false;
+    Main::goHUD = nullptr;
+}
+
+class MatchMessages : public gctest::GameClientFixture {
+protected:
+    void SetUp() override {
+        GameClientFixture::SetUp();
+        ResetMatchState();
+    }
+    void TearDown() override {
+        ResetMatchState();
+        GameClientFixture::TearDown();
+    }
+
+    // Hands the frame to the dispatch as the transport's current frame.
+    void Dispatch(const Frame& f) { Dispatch(f.b); }
+    void Dispatch(const Bytes& b) {
+        client->cl->buffer = b;
+        client->cl->len = static_cast<int>(b.size());
+        client->OnRecvPacket();
+    }
+
+    PlayerData* AddPlayer(int id, int team, const std::string& name = "P") {
+        PLH::Add(id, name, team, 100 + id, 0, team, 0);
+        return PLH::Get(id);
+    }
+    // A held weapon, so that the player can shoot.
+    static void Arm(PlayerData* p) {
+        p->currwpn = std::make_shared<GameClass::PlayerWeaponObject>(0, 0, nullptr);
+    }
+    static void Item(int id, int subid) {
+        auto it = std::make_shared<GameClass::BaseItemInfo>(id, 0, "item" + std::to_string(id));
+        it->subid = subid;
+        Items::iteminfo[id] = it;
+    }
+    bool Logged(std::string_view text) const { return EngineFixture::Logged(std::string(text)); }
+};
+
+// Little-endian u16 of a coordinate field.
+Frame& Coord(Frame& f, int raw) {
+    return f.S(raw);
+}
+
+TEST_F(MatchMessages, PlayerInfoAndUpdateInfoFitTheSkinToTheTeam) {
+    struct Case {
+        int team, skin, expected;
+    } cases[] = {
+        {0, 3, 0},     {0, 4, 4},   {0, 10, 10}, {0, 12, 0}, {1, 4, 1},
+        {1, 5, 5},     {1, 11, 11}, {1, 13, 1},  {2, 3, 3},  // spectators keep theirs
+        {2, 200, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "team " << c.team << " skin " << c.skin);
+        PLH::player.fill(nullptr);
+        Dispatch(Frame(2).B(4).Z("Bob").B(c.team).L(55).B(7).B(c.skin).B(1));
+        PlayerData* p = PLH::Get(4);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->skin, c.expected);
+        EXPECT_EQ(p->playername, "Bob");
+        EXPECT_EQ(p->team, c.team);
+        EXPECT_EQ(p->gid, 55);
+        EXPECT_EQ(p->avatar, 7);
+        EXPECT_EQ(p->prime, 1);
+        EXPECT_EQ(p->po != nullptr, c.team != 2) << "spectators have no body";
+
+        Dispatch(Frame(7).B(4).B(c.team).B(c.skin).B(0));
+        EXPECT_EQ(p->skin, c.expected);
+        EXPECT_EQ(p->prime, 0);
+    }
+    // Ids and teams the table has no room for add nothing.
+    Dispatch(Frame(2).B(10).Z("X").B(0).L(1).B(0).B(0).B(0));
+    Dispatch(Frame(2).B(5).Z("X").B(3).L(1).B(0).B(0).B(0));
+    EXPECT_FALSE(PLH::Get(5));
+}
+
+TEST_F(MatchMessages, WebEditionNamesOtherAccountsByTheirId) {
+    Main::lumo = true;
+    Main::gid = 77;
+    Dispatch(Frame(2).B(1).Z("Eve").B(0).L(1234).B(0).B(0).B(0));
+    Dispatch(Frame(2).B(2).Z("Me").B(0).L(77).B(0).B(0).B(0));
+    EXPECT_EQ(PLH::Get(1)->playername, "PLAYER_1234");
+    EXPECT_EQ(PLH::Get(2)->playername, "Me");
+    Main::lumo = false;
+    Dispatch(Frame(2).B(1).Z("Eve").B(0).L(1234).B(0).B(0).B(0));
+    EXPECT_EQ(PLH::Get(1)->playername, "Eve");
+}
+
+TEST_F(MatchMessages, AttackShootsOnceThenDamagesEachWholePair) {
+    struct Case {
+        Bytes pairs;  // after the shooter byte
+        std::vector<int> hit;
+    } cases[] = {
+        {{}, {}},                // a missed shot
+        {{1}, {1}},              // payload of 2: one pair, its hit box missing
+        {{1, 3, 2, 5}, {1, 2}},  // two pairs in order
+        {{1, 3, 2}, {1, 2}},     // payload of 4: two pairs, the last hit box reads 0
+        {{1, 3, 12, 5}, {1}},    // a victim outside the table hurts nobody
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.pairs));
+        PLH::player.fill(nullptr);
+        Arm(AddPlayer(0, 0));
+        AddPlayer(1, 1);
+        AddPlayer(2, 1);
+        Frame f(8);
+        f.B(0);
+        for (uint8_t b : c.pairs) f.B(b);
+        Dispatch(f);
+        EXPECT_EQ(PLH::Get(0)->po->tShootValue, 1.0f) << "the shot plays";
+        for (int v : {1, 2}) {
+            const bool expected = std::find(c.hit.begin(), c.hit.end(), v) != c.hit.end();
+            EXPECT_EQ(PLH::Get(v)->po->blayerdamage, expected) << "victim " << v;
+        }
+    }
+    // An empty payload still plays slot 0's shot, and the local player's own shots are not replayed.
+    PLH::player.fill(nullptr);
+    Controll::localid = 0;
+    Arm(AddPlayer(0, 0));
+    Dispatch(Frame(8).B(0));
+    EXPECT_EQ(PLH::Get(0)->po->tShootValue, 0.0f);
+}
+
+TEST_F(MatchMessages, DamageCountFlagsGiveHeadshotAndKill) {
+    struct Case {
+        int flags;
+        bool headshot, kill;
+    } cases[] = {
+        {0, false, false}, {1, true, false}, {2, false, false}, {9, false, false},
+        {10, false, true}, {11, true, true}, {12, false, true}, {21, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Dispatch(Frame(29).B(42).B(c.flags));
+        EXPECT_EQ(HUDIndicator::dmgcount.damage, 42);
+        EXPECT_EQ(HUDIndicator::dmgcount.headshot, c.headshot);
+        EXPECT_EQ(HUDIndicator::dmgcount.kill, c.kill);
+    }
+}
+
+TEST_F(MatchMessages, AddWeaponTakesTheSlotOfTheWeaponClass) {
+    struct Case {
+        int subid, slot;
+    } cases[] = {{0, 1}, {6, 2}, {8, 3}, {9, 4}, {7, 5}, {3, 0}, {1, 0}, {255, 0}};
+    Controll::localid = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "class " << c.subid);
+        ResetMatchState();
+        Item(40, c.subid);
+        AddPlayer(1, 0);
+        AddPlayer(2, 1);
+        for (int id : {1, 2}) Dispatch(Frame(26).B(id).B(40).B(3).B(11).B(12).B(13).B(14).B(15));
+        for (int id : {1, 2}) {
+            const auto& w = PLH::Get(id)->wpn[c.slot];
+            ASSERT_TRUE(w) << "player " << id;
+            EXPECT_EQ(w->itemid, 40);
+            EXPECT_EQ(w->skinid, 3);
+            EXPECT_EQ(w->scopeid, 11);
+            EXPECT_EQ(w->muzzleid, 12);
+            EXPECT_EQ(w->foregripid, 13);
+            EXPECT_EQ(w->magazineid, 14);
+            EXPECT_EQ(w->stockid, 15);
+        }
+        // The local player's inventory gets it too, refilled; nobody else's slot touches it.
+        ASSERT_TRUE(HUDInv::wpn[c.slot]);
+        EXPECT_EQ(HUDInv::wpn[c.slot]->uid, 777);
+        EXPECT_EQ(HUDInv::refills[c.slot], 1);
+    }
+    // Without a catalogue item or a player record nothing is given.
+    ResetMatchState();
+    AddPlayer(1, 0);
+    Dispatch(Frame(26).B(1).B(41).B(0).B(0).B(0).B(0).B(0).B(0));
+    Item(40, 6);
+    Dispatch(Frame(26).B(5).B(40).B(0).B(0).B(0).B(0).B(0).B(0));
+    Dispatch(Frame(26).B(200).B(40).B(0).B(0).B(0).B(0).B(0).B(0));
+    for (const auto& w : PLH::Get(1)->wpn) EXPECT_FALSE(w);
+    for (const auto& w : HUDInv::wpn) EXPECT_FALSE(w);
+}
+
+TEST_F(MatchMessages, EntityRemovalTakesTheFirstMatchInSearchOrder) {
+    auto make = [](auto tag, int uid) {
+        using T = typename decltype(tag)::type;
+        GameObject* go = GameObject::Create("ent");
+        go->AddComponent<T>()->uid = uid;
+        return Ref<GameObject>(go);
+    };
+    struct Case {
+        bool voxel;
+        bool itemGone, powerupGone;
+    } cases[] = {{true, true, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.voxel);
+        Controll::voxelplayer = c.voxel;
+        Ref<GameObject> powerup = make(std::type_identity<CEntPowerup>{}, 5);
+        Ref<GameObject> item = make(std::type_identity<CEntItem>{}, 5);
+        Dispatch(Frame(32).L(5));
+        Step(1, 0.0f);
+        EXPECT_FALSE(item) << "the map item goes first";
+        EXPECT_TRUE(powerup);
+        // Now the power-up is the first match, found only in the voxel world.
+        Dispatch(Frame(32).L(5));
+        Step(1, 0.0f);
+        EXPECT_EQ(!powerup, c.voxel);
+        if (powerup) Object::DestroyImmediate(powerup.get());
+    }
+    // A bomb goes with its screen marker; an unknown uid changes nothing.
+    Ref<GameObject> bomb = make(std::type_identity<CEntBomb>{}, -7);
+    Ref<GameObject> marker = GameObject::Create("marker");
+    bomb->GetComponent<CEntBomb>()->goUI = marker;
+    Ref<GameObject> other = make(std::type_identity<CEntItem>{}, 8);
+    Dispatch(Frame(32).L(static_cast<uint32_t>(-7)));
+    Dispatch(Frame(32).L(9));
+    Step(1, 0.0f);
+    EXPECT_FALSE(bomb);
+    EXPECT_FALSE(marker);
+    EXPECT_TRUE(other);
+}
+
+TEST_F(MatchMessages, SpectatorTakesTheViewpointOfTheMap) {
+    struct Case {
+        std::string map;
+        Vector3 pos, rot;
+    } cases[] = {
+        {"vornhouse", {-16, 6, 4}, {10, 135, 0}},
+        {"vorndust", {-35, 7, -5}, {15, 115, 0}},
+        {"vornbomb0", {12, 13, -12}, {15, -50, 0}},
+        {"vornroof", {-6, 7.5f, 31.5f}, {25, -140, 0}},
+        {"vorn1x1roof", {-11, 4.5f, 15}, {10, 135, 0}},
+        {"vorn1x1bunker", {5.75f, 6.3f, 0}, {26, 270, 0}},
+        {"vorn1x1cont", {16, 8, 0}, {13, 270, 0}},
+        {"vorn1x1factory", {11.44f, 7.57f, 2.3f}, {17.6f, -107, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        ResetMatchState();
+        Map::mapname = c.map;
+        GUITeam::show = true;
+        Dispatch(Frame(50).B(255));
+        EXPECT_TRUE(ControllTouch::active);
+        EXPECT_EQ(DeathCam::specpos, c.pos);
+        EXPECT_EQ(DeathCam::specrot, c.rot);
+        EXPECT_EQ(DeathCam::mode, DeathCam::Mode::MapSpectator) << "nobody to follow";
+        EXPECT_FALSE(GUITeam::show);
+        EXPECT_EQ(HUDIndicator::fragmsg, "ROUND_AWAITING");
+    }
+    // Another map keeps the viewpoint; the team choice closes; a teammate is followed.
+    ResetMatchState();
+    Map::mapname = "dust";
+    DeathCam::specpos = {1, 2, 3};
+    GUITeam::show = true;
+    Controll::localid = 0;
+    AddPlayer(0, 1);
+    AddPlayer(3, 0)->health = 100;  // the other team
+    AddPlayer(6, 1)->health = 100;
+    Dispatch(Frame(50).B(255));
+    EXPECT_EQ(DeathCam::specpos, Vector3(1, 2, 3));
+    EXPECT_FALSE(GUITeam::show);
+    EXPECT_EQ(DeathCam::mode, DeathCam::Mode::Follow);
+    EXPECT_EQ(DeathCam::followid, 6);
+
+    // Any other marker changes nothing.
+    ResetMatchState();
+    Map::mapname = "vorndust";
+    GUITeam::show = true;
+    Dispatch(Frame(50).B(254));
+    Dispatch(Frame(50));
+    EXPECT_FALSE(ControllTouch::active);
+    EXPECT_TRUE(GUITeam::show);
+    EXPECT_EQ(DeathCam::mode, DeathCam::Mode::None);
+
+    // The voxel world looks down on the middle of the map and offers the buy menu.
+    ResetMatchState();
+    Controll::voxelplayer = true;
+    Map::mapname = "anything";
+    const int sx = VoxelMap::BLOCK_SIZE_X, sz = VoxelMap::BLOCK_SIZE_Z;
+    VoxelMap::BLOCK_SIZE_X = 128;
+    VoxelMap::BLOCK_SIZE_Z = 64;
+    Dispatch(Frame(50).B(255));
+    VoxelMap::BLOCK_SIZE_X = sx;
+    VoxelMap::BLOCK_SIZE_Z = sz;
+    EXPECT_EQ(DeathCam::specpos, Vector3(64, 32, 32));
+    EXPECT_EQ(DeathCam::specrot, Vector3(90, 0, 0));
+    EXPECT_EQ(DeathCam::mode, DeathCam::Mode::MapSpectator);
+    EXPECT_TRUE(HUDWeapon::show);
+    EXPECT_EQ(HUDWeapon::selectorcount, 3);
+    EXPECT_EQ(HUDIndicator::fragmsg, "");
+}
+
+TEST_F(MatchMessages, CoordinateFieldsAreCentredOn128) {
+    struct Case {
+        int raw;
+        float value;
+    } cases[] = {{0x8000, 0.0f}, {0, -128.0f}, {0xFFFF, 127.99609375f}, {0x8100, 1.0f}, {0x7F80, -0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        ResetMatchState();
+        Frame hole(24);
+        Coord(hole, c.raw).S(0x8000).S(0x8000).V(0, 1, 0);
+        Dispatch(hole);
+        ASSERT_EQ(Misc::holes.size(), 1u);
+        EXPECT_EQ(Misc::holes[0].pos, Vector3(c.value, 0, 0));
+        EXPECT_EQ(Misc::holes[0].normal, Vector3(0, 1, 0));
+        EXPECT_EQ(Misc::smokes, 1) << "a smoke puff with the hole";
+
+        Frame bomb(47);
+        bomb.L(30);
+        Coord(bomb, 0x8000).S(c.raw).S(0x8000);
+        Dispatch(bomb);
+        Frame power(69);
+        power.L(31).S(0x8000).S(0x8000);
+        Coord(power, c.raw).B(2);
+        Dispatch(power);
+        GameObject* b = GameObject::Find("bomb_30");
+        GameObject* p = GameObject::Find("powerup_31");
+        ASSERT_TRUE(b && p);
+        EXPECT_EQ(b->transform()->position(), Vector3(0, c.value, 0));
+        EXPECT_EQ(p->transform()->position(), Vector3(0, 0, c.value));
+        EXPECT_EQ(p->GetComponent<CEntPowerup>()->kind, 2);
+        Object::DestroyImmediate(b);
+        Object::DestroyImmediate(p);
+    }
+}
+
+TEST_F(MatchMessages, WireIdsOutOfRangeIgnoreTheMessageWithALogLine) {
+    Controll::localid = 0;
+    Item(40, 3);
+    AddPlayer(0, 0);
+    PLH::AddPlayerWeapon(PLH::Get(0), 0, 40, 777, 0, 0, 0, 0, 0, 0, 0);
+    HUDInv::AddWeapon(0, 40, 777, 0, 0, 0, 0, 0, 0);
+    GameObject::Create("Shooter")->AddComponent<Shooter>();
+    GameObject::Create("HUD")->AddComponent<HUDGG>();
+    struct Case {
+        Frame frame;
+        std::string logged;
+    } cases[] = {
+        {Frame(13).B(0).B(6), "select slot with weapon slot 6 out of range"},
+        {Frame(15).B(6).B(30).S(90), "set ammo with weapon slot 6 out of range"},
+        {Frame(27).B(250), "force select with weapon slot 250 out of range"},
+        {Frame(53).B(0).B(6), "clear weapon with weapon slot 6 out of range"},
+        {Frame(71).B(200), "clear local weapon with weapon slot 200 out of range"},
+        {Frame(69).L(3).S(0).S(0).S(0).B(5), "power-up 3 of kind 5 out of range"},
+        {Frame(65).B(32).B(2), "gun-game level 32 out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        log.clear();
+        Dispatch(c.frame);
+        EXPECT_TRUE(Logged(c.logged));
+    }
+    EXPECT_TRUE(PLH::Get(0)->wpn[0]);
+    EXPECT_TRUE(HUDInv::wpn[0]);
+    EXPECT_EQ(Shooter::cs->clip[0], 0);
+    EXPECT_EQ(Shooter::cs->currslot, -1);
+    EXPECT_EQ(HUDGG::cs->level, 0);
+    EXPECT_FALSE(GameObject::Find("powerup_3"));
+
+    // The same messages in range do their work.
+    Dispatch(Frame(15).B(0).B(30).S(90));
+    EXPECT_EQ(Shooter::cs->clip[0], 30);
+    EXPECT_EQ(Shooter::cs->reserve[0], 90);
+    Dispatch(Frame(15).B(1).B(30).S(90));  // an empty inventory slot
+    EXPECT_EQ(Shooter::cs->clip[1], 0);
+    Dispatch(Frame(65).B(31).B(2));
+    EXPECT_EQ(HUDGG::cs->level, 31);
+    EXPECT_EQ(HUDGG::cs->flag, 2);
+    Dispatch(Frame(71).B(0));
+    EXPECT_FALSE(HUDInv::wpn[0]);
+    Dispatch(Frame(53).B(0).B(0));
+    EXPECT_FALSE(PLH::Get(0)->wpn[0]);
+}
+
+TEST_F(MatchMessages, GunGameLadderKeepsAtMost32Entries) {
+    struct Case {
+        int length, kept;
+    } cases[] = {{0, 0}, {5, 5}, {32, 32}, {33, 32}, {255, 32}};
+    Main::goHUD = GameObject::Create("HUD");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        Frame f(64);
+        f.B(c.length);
+        for (int i = 0; i < 32; ++i) f.B(100 + i);
+        Dispatch(f);
+        ASSERT_TRUE(HUDGG::cs);
+        EXPECT_EQ(HUDGG::cs->gameObject(), Main::goHUD.get());
+        EXPECT_EQ(HUDGG::cs->length, c.kept);
+        EXPECT_EQ(HUDGG::cs->list[0], 100);
+        EXPECT_EQ(HUDGG::cs->list[31], 131);
+    }
+    // A short frame reads the missing ids as 0.
+    Dispatch(Frame(64).B(3).B(7));
+    EXPECT_EQ(HUDGG::cs->list[0], 7);
+    EXPECT_EQ(HUDGG::cs->list[1], 0);
+}
+
+TEST_F(MatchMessages, RoundsMoneyAndBuyZone) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        Frame frame;
+        std::function<void()> check;
+    } cases[] = {
+        {"change of sides", [] {}, Frame(45).B(255).B(1).B(0),
+         [] {
+             EXPECT_EQ(HUDIndicator::fragmsg, "CHANGE_OF_SIDES");
+             EXPECT_FALSE(Controll::roundinfo.show);
+         }},
+        {"round end banner", [] {}, Frame(45).B(1).B(1).B(2),
+         [] {
+             EXPECT_TRUE(Controll::roundinfo.show);
+             EXPECT_EQ(Controll::roundinfo.team, 1);
+             EXPECT_EQ(Controll::roundinfo.reason, 2);
+             EXPECT_EQ(HUDIndicator::fragmsg, "");
+         }},
+        {"other round kinds", [] {}, Frame(45).B(2).B(1).B(2),
+         [] { EXPECT_FALSE(Controll::roundinfo.show); }},
+        {"balance", [] { Controll::Money = 50; }, Frame(46).B(0).S(16000),
+         [] {
+             EXPECT_EQ(Controll::Money, 16000);
+             EXPECT_EQ(HUD::moneylabel, "16000$");
+             EXPECT_TRUE(HUD::moneychanges.empty());
+         }},
+        {"gain later", [] { Controll::Money = 50; }, Frame(46).B(1).S(300),
+         [] {
+             EXPECT_EQ(Controll::Money, 50);
+             ASSERT_EQ(HUD::moneychanges.size(), 1u);
+             EXPECT_EQ(HUD::moneychanges[0].kind, 1);
+             EXPECT_EQ(HUD::moneychanges[0].value, 300);
+         }},
+        {"into the buy zone", [] {}, Frame(25).B(1),
+         [] {
+             EXPECT_TRUE(Controll::inBuy);
+             EXPECT_TRUE(HUD::buyzone);
+         }},
+        {"out of the buy zone",
+         [] {
+             Controll::inBuy = true;
+             HUDWeapon::show = true;
+         },
+         Frame(25).B(0),
+         [] {
+             EXPECT_FALSE(Controll::inBuy);
+             EXPECT_FALSE(HUD::buyzone);
+             EXPECT_FALSE(HUDWeapon::show) << "the buy menu closes";
+         }},
+        {"buy time", [] {}, Frame(43).B(15),
+         [] {
+             EXPECT_EQ(HUDIndicator::buytime, 15);
+             EXPECT_TRUE(Controll::inFreeze);
+             EXPECT_FLOAT_EQ(Controll::freezetime, Time::time() + 15.0f);
+         }},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetMatchState();
+        c.before();
+        Dispatch(c.frame);
+        c.check();
+    }
+}
+
+TEST_F(MatchMessages, BotHandedOverGetsOneMoverAtThePlayer) {
+    PlayerData* p = AddPlayer(4, 1);
+    p->Pos = {3, 4, 5};
+    Dispatch(Frame(35).B(4));
+    Dispatch(Frame(35).B(4));  // handed over again
+    Dispatch(Frame(35).B(5));  // an empty slot
+    Dispatch(Frame(35).B(200));
+    Step(1, 0.0f);
+    EXPECT_EQ(NavUtil::generated, 2);
+    ASSERT_TRUE(p->bot);
+    ASSERT_TRUE(p->botagent);
+    ASSERT_TRUE(p->botcs);
+    EXPECT_EQ(p->botcs->gameObject(), p->botagent.get());
+    EXPECT_EQ(p->botcs->botid, 4);
+    EXPECT_EQ(p->botagent->name.rfind("Bot_", 0), 0u);
+    EXPECT_EQ(p->botagent->transform()->position(), Vector3(3, 4, 5));
+    int movers = 0;
+    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        movers += static_cast<int>(root->GetComponentsInChildren<NMAMove>().size());
+    EXPECT_EQ(movers, 1);
+
+    // The agent goes with the slot.
+    Ref<GameObject> agent = p->botagent;
+    Dispatch(Frame(3).B(4));
+    Step(1, 0.0f);
+    EXPECT_FALSE(PLH::Get(4));
+    EXPECT_FALSE(agent);
+}
+
+// The handlers that hand their fields on unchanged.
+TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
+    struct Case {
+        const char* what;
+        Frame frame;
+        std::function<void()> check;
+    } cases[] = {
+        {"position", Frame(1).B(2).V(1, 2, 3).F(350).F(90).B(1 | 4 | 16 | 64),
+         [] {
+             PlayerData* p = PLH::Get(2);
+             EXPECT_EQ(p->Pos, Vector3(1, 2, 3));
+             EXPECT_EQ(p->Rot[0], 350);
+             EXPECT_EQ(p->Rot[1], 90);
+             EXPECT_EQ(p->move, (std::array<int, 2>{1, 1}));
+             EXPECT_TRUE(p->inAir);
+             EXPECT_TRUE(p->inDuck);
+         }},
+        {"disconnect", Frame(3).B(2), [] { EXPECT_FALSE(PLH::Get(2)); }},
+        {"chat", Frame(4).B(2).B(1).Z("gg"),
+         [] {
+             EXPECT_EQ(HUDIndicator::chat[0].sender, 2);
+             EXPECT_EQ(HUDIndicator::chat[0].teamflag, 1);
+             EXPECT_EQ(HUDIndicator::chat[0].text, "gg");
+         }},
+        {"spawn", Frame(6).B(2).V(4, 5, 6).F(45),
+         [] {
+             EXPECT_EQ(PLH::Get(2)->Pos, Vector3(4, 5, 6));
+             EXPECT_EQ(PLH::Get(2)->Rot[1], 45);
+             EXPECT_EQ(PLH::Get(2)->health, 100);
+         }},
+        {"health", Frame(9).B(2).S(300).B(50),
+         [] {
+             EXPECT_EQ(PLH::Get(2)->health, 300);
+             EXPECT_EQ(PLH::Get(2)->armor, 50);
+         }},
+        {"kill", Frame(10).B(0).B(2).B(3).B(40),
+         [] {
+             EXPECT_EQ(PLH::Get(2)->health, 0);
+             EXPECT_EQ(HUDIndicator::deathmsg[0].killer, 0);
+             EXPECT_EQ(HUDIndicator::deathmsg[0].victim, 2);
+             EXPECT_EQ(HUDIndicator::deathmsg[0].hitbox, 3);
+             EXPECT_EQ(HUDIndicator::deathmsg[0].weapon, 40);
+             EXPECT_EQ(HUDIndicator::fragmsg, "GAME_KILL Bea") << "the local player's kill";
+         }},
+        {"score", Frame(12).B(3).B(250),
+         [] {
+             EXPECT_EQ(HUD::score0, 3);
+             EXPECT_EQ(HUD::score1, 250);
+             EXPECT_EQ(HUDScore::score1, 250);
+         }},
+        {"big score", Frame(70).S(1000).S(65535),
+         [] {
+             EXPECT_EQ(HUD::score0, 1000);
+             EXPECT_EQ(HUDScore::score0, 1000);
+             EXPECT_EQ(HUDScore::score1, 65535);
+         }},
+        {"select slot", Frame(13).B(2).B(0), [] { EXPECT_EQ(PLH::Get(2)->currwpn, PLH::Get(2)->wpn[0]); }},
+        {"protect", Frame(18).B(3), [] { EXPECT_EQ(HUDIndicator::shield, 3); }},
+        {"protect hit", Frame(19), [] { EXPECT_FLOAT_EQ(HUDCrosshair::shieldmark, Time::time() + 0.25f); }},
+        {"time left", Frame(20).S(600), [] { EXPECT_EQ(HUD::timer, 600); }},
+        {"stat", Frame(21).B(2).B(2).B(9),
+         [] {
+             EXPECT_EQ(PLH::Get(2)->deaths, 9);
+             EXPECT_TRUE(HUDScore::dirty[2]);
+         }},
+        {"unknown stat", Frame(21).B(2).B(4).B(9),
+         [] {
+             PlayerData* p = PLH::Get(2);
+             EXPECT_EQ(p->frags + p->assists + p->deaths + p->money, 0);
+         }},
+        {"all stats", Frame(22).B(2).B(1).B(2).B(3).S(4000),
+         [] {
+             PlayerData* p = PLH::Get(2);
+             EXPECT_EQ(std::vector<int>({p->frags, p->assists, p->deaths, p->money}),
+                       std::vector<int>({1, 2, 3, 4000}));
+             EXPECT_TRUE(HUDScore::dirty[2]);
+         }},
+        {"money stat", Frame(23).B(2).S(1234),
+         [] {
+             EXPECT_EQ(PLH::Get(2)->money, 1234);
+             EXPECT_FALSE(HUDScore::dirty[2]) << "no scoreboard refresh";
+         }},
+        {"dropped weapon", Frame(33).B(40).L(9).F(1).F(2).V(3, 4, 5).V(6, 7, 8).S(1).B(0),
+         [] {
+             ASSERT_EQ(PLH::entdynamic.size(), 1u);
+             EXPECT_EQ(PLH::entdynamic[0].uid, 9);
+             EXPECT_EQ(PLH::entdynamic[0].pos, Vector3(3, 4, 5));
+             EXPECT_EQ(PLH::entdynamic[0].vel, Vector3(6, 7, 8));
+             EXPECT_FALSE(PLH::entdynamic[0].data);
+         }},
+        {"dropped weapon with data",
+         Frame(42)
+             .B(40)
+             .L(9)
+             .F(1)
+             .F(2)
+             .V(3, 4, 5)
+             .V(6, 7, 8)
+             .S(1)
+             .B(0)
+             .S(11)
+             .S(0)
+             .S(0)
+             .S(0)
+             .S(0)
+             .S(0)
+             .S(0)
+             .S(0)
+             .S(0)
+             .S(0)
+             .S(0)
+             .S(65535),
+         [] {
+             ASSERT_EQ(PLH::entdynamic.size(), 1u);
+             ASSERT_TRUE(PLH::entdynamic[0].data);
+             EXPECT_EQ((*PLH::entdynamic[0].data)[0], 11);
+             EXPECT_EQ((*PLH::entdynamic[0].data)[11], 65535);
+         }},
+        {"entity of no item", Frame(33).B(41).L(9), [] { EXPECT_TRUE(PLH::entdynamic.empty()); }},
+        {"defuse of the local player", Frame(51).B(0).B(3).B(0), [] { EXPECT_EQ(HUDIndicator::defuse, 3); }},
+        {"defuse of another", Frame(51).B(2).B(3).B(0), [] { EXPECT_EQ(HUDIndicator::defuse, 4); }},
+        {"clear all weapons", Frame(53).B(2).B(255),
+         [] {
+             for (const auto& w : PLH::Get(2)->wpn) EXPECT_FALSE(w);
+             EXPECT_FALSE(PLH::Get(2)->currwpn);
+         }},
+        {"silent kill", Frame(54).B(2), [] { EXPECT_EQ(PLH::Get(2)->health, 0); }},
+        {"assist", Frame(55).B(2), [] { EXPECT_EQ(HUDIndicator::fragmsg, "ASSIST_ELIMINATION Bea"); }},
+        {"kill badge", Frame(63).B(2).B(40).B(3).B(4).B(5).B(6).B(7),
+         [] {
+             const PLH::KillBadgeData& b = PLH::badge;
+             EXPECT_EQ(std::vector<int>({b.id, b.weapon, b.skin, b.ufrags, b.efrags, b.udamage, b.edamage}),
+                       std::vector<int>({2, 40, 3, 4, 5, 6, 7}));
+         }},
+        {"theme", Frame(66).B(2),
+         [] {
+             EXPECT_EQ(Game::theme, 2);
+             EXPECT_EQ(PrefabGen::theme, 2);
+         }},
+        {"warm-up", Frame(67).B(1), [] { EXPECT_TRUE(HUD::warmup); }},
+        {"adverts", Frame(73).Z("a 1|b 2||c"),
+         [] {
+             EXPECT_EQ(MapAdvertSet::lines, (std::vector<std::string>{"a 1", "b 2", "c"}));
+         }},
+        {"zombie", Frame(80).B(2).B(1), [] { EXPECT_TRUE(PLH::Get(2)->zombie); }},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetMatchState();
+        Controll::localid = 0;
+        Item(40, 3);
+        AddPlayer(0, 0, "Ann");
+        AddPlayer(2, 1, "Bea");
+        PLH::AddPlayerWeapon(PLH::Get(2), 0, 40, 777, 0, 0, 0, 0, 0, 0, 0);
+        PLH::Get(2)->currwpn.reset();
+        Dispatch(c.frame);
+        c.check();
+    }
+    // Chat stays hidden when switched off.
+    ResetMatchState();
+    GUIOptions::disable_chat = 1;
+    Dispatch(Frame(4).B(2).B(0).Z("hi"));
+    EXPECT_EQ(HUDIndicator::chat[0].text, "");
+}
+
+TEST_F(MatchMessages, BombFoundShowsEveryPlantedBomb) {
+    GameObject::Create("Shooter")->AddComponent<Shooter>();
+    Dispatch(Frame(47).L(1).S(0x8000).S(0x8000).S(0x8000));
+    Dispatch(Frame(47).L(2).S(0x8000).S(0x8000).S(0x8000));
+    Dispatch(Frame(52).B(0));
+    for (const char* name : {"bomb_1", "bomb_2"}) {
+        GameObject* go = GameObject::Find(name);
+        ASSERT_TRUE(go) << name;
+        EXPECT_TRUE(go->GetComponent<CEntBomb>()->visible) << name;
+    }
+    EXPECT_TRUE(Shooter::cs->BombFound);
+    EXPECT_EQ(HUDIndicator::fragmsg, "BOMB_FOUND");
+}
+
+class MatchPreferences : public MatchMessages {
+protected:
+    void SetUp() override {
+        MatchMessages::SetUp();
+        ConnectTo(peer);
+        ASSERT_EQ(ReceiveIds(peer), std::vector<int>{0});  // the join
+    }
+    ScriptedTcpPeer peer;
+};
+
+TEST_F(MatchPreferences, ServerReadsAndWritesPreferencesWithDefaults) {
+    Dispatch(Frame(75).Z("qv_unset"));
+    Dispatch(Frame(77).Z("qv_unset"));
+    EXPECT_EQ(peer.ReceiveFrame(), Frame(75).Z("qv_unset").Z("_").b);
+    EXPECT_EQ(peer.ReceiveFrame(), Frame(77).Z("qv_unset").L(static_cast<uint32_t>(-1)).b);
+
+    Dispatch(Frame(74).Z("qv_name").Z("Zed"));
+    Dispatch(Frame(76).Z("qv_count").L(static_cast<uint32_t>(-5)));
+    EXPECT_EQ(Prefs::GetString("qv_name"), "Zed");
+    EXPECT_EQ(Prefs::GetInt("qv_count"), -5);
+    Dispatch(Frame(75).Z("qv_name"));
+    Dispatch(Frame(77).Z("qv_count"));
+    EXPECT_EQ(peer.ReceiveFrame(), Frame(75).Z("qv_name").Z("Zed").b);
+    EXPECT_EQ(peer.ReceiveFrame(), Frame(77).Z("qv_count").L(static_cast<uint32_t>(-5)).b);
+}
+
+TEST_F(MatchPreferences, CredentialKeysAreOutOfReach) {
+    Prefs::SetString("qvx_auth_id", "4242");
+    ASSERT_TRUE(engine::KeyStore::SetProtectedString("qvx_auth_key", "secret-key"));
+    ASSERT_TRUE(engine::KeyStore::SetProtectedString("qv_other_sealed", "sealed-too"));
+    const std::string sealed = Prefs::GetString("qvx_auth_key");
+    for (const char* key : {"qvx_auth_id", "qvx_auth_key", "qv_other_sealed"}) {
+        SCOPED_TRACE(key);
+        log.clear();
+        Dispatch(Frame(75).Z(key));
+        Dispatch(Frame(77).Z(key));
+        EXPECT_EQ(peer.ReceiveFrame(), Frame(75).Z(key).Z("_").b);
+        EXPECT_EQ(peer.ReceiveFrame(), Frame(77).Z(key).L(static_cast<uint32_t>(-1)).b);
+        Dispatch(Frame(74).Z(key).Z("overwritten"));
+        Dispatch(Frame(76).Z(key).L(1));
+        EXPECT_TRUE(Logged(fmt::format("server read of preference '{}' refused", key)));
+        EXPECT_TRUE(Logged(fmt::format("server write of preference '{}' refused", key)));
+    }
+    EXPECT_EQ(Prefs::GetString("qvx_auth_id"), "4242");
+    EXPECT_EQ(Prefs::GetString("qvx_auth_key"), sealed);
+    EXPECT_EQ(engine::KeyStore::GetProtectedString("qvx_auth_key"), "secret-key");
+    EXPECT_EQ(engine::KeyStore::GetProtectedString("qv_other_sealed"), "sealed-too");
+    // A credential key that was never stored cannot be planted either.
+    Prefs::DeleteKey("qvx_auth_id");
+    Dispatch(Frame(74).Z("qvx_auth_id").Z("planted"));
+    EXPECT_FALSE(Prefs::HasKey("qvx_auth_id"));
+}
+
+TEST_F(MatchPreferences, DemoPlaybackLeavesPreferencesAlone) {
+    Prefs::SetString("qv_name", "Zed");
+    DemoRec::play = true;
+    Dispatch(Frame(74).Z("qv_name").Z("demo"));
+    Dispatch(Frame(76).Z("qv_num").L(3));
+    Dispatch(Frame(75).Z("qv_name"));
+    Dispatch(Frame(77).Z("qv_num"));
+    DemoRec::play = false;
+    EXPECT_EQ(Prefs::GetString("qv_name"), "Zed");
+    EXPECT_FALSE(Prefs::HasKey("qv_num"));
+    EXPECT_FALSE(peer.ReceiveFrame(100)) << "no answers from a recording";
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted game server plays a short round: the join, two players, spawns, a move, a shot, a kill,
+// the stats and scores, the round end and the game end.
+TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
+    engine::SceneManager::SetBuildList({"scenes/start", "scenes/null", "scenes/map_vorndust"});
+    Item(40, 3);  // a rifle
+    Item(41, 6);  // a knife
+    ScriptedTcpPeer peer;
+    ConnectTo(peer);
+    ASSERT_EQ(ReceiveIds(peer), std::vector<int>{0});
+    Step(1, 0.0f);  // the keep-alive timer starts before the join is accepted
+
+    std::vector<Frame> round = {
+        Frame(0).B(0).B(0).B(2).Z("vorndust"),
+        Frame(2).B(0).Z("Me").B(0).L(4242).B(1).B(2).B(0),
+        Frame(2).B(1).Z("Foe").B(1).L(777).B(2).B(4).B(1),  // skin 4 is no skin of team 1
+        Frame(6).B(0).V(1, 1, 1).F(0),
+        Frame(6).B(1).V(10, 1, 10).F(180),
+        Frame(26).B(1).B(40).B(0).B(0).B(0).B(0).B(0).B(0),
+        Frame(26).B(0).B(41).B(5).B(0).B(0).B(0).B(0).B(0),
+        Frame(13).B(1).B(0),
+        Frame(1).B(1).V(11, 1, 10).F(5).F(170).B(4),
+        Frame(8).B(1).B(0).B(2),
+        Frame(9).B(0).S(70).B(0),
+        Frame(10).B(0).B(1).B(3).B(41),
+        Frame(22).B(0).B(1).B(0).B(0).S(1200),
+        Frame(22).B(1).B(0).B(0).B(1).S(800),
+        Frame(46).B(0).S(1200),
+        Frame(12).B(1).B(0),
+        Frame(45).B(1).B(0).B(0),
+        Frame(17).B(0),
+    };
+    for (const Frame& f : round) ASSERT_TRUE(peer.Send(f.b));
+    ASSERT_TRUE(StepUntil([] { return GameEnd::started > 0; }, 5000));
+
+    EXPECT_EQ(Controll::localid, 0);
+    EXPECT_EQ(Map::mapname, "vorndust");
+    PlayerData* me = PLH::Get(0);
+    PlayerData* foe = PLH::Get(1);
+    ASSERT_TRUE(me && foe);
+    EXPECT_TRUE(me->localplayer);
+    EXPECT_FALSE(foe->localplayer);
+    EXPECT_EQ(me->skin, 2);
+    EXPECT_EQ(foe->skin, 1);
+
+    // The local spawn was answered; nothing else of the round needs an answer.
+    EXPECT_EQ(ReceiveIds(peer), std::vector<int>{6});
+
+    // The foe spawned, walked and shot with the rifle it was given; the local player took the hit.
+    EXPECT_EQ(foe->prevPos, Vector3(10, 1, 10));
+    EXPECT_EQ(foe->Pos, Vector3(11, 1, 10));
+    EXPECT_EQ(foe->Rot[1], 170);
+    EXPECT_EQ(foe->move[1], 1);
+    ASSERT_TRUE(foe->currwpn);
+    EXPECT_EQ(foe->currwpn->itemid, 40);
+    EXPECT_EQ(foe->po->tShootValue, 1.0f);
+    EXPECT_TRUE(me->po->blayerdamage);
+    EXPECT_EQ(me->health, 70);
+
+    // The local knife went to slot 2 of the inventory as well.
+    ASSERT_TRUE(me->wpn[2]);
+    EXPECT_EQ(me->wpn[2]->skinid, 5);
+    ASSERT_TRUE(HUDInv::wpn[2]);
+    EXPECT_EQ(HUDInv::refills[2], 1);
+    EXPECT_FALSE(HUDInv::wpn[0]) << "the foe's rifle is not ours";
+
+    // The kill, the stats and the end of the round and the game.
+    EXPECT_EQ(foe->health, 0);
+    EXPECT_EQ(HUDIndicator::deathmsg[0].killer, 0);
+    EXPECT_EQ(HUDIndicator::deathmsg[0].victim, 1);
+    EXPECT_EQ(HUDIndicator::deathmsg[0].hitbox, 3);
+    EXPECT_EQ(HUDIndicator::fragmsg, "GAME_KILL Foe");
+    EXPECT_EQ(me->frags, 1);
+    EXPECT_EQ(me->money, 1200);
+    EXPECT_EQ(foe->deaths, 1);
+    EXPECT_TRUE(HUDScore::dirty[0] && HUDScore::dirty[1]);
+    EXPECT_EQ(Controll::Money, 1200);
+    EXPECT_EQ(HUD::moneylabel, "1200$");
+    EXPECT_EQ(HUD::score0, 1);
+    EXPECT_EQ(HUDScore::score0, 1);
+    EXPECT_EQ(HUD::score1, 0);
+    EXPECT_TRUE(Controll::roundinfo.show);
+    EXPECT_EQ(Controll::roundinfo.team, 0);
+    EXPECT_EQ(Controll::roundinfo.reason, 0);
+    EXPECT_EQ(Game::winteam, 0);
+    EXPECT_EQ(GameEnd::started, 1);
+}
+
+}  // namespace

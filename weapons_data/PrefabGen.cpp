@@ -1,0 +1,3 @@
+#include "weapons_data/PrefabGen.h"
+
+int PrefabGen::theme = 0;
