@@ -3,6 +3,8 @@
 // interface.
 #pragma once
 
+#include "core/EngineNames.h"
+
 class GUITeam {
 public:
     static bool show;
@@ -16,7 +18,8 @@ public:
     static void SetActive(bool on) { show = on; }
 };
 
-class GameEnd {
+// The end-of-match view on the menu world's level object (podium and rewards).
+class GameEnd : public Component {
 public:
     // Copies the scoreboard's rows into the end-of-match rows.
     static void SetData() {}

@@ -1,6 +1,8 @@
 // The match hub: static state of the local player's match shared by the match, combat and HUD code.
 #pragma once
 
+#include "engine/math/Vector3.h"
+
 class Controll {
 public:
     // True selects the voxel world everywhere; set by a developer start, never cleared.
@@ -8,4 +10,19 @@ public:
     // The local player's slot (negative: none) and the game mode, both from the join reply.
     static int localid;
     static int gamemode;
+
+    // The local controls are on.
+    static bool active;
+    // The game's field-of-view setting.
+    static float fov;
+    // The last spawn point and its yaw (degrees).
+    static engine::Vector3 spawnpos;
+    static float spawnrot;
+
+    // Switches the local controls on or off.
+    static void SetActive(bool val);
+    // Places the local player at the position with that yaw; true.
+    static bool Spawn(const engine::Vector3& position, float rotation);
+    // Sets up and shows the radar of the loaded map.
+    static void CreateRadar();
 };

@@ -54,5 +54,7 @@ public:
     // Shows the text as the menu's error line for 10 s.
     static void SetError(std::string_view text);
     static void SetActive(bool val);
+    // Hides every screen of the main menu.
+    static void HideAll();
     static void SetActiveIngame(bool on);
 };

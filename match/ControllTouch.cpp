@@ -1,0 +1,3 @@
+#include "match/ControllTouch.h"
+
+bool ControllTouch::active = false;
