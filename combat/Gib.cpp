@@ -13,7 +13,8 @@ void Gib::Spawn(std::string_view n, const Vector3& position, int, const Vector3&
         const Vector3 offset(static_cast<float>(engine::Random::Range(-1, 1)),
                              static_cast<float>(engine::Random::Range(-1, 1)),
                              static_cast<float>(engine::Random::Range(-1, 1)));
-        GameObject* go = engine::Instantiate(gib->gameObject(), position + offset, gib->transform()->rotation());
+        GameObject* go =
+            engine::Instantiate(gib->gameObject(), position + offset, gib->transform()->rotation());
         go->SetActive(true);
         go->layer = Layers::Deathcam;
         auto* rb = go->GetComponent<engine::Rigidbody>();

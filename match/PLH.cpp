@@ -16,7 +16,8 @@ void PLH::AddPlayerWeapon(GameClass::PlayerData* pl, int slot, int itemid, int, 
     if (w) w->Remove();
     w.reset();
     if (itemid < 0 || itemid >= Items::MAX_ITEMS || !Items::iteminfo[static_cast<size_t>(itemid)]) return;
-    w = std::make_shared<GameClass::PlayerWeaponObject>(slot, itemid, Items::iteminfo[static_cast<size_t>(itemid)]);
+    w = std::make_shared<GameClass::PlayerWeaponObject>(slot, itemid,
+                                                        Items::iteminfo[static_cast<size_t>(itemid)]);
     w->skinid = skin;
     w->muzzleid = muzzle;
     w->foregripid = foregrip;

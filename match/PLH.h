@@ -18,8 +18,8 @@ public:
 
     // Gives the player record the weapon of one slot: any weapon in that slot is removed first;
     // nothing more when the catalogue has no such item.
-    static void AddPlayerWeapon(GameClass::PlayerData* pl, int slot, int itemid, int uid, int skin, int muzzle,
-                                int foregrip, int magazine, int scope, int stock, bool preview);
+    static void AddPlayerWeapon(GameClass::PlayerData* pl, int slot, int itemid, int uid, int skin,
+                                int muzzle, int foregrip, int magazine, int scope, int stock, bool preview);
     // Hangs a held weapon model on the body of player `pl` at body position `pos`.
     static void WeaponSetPosition_func(int pos, GameClass::PlayerData* pl,
                                        GameClass::PlayerWeaponObject* pwo);

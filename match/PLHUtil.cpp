@@ -13,9 +13,15 @@ GameObject* FindBone(std::string_view name, std::string_view bone) {
 
 }  // namespace
 
-GameObject* PLHUtil::FindHand_R(std::string_view name) { return FindBone(name, "Hand_R"); }
-GameObject* PLHUtil::FindSpine1(std::string_view name) { return FindBone(name, "Spine1"); }
-GameObject* PLHUtil::FindHip_R(std::string_view name) { return FindBone(name, "Hip_R"); }
+GameObject* PLHUtil::FindHand_R(std::string_view name) {
+    return FindBone(name, "Hand_R");
+}
+GameObject* PLHUtil::FindSpine1(std::string_view name) {
+    return FindBone(name, "Spine1");
+}
+GameObject* PLHUtil::FindHip_R(std::string_view name) {
+    return FindBone(name, "Hip_R");
+}
 
 // The power-up templates are preloaded here once they exist.
 void PLHUtil::IntiVoxel() {}

@@ -232,7 +232,8 @@ void Map::OnMapLoaded() {
     }
 
     if (mapname == "map_vornmenuhw22") {
-        if (Main::camMenuCamera) Main::camMenuCamera->backgroundColor = Color(75 / 255.0f, 0.0f, 15 / 255.0f, 1.0f);
+        if (Main::camMenuCamera)
+            Main::camMenuCamera->backgroundColor = Color(75 / 255.0f, 0.0f, 15 / 255.0f, 1.0f);
         if (!menuchanged && Main::goMenuImage) {
             if (auto* img = Main::goMenuImage->GetComponent<engine::Image>()) {
                 img->sprite = engine::Texture2D::Load("gui/menu_back_spritehw22");
@@ -248,8 +249,10 @@ void Map::OnMapLoaded() {
 }
 
 void Map::UnLoad() {
-    if (m_loading) engine::Debug::LogWarning("empty scene asked for while another scene loads; ignored");
-    else BeginLoad("null", AfterLoad::Nothing);
+    if (m_loading)
+        engine::Debug::LogWarning("empty scene asked for while another scene loads; ignored");
+    else
+        BeginLoad("null", AfterLoad::Nothing);
 }
 
 void Map::PlaceMenuCamera(float fov) {
@@ -298,7 +301,8 @@ void Map::CreateMenuChar(bool recreate) {
     const int skin1 = Prefs::GetInt(fmt::format("qvx_inv_playerskin_team1_{}", Main::gid), 1);
     const int team = engine::Random::Range(0, 2);
     const int skin = team == 0 ? skin0 : skin1;
-    if (skin < 0 || skin >= static_cast<int>(PLH::pgoPlayer.size()) || !PLH::pgoPlayer[static_cast<size_t>(skin)]) {
+    if (skin < 0 || skin >= static_cast<int>(PLH::pgoPlayer.size()) ||
+        !PLH::pgoPlayer[static_cast<size_t>(skin)]) {
         engine::Debug::LogWarningf("menu character: no player template {}", skin);
         return;
     }
@@ -339,7 +343,8 @@ void Map::UpdateEnt(int index, int state) {
 
 void Map::GibEnt(int index, int attacker) {
     Vector3 origin = Vector3::zero();
-    if (attacker >= 0 && attacker < static_cast<int>(PLH::player.size()) && PLH::player[static_cast<size_t>(attacker)])
+    if (attacker >= 0 && attacker < static_cast<int>(PLH::player.size()) &&
+        PLH::player[static_cast<size_t>(attacker)])
         origin = PLH::player[static_cast<size_t>(attacker)]->Pos + Vector3(0.0f, 1.6f, 0.0f);
     CFuncBreakable* b = FindBreakable(index);
     if (!b) return;

@@ -10,9 +10,10 @@
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 
-static engine::ComponentType<MeshGroup> kMeshGroupType("MeshGroup", {
-    engine::Field("tile", &MeshGroup::tile),
-});
+static engine::ComponentType<MeshGroup> kMeshGroupType("MeshGroup",
+                                                       {
+                                                           engine::Field("tile", &MeshGroup::tile),
+                                                       });
 
 void MeshGroup::Awake() {
     GameObject* self = gameObject();
@@ -42,13 +43,16 @@ void MeshGroup::Awake() {
         const int base = static_cast<int>(vertices.size());
         for (size_t i = 0; i < mesh.vertices().size(); ++i) {
             const Vector3 w = toWorld.MultiplyPoint3x4(mesh.vertices()[i]);
-            const Vector3 n = i < mesh.normals().size() ? toWorld.MultiplyVector(mesh.normals()[i]).normalized()
-                                                       : Vector3(0, 1, 0);
+            const Vector3 n = i < mesh.normals().size()
+                                  ? toWorld.MultiplyVector(mesh.normals()[i]).normalized()
+                                  : Vector3(0, 1, 0);
             vertices.push_back(m.MultiplyPoint3x4(mesh.vertices()[i]));
             normals.push_back(toLocal.MultiplyVector(n).normalized());
             // Project along the axis the face looks down.
             const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-            Vector2 t = ay >= ax && ay >= az ? Vector2(w.x, w.z) : ax >= az ? Vector2(w.z, w.y) : Vector2(w.x, w.y);
+            Vector2 t = ay >= ax && ay >= az ? Vector2(w.x, w.z)
+                        : ax >= az           ? Vector2(w.z, w.y)
+                                             : Vector2(w.x, w.y);
             uv.push_back(Vector2(t.x / tileSize, t.y / tileSize));
         }
         for (int s = 0; s < mesh.subMeshCount(); ++s)
@@ -65,7 +69,8 @@ void MeshGroup::Awake() {
     mesh->SetUV(std::move(uv));
     mesh->SetColors(std::move(colors));
     mesh->SetSubMeshCount(static_cast<int>(triangles.size()));
-    for (size_t s = 0; s < triangles.size(); ++s) mesh->SetTriangles(std::move(triangles[s]), static_cast<int>(s));
+    for (size_t s = 0; s < triangles.size(); ++s)
+        mesh->SetTriangles(std::move(triangles[s]), static_cast<int>(s));
 
     for (auto* mr : joined) {
         GameObject* piece = mr->gameObject();

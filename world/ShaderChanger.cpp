@@ -34,7 +34,8 @@ void ShaderChanger::SetStandard() {
     for (int id = 0; id < Items::MAX_ITEMS; ++id) {
         auto& item = Items::iteminfo[static_cast<size_t>(id)];
         if (!item || !item->pgo) continue;
-        if (auto* imr = item->pgo->GetComponent<engine::MeshRenderer>()) ToStandard(imr->sharedMaterial().get(), 0.25f);
+        if (auto* imr = item->pgo->GetComponent<engine::MeshRenderer>())
+            ToStandard(imr->sharedMaterial().get(), 0.25f);
     }
 }
 

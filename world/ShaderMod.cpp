@@ -34,7 +34,8 @@ engine::MeshRenderer* WorldRenderer() {
 }
 
 // The single colour as an 8 x 8 texture on a diffuse material, and the flat white one.
-std::pair<std::shared_ptr<engine::Material>, std::shared_ptr<engine::Material>> MakeMaterials(int r, int g, int b) {
+std::pair<std::shared_ptr<engine::Material>, std::shared_ptr<engine::Material>> MakeMaterials(int r, int g,
+                                                                                              int b) {
     auto tex = TEX::GenerateTexture(Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f), "world", true);
     auto replace = engine::Material::Create("Mobile/Diffuse");
     replace->SetMainTexture(tex);
@@ -102,8 +103,10 @@ void ShaderMod::Update() {
     if (anim_mats.empty() || !anim_mr) return;
     const float now = Time::time();
     for (size_t i = 0; i < anim_mats.size() && i < anim_time0.size(); ++i) {
-        if (now > anim_time1[i]) anim_mats[i] = anim_replace;
-        else if (now > anim_time0[i]) anim_mats[i] = anim_flash;
+        if (now > anim_time1[i])
+            anim_mats[i] = anim_replace;
+        else if (now > anim_time0[i])
+            anim_mats[i] = anim_flash;
     }
     anim_mr->SetSharedMaterials(anim_mats);
 }

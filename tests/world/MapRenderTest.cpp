@@ -27,7 +27,8 @@ protected:
         for (int y = 0; y < shot.height() / 2; y += 3)
             for (int x = 0; x < shot.width(); x += 3) {
                 Color c = shot.GetPixel(x, y);
-                seen.insert({static_cast<int>(c.r * 16), static_cast<int>(c.g * 16), static_cast<int>(c.b * 16)});
+                seen.insert(
+                    {static_cast<int>(c.r * 16), static_cast<int>(c.g * 16), static_cast<int>(c.b * 16)});
             }
         return seen.size();
     }

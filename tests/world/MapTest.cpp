@@ -76,9 +76,12 @@ TEST_F(MapLoader, OfflineLoadPlacesThePlayerAndPreparesTheWorld) {
     EXPECT_NEAR(Controll::spawnrot, 20.0f, 1e-3f);
     // Ambient light, level collision, breakables and gibs, sky.
     EXPECT_EQ(engine::RenderSettings::ambientMode, engine::AmbientMode::Trilight);
-    EXPECT_TRUE(Same(engine::RenderSettings::ambientSkyColor, Color(191 / 255.0f, 199 / 255.0f, 217 / 255.0f, 1)));
-    EXPECT_TRUE(Same(engine::RenderSettings::ambientEquatorColor, Color(1.0f, 248 / 255.0f, 232 / 255.0f, 1)));
-    EXPECT_TRUE(Same(engine::RenderSettings::ambientGroundColor, Color(226 / 255.0f, 216 / 255.0f, 195 / 255.0f, 1)));
+    EXPECT_TRUE(
+        Same(engine::RenderSettings::ambientSkyColor, Color(191 / 255.0f, 199 / 255.0f, 217 / 255.0f, 1)));
+    EXPECT_TRUE(
+        Same(engine::RenderSettings::ambientEquatorColor, Color(1.0f, 248 / 255.0f, 232 / 255.0f, 1)));
+    EXPECT_TRUE(
+        Same(engine::RenderSettings::ambientGroundColor, Color(226 / 255.0f, 216 / 255.0f, 195 / 255.0f, 1)));
     EXPECT_EQ(Find("solid_group_world")->layer, Layers::LevelCollision);
     ASSERT_EQ(map->objects_break.size(), 2u);
     for (auto& b : map->objects_break) EXPECT_EQ(b->gameObject()->layer, Layers::LevelCollision);
@@ -247,7 +250,8 @@ TEST_F(MapLoader, SceneSettingPicksThePoses) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nycamera);
         auto t = Template::FromJson(
-            engine::Json{{"name", "maproot"}, {"components", {{{"type", "Map"}, {"nycamera", c.nycamera}}}}}, "maproot");
+            engine::Json{{"name", "maproot"}, {"components", {{{"type", "Map"}, {"nycamera", c.nycamera}}}}},
+            "maproot");
         GameObject* go = engine::Instantiate(*t);
         Map* m = go->GetComponent<Map>();
         ASSERT_EQ(Map::cs, m);
@@ -326,7 +330,9 @@ TEST_F(MapLoader, UpdateEntShowsAndHidesTheFirstBreakableOfAnIndex) {
 TEST_F(MapLoader, GibsFlyAwayFromTheAttackerOrFromTheOrigin) {
     ASSERT_TRUE(Map::Load("yard"));
     StepUntilLoaded();
-    const Vector3 cratePos = Find("func_breakable_1")->transform()->position();  // (2, 0.5, 3)
+    // High above the floor, so only the pieces push each other.
+    Find("func_breakable_1")->transform()->SetLocalPosition(Vector3(2, 8, 3));
+    const Vector3 cratePos(2, 8, 3);
     map->UpdateEnt(1, 0);  // the server hides a broken crate
     auto attacker = std::make_shared<GameClass::PlayerData>();
     attacker->Pos = Vector3(10, 0, 10);
@@ -346,7 +352,8 @@ TEST_F(MapLoader, GibsFlyAwayFromTheAttackerOrFromTheOrigin) {
         ASSERT_EQ(gibs.size(), 3u);
         for (GameObject* g : gibs) {
             const Vector3 d = g->transform()->position() - cratePos;
-            for (float v : {d.x, d.y, d.z}) EXPECT_TRUE(std::abs(v) < 1e-4f || std::abs(v + 1.0f) < 1e-4f) << v;
+            for (float v : {d.x, d.y, d.z})
+                EXPECT_TRUE(std::abs(v) < 1e-4f || std::abs(v + 1.0f) < 1e-4f) << v;
             EXPECT_EQ(g->layer, Layers::Deathcam);
         }
         // Pushes between the pieces cancel out in their total momentum.

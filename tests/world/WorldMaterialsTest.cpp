@@ -96,11 +96,16 @@ TEST_F(WorldMaterials, QualityWithoutWorldOrDisplayChangesNothing) {
 
 TEST_F(WorldMaterials, ThemeSwapsWallsAndFloorsByTheirTexture) {
     const std::vector<std::pair<std::string, std::string>> table = {
-        {"floor00", "materials/mat_FLOOR11"}, {"floor09", "materials/mat_FLOOR11"},
-        {"floor07", "materials/mat_FLOOR13"}, {"floor02", "materials/mat_FLOOR12"},
-        {"floor03", "materials/mat_FLOOR12"}, {"wall00", "materials/mat_WALL13"},
-        {"wall03", "materials/mat_WALL14"},   {"floor05", ""},
-        {"wall01", ""},                       {"Floor00", ""},
+        {"floor00", "materials/mat_FLOOR11"},
+        {"floor09", "materials/mat_FLOOR11"},
+        {"floor07", "materials/mat_FLOOR13"},
+        {"floor02", "materials/mat_FLOOR12"},
+        {"floor03", "materials/mat_FLOOR12"},
+        {"wall00", "materials/mat_WALL13"},
+        {"wall03", "materials/mat_WALL14"},
+        {"floor05", ""},
+        {"wall01", ""},
+        {"Floor00", ""},
     };
     for (int theme : {1, 3}) {
         SCOPED_TRACE(theme);
