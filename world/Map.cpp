@@ -114,7 +114,7 @@ bool Map::Load(std::string_view name) {
         mapname = std::string(name);
         return engine::SceneManager::LoadScene(scene);
     }
-    if (cs->m_loading) {
+    if (cs->loading()) {
         engine::Debug::LogWarningf("map '{}' asked for while another scene loads; ignored", name);
         return false;
     }
@@ -125,7 +125,7 @@ bool Map::Load(std::string_view name) {
 }
 
 bool Map::BeginLoad(const std::string& scene, AfterLoad after) {
-    if (m_loading) {
+    if (loading()) {
         engine::Debug::LogWarningf("scene '{}' asked for while another scene loads; ignored", scene);
         return false;
     }
@@ -138,7 +138,7 @@ bool Map::BeginLoad(const std::string& scene, AfterLoad after) {
         engine::Debug::Logf("Pro :{}", op->progress);
     }
     m_loading = true;
-    StartCoroutine(LoadRoutine(std::move(op), scene, after), "LoadRoutine");
+    m_loadRoutine = StartCoroutine(LoadRoutine(std::move(op), scene, after), "LoadRoutine");
     return true;
 }
 
@@ -249,10 +249,7 @@ void Map::OnMapLoaded() {
 }
 
 void Map::UnLoad() {
-    if (m_loading)
-        engine::Debug::LogWarning("empty scene asked for while another scene loads; ignored");
-    else
-        BeginLoad("null", AfterLoad::Nothing);
+    BeginLoad("null", AfterLoad::Nothing);
 }
 
 void Map::PlaceMenuCamera(float fov) {
@@ -268,7 +265,7 @@ void Map::PlaceMenuCamera(float fov) {
 }
 
 void Map::LoadMenu() {
-    if (m_loading) {
+    if (loading()) {
         engine::Debug::LogWarning("menu world asked for while another scene loads; ignored");
         return;
     }
@@ -278,7 +275,7 @@ void Map::LoadMenu() {
 }
 
 void Map::LoadFinishMenu() {
-    if (m_loading) {
+    if (loading()) {
         engine::Debug::LogWarning("menu world asked for while another scene loads; ignored");
         return;
     }

@@ -80,7 +80,7 @@ public:
     void LocalSpawn();
 
     // True while a scene load of this loader runs.
-    bool loading() const { return m_loading; }
+    bool loading() const { return m_loading && !m_loadRoutine.finished(); }
 
 private:
     enum class AfterLoad { Map, Menu, FinishMenu, Nothing };
@@ -92,4 +92,6 @@ private:
     CFuncBreakable* FindBreakable(int index) const;
 
     bool m_loading = false;
+    // A stopped routine (its owner switched off) ends the load too.
+    engine::RoutineHandle m_loadRoutine;
 };

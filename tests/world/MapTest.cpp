@@ -142,6 +142,12 @@ TEST_F(MapLoader, SecondLoadWhileOneRunsIsIgnored) {
     EXPECT_FALSE(Map::isMenuLoading);
     Step(5);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "map_yard");
+
+    // A load whose routine was stopped blocks nothing.
+    ASSERT_TRUE(Map::Load("vornmenu"));
+    map->StopAllCoroutines();
+    EXPECT_FALSE(map->loading());
+    EXPECT_TRUE(Map::Load("yard"));
 }
 
 TEST_F(MapLoader, HeldActivationLogsProgressAndActivatesAtNinetyPercent) {
