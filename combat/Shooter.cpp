@@ -9,6 +9,8 @@ float Shooter::smoke_g = 0.5f;
 float Shooter::smoke_b = 0.5f;
 float Shooter::smoke_a = 0.5f;
 
+static engine::ComponentType<Shooter> kShooterType("Shooter");
+
 static bool HasSlot(int slot) {
     return slot >= 0 && slot < static_cast<int>(HUDInv::wpn.size()) && HUDInv::wpn[slot];
 }

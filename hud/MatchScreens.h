@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include "core/EngineNames.h"
 
 class GUITeam {
 public:
@@ -28,7 +29,8 @@ public:
     }
 };
 
-class GameEnd {
+// The end-of-match view on the menu world's level object (podium and rewards).
+class GameEnd : public Component {
 public:
     // Copies the scoreboard's rows into the end-of-match rows.
     static void SetData() {}

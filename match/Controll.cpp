@@ -15,3 +15,22 @@ void Controll::SetMsgRoundInfo(int kind, int value0, int value1) {
     if (kind != 1) return;
     roundinfo = {true, value0, value1, Time::time() + 5.0f};
 }
+bool Controll::active = false;
+float Controll::fov = 50.0f;
+engine::Vector3 Controll::spawnpos;
+float Controll::spawnrot = 0.0f;
+
+// The controller objects, the camera switch and the character come with the match code.
+void Controll::SetActive(bool val) {
+    active = val;
+}
+
+// The character motor comes with the match code; the spawn point is kept.
+bool Controll::Spawn(const engine::Vector3& position, float rotation) {
+    spawnpos = position;
+    spawnrot = rotation;
+    return true;
+}
+
+// The radar comes with the in-match interface.
+void Controll::CreateRadar() {}

@@ -1,6 +1,8 @@
 // The match hub: static state of the local player's match shared by the match, combat and HUD code.
 #pragma once
 
+#include "engine/math/Vector3.h"
+
 class Controll {
 public:
     // True selects the voxel world everywhere; set by a developer start, never cleared.
@@ -25,4 +27,19 @@ public:
         float endtime = 0.0f;  // game time at which the banner goes
     };
     static RoundInfo roundinfo;
+
+    // The local controls are on.
+    static bool active;
+    // The game's field-of-view setting.
+    static float fov;
+    // The last spawn point and its yaw (degrees).
+    static engine::Vector3 spawnpos;
+    static float spawnrot;
+
+    // Switches the local controls on or off.
+    static void SetActive(bool val);
+    // Places the local player at the position with that yaw; true.
+    static bool Spawn(const engine::Vector3& position, float rotation);
+    // Sets up and shows the radar of the loaded map.
+    static void CreateRadar();
 };

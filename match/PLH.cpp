@@ -13,6 +13,7 @@ using GameClass::PlayerData;
 
 std::array<std::shared_ptr<PlayerData>, PLH::kSlots> PLH::player;
 bool PLH::debug = false;
+std::vector<std::shared_ptr<engine::Template>> PLH::pgoPlayer;
 PLH::KillBadgeData PLH::badge;
 std::vector<PLH::EntDynamic> PLH::entdynamic;
 

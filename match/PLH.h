@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/EngineNames.h"
 #include "core/GameClassFwd.h"
+#include "engine/Template.h"
 
 class PLH {
 public:
@@ -18,6 +20,8 @@ public:
     // By slot 0-9; an empty slot holds none.
     static std::array<std::shared_ptr<GameClass::PlayerData>, kSlots> player;
     static bool debug;  // developer output
+    // The player templates, by the skin number the inventory stores per team.
+    static std::vector<std::shared_ptr<engine::Template>> pgoPlayer;
 
     // Hangs a held weapon model on the body of player `pl` at body position `pos`.
     static void WeaponSetPosition_func(int pos, GameClass::PlayerData* pl,

@@ -1,13 +1,16 @@
 // Helpers of the player table.
 #pragma once
 
-namespace engine {
-class GameObject;
-}
+#include <string_view>
+
 #include "core/EngineNames.h"
 
 class PLHUtil {
 public:
+    // The right-hand, upper-spine and right-hip bones of the character object with that name.
+    static GameObject* FindHand_R(std::string_view name);
+    static GameObject* FindSpine1(std::string_view name);
+    static GameObject* FindHip_R(std::string_view name);
     // Preloads the power-up templates of the voxel world.
     static void IntiVoxel();
     // Developer aids: write a body's bones, or its fixed ray-cast pose, to the engine log.

@@ -132,6 +132,9 @@ void GUIMain::SetActive(bool val) {
     show = val;
 }
 
+// The screens come with the menus; there is nothing to hide yet.
+void GUIMain::HideAll() {}
+
 void GUIMain::SetActiveIngame(bool on) {
     showingame = on;
 }

@@ -58,5 +58,7 @@ public:
     static void SetActive(bool val);
     // Starts an offline game on the named map.
     static void DevLoadMap(std::string_view name);
+    // Hides every screen of the main menu.
+    static void HideAll();
     static void SetActiveIngame(bool on);
 };

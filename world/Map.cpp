@@ -2,12 +2,75 @@
 
 #include <fmt/format.h>
 
-#include "engine/Debug.h"
+#include "combat/Gib.h"
+#include "combat/Shooter.h"
+#include "core/DataUtil.h"
+#include "core/Game.h"
+#include "core/Layers.h"
+#include "core/Main.h"
+#include "core/PlayerData.h"
+#include "engine/Camera.h"
+#include "engine/Light.h"
+#include "engine/Material.h"
+#include "engine/MeshCollider.h"
+#include "engine/MeshFilter.h"
+#include "engine/RenderSettings.h"
 #include "engine/SceneManager.h"
+#include "engine/Texture2D.h"
+#include "engine/ui/Graphic.h"
+#include "hud/MatchScreens.h"
+#include "match/CFuncBreakable.h"
+#include "match/CamChanger.h"
 #include "match/Controll.h"
+#include "match/ControllTouch.h"
+#include "match/PLH.h"
+#include "match/PLHUtil.h"
+#include "match/SV.h"
+#include "menus/GUIHome.h"
+#include "menus/GUIMain.h"
+#include "net/Client.h"
+#include "weapons_data/PrefabGen.h"
+#include "world/ShaderChanger.h"
+#include "world/ShaderMod.h"
 
-std::string Map::mapname;
 Map* Map::cs = nullptr;
+std::string Map::mapname;
+bool Map::isMenuLoading = false;
+
+// clang-format off
+static engine::ComponentType<Map> kMapType("Map", {
+    engine::Field("nycamera", &Map::nycamera),
+    engine::Field("menu_camera_pos", &Map::menu_camera_pos),
+    engine::Field("menu_camera_rot", &Map::menu_camera_rot),
+    engine::Field("menu_char_pos", &Map::menu_char_pos),
+    engine::Field("menu_char_rot", &Map::menu_char_rot),
+});
+// clang-format on
+
+namespace {
+
+// The menu character's weapon in each team's hands.
+constexpr int kMenuWeaponTeam0 = 33;
+constexpr int kMenuWeaponTeam1 = 1;
+constexpr int kMenuWeaponUid = 777;
+
+GameObject* FindInScene(std::string_view name) {
+    return GameObject::Find(name, true);
+}
+
+void ToLevelCollision(GameObject* go) {
+    if (go) go->layer = Layers::LevelCollision;
+}
+
+template <typename T>
+std::vector<Ref<T>> AllInActiveScene() {
+    std::vector<Ref<T>> out;
+    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        for (T* c : root->GetComponentsInChildren<T>(true)) out.emplace_back(c);
+    return out;
+}
+
+}  // namespace
 
 std::string Map::mapprefix() {
     return Controll::voxelplayer ? "" : "map_";
@@ -24,16 +87,285 @@ bool Map::isValidMap(std::string_view scenename) {
     return false;
 }
 
+void Map::Awake() {
+    cs = this;
+    if (!nycamera) {
+        menu_camera_pos = menu_camera_pos_def;
+        menu_camera_rot = menu_camera_rot_def;
+        menu_char_pos = menu_char_pos_def;
+        menu_char_rot = menu_char_rot_def;
+    }
+}
+
+void Map::OnDestroy() {
+    if (cs == this) cs = nullptr;
+}
+
 bool Map::Load(std::string_view name) {
     const std::string scene = mapprefix() + std::string(name);
     if (!isValidMap(scene)) {
         engine::Debug::LogWarningf("map '{}' is no scene of this build; not loaded", name);
+        GUIMain::ExitToMenu();
+        GUIHome::SetNotification(255, 0, "Error #500 (NO MAP FOUND)", true);
+        return false;
+    }
+    if (!cs) {
+        // No loader on the roots (a bare test scene): the scene is replaced, nothing is handed over.
+        mapname = std::string(name);
+        return engine::SceneManager::LoadScene(scene);
+    }
+    if (cs->loading()) {
+        engine::Debug::LogWarningf("map '{}' asked for while another scene loads; ignored", name);
         return false;
     }
     mapname = std::string(name);
-    return engine::SceneManager::LoadScene(scene);
+    if (!cs->BeginLoad(scene, AfterLoad::Map)) return false;
+    cs->DestroyMenuChar();
+    return true;
 }
 
-// The breakable objects and gibs come with the map components.
-void Map::UpdateEnt(int, int) {}
-void Map::GibEnt(int, int) {}
+bool Map::BeginLoad(const std::string& scene, AfterLoad after) {
+    if (loading()) {
+        engine::Debug::LogWarningf("scene '{}' asked for while another scene loads; ignored", scene);
+        return false;
+    }
+    const bool held = Main::NewAsyncSceneLoading && after == AfterLoad::Map;
+    if (held) engine::Debug::Logf("START LOAD ASYNC SCENE > {}", scene);
+    auto op = engine::SceneManager::LoadSceneAsync(scene);
+    if (!op) return false;
+    if (held) {
+        op->allowSceneActivation = false;
+        engine::Debug::Logf("Pro :{}", op->progress);
+    }
+    m_loading = true;
+    m_loadRoutine = StartCoroutine(LoadRoutine(std::move(op), scene, after), "LoadRoutine");
+    return true;
+}
+
+Routine Map::LoadRoutine(std::shared_ptr<engine::AsyncOperation> op, std::string scene, AfterLoad after) {
+    const bool held = !op->allowSceneActivation;
+    while (!op->isDone) {
+        if (held) {
+            engine::Debug::Logf("Loading progress: {}%", op->progress * 100.0f);
+            if (op->progress >= 0.9f) op->allowSceneActivation = true;
+        }
+        co_await WaitFrames(1);
+    }
+    m_loading = false;
+    if (after == AfterLoad::Menu || after == AfterLoad::FinishMenu) isMenuLoading = false;
+    // A scene file that could not be read leaves the old scene; nothing is handed over then.
+    if (engine::SceneManager::GetActiveScene().buildIndex != engine::SceneManager::BuildIndexOf(scene)) {
+        engine::Debug::LogErrorf("scene '{}' did not load", scene);
+        co_return;
+    }
+    switch (after) {
+        case AfterLoad::Map:
+            LoadAsyncSceneDone();
+            break;
+        case AfterLoad::Menu:
+            CreateMenuChar(false);
+            ToLevelCollision(FindInScene("solid_group_world"));
+            OnMapLoaded();
+            break;
+        case AfterLoad::FinishMenu:
+            if (GameObject* world = FindInScene("solid_group_world")) {
+                ToLevelCollision(world);
+                if (!world->GetComponent<GameEnd>()) world->AddComponent<GameEnd>();
+            }
+            OnMapLoaded();
+            break;
+        case AfterLoad::Nothing:
+            break;
+    }
+}
+
+void Map::ApplyAmbient() {
+    engine::RenderSettings::ambientMode = engine::AmbientMode::Trilight;
+    engine::RenderSettings::ambientSkyColor = Color(191 / 255.0f, 199 / 255.0f, 217 / 255.0f, 1.0f);
+    engine::RenderSettings::ambientEquatorColor = Color(255 / 255.0f, 248 / 255.0f, 232 / 255.0f, 1.0f);
+    engine::RenderSettings::ambientGroundColor = Color(226 / 255.0f, 216 / 255.0f, 195 / 255.0f, 1.0f);
+}
+
+void Map::LoadAsyncSceneDone() {
+    GUIMain::HideAll();
+    GUIMain::SetActive(false);
+    if (Client::cs && Client::cs->isConnected()) {
+        CamChanger::SetActive(GameCamera::MenuCamera);
+        GUITeam::SetActive(true);
+    } else {
+        Controll::SetActive(true);
+        if (Shooter::cs) Shooter::cs->SelectWeapon(0, false, false);
+        if (Main::goCanvas) Main::goCanvas->SetActive(true);
+        if (Main::goCanvasCrosshair) Main::goCanvasCrosshair->SetActive(true);
+        ControllTouch::active = true;
+        if (GameObject* spawn = FindInScene("LocalSpawn")) {
+            Transform* t = spawn->transform();
+            Controll::Spawn(t->localPosition(), t->localEulerAngles().y);
+        } else if (SV::cs) {
+            SV::cs->LocalSpawn();
+        }
+    }
+    ApplyAmbient();
+    ToLevelCollision(FindInScene("solid_group_world"));
+    OnMapLoaded();
+}
+
+void Map::OnMapLoaded() {
+    ShaderChanger::AutoChange();
+
+    objects_break = AllInActiveScene<CFuncBreakable>();
+    objects_gib = AllInActiveScene<CFuncGib>();
+    for (auto& gib : objects_gib)
+        if (gib) gib->gameObject()->SetActive(false);
+    for (auto& b : objects_break)
+        if (b) b->gameObject()->layer = Layers::LevelCollision;
+
+    Controll::CreateRadar();
+    if (SV::cs) SV::cs->OnMapLoaded();
+    if (Game::theme > 0) {
+        ShaderMod::SetTheme(Game::theme);
+        PrefabGen::SetTheme(Game::theme);
+    }
+    if (Controll::voxelplayer && Main::goDLight) {
+        Main::goDLight->SetActive(true);
+        if (auto* light = Main::goDLight->GetComponent<engine::Light>()) light->intensity = 0.35f;
+    }
+
+    if (mapname == "map_vornmenuhw22") {
+        if (Main::camMenuCamera)
+            Main::camMenuCamera->backgroundColor = Color(75 / 255.0f, 0.0f, 15 / 255.0f, 1.0f);
+        if (!menuchanged && Main::goMenuImage) {
+            if (auto* img = Main::goMenuImage->GetComponent<engine::Image>()) {
+                img->sprite = engine::Texture2D::Load("gui/menu_back_spritehw22");
+                menuchanged = true;
+            }
+        }
+    } else {
+        if (!mSky) mSky = engine::Material::Load("skybox/skyblue");
+        engine::RenderSettings::skybox = mSky;
+    }
+
+    if (Client::cs && !Client::cs->isOffline()) Client::cs->send_clientinfo();
+}
+
+void Map::UnLoad() {
+    BeginLoad("null", AfterLoad::Nothing);
+}
+
+void Map::PlaceMenuCamera(float fov) {
+    DestroyMenuChar();
+    isMenuLoading = true;
+    CamChanger::SetActive(GameCamera::MenuCamera);
+    if (Main::goMenuCamera) {
+        Transform* t = Main::goMenuCamera->transform();
+        t->SetLocalPosition(menu_camera_pos);
+        t->SetLocalEulerAngles(menu_camera_rot);
+    }
+    if (Main::camMenuCamera) Main::camMenuCamera->fieldOfView = fov;
+}
+
+void Map::LoadMenu() {
+    if (loading()) {
+        engine::Debug::LogWarning("menu world asked for while another scene loads; ignored");
+        return;
+    }
+    PlaceMenuCamera(30.0f);
+    mapname = Game::menumap;
+    if (!BeginLoad(Game::menumap, AfterLoad::Menu)) isMenuLoading = false;
+}
+
+void Map::LoadFinishMenu() {
+    if (loading()) {
+        engine::Debug::LogWarning("menu world asked for while another scene loads; ignored");
+        return;
+    }
+    PlaceMenuCamera(Controll::fov);
+    mapname = Game::menumap;
+    if (!BeginLoad(Game::menumap, AfterLoad::FinishMenu)) isMenuLoading = false;
+}
+
+void Map::DestroyMenuChar() {
+    if (goChar) Object::Destroy(goChar.get());
+    goChar = nullptr;
+    pdChar.reset();
+}
+
+void Map::CreateMenuChar(bool recreate) {
+    if (recreate && !goChar) return;
+    DestroyMenuChar();
+
+    const int skin0 = Prefs::GetInt(fmt::format("qvx_inv_playerskin_team0_{}", Main::gid), 0);
+    const int skin1 = Prefs::GetInt(fmt::format("qvx_inv_playerskin_team1_{}", Main::gid), 1);
+    const int team = engine::Random::Range(0, 2);
+    const int skin = team == 0 ? skin0 : skin1;
+    if (skin < 0 || skin >= static_cast<int>(PLH::pgoPlayer.size()) ||
+        !PLH::pgoPlayer[static_cast<size_t>(skin)]) {
+        engine::Debug::LogWarningf("menu character: no player template {}", skin);
+        return;
+    }
+    GameObject* go = engine::Instantiate(*PLH::pgoPlayer[static_cast<size_t>(skin)]);
+    go->transform()->SetLocalPosition(menu_char_pos);
+    go->transform()->SetLocalEulerAngles(menu_char_rot);
+    // The animator's menu pose comes with the animation facility; the object stands as authored.
+    go->name = fmt::format("char_preview_{}", go->GetInstanceID());
+
+    auto pd = std::make_shared<GameClass::PlayerData>();
+    pd->team = team;
+    pd->skin = skin;
+    pd->po = std::make_shared<GameClass::PlayerObject>();
+    pd->po->pdata = pd;
+    pd->po->go = go;
+    pd->po->tr = go->transform();
+    pd->po->goHand_R = PLHUtil::FindHand_R(go->name);
+    pd->po->goSpine1 = PLHUtil::FindSpine1(go->name);
+    pd->po->goHip_R = PLHUtil::FindHip_R(go->name);
+
+    const int item = team == 1 ? kMenuWeaponTeam1 : kMenuWeaponTeam0;
+    const int wskin =
+        Main::gid >= 1 ? Prefs::GetInt(fmt::format("qvx_inv_weaponskin_wid{}_{}", item, Main::gid), 0) : 0;
+    PLH::AddPlayerWeapon(pd.get(), 0, item, kMenuWeaponUid, wskin, 0, 0, 0, 0, 0, true);
+    goChar = go;
+    pdChar = std::move(pd);
+}
+
+CFuncBreakable* Map::FindBreakable(int index) const {
+    for (const auto& b : objects_break)
+        if (b && b->index == index) return b.get();
+    return nullptr;
+}
+
+void Map::UpdateEnt(int index, int state) {
+    if (CFuncBreakable* b = FindBreakable(index)) b->gameObject()->SetActive(state > 0);
+}
+
+void Map::GibEnt(int index, int attacker) {
+    Vector3 origin = Vector3::zero();
+    if (attacker >= 0 && attacker < static_cast<int>(PLH::player.size()) &&
+        PLH::player[static_cast<size_t>(attacker)])
+        origin = PLH::player[static_cast<size_t>(attacker)]->Pos + Vector3(0.0f, 1.6f, 0.0f);
+    CFuncBreakable* b = FindBreakable(index);
+    if (!b) return;
+    const Vector3 pos = b->transform()->position();
+    Gib::Spawn(b->gibmodel, pos, 10, (pos - origin).normalized());
+}
+
+void Map::SetColliders() {
+    GameObject* root = FindInScene("Map");
+    if (!root) return;
+    for (Transform* t : root->GetComponentsInChildren<Transform>(true)) {
+        GameObject* go = t->gameObject();
+        if (go == root || go->GetComponent<engine::MeshCollider>()) continue;
+        auto* mc = go->AddComponent<engine::MeshCollider>();
+        if (auto* mf = go->GetComponent<engine::MeshFilter>()) mc->sharedMesh = mf->sharedMesh;
+    }
+}
+
+void Map::LocalSpawn() {
+    GUIMain::HideAll();
+    GUIMain::SetActive(false);
+    Controll::SetActive(true);
+    if (Shooter::cs) Shooter::cs->SelectWeapon(0, false, false);
+    if (Main::goCanvas) Main::goCanvas->SetActive(true);
+    if (Main::goCanvasCrosshair) Main::goCanvasCrosshair->SetActive(true);
+    ControllTouch::active = true;
+}

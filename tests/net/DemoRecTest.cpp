@@ -268,10 +268,10 @@ TEST_F(DemoRecTest, TheLimitKeepsTheNewestFilesByCreationTime) {
 
 TEST_F(DemoRecTest, PlaybackKeepsTheRecordedPaceAndReturnsToTheMenuAtTheEnd) {
     WriteFile(DemoRec::DemoFolder() / "pace.qvdm0", DemoFileBytes(EncodeRecords({
-                                                        {100.0f, JoinReply(1, 4, "")},
-                                                        {100.5f, JoinReply(2, 4, "")},
-                                                        {100.6f, JoinReply(3, 4, "")},
-                                                        {100.7f, JoinReply(4, 4, "")},
+                                                        {100.0f, JoinReply(1, 4, "dust")},
+                                                        {100.5f, JoinReply(2, 4, "dust")},
+                                                        {100.6f, JoinReply(3, 4, "dust")},
+                                                        {100.7f, JoinReply(4, 4, "dust")},
                                                     })));
     now = 10.0f;
     DemoRec::PlayDemo("pace");
@@ -308,7 +308,7 @@ TEST_F(DemoRecTest, PlaybackKeepsTheRecordedPaceAndReturnsToTheMenuAtTheEnd) {
 
 TEST_F(DemoRecTest, ServerPreferenceWritesAreNotReplayed) {
     WriteFile(DemoRec::DemoFolder() / "prefs.qvdm0",
-              DemoFileBytes(EncodeRecords({{1.0f, JoinReply(5, 1, "")},
+              DemoFileBytes(EncodeRecords({{1.0f, JoinReply(5, 1, "dust")},
                                            {1.0f, Frame(201).B(1).b},
                                            {1.1f, Frame(74).Z("qv_demo_t").Z("x").b},
                                            {1.2f, Frame(76).Z("qv_demo_i").L(3).b}})));
@@ -400,7 +400,7 @@ TEST_F(DemoRecTest, OnlyTheGameTransportEndsRecordingAndPlayback) {
 TEST_F(DemoRecTest, PlayingAfterTheServerClosedKeepsThatRecordingAndRecordsNoReplay) {
     // The server closed the connection: the transport is inactive but nothing dropped it yet.
     RecordFrames(9);
-    const Bytes join = JoinReply(1, 0, "");
+    const Bytes join = JoinReply(1, 0, "dust");
     DemoRec::AddPacket(join, static_cast<int>(join.size()));
     ASSERT_EQ(DemoRec::plist.size(), 10u);
 

@@ -23,6 +23,7 @@
 #include "menus/GUIPlay.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
+#include "engine/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptedTcpPeer.h"
 #include "world/Map.h"
@@ -107,6 +108,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ResetStatics();
+        // The join replies name the map "dust"; an unknown map would send the client back to the menu.
+        engine::SceneManager::SetBuildList({"scenes/start", "scenes/null", "scenes/map_dust"});
         // No transport ping unless a test asks for it: its clock stands still.
         BaseClient::SetRealTimeSource([] { return 0.0f; });
         GameObject* core = GameObject::Create("Core");

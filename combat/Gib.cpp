@@ -1,0 +1,29 @@
+#include "combat/Gib.h"
+
+#include "core/Layers.h"
+#include "engine/Rigidbody.h"
+#include "engine/Template.h"
+#include "match/CFuncBreakable.h"
+#include "world/Map.h"
+
+void Gib::Spawn(std::string_view n, const Vector3& position, int, const Vector3& direction) {
+    if (!Map::cs) return;
+    for (const auto& gib : Map::cs->objects_gib) {
+        if (!gib || gib->basename != n) continue;
+        const Vector3 offset(static_cast<float>(engine::Random::Range(-1, 1)),
+                             static_cast<float>(engine::Random::Range(-1, 1)),
+                             static_cast<float>(engine::Random::Range(-1, 1)));
+        GameObject* go =
+            engine::Instantiate(gib->gameObject(), position + offset, gib->transform()->rotation());
+        go->SetActive(true);
+        go->layer = Layers::Deathcam;
+        auto* rb = go->GetComponent<engine::Rigidbody>();
+        if (!rb) rb = go->AddComponent<engine::Rigidbody>();
+        rb->AddForce(direction * 200.0f);
+        rb->AddTorque(Vector3(static_cast<float>(engine::Random::Range(0, 100)),
+                              static_cast<float>(engine::Random::Range(0, 100)),
+                              static_cast<float>(engine::Random::Range(0, 100))));
+        // The smoke puff comes with the impact effects.
+        Object::Destroy(go, 5.0f);
+    }
+}

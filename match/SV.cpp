@@ -1,0 +1,17 @@
+#include "match/SV.h"
+
+SV* SV::cs = nullptr;
+
+static engine::ComponentType<SV> kSVType("SV");
+
+void SV::Awake() {
+    cs = this;
+}
+
+void SV::OnDestroy() {
+    if (cs == this) cs = nullptr;
+}
+
+// The offline match and its spawn points come with the match code.
+void SV::OnMapLoaded() {}
+void SV::LocalSpawn() {}
