@@ -79,6 +79,9 @@ public:
     // Hides the main menu and enables the local controls as offline play does; places nobody.
     void LocalSpawn();
 
+    // The trilight ambient of a loaded map.
+    static void ApplyAmbient();
+
     // True while a scene load of this loader runs.
     bool loading() const { return m_loading && !m_loadRoutine.finished(); }
 
@@ -88,7 +91,6 @@ private:
     Routine LoadRoutine(std::shared_ptr<engine::AsyncOperation> op, std::string scene, AfterLoad after);
     void PlaceMenuCamera(float fov);
     void DestroyMenuChar();
-    void ApplyAmbient();
     CFuncBreakable* FindBreakable(int index) const;
 
     bool m_loading = false;
