@@ -1,4 +1,34 @@
 #include "combat/Misc.h"
 
+#include <string_view>
+
+#include "combat/GOC.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Template.h"
+
 // The effect sounds and templates are loaded here once they exist.
 void Misc::Init() {}
+
+namespace {
+
+void CreateBreakFX(std::string_view path, int x, int y, int z, const Color& color) {
+    auto t = engine::Template::Load(path);
+    if (!t) return;
+    GameObject* fx = engine::Instantiate(*t, Vector3(x + 0.5f, y + 0.5f, z + 0.5f), engine::Quaternion::identity());
+    if (auto* ps = fx->GetComponent<engine::ParticleSystem>()) ps->startColor = color;
+    GOC::Add(fx, 2.0f, 0);
+}
+
+}  // namespace
+
+void Misc::CreateBlockFX(int x, int y, int z, const Color& color) {
+    CreateBreakFX("Prefabs/vfx_block", x, y, z, color);
+}
+
+void Misc::CreateGlassFX(int x, int y, int z, const Color& color) {
+    CreateBreakFX("Prefabs/vfx_glass", x, y, z, color);
+}
+
+// Bullet holes come with the hole pool; until then there are none to return.
+void Misc::DeleteHoles(int, int, int) {}
+void Misc::DeleteHoles(engine::Vector3Int, engine::Vector3Int) {}

@@ -7,3 +7,7 @@ void HUD::IntiVoxel() {}
 
 // The statistics label comes with the HUD's widgets; there is nothing to write into yet.
 void HUD::UpdateStats(int, int) {}
+
+// The badge and the banner come with the HUD's widgets.
+void HUD::SetPowerup(int, int) {}
+void HUD::SetHastePhase(int) {}

@@ -9,4 +9,8 @@ public:
     static void IntiVoxel();
     // Writes the frame rate and the ping (ms) into the statistics label, when the HUD has one.
     static void UpdateStats(int fps, int ping);
+    // The voxel modes' power-up badge (kinds 0 armour, 1 damage, 2 health, 3 reload, 4 speed) and
+    // haste banner.
+    static void SetPowerup(int kind, int seconds);
+    static void SetHastePhase(int value);
 };

@@ -8,4 +8,6 @@ public:
     // The local player's slot (negative: none) and the game mode, both from the join reply.
     static int localid;
     static int gamemode;
+    // Starts the in-match radar for the loaded voxel map.
+    static void CreateRadar();
 };
