@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/EngineNames.h"
+#include "engine/Routine.h"
 #include "world/VoxelMapData.h"
 
 struct VoxelBattleMapData {
@@ -24,4 +25,43 @@ struct VoxelBattleMapData {
     int SizeY = 0;
     int SizeZ = 0;
     std::vector<VoxelMapData> VoxelMaps;
+
+    // Refills VoxelMaps from the scene's VoxelMapSceneItem markers (inactive ones too), leaving
+    // out those without a name.
+    void UpdateVoxelMapsData();
+    static VoxelMapData AddMapData(const std::string& mapName, engine::Vector3Int position, int rotationY);
+};
+
+class VoxelBattleMap : public Component {
+public:
+    static constexpr const char* m_MapFileExtention = ".bmap";
+    static constexpr int m_CurrentMapVersion = 1;
+
+    static VoxelBattleMap* Instance;
+
+    // Turns on the optional log lines; set in the scene.
+    bool m_Debug = false;
+    // The current description; none until NewEmpty or a load that read one.
+    std::unique_ptr<VoxelBattleMapData> Map;
+    // A description is present and, after a load, the world is built.
+    bool Loaded = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The data folder's "Maps" folder, ending in a separator.
+    static std::string MapsDirectory();
+    static std::string GetMapPath(std::string_view name);
+
+    void NewEmpty(const std::string& mapName, int sizeX, int sizeY, int sizeZ);
+    // Writes the current arrangement; false for a name that is not a plain file name, without a
+    // description, for a version other than the current one, for a file larger than the codec's
+    // buffer and when writing fails.
+    bool Save(const std::string& fileName);
+    // Reads a description and rebuilds the world from it, as a routine of this component (it
+    // finishes while it is started). A missing, foreign or wrong-version file changes nothing.
+    void Load(const std::string& fileName);
+
+private:
+    engine::Routine LoadRoutine(std::string fileName);
 };

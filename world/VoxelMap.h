@@ -274,14 +274,14 @@ public:
     static bool IsPlainFileName(std::string_view name);
 
 private:
-    // Reads the magic, header and chunk records of the file in the codec's read cursor, placing
-    // the cubes at the block offset (and the glass after each when `glassEach`). False when the
-    // file is not read past its header. Sizes and counts come back for the log lines.
+    // The magic and header of the file in the codec's read cursor; false when the file is not read
+    // past its header. The chunk records that follow are placed at the block offset, stopping at
+    // the end of the data.
     struct FileHeader {
         int sx = 0, sy = 0, sz = 0, chunkcount = 0, entcount = 0;
     };
     static bool ReadFileHeader(int maplen, FileHeader& h);
-    static void ReadFileChunks(int maplen, int count, int ox, int oy, int oz, bool glassEach);
+    static void ReadFileChunks(int maplen, int count, int ox, int oy, int oz);
     static void ReleaseEntities();
     // A chunk with blocks is meshed (made by Render when it has no object); an empty chunk loses
     // its object.

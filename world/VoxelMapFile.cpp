@@ -78,7 +78,7 @@ bool VoxelMap::ReadFileHeader(int maplen, FileHeader& h) {
     return true;
 }
 
-void VoxelMap::ReadFileChunks(int maplen, int count, int ox, int oy, int oz, bool glassEach) {
+void VoxelMap::ReadFileChunks(int maplen, int count, int ox, int oy, int oz) {
     for (int n = 0; n < count; ++n) {
         if (NET::READ_POS() + 5 > maplen) {
             Debug::LogWarningf("VoxelMap: map data ends after {} of {} chunk records", n, count);
@@ -93,7 +93,6 @@ void VoxelMap::ReadFileChunks(int maplen, int count, int ox, int oy, int oz, boo
         zs.assign(NET::readbuffer.begin() + pos, NET::readbuffer.begin() + pos + avail);
         NET::READ_POS_SET(pos + avail);
         UncompressAndSetBlock(ox + kCubeEdge * x, oy + kCubeEdge * y, oz + kCubeEdge * z, false);
-        if (glassEach) TryRenderGlass();
         if (avail < len) {
             Debug::LogWarningf("VoxelMap: chunk record {} of {} is cut short ({} of {} bytes)", n, count, avail,
                                len);
@@ -125,7 +124,7 @@ void VoxelMap::LoadBin(const std::string& mapname, std::string_view containerNam
         item->MapName = mapname;
     }
     if (GlassSupport) CreateGlass();
-    ReadFileChunks(m.len, h.chunkcount, 0, 0, 0, false);
+    ReadFileChunks(m.len, h.chunkcount, 0, 0, 0);
 
     const int entlen = NET::READ_SHORT();
     const int entpos = NET::READ_POS();
@@ -396,7 +395,10 @@ void VoxelMap::LoadBinAdditional(const VoxelMapData& item, const std::vector<uin
     Debug::Log(fmt::format("[ > ] loading map {}, size {},{},{}, ", item.MapName, h.sx, h.sy, h.sz) +
                fmt::format("chunkcount {}, offset {},{},{}", h.chunkcount, item.PositionX, item.PositionY,
                            item.PositionZ));
-    ReadFileChunks(m.len, h.chunkcount, item.PositionX, item.PositionY, item.PositionZ, true);
+    // No glass pass per cube here: the static glass mesh is swept over the whole battle world, which
+    // takes far too long to repeat per cube. The glass flags stay set, so the next glass pass (the
+    // first edit or re-mesh) builds the glass of every placed map at once.
+    ReadFileChunks(m.len, h.chunkcount, item.PositionX, item.PositionY, item.PositionZ);
     // The entity block follows; placed maps bring no entities.
 }
 
