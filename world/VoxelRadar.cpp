@@ -43,7 +43,7 @@ void VoxelRadar::GenerateRadar() {
     tRadar->SetFilterMode(engine::FilterMode::Point);
     // Create refuses sizes it cannot hold and gives a 1 x 1 texture instead.
     if (tRadar->width() == w && tRadar->height() == h) {
-        std::vector<Color> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), no);
+        std::vector<engine::Color32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), engine::Color32(no));
         // Columns of the chunk grid without any chunk are all air: their pixels stay `no`, so that
         // a large, mostly empty world is not probed cell by cell.
         const int mx = VoxelMap::MAP_SIZE_X, my = VoxelMap::MAP_SIZE_Y, mz = VoxelMap::MAP_SIZE_Z;
@@ -58,9 +58,9 @@ void VoxelRadar::GenerateRadar() {
             for (int z = 0; z < h; ++z) {
                 const size_t column = static_cast<size_t>(x / ex) * mz + static_cast<size_t>(z / ez);
                 if (column < filled.size() && filled[column])
-                    pixels[static_cast<size_t>(z) * w + x] = GetHighBlock(x, z);
+                    pixels[static_cast<size_t>(z) * w + x] = engine::Color32(GetHighBlock(x, z));
             }
-        tRadar->SetPixels(pixels);
+        tRadar->SetPixels32(pixels);
     }
     tRadar->Apply(false);
 
