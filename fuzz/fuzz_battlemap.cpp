@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     battle->Load("input");
+    fuzzsupport::HeadlessEngine("fuzz_battlemap").Frame();  // the finished load routine is let go
     if (battle->Loaded && battle->Map && battle->Map->VoxelMaps.size() * 17 > size) __builtin_trap();
     VoxelMap::Clear();
     return 0;
