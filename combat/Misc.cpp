@@ -14,7 +14,8 @@ namespace {
 void CreateBreakFX(std::string_view path, int x, int y, int z, const Color& color) {
     auto t = engine::Template::Load(path);
     if (!t) return;
-    GameObject* fx = engine::Instantiate(*t, Vector3(x + 0.5f, y + 0.5f, z + 0.5f), engine::Quaternion::identity());
+    GameObject* fx =
+        engine::Instantiate(*t, Vector3(x + 0.5f, y + 0.5f, z + 0.5f), engine::Quaternion::identity());
     if (auto* ps = fx->GetComponent<engine::ParticleSystem>()) ps->startColor = color;
     GOC::Add(fx, 2.0f, 0);
 }

@@ -15,9 +15,9 @@ public:
     Gzip() = delete;
 
     enum class Result {
-        Complete,   // the stream ended within the cap
-        CapReached, // the cap was filled before the stream ended; the rest was not read
-        Damaged,    // not a stream, damaged or cut short; `out` holds what came out before that
+        Complete,    // the stream ended within the cap
+        CapReached,  // the cap was filled before the stream ended; the rest was not read
+        Damaged,     // not a stream, damaged or cut short; `out` holds what came out before that
     };
 
     // A gzip stream of the bytes (a stream of an empty buffer for no bytes).

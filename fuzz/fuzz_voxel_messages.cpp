@@ -11,8 +11,8 @@
 #include "core/EngineSettings.h"
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
-#include "engine/World.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
 #include "fuzz/FuzzEngine.h"
 #include "net/Client.h"
 #include "world/VoxelAtlas.h"
@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static constexpr uint8_t kIds[12] = {150, 150, 150, 150, 156, 156, 156, 156, 153, 154, 155, 151};
     const uint8_t id = kIds[data[0] % 12];
     const int len = static_cast<int>(size - 1) + 4;
-    std::vector<uint8_t> frame{Client::kMarker, id, static_cast<uint8_t>(len), static_cast<uint8_t>(len >> 8)};
+    std::vector<uint8_t> frame{Client::kMarker, id, static_cast<uint8_t>(len),
+                               static_cast<uint8_t>(len >> 8)};
     frame.insert(frame.end(), data + 1, data + size);
     client->cl->buffer = frame;
     client->cl->len = len;

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     const std::vector<uint8_t> bytes(data + 1, data + size);
     if (data[0] % 2 == 0) {
-        VoxelMap::LoadBin("fuzz-input", "Map", engine::Vector3Int(0, 0, 0), &bytes, static_cast<int>(bytes.size()));
+        VoxelMap::LoadBin("fuzz-input", "Map", engine::Vector3Int(0, 0, 0), &bytes,
+                          static_cast<int>(bytes.size()));
     } else {
         VoxelMap::Clear();
         VoxelMap::Create(2, 1, 1, "Map", engine::Vector3Int(0, 0, 0));

@@ -147,7 +147,8 @@ void Client::recv_destruction() {
             Debug::LogWarningf("game: destruction cells at {},{},{} are damaged ({} of {} read)", x0, y0, z0,
                                cells.size(), cellcount);
     } else {
-        cells.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(std::min(rest.size(), cellcount)));
+        cells.assign(rest.begin(),
+                     rest.begin() + static_cast<std::ptrdiff_t>(std::min(rest.size(), cellcount)));
     }
     auto at = [&](int i, int j, int k) {
         return static_cast<size_t>(i) + static_cast<size_t>(w) * (j + static_cast<size_t>(h) * k);
@@ -189,9 +190,9 @@ void Client::recv_destruction() {
                 const Color color = VoxelMap::GetLastColor();
                 VoxelMap::SetBlock(x, y, z, Color::white(), 0);
                 VoxelMultList::Add(x, y, z);
-                _BlockBuilder::Build(type, Vector3(static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)),
-                                     Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)),
-                                     color);
+                _BlockBuilder::Build(
+                    type, Vector3(static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)),
+                    Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)), color);
                 if (_MeshBuilder::GetVerticesCount() > kMaxDestrVertices) {
                     CreateDestr(corner, lifetime, 0, 0, 0, blockcount);
                     _MeshBuilder::Create();

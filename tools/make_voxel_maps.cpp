@@ -47,7 +47,8 @@ void Hills() {
             int top = static_cast<int>(4.0f + 3.0f * std::sin(fx / 9.0f) * std::cos(fz / 11.0f) +
                                        2.0f * std::sin((fx + fz) / 15.0f));
             if (x < 4 || z < 4 || x > 59 || z > 59) top = 1;  // a shore around the hills
-            for (int y = 1; y <= top; ++y) VoxelMap::SetBlock(x, y, z, y == top ? grass : earth, y == top ? kGrass : kEarth);
+            for (int y = 1; y <= top; ++y)
+                VoxelMap::SetBlock(x, y, z, y == top ? grass : earth, y == top ? kGrass : kEarth);
             if (top <= 2) VoxelMap::SetBlock(x, top, z, sand, kSand);
         }
     VoxelMap::SetEnt(20, 8, 20, 0, 1);
@@ -67,7 +68,7 @@ void House() {
     Box(10, 2, 10, 10, 6, 19, stone, kStone);
     Box(21, 2, 10, 21, 6, 19, stone, kStone);
     Box(15, 2, 10, 16, 4, 10, Color::white(), 0);  // the door
-    Box(9, 7, 9, 22, 7, 20, wood, kWood);            // the roof
+    Box(9, 7, 9, 22, 7, 20, wood, kWood);          // the roof
     Box(12, 4, 10, 13, 5, 10, window, VoxelAtlas::FlagGlassStatic);
     Box(18, 4, 10, 19, 5, 10, window, VoxelAtlas::FlagGlassStatic);
     Box(10, 4, 13, 10, 5, 16, window, VoxelAtlas::FlagGlassStatic);

@@ -23,8 +23,9 @@ constexpr int kMinRecordBytes = 1 + 16;
 
 VoxelBattleMap* VoxelBattleMap::Instance = nullptr;
 
-static engine::ComponentType<VoxelBattleMap> kVoxelBattleMapType(
-    "VoxelBattleMap", {engine::Field("m_Debug", &VoxelBattleMap::m_Debug)});
+static engine::ComponentType<VoxelBattleMap> kVoxelBattleMapType("VoxelBattleMap",
+                                                                 {engine::Field("m_Debug",
+                                                                                &VoxelBattleMap::m_Debug)});
 
 void VoxelBattleMapData::UpdateVoxelMapsData() {
     std::vector<VoxelMapData> maps;

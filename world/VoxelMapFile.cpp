@@ -31,7 +31,8 @@ struct MapBytes {
     int len = 0;
 };
 
-MapBytes FindMap(const std::string& mapname, const std::vector<uint8_t>* mapdata, int maplen, bool logLoaded) {
+MapBytes FindMap(const std::string& mapname, const std::vector<uint8_t>* mapdata, int maplen,
+                 bool logLoaded) {
     MapBytes m;
     if (auto res = Resources::LoadBytes("Maps/" + mapname)) {
         m.own = std::move(*res);
@@ -42,7 +43,8 @@ MapBytes FindMap(const std::string& mapname, const std::vector<uint8_t>* mapdata
     }
     Debug::Log("error load map: " + mapname);
     m.data = mapdata;
-    m.len = mapdata ? std::clamp(maplen, 0, static_cast<int>(std::min<size_t>(mapdata->size(), INT32_MAX))) : 0;
+    m.len =
+        mapdata ? std::clamp(maplen, 0, static_cast<int>(std::min<size_t>(mapdata->size(), INT32_MAX))) : 0;
     return m;
 }
 
@@ -94,8 +96,8 @@ void VoxelMap::ReadFileChunks(int maplen, int count, int ox, int oy, int oz) {
         NET::READ_POS_SET(pos + avail);
         UncompressAndSetBlock(ox + kCubeEdge * x, oy + kCubeEdge * y, oz + kCubeEdge * z, false);
         if (avail < len) {
-            Debug::LogWarningf("VoxelMap: chunk record {} of {} is cut short ({} of {} bytes)", n, count, avail,
-                               len);
+            Debug::LogWarningf("VoxelMap: chunk record {} of {} is cut short ({} of {} bytes)", n, count,
+                               avail, len);
             return;
         }
     }
@@ -200,7 +202,8 @@ void VoxelMap::UncompressAndSetBlockCustom(int ox, int oy, int oz) {
     for (int x = 0; x < kCubeEdge; ++x)
         for (int y = 0; y < kCubeEdge; ++y)
             for (int z = 0; z < kCubeEdge; ++z, ++o)
-                if (cube[o] != 0) SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(cube[o + kPlane]), cube[o]);
+                if (cube[o] != 0)
+                    SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(cube[o + kPlane]), cube[o]);
     TryRenderGlass();
 }
 
@@ -276,8 +279,8 @@ int VoxelMap::BuildEntData(std::vector<uint8_t>& data) {
 std::vector<uint8_t> VoxelMap::CopyData(int bodytotal, int chunkcount, const std::vector<uint8_t>& header,
                                         int headerlen, const std::vector<CZChunk>& list,
                                         const std::vector<uint8_t>& entdata) {
-    std::vector<uint8_t> file(static_cast<size_t>(bodytotal) + 5 * static_cast<size_t>(chunkcount) + headerlen +
-                              entdata.size() + 6);
+    std::vector<uint8_t> file(static_cast<size_t>(bodytotal) + 5 * static_cast<size_t>(chunkcount) +
+                              headerlen + entdata.size() + 6);
     NET::_BEGIN_WRITE(file, 0);
     NET::_WRITE_BYTE(10);
     NET::_WRITE_BYTE(11);

@@ -1,9 +1,8 @@
 #include "world/VoxelRadar.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Layers.h"
@@ -43,16 +42,19 @@ void VoxelRadar::GenerateRadar() {
     tRadar->SetFilterMode(engine::FilterMode::Point);
     // Create refuses sizes it cannot hold and gives a 1 x 1 texture instead.
     if (tRadar->width() == w && tRadar->height() == h) {
-        std::vector<engine::Color32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), engine::Color32(no));
+        std::vector<engine::Color32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h),
+                                            engine::Color32(no));
         // Columns of the chunk grid without any chunk are all air: their pixels stay `no`, so that
         // a large, mostly empty world is not probed cell by cell.
         const int mx = VoxelMap::MAP_SIZE_X, my = VoxelMap::MAP_SIZE_Y, mz = VoxelMap::MAP_SIZE_Z;
-        std::vector<uint8_t> filled(static_cast<size_t>(std::max(mx, 0)) * static_cast<size_t>(std::max(mz, 0)), 0);
+        std::vector<uint8_t> filled(
+            static_cast<size_t>(std::max(mx, 0)) * static_cast<size_t>(std::max(mz, 0)), 0);
         if (VoxelMap::chunks)
             for (int cx = 0; cx < mx; ++cx)
                 for (int cz = 0; cz < mz; ++cz)
                     for (int cy = 0; cy < my && !filled[static_cast<size_t>(cx) * mz + cz]; ++cy)
-                        filled[static_cast<size_t>(cx) * mz + cz] = VoxelMap::chunks->Get(cx, cy, cz) != nullptr;
+                        filled[static_cast<size_t>(cx) * mz + cz] =
+                            VoxelMap::chunks->Get(cx, cy, cz) != nullptr;
         const int ex = std::max(VoxelMap::CHUNK_SIZE_X, 1), ez = std::max(VoxelMap::CHUNK_SIZE_Z, 1);
         for (int x = 0; x < w; ++x)
             for (int z = 0; z < h; ++z) {

@@ -57,7 +57,8 @@ Bytes RawDestructionFrame(int compressed, int x0, int y0, int z0, int w, int h, 
 }
 
 Bytes DestructionFrame(int x0, int y0, int z0, int w, int h, int d, const Bytes& cells, bool gzip = false) {
-    return RawDestructionFrame(gzip ? 1 : 0, x0, y0, z0, w, h, d, gzip ? engine::Gzip::Compress(cells) : cells);
+    return RawDestructionFrame(gzip ? 1 : 0, x0, y0, z0, w, h, d,
+                               gzip ? engine::Gzip::Compress(cells) : cells);
 }
 
 std::vector<GameObject*> Roots(std::string_view prefix) {
@@ -181,7 +182,8 @@ TEST_F(GameClientVoxel, AMapSizeBeyondTheCapIsRefusedAndLeavesNoWorld) {
     }
     // A cube after a refused size lands nowhere and is harmless.
     DeliverAll({Frame(152).B(200).B(200).B(200).Z("").Z("").b,
-                ChunkFrame(0, 0, 0, engine::Gzip::Compress(NetCube().Set(0, 0, 0, 1, 1).cells)), Frame(151).b});
+                ChunkFrame(0, 0, 0, engine::Gzip::Compress(NetCube().Set(0, 0, 0, 1, 1).cells)),
+                Frame(151).b});
     EXPECT_FALSE(VoxelMap::chunks);
 }
 
@@ -337,7 +339,8 @@ TEST_F(GameClientVoxel, ADebrisMeshIsCutPastItsVertexLimitAndTheCutPiecesDoNotSp
     }
     EXPECT_EQ(total, 24 * 24 * 24);  // air cells count too
     Step(5);
-    for (GameObject* p : pieces) EXPECT_EQ(p->GetComponent<engine::Rigidbody>()->angularVelocity(), Vector3());
+    for (GameObject* p : pieces)
+        EXPECT_EQ(p->GetComponent<engine::Rigidbody>()->angularVelocity(), Vector3());
 }
 
 TEST_F(GameClientVoxel, HostileDestructionsAreBounded) {
@@ -347,7 +350,8 @@ TEST_F(GameClientVoxel, HostileDestructionsAreBounded) {
     DeliverAll({DestructionFrame(0, 0, 0, 255, 255, 255, {1, 1}),
                 DestructionFrame(0, 0, 0, 2, 2, 2, Bytes(60000, 1), true),
                 DestructionFrame(5, 0, 5, 2, 2, 2, Bytes{0x1f, 0x8b, 8, 0, 1, 2, 3}, false),
-                RawDestructionFrame(1, 3, 0, 3, 2, 2, 2, Bytes{0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3, 0xFF, 0xFF, 0xFF}),
+                RawDestructionFrame(1, 3, 0, 3, 2, 2, 2,
+                                    Bytes{0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3, 0xFF, 0xFF, 0xFF}),
                 DestructionFrame(60000, 60000, 60000, 4, 4, 4, Bytes(64, 1))});
     EXPECT_EQ(VoxelMap::GetBlock(0, 0, 0), 0);
     EXPECT_EQ(VoxelMap::GetBlock(1, 0, 0), 0);
@@ -391,7 +395,8 @@ TEST_F(StreamedMapPicture, TheHouseMapArrivesCubeByCubeAndIsDrawn) {
     VoxelMap::LoadBin("house", "Map", engine::Vector3Int(0, 0, 0), nullptr, 0);
     ASSERT_TRUE(VoxelMap::chunks);
     ASSERT_TRUE(Logged("map loaded: house"));
-    const int ux = VoxelMap::BLOCK_SIZE_X / 16, uy = VoxelMap::BLOCK_SIZE_Y / 16, uz = VoxelMap::BLOCK_SIZE_Z / 16;
+    const int ux = VoxelMap::BLOCK_SIZE_X / 16, uy = VoxelMap::BLOCK_SIZE_Y / 16,
+              uz = VoxelMap::BLOCK_SIZE_Z / 16;
     std::vector<Bytes> frames{Frame(152).B(ux).B(uy).B(uz).Z("house").Z("").b};
     int glass = 0;
     for (int cx = 0; cx < ux; ++cx)
@@ -444,7 +449,9 @@ TEST_F(StreamedMapPicture, TheHouseMapArrivesCubeByCubeAndIsDrawn) {
         const Vector3 s = cam->WorldToScreenPoint(world);
         return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
     };
-    auto differs = [&](const Color& c) { return std::fabs(c.r - sky.r) + std::fabs(c.g - sky.g) + std::fabs(c.b - sky.b) > 0.1f; };
+    auto differs = [&](const Color& c) {
+        return std::fabs(c.r - sky.r) + std::fabs(c.g - sky.g) + std::fabs(c.b - sky.b) > 0.1f;
+    };
     EXPECT_TRUE(differs(at({15.5f, 7.9f, 15.0f}))) << "the roof";
     EXPECT_TRUE(differs(at({5.5f, 1.9f, 5.5f}))) << "the yard";
     const Color wall = at({11.0f, 5.0f, 9.9f});

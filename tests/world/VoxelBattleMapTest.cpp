@@ -26,7 +26,8 @@ Bytes ReadFile(const std::string& p) {
 }
 void WriteFile(const std::string& p, const Bytes& b) {
     std::filesystem::create_directories(std::filesystem::path(p).parent_path());
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
 }
 
 // A description file built by hand.
@@ -145,13 +146,15 @@ TEST_F(VoxelBattleMapTest, AFailedLoadChangesNothing) {
     const Case cases[] = {
         {"no folder", nullptr, {}, "Error loading map. Directory no exists: "},
         {"wrong magic", "magic", magic, "Error loading header. Incorrect header: 10|12"},
-        {"wrong version", "version", File().I(2).Z("x").I(1).I(1).I(1).I(0).b, "Error! Can't find file version: 2"},
+        {"wrong version", "version", File().I(2).Z("x").I(1).I(1).I(1).I(0).b,
+         "Error! Can't find file version: 2"},
         {"no such file", nullptr, {}, "Error loading map. File no exists: "},
         {"not a plain name", nullptr, {}, "File no exists"},
     };
     for (const Case& c : cases) {
         log.clear();
-        std::string name = c.file ? c.file : (std::string(c.what) == "not a plain name" ? "../kept" : "nothing");
+        std::string name =
+            c.file ? c.file : (std::string(c.what) == "not a plain name" ? "../kept" : "nothing");
         if (c.file) WriteFile(PathOf(c.file), c.bytes);
         battle->Loaded = true;
         battle->Load(name);

@@ -2,7 +2,6 @@
 // layouts, entities and yaw steps, the all-air world, hostile and cut files, a gzip bomb, the file
 // name rule of the writer, and placing map files into a battle world.
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <chrono>
@@ -377,8 +376,9 @@ TEST_F(VoxelMapFile, BattleReadersPlaceMapFilesIntoTheFixedWorld) {
     EXPECT_TRUE(Logged("Render all. Map size 512,16,512"));
 
     // Names that are not plain file names and offsets no world has are refused.
-    for (const VoxelMapData& bad : {VoxelMapData("../piece", {0, 20, 0}, 0), VoxelMapData("a/piece", {0, 20, 0}, 0),
-                                    VoxelMapData("piece", {std::numeric_limits<int>::min(), 0, 0}, 0)}) {
+    for (const VoxelMapData& bad :
+         {VoxelMapData("../piece", {0, 20, 0}, 0), VoxelMapData("a/piece", {0, 20, 0}, 0),
+          VoxelMapData("piece", {std::numeric_limits<int>::min(), 0, 0}, 0)}) {
         VoxelMap::LoadBinAdditional(bad, &file, static_cast<int>(file.size()));
     }
     EXPECT_EQ(VoxelMap::GetBlock(0, 20, 0), 0);
