@@ -1,5 +1,11 @@
 #include "combat/Misc.h"
 
+#include <string_view>
+
+#include "combat/GOC.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Template.h"
+
 std::vector<Misc::Hole> Misc::holes;
 int Misc::smokes = 0;
 Color Misc::lastsmoke;
@@ -16,3 +22,27 @@ void Misc::CreateHole(Vector3 position, Vector3 normal) {
     if (static_cast<int>(holes.size()) >= kMaxHoles) holes.erase(holes.begin());
     holes.push_back({position, normal});
 }
+namespace {
+
+void CreateBreakFX(std::string_view path, int x, int y, int z, const Color& color) {
+    auto t = engine::Template::Load(path);
+    if (!t) return;
+    GameObject* fx =
+        engine::Instantiate(*t, Vector3(x + 0.5f, y + 0.5f, z + 0.5f), engine::Quaternion::identity());
+    if (auto* ps = fx->GetComponent<engine::ParticleSystem>()) ps->startColor = color;
+    GOC::Add(fx, 2.0f, 0);
+}
+
+}  // namespace
+
+void Misc::CreateBlockFX(int x, int y, int z, const Color& color) {
+    CreateBreakFX("Prefabs/vfx_block", x, y, z, color);
+}
+
+void Misc::CreateGlassFX(int x, int y, int z, const Color& color) {
+    CreateBreakFX("Prefabs/vfx_glass", x, y, z, color);
+}
+
+// Bullet holes come with the hole pool; until then there are none to return.
+void Misc::DeleteHoles(int, int, int) {}
+void Misc::DeleteHoles(engine::Vector3Int, engine::Vector3Int) {}

@@ -22,4 +22,10 @@ public:
     static std::vector<Hole> holes;
     static int smokes;
     static Color lastsmoke;
+    // Block-break and glass-break particles in the colour at the centre of the cell, for 2 s.
+    static void CreateBlockFX(int x, int y, int z, const Color& color);
+    static void CreateGlassFX(int x, int y, int z, const Color& color);
+    // Returns the bullet holes on a cell, and on a box of cells, to the pool.
+    static void DeleteHoles(int x, int y, int z);
+    static void DeleteHoles(engine::Vector3Int position, engine::Vector3Int size);
 };

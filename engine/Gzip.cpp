@@ -3,82 +3,62 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <limits>
+#include <climits>
 
 namespace engine {
 
-namespace {
-
-constexpr int kGzipWindow = 15 + 16;  // 15-bit window, gzip wrapper
-constexpr size_t kChunk = 64 * 1024;
-// zlib counts in uInt: feed and drain it in steps it can hold.
-constexpr size_t kMaxStep = std::numeric_limits<uInt>::max() / 2;
-
-}  // namespace
-
-std::optional<std::vector<uint8_t>> GzipCompress(std::span<const uint8_t> data) {
-    z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::nullopt;
-    std::vector<uint8_t> out;
-    const uint8_t* in = data.data();
-    size_t left = data.size();
-    int rc = Z_OK;
-    do {
-        const size_t step = std::min(left, kMaxStep);
-        z.next_in = const_cast<Bytef*>(in);
-        z.avail_in = static_cast<uInt>(step);
-        in += step;
-        left -= step;
-        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            const size_t had = out.size();
-            out.resize(had + kChunk);
-            z.next_out = out.data() + had;
-            z.avail_out = static_cast<uInt>(kChunk);
-            rc = deflate(&z, flush);
-            out.resize(had + (kChunk - z.avail_out));
-            if (rc == Z_STREAM_ERROR) {
-                deflateEnd(&z);
-                return std::nullopt;
-            }
-        } while (z.avail_out == 0);
-    } while (left > 0);
-    deflateEnd(&z);
-    if (rc != Z_STREAM_END) return std::nullopt;
+std::vector<uint8_t> Gzip::Compress(std::span<const uint8_t> data) {
+    z_stream zs{};
+    // 15 window bits plus 16: a gzip header and trailer instead of zlib's.
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    std::vector<uint8_t> out(deflateBound(&zs, static_cast<uLong>(data.size())) + 32);
+    zs.next_in = const_cast<Bytef*>(data.data());
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&zs, Z_FINISH);
+    out.resize(rc == Z_STREAM_END ? zs.total_out : 0);
+    deflateEnd(&zs);
     return out;
 }
 
-std::optional<std::vector<uint8_t>> GzipDecompress(std::span<const uint8_t> data, size_t maxSize) {
-    z_stream z{};
-    if (inflateInit2(&z, kGzipWindow) != Z_OK) return std::nullopt;
-    std::vector<uint8_t> out;
-    const uint8_t* in = data.data();
-    size_t left = data.size();
+Gzip::Result Gzip::Decompress(std::span<const uint8_t> stream, size_t cap, std::vector<uint8_t>& out) {
+    out.clear();
+    z_stream zs{};
+    // 15 window bits plus 32: gzip or zlib, told apart by the header.
+    if (inflateInit2(&zs, 15 + 32) != Z_OK) return Result::Damaged;
+    zs.next_in = const_cast<Bytef*>(stream.data());
+    zs.avail_in = static_cast<uInt>(std::min<size_t>(stream.size(), UINT_MAX));
+    // The output grows with what the stream really gives, never beyond the cap: a large cap costs
+    // nothing for a small stream.
+    constexpr size_t kStep = 64 * 1024;
     int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        if (z.avail_in == 0) {
-            if (left == 0) break;  // the stream ends early
-            const size_t step = std::min(left, kMaxStep);
-            z.next_in = const_cast<Bytef*>(in);
-            z.avail_in = static_cast<uInt>(step);
-            in += step;
-            left -= step;
-        }
-        // One byte of room beyond the cap, so that a stream longer than the cap is seen as such.
-        const size_t room = std::min({kChunk, maxSize + 1 - out.size(), kMaxStep});
-        const size_t had = out.size();
-        out.resize(had + room);
-        z.next_out = out.data() + had;
-        z.avail_out = static_cast<uInt>(room);
-        rc = inflate(&z, Z_NO_FLUSH);
-        out.resize(had + (room - z.avail_out));
-        if (rc != Z_OK && rc != Z_STREAM_END) break;  // damaged (or no progress possible)
-        if (out.size() > maxSize) break;
+    size_t produced = 0;
+    while (rc == Z_OK && produced < cap) {
+        out.resize(std::min(cap, produced + kStep));
+        zs.next_out = out.data() + produced;
+        zs.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced, UINT_MAX));
+        rc = inflate(&zs, Z_NO_FLUSH);
+        produced = out.size() - zs.avail_out;
+        if (rc == Z_BUF_ERROR && zs.avail_out > 0) break;  // the input ran out before the stream's end
+        if (rc == Z_BUF_ERROR) rc = Z_OK;                  // only the output was full
     }
-    inflateEnd(&z);
-    if (rc != Z_STREAM_END || out.size() > maxSize) return std::nullopt;
-    return out;
+    if (rc == Z_OK && produced == cap) {
+        // Exactly full: the stream may still end here (its trailer) or have more to give.
+        uint8_t extra = 0;
+        zs.next_out = &extra;
+        zs.avail_out = 1;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc == Z_BUF_ERROR) rc = zs.avail_out == 0 ? Z_OK : Z_BUF_ERROR;
+        if (zs.avail_out == 0) rc = Z_OK;  // one byte more than the cap: the cap was reached
+        else if (rc == Z_OK) rc = Z_BUF_ERROR;
+    }
+    inflateEnd(&zs);
+    out.resize(produced);
+    if (rc == Z_STREAM_END) return Result::Complete;
+    if (rc == Z_OK && produced == cap) return Result::CapReached;
+    return Result::Damaged;
 }
 
 }  // namespace engine

@@ -1,21 +1,29 @@
-// Gzip streams in memory (zlib). Inflating is always capped: a stream that would give more than the
-// cap, or that is damaged or cut short, gives nothing, so data from outside can never make it
-// allocate more than the caller allowed.
+// Whole-buffer gzip: compress a buffer, and inflate a gzip (or zlib) stream into at most a given
+// number of bytes. Inflating never writes past the cap, whatever the stream claims, so a small
+// stream that would expand to gigabytes costs no more than the cap. Stateless; any thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
 namespace engine {
 
-// The bytes as one gzip stream (header, deflate data, CRC and size trailer); nullopt when zlib fails.
-std::optional<std::vector<uint8_t>> GzipCompress(std::span<const uint8_t> data);
+class Gzip {
+public:
+    Gzip() = delete;
 
-// The bytes of one complete gzip stream; nullopt when it is damaged, ends early or would inflate to
-// more than maxSize bytes. Bytes after the end of the stream are ignored.
-std::optional<std::vector<uint8_t>> GzipDecompress(std::span<const uint8_t> data, size_t maxSize);
+    enum class Result {
+        Complete,    // the stream ended within the cap
+        CapReached,  // the cap was filled before the stream ended; the rest was not read
+        Damaged,     // not a stream, damaged or cut short; `out` holds what came out before that
+    };
+
+    // A gzip stream of the bytes (a stream of an empty buffer for no bytes).
+    static std::vector<uint8_t> Compress(std::span<const uint8_t> data);
+    // Inflates into `out` (replaced), at most `cap` bytes.
+    static Result Decompress(std::span<const uint8_t> stream, size_t cap, std::vector<uint8_t>& out);
+};
 
 }  // namespace engine

@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> file;
     if (data[0] % 2 == 1) {
         file = {0, 0, 0, 0, 0};
-        const auto gz = engine::GzipCompress(rest);
-        if (!gz) return 0;
-        file.insert(file.end(), gz->begin(), gz->end());
+        const auto gz = engine::Gzip::Compress(rest);
+        if (gz.empty()) return 0;
+        file.insert(file.end(), gz.begin(), gz.end());
     } else {
         file.assign(rest.begin(), rest.end());
     }

@@ -50,3 +50,6 @@ void HUD::SetMoney(int kind, int value) {
     if (kind != 1 && kind != 2) return;
     moneychanges.push_back({kind, value});
 }
+// The badge and the banner come with the HUD's widgets.
+void HUD::SetPowerup(int, int) {}
+void HUD::SetHastePhase(int) {}

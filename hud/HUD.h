@@ -43,4 +43,8 @@ public:
     static void FinallyUpdateMoney(int kind);
     // A floating label (kind 1 "+", 2 "-") applied to Controll::Money later.
     static void SetMoney(int kind, int value);
+    // The voxel modes' power-up badge (kinds 0 armour, 1 damage, 2 health, 3 reload, 4 speed) and
+    // haste banner.
+    static void SetPowerup(int kind, int seconds);
+    static void SetHastePhase(int value);
 };

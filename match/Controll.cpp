@@ -32,5 +32,5 @@ bool Controll::Spawn(const engine::Vector3& position, float rotation) {
     return true;
 }
 
-// The radar comes with the in-match interface.
+// The in-match radar comes with the HUD; there is nothing to start yet.
 void Controll::CreateRadar() {}

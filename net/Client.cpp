@@ -332,6 +332,33 @@ void Client::OnRecvPacket() {
         case 56:
             recv_dropmsg();
             break;
+        case 150:
+            recv_zchunk();
+            break;
+        case 151:
+            recv_zchunk_finish();
+            break;
+        case 152:
+            recv_mapinfo();
+            break;
+        case 153:
+            recv_attackblock();
+            break;
+        case 154:
+            recv_buildblock();
+            break;
+        case 155:
+            recv_attackblockmulti();
+            break;
+        case 156:
+            recv_destruction();
+            break;
+        case 157:
+            recv_uipowerup();
+            break;
+        case 158:
+            recv_hastephase();
+            break;
         default:
             // The voxel world messages are answered by their own handlers; the ping reply and ids
             // without a handler are ignored.

@@ -138,6 +138,23 @@ public:
     void recv_76();
     void recv_77();
     void recv_80();
+    // --- voxel world messages (ClientVoxel.cpp)
+    void recv_zchunk();
+    void recv_zchunk_finish();
+    void recv_mapinfo();
+    void recv_attackblock();
+    void recv_buildblock();
+    void recv_attackblockmulti();
+    void recv_destruction();
+    void recv_uipowerup();
+    void recv_hastephase();
+    // One falling debris piece from the mesh the mesh builder holds; nothing for an empty mesh.
+    void CreateDestr(Vector3 position, float lifetime, float tx, float ty, float tz, int blockcount);
+    // Largest world message 152 may create, in 16-block units.
+    static constexpr int kMaxMapUnitsXZ = 256;
+    static constexpr int kMaxMapUnitsY = 8;
+    // A debris mesh is cut once it holds more vertices than this.
+    static constexpr int kMaxDestrVertices = 64872;
 
     // Whether a map name of a join reply names a classic map scene of the build exactly.
     static bool IsMapOfBuild(std::string_view mapname);

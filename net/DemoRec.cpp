@@ -163,8 +163,8 @@ fs::path DemoRec::Save(const std::string& name) {
             return {};
         }
     }
-    const auto gz = engine::GzipCompress(raw);
-    if (!gz) {
+    const auto gz = engine::Gzip::Compress(raw);
+    if (gz.empty()) {
         engine::Debug::LogError("demo: compression failed, nothing saved");
         return {};
     }
@@ -186,7 +186,7 @@ fs::path DemoRec::Save(const std::string& name) {
     }
     const uint8_t prefix[kFilePrefix] = {0, 0, 0, 0, 0};
     bool ok = std::fwrite(prefix, 1, sizeof(prefix), f) == sizeof(prefix);
-    ok = ok && std::fwrite(gz->data(), 1, gz->size(), f) == gz->size();
+    ok = ok && std::fwrite(gz.data(), 1, gz.size(), f) == gz.size();
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {
         engine::Debug::LogErrorf("demo: writing {} failed", path.string());
@@ -239,9 +239,11 @@ bool DemoRec::Load(const std::string& name) {
         if (static_cast<size_t>(in.gcount()) != file.size()) return false;
     }
     if (file.size() < static_cast<size_t>(kFilePrefix)) return false;
-    const auto data = engine::GzipDecompress(std::span(file).subspan(kFilePrefix), kMaxDemoBytes);
+    std::vector<uint8_t> inflated;
+    const auto inflate = engine::Gzip::Decompress(std::span(file).subspan(kFilePrefix), kMaxDemoBytes, inflated);
     file.clear();
-    if (!data) return false;
+    if (inflate != engine::Gzip::Result::Complete) return false;
+    const auto* data = &inflated;
 
     CodecStateGuard keep;
     const int size = static_cast<int>(data->size());

@@ -382,6 +382,3 @@ void VoxelMap::RemoveDynamicGlass(int x, int y, int z) {
             return;
         }
 }
-
-// The map file reader comes with the voxel map files.
-void VoxelMap::LoadBin(std::string_view, std::string_view, engine::Vector3Int, const uint8_t*, int) {}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "core/EngineNames.h"
 #include "world/CChunk.h"
 #include "world/CMapEnt.h"
+
+struct VoxelBattleMapData;
+struct VoxelMapData;
 
 class VoxelMap : public Component {
 public:
@@ -131,9 +135,6 @@ public:
     // An empty world of x * y * z 16-block units; nothing when a world exists. Refuses (with an
     // error line) negative sizes, a bad CHUNK_SIZE and grids over kMaxGridCells.
     static void Create(int x, int y, int z, std::string_view containerName, engine::Vector3Int position);
-    // Replaces the world with the map file "Maps/" + mapname (or with mapdata when given).
-    static void LoadBin(std::string_view mapname, std::string_view containerName, engine::Vector3Int position,
-                        const uint8_t* mapdata, int maplen);
     // Destroys the world's scene objects and forgets the grid, the dynamic glass list and the
     // entities. Sizes, container and work grids stay.
     static void Clear();
@@ -237,7 +238,50 @@ public:
     // Makes an entity's marker object (types 1 and 2 only).
     static void RenderEnt(CMapEnt& ent);
 
+    // --- map files and streamed chunks (VoxelMapFile.cpp)
+    // Bytes of one 16-block cube, inflated, in either layout.
+    static constexpr int kCubeBytes = 2 * 16 * 16 * 16;
+    // The header length the writer uses.
+    static constexpr int kHeaderLength = 34;
+    // Most entity records a file may ask to be inflated.
+    static constexpr int kMaxFileEntities = 4096;
+    // Replaces the world with a map file: the built-in resource "Maps/" + mapname when it exists,
+    // else the given bytes. Reads are bounded by the data; a record cut short ends the read.
+    static void LoadBin(const std::string& mapname, std::string_view containerName,
+                        engine::Vector3Int position, const std::vector<uint8_t>* mapdata, int maplen);
+    // Inflates `zs` (at most kCubeBytes) and sets the cube's non-air cells at the block offset; a
+    // stream that is damaged or gives fewer bytes adds nothing (with a log line).
+    static void UncompressAndSetBlock(int ox, int oy, int oz, bool netversion);
+    // The same for a run-length coded cube of the network layout, then the glass meshes.
+    static void UncompressAndSetBlockCustom(int ox, int oy, int oz);
+    // Writes the world as a map file to "Maps/" + mapname under the data folder; false (with a
+    // log line) for a name that is not a plain file name, without a world or when writing fails.
+    static bool SaveBin(const std::string& mapname);
+    static int BuildChunks(std::vector<CZChunk>& list, int& count, int sx, int sy, int sz);
+    // One cube in the file layout, gzip compressed; none when it holds no block.
+    static std::optional<std::vector<uint8_t>> PackChunk(int cx, int cy, int cz);
+    static int BuildHeader(std::vector<uint8_t>& header, int entcount, Vector3 sun, int chunkcount, int sx,
+                           int sy, int sz);
+    static int BuildEntData(std::vector<uint8_t>& data);
+    static std::vector<uint8_t> CopyData(int bodytotal, int chunkcount, const std::vector<uint8_t>& header,
+                                         int headerlen, const std::vector<CZChunk>& list,
+                                         const std::vector<uint8_t>& entdata);
+    // Battle maps: an empty fixed-size world, one placed map file added into it, the closing lines.
+    static void LoadBinPrepare(const VoxelBattleMapData& data);
+    static void LoadBinAdditional(const VoxelMapData& item, const std::vector<uint8_t>* mapdata, int maplen);
+    static void LoadBinComplete();
+    // A name that may follow "Maps/": not empty, no path separator, NUL, "." or "..".
+    static bool IsPlainFileName(std::string_view name);
+
 private:
+    // The magic and header of the file in the codec's read cursor; false when the file is not read
+    // past its header. The chunk records that follow are placed at the block offset, stopping at
+    // the end of the data.
+    struct FileHeader {
+        int sx = 0, sy = 0, sz = 0, chunkcount = 0, entcount = 0;
+    };
+    static bool ReadFileHeader(int maplen, FileHeader& h);
+    static void ReadFileChunks(int maplen, int count, int ox, int oy, int oz);
     static void ReleaseEntities();
     // A chunk with blocks is meshed (made by Render when it has no object); an empty chunk loses
     // its object.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Layers.h"
@@ -41,10 +42,27 @@ void VoxelRadar::GenerateRadar() {
     tRadar->SetFilterMode(engine::FilterMode::Point);
     // Create refuses sizes it cannot hold and gives a 1 x 1 texture instead.
     if (tRadar->width() == w && tRadar->height() == h) {
-        std::vector<Color> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        std::vector<engine::Color32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h),
+                                            engine::Color32(no));
+        // Columns of the chunk grid without any chunk are all air: their pixels stay `no`, so that
+        // a large, mostly empty world is not probed cell by cell.
+        const int mx = VoxelMap::MAP_SIZE_X, my = VoxelMap::MAP_SIZE_Y, mz = VoxelMap::MAP_SIZE_Z;
+        std::vector<uint8_t> filled(
+            static_cast<size_t>(std::max(mx, 0)) * static_cast<size_t>(std::max(mz, 0)), 0);
+        if (VoxelMap::chunks)
+            for (int cx = 0; cx < mx; ++cx)
+                for (int cz = 0; cz < mz; ++cz)
+                    for (int cy = 0; cy < my && !filled[static_cast<size_t>(cx) * mz + cz]; ++cy)
+                        filled[static_cast<size_t>(cx) * mz + cz] =
+                            VoxelMap::chunks->Get(cx, cy, cz) != nullptr;
+        const int ex = std::max(VoxelMap::CHUNK_SIZE_X, 1), ez = std::max(VoxelMap::CHUNK_SIZE_Z, 1);
         for (int x = 0; x < w; ++x)
-            for (int z = 0; z < h; ++z) pixels[static_cast<size_t>(z) * w + x] = GetHighBlock(x, z);
-        tRadar->SetPixels(pixels);
+            for (int z = 0; z < h; ++z) {
+                const size_t column = static_cast<size_t>(x / ex) * mz + static_cast<size_t>(z / ez);
+                if (column < filled.size() && filled[column])
+                    pixels[static_cast<size_t>(z) * w + x] = engine::Color32(GetHighBlock(x, z));
+            }
+        tRadar->SetPixels32(pixels);
     }
     tRadar->Apply(false);
 
@@ -77,6 +95,12 @@ void VoxelRadar::GenerateRadar() {
 
 Color VoxelRadar::GetHighBlock(int x, int z) {
     for (int y = VoxelMap::BLOCK_SIZE_Y - 1; y >= 0; --y) {
+        // A missing chunk is all air: go on below it, so that a large, mostly empty world costs
+        // one probe per chunk instead of one per cell.
+        if (!VoxelMap::GetChunkByBlock(x, y, z)) {
+            y -= y % std::max(VoxelMap::CHUNK_SIZE_Y, 1);
+            continue;
+        }
         if (VoxelMap::GetBlock(x, y, z) <= 0) continue;
         Color c = VoxelMap::GetLastColorFixed();
         c.a -= 0.25f;

@@ -56,8 +56,8 @@ Bytes EncodeRecords(const std::vector<Record>& records) {
 
 Bytes DemoFileBytes(const Bytes& raw) {
     Bytes file{0, 0, 0, 0, 0};
-    const auto gz = engine::GzipCompress(raw);
-    file.insert(file.end(), gz->begin(), gz->end());
+    const auto gz = engine::Gzip::Compress(raw);
+    file.insert(file.end(), gz.begin(), gz.end());
     return file;
 }
 
@@ -77,7 +77,9 @@ std::vector<Record> ReadDemoFile(const fs::path& p) {
     const Bytes file = ReadFile(p);
     EXPECT_GE(file.size(), 5u);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 5), (Bytes{0, 0, 0, 0, 0}));
-    const auto raw = engine::GzipDecompress(std::span(file).subspan(5), 1 << 24);
+    std::optional<Bytes> raw(std::in_place);
+    if (engine::Gzip::Decompress(std::span(file).subspan(5), 1 << 24, *raw) != engine::Gzip::Result::Complete)
+        raw.reset();
     EXPECT_TRUE(raw);
     std::vector<Record> out;
     size_t pos = 0;

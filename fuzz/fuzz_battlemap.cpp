@@ -1,0 +1,58 @@
+// Battle-map description files: any input, written as a description under the data folder and
+// loaded, either changes nothing or builds the battle world from what it could read, placing
+// only built-in maps with plain names and never more records than its bytes hold.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+#include "core/EngineSettings.h"
+#include "engine/GameObject.h"
+#include "engine/Renderer.h"
+#include "engine/World.h"
+#include "fuzz/FuzzEngine.h"
+#include "world/VoxelAtlas.h"
+#include "world/VoxelBattleMap.h"
+#include "world/VoxelMap.h"
+#include "world/VoxelPalette.h"
+
+namespace {
+
+// Destroys every object before the process exits: the renderer registry is made first, so it is
+// still there when the objects' renderers leave it.
+inline void DropObjectsAtExit() {
+    (void)engine::Renderer::All();
+    std::atexit([] {
+        engine::World& w = engine::World::Get();
+        for (engine::Scene* s : {&w.activeScene(), &w.persistentScene()}) {
+            const std::vector<engine::GameObject*> roots = s->GetRootGameObjects();
+            for (engine::GameObject* go : roots) engine::Object::DestroyImmediate(go);
+        }
+    });
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static VoxelBattleMap* battle = [] {
+        fuzzsupport::HeadlessEngine("fuzz_battlemap");
+        EngineSettings::ApplyEngineMode(EngineMode::ClassicWithOptimizationAndGlass);
+        VoxelAtlas::Init();
+        VoxelPalette::Init(false);
+        engine::GameObject::Create("Map");
+        DropObjectsAtExit();
+        auto* b = engine::GameObject::Create("BattleMap")->AddComponent<VoxelBattleMap>();
+        b->m_Debug = true;
+        b->NewEmpty("start", 1, 1, 1);
+        b->Save("start");  // makes the folder
+        return b;
+    }();
+    {
+        std::ofstream out(VoxelBattleMap::GetMapPath("input"), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    battle->Load("input");
+    fuzzsupport::HeadlessEngine("fuzz_battlemap").Frame();  // the finished load routine is let go
+    if (battle->Loaded && battle->Map && battle->Map->VoxelMaps.size() * 17 > size) __builtin_trap();
+    VoxelMap::Clear();
+    return 0;
+}

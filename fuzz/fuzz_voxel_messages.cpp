@@ -1,0 +1,90 @@
+// Payloads of the voxel world messages with cubes (150) and destructions (156), and the block
+// edits, dispatched by the game client into a small filled world. Byte 0 chooses the message
+// (0-3: 150, 4-7: 156, 8: 153, 9: 154, 10: 155, 11: 151); the rest is the payload. The debris and
+// effect objects of one input are destroyed before the next.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "core/EngineSettings.h"
+#include "engine/GameObject.h"
+#include "engine/Renderer.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "fuzz/FuzzEngine.h"
+#include "net/Client.h"
+#include "world/VoxelAtlas.h"
+#include "world/VoxelMap.h"
+#include "world/VoxelPalette.h"
+#include "world/_MeshBuilder.h"
+
+namespace {
+
+// Destroys every object before the process exits: the renderer registry is made first, so it is
+// still there when the objects' renderers leave it.
+inline void DropObjectsAtExit() {
+    (void)engine::Renderer::All();
+    std::atexit([] {
+        engine::World& w = engine::World::Get();
+        for (engine::Scene* s : {&w.activeScene(), &w.persistentScene()}) {
+            const std::vector<engine::GameObject*> roots = s->GetRootGameObjects();
+            for (engine::GameObject* go : roots) engine::Object::DestroyImmediate(go);
+        }
+    });
+}
+
+Client* GameClient() {
+    static Client* client = [] {
+        fuzzsupport::HeadlessEngine("fuzz_voxel_messages");
+        EngineSettings::ApplyEngineMode(EngineMode::ClassicWithOptimizationAndGlass);
+        VoxelAtlas::Init();
+        VoxelPalette::Init(false);
+        engine::GameObject::Create("Map");
+        DropObjectsAtExit();
+        return engine::GameObject::Create("Core")->AddComponent<Client>();
+    }();
+    return client;
+}
+
+// A 32 x 16 x 32 world: earth with a glass row, refilled wherever an input broke it.
+void FillWorld() {
+    if (!VoxelMap::chunks) VoxelMap::Create(2, 1, 2, "Map", engine::Vector3Int(0, 0, 0));
+    for (int x = 0; x < 32; ++x)
+        for (int z = 0; z < 32; ++z)
+            for (int y = 0; y < 4; ++y)
+                if (VoxelMap::GetBlock(x, y, z) == 0)
+                    VoxelMap::SetBlock(x, y, z, VoxelPalette::GetColor(x % 7),
+                                       y == 3 && z == 5 ? VoxelAtlas::FlagGlassDynamic : 1 + (x + z) % 3);
+}
+
+void DropObjects() {
+    std::vector<engine::GameObject*> gone;
+    for (engine::GameObject* go : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        std::string_view n = go->name;
+        if (n.starts_with("destr_") || n.starts_with("vfx_")) gone.push_back(go);
+    }
+    for (engine::GameObject* go : gone) engine::Object::DestroyImmediate(go);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size - 1 > 65531) return 0;
+    Client* client = GameClient();
+    FillWorld();
+    static constexpr uint8_t kIds[12] = {150, 150, 150, 150, 156, 156, 156, 156, 153, 154, 155, 151};
+    const uint8_t id = kIds[data[0] % 12];
+    const int len = static_cast<int>(size - 1) + 4;
+    std::vector<uint8_t> frame{Client::kMarker, id, static_cast<uint8_t>(len),
+                               static_cast<uint8_t>(len >> 8)};
+    frame.insert(frame.end(), data + 1, data + size);
+    client->cl->buffer = frame;
+    client->cl->len = len;
+    client->OnRecvPacket();
+    if (!VoxelMap::zs.empty() || VoxelMap::skipplayerclip) __builtin_trap();
+    if (_MeshBuilder::GetVerticesCount() > Client::kMaxDestrVertices + 24) __builtin_trap();
+    DropObjects();
+    return 0;
+}

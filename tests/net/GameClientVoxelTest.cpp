@@ -1,0 +1,461 @@
+// The voxel world messages against a scripted game server on 127.0.0.1: the map stream (size,
+// cubes, closing message) and its bounds, block edits with their particles, and destruction into
+// debris pieces with their block counts, lifetimes, torque and vertex cut. The server also streams
+// a built-in map for a headless picture (voxel_streamed.png in the build folder).
+#include <algorithm>
+#include <functional>
+
+#include "combat/VDestr.h"
+#include "core/EngineSettings.h"
+#include "core/Layers.h"
+#include "engine/Camera.h"
+#include "engine/Gzip.h"
+#include "engine/Light.h"
+#include "engine/MeshCollider.h"
+#include "engine/MeshFilter.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Rigidbody.h"
+#include "engine/SceneManager.h"
+#include "engine/Screenshot.h"
+#include "tests/net/GameClientTestUtil.h"
+#include "world/VoxelAtlas.h"
+#include "world/VoxelMap.h"
+#include "world/VoxelMultList.h"
+#include "world/VoxelPalette.h"
+#include "world/VoxelRadar.h"
+#include "world/_MeshBuilder.h"
+
+using gctest::Bytes;
+using gctest::Frame;
+using testsupport::ScriptedTcpPeer;
+
+namespace {
+
+// One 16-block cube in the network layout: a type plane and a palette plane.
+struct NetCube {
+    Bytes cells = Bytes(2 * 4096, 0);
+    NetCube& Set(int x, int y, int z, int type, int palette) {
+        cells[x * 256 + y * 16 + z] = static_cast<uint8_t>(type);
+        cells[x * 256 + y * 16 + z + 4096] = static_cast<uint8_t>(palette);
+        return *this;
+    }
+};
+
+Bytes ChunkFrame(int cx, int cy, int cz, const Bytes& body) {
+    Frame f(150);
+    f.B(cx).B(cy).B(cz);
+    f.b.insert(f.b.end(), body.begin(), body.end());
+    return f.Fix().b;
+}
+
+// Message 156 with the body as given.
+Bytes RawDestructionFrame(int compressed, int x0, int y0, int z0, int w, int h, int d, const Bytes& body) {
+    Frame f(156);
+    f.B(compressed).S(x0).S(y0).S(z0).B(w).B(h).B(d);
+    f.b.insert(f.b.end(), body.begin(), body.end());
+    return f.Fix().b;
+}
+
+Bytes DestructionFrame(int x0, int y0, int z0, int w, int h, int d, const Bytes& cells, bool gzip = false) {
+    return RawDestructionFrame(gzip ? 1 : 0, x0, y0, z0, w, h, d,
+                               gzip ? engine::Gzip::Compress(cells) : cells);
+}
+
+std::vector<GameObject*> Roots(std::string_view prefix) {
+    std::vector<GameObject*> out;
+    for (GameObject* go : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (go && !go->IsDestroyPending() && go->name.rfind(prefix, 0) == 0) out.push_back(go);
+    return out;
+}
+
+void UseVoxelMode() {
+    EngineSettings::ApplyEngineMode(EngineMode::ClassicWithOptimizationAndGlass);
+    Controll::voxelplayer = true;
+    VoxelAtlas::loaded = false;
+    VoxelAtlas::Init();
+    VoxelPalette::loaded = false;
+    VoxelPalette::Init(false);
+}
+
+void ResetVoxelWorld() {
+    VoxelMap::Clear();
+    VoxelMap::goMap.reset();
+    VoxelMap::StaticGlassChunk.reset();
+    VoxelMap::DynamicGlassChunk.reset();
+    VoxelMap::zs.clear();
+    VoxelMultList::rlist.clear();
+    _MeshBuilder::mesh.reset();
+    VoxelRadar::Clear();
+}
+
+class GameClientVoxel : public gctest::GameClientFixture {
+protected:
+    void SetUp() override {
+        GameClientFixture::SetUp();
+        ResetVoxelWorld();
+        UseVoxelMode();
+        GameObject::Create("Map");
+        ConnectTo(peer);
+    }
+    void TearDown() override {
+        ResetVoxelWorld();
+        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
+        VoxelAtlas::loaded = false;
+        GameClientFixture::TearDown();
+    }
+    // Sends frames and pumps the client until all of them were dispatched (the recorder sees each
+    // frame as it is handed to its handler).
+    void DeliverAll(const std::vector<Bytes>& frames) {
+        DemoRec::active = true;
+        DemoRec::record = true;
+        DemoRec::plist.clear();
+        for (const Bytes& f : frames) ASSERT_TRUE(peer.Send(f));
+        const size_t n = frames.size();
+        ASSERT_TRUE(StepUntil([n] { return DemoRec::plist.size() >= n; }, 10000));
+        DemoRec::active = false;
+        DemoRec::record = false;
+    }
+    // A world of x * y * z units with a floor of solid blocks at y = 0 and 1, streamed and closed.
+    void StreamFloorWorld(int x, int y, int z) {
+        std::vector<Bytes> frames{Frame(152).B(x).B(y).B(z).Z("m").Z("").b};
+        for (int cx = 0; cx < x; ++cx)
+            for (int cz = 0; cz < z; ++cz) {
+                NetCube cube;
+                for (int i = 0; i < 16; ++i)
+                    for (int k = 0; k < 16; ++k) cube.Set(i, 0, k, 2, 3).Set(i, 1, k, 1, 5);
+                frames.push_back(ChunkFrame(cx, 0, cz, engine::Gzip::Compress(cube.cells)));
+            }
+        frames.push_back(Frame(151).b);
+        DeliverAll(frames);
+        ASSERT_TRUE(VoxelMap::chunks);
+    }
+    static bool AnyDirty() {
+        for (int x = 0; x < VoxelMap::MAP_SIZE_X; ++x)
+            for (int y = 0; y < VoxelMap::MAP_SIZE_Y; ++y)
+                for (int z = 0; z < VoxelMap::MAP_SIZE_Z; ++z)
+                    if (CChunk* c = VoxelMap::chunks->Get(x, y, z); c && c->dirty) return true;
+        return false;
+    }
+
+    ScriptedTcpPeer peer;
+};
+
+TEST_F(GameClientVoxel, TheStreamMakesTheWorldFillsCubesAndMeshesOnlyAtTheEnd) {
+    VoxelMap::SetBlock(1, 1, 1, Color::white(), 1);  // no world yet: nothing
+    NetCube cube;
+    cube.Set(0, 0, 0, 5, 3).Set(15, 15, 15, 6, 4).Set(1, 1, 1, 52, 2);
+    DeliverAll({Frame(152).B(2).B(1).B(3).Z("name").Z("x").b,
+                ChunkFrame(1, 0, 2, engine::Gzip::Compress(cube.cells)), ChunkFrame(0, 0, 0, {})});
+    ASSERT_TRUE(VoxelMap::chunks);
+    EXPECT_EQ(VoxelMap::BLOCK_SIZE_X, 32);
+    EXPECT_EQ(VoxelMap::BLOCK_SIZE_Z, 48);
+    EXPECT_EQ(VoxelMap::GetBlock(16, 0, 32), 5);  // chunk (1, 0, 2) starts at block (16, 0, 32)
+    EXPECT_TRUE(VoxelMap::GetLastColor() == VoxelPalette::GetColor(3));
+    EXPECT_EQ(VoxelMap::GetBlock(31, 15, 47), 6);
+    EXPECT_EQ(VoxelMap::GetBlock(17, 1, 33), 0);  // player clip is left out of streamed cubes
+    EXPECT_TRUE(Logged("left as air"));           // the empty cube
+    EXPECT_TRUE(VoxelMap::zs.empty());
+    EXPECT_FALSE(VoxelMap::skipplayerclip);
+    CChunk* chunk = VoxelMap::GetChunkByBlock(16, 0, 32);
+    ASSERT_TRUE(chunk);
+    EXPECT_FALSE(chunk->go);  // nothing meshed before the closing message
+
+    DeliverAll({Frame(151).b});
+    EXPECT_TRUE(chunk->go);
+    EXPECT_FALSE(AnyDirty());
+    EXPECT_TRUE(VoxelMap::goMapPlatform);  // the background came with it
+}
+
+TEST_F(GameClientVoxel, AMapSizeBeyondTheCapIsRefusedAndLeavesNoWorld) {
+    struct Case {
+        int x, y, z;
+        bool made;
+    };
+    const Case cases[] = {{4, 9, 4, false}, {1, 1, 1, true}, {0, 0, 0, true}, {2, 8, 2, true}};
+    for (const Case& c : cases) {
+        log.clear();
+        DeliverAll({Frame(152).B(c.x).B(c.y).B(c.z).Z("a").Z("b").b});
+        EXPECT_EQ(static_cast<bool>(VoxelMap::chunks), c.made) << c.x << "," << c.y << "," << c.z;
+        if (!c.made) {
+            EXPECT_TRUE(Logged("map size 4,9,4 refused"));
+        }
+    }
+    // A cube after a refused size lands nowhere and is harmless.
+    DeliverAll({Frame(152).B(200).B(200).B(200).Z("").Z("").b,
+                ChunkFrame(0, 0, 0, engine::Gzip::Compress(NetCube().Set(0, 0, 0, 1, 1).cells)),
+                Frame(151).b});
+    EXPECT_FALSE(VoxelMap::chunks);
+}
+
+TEST_F(GameClientVoxel, BreakingAndBuildingBlocks) {
+    StreamFloorWorld(1, 1, 1);
+    VoxelMap::SetBlock(4, 2, 4, VoxelPalette::GetColor(8), VoxelAtlas::FlagGlassDynamic);
+    VoxelMap::TryRenderGlass();
+    CChunk* chunk = VoxelMap::GetChunkByBlock(3, 1, 3);
+    ASSERT_TRUE(chunk && chunk->go);
+    const int before = chunk->go->GetComponent<engine::MeshFilter>()->sharedMesh->vertexCount();
+
+    // 153: a solid block breaks into block particles of its colour and the chunk is re-meshed.
+    VoxelMap::GetBlock(3, 1, 3);
+    const Color dirt = VoxelMap::GetLastColorFixed();
+    DeliverAll({Frame(153).S(3).S(1).S(3).b});
+    EXPECT_EQ(VoxelMap::GetBlock(3, 1, 3), 0);
+    EXPECT_NE(chunk->go->GetComponent<engine::MeshFilter>()->sharedMesh->vertexCount(), before);
+    EXPECT_FALSE(AnyDirty());
+    auto fx = Roots("vfx_block");
+    ASSERT_EQ(fx.size(), 1u);
+    EXPECT_EQ(fx[0]->transform()->position(), Vector3(3.5f, 1.5f, 3.5f));
+    EXPECT_TRUE(fx[0]->GetComponent<engine::ParticleSystem>()->startColor == dirt);
+    // Dynamic glass gives glass particles; air gives nothing.
+    DeliverAll({Frame(153).S(4).S(2).S(4).b, Frame(153).S(3).S(1).S(3).b, Frame(153).S(900).S(1).S(3).b});
+    EXPECT_EQ(VoxelMap::GetBlock(4, 2, 4), 0);
+    EXPECT_EQ(Roots("vfx_glass").size(), 1u);
+    EXPECT_EQ(Roots("vfx_block").size(), 1u);
+    StepSeconds(2.1f);
+    EXPECT_TRUE(Roots("vfx_").empty());  // the effects are cleaned up after 2 s
+
+    // 154: the full message builds the given type in the palette colour; a short one a white 40.
+    DeliverAll({Frame(154).S(5).S(2).S(5).B(7).B(9).b, Frame(154).S(6).S(2).S(6).b});
+    EXPECT_EQ(VoxelMap::GetBlock(5, 2, 5), 9);
+    EXPECT_TRUE(VoxelMap::GetLastColor() == VoxelPalette::GetColor(7));
+    EXPECT_EQ(VoxelMap::GetBlock(6, 2, 6), 40);
+    EXPECT_TRUE(VoxelMap::GetLastColor() == Color::white());
+    EXPECT_FALSE(AnyDirty());
+}
+
+TEST_F(GameClientVoxel, SeveralBlocksBreakTogether) {
+    StreamFloorWorld(2, 1, 1);
+    // One triple, several triples across a chunk border, and none: every cell cleared, each
+    // touched chunk re-meshed, nothing left marked.
+    DeliverAll({Frame(155).B(2).B(1).B(2).b});
+    EXPECT_EQ(VoxelMap::GetBlock(2, 1, 2), 0);
+    EXPECT_FALSE(AnyDirty());
+    DeliverAll({Frame(155).B(7).B(1).B(2).B(8).B(1).B(2).B(16).B(0).B(2).B(1).b, Frame(155).b});
+    for (int x : {7, 8}) EXPECT_EQ(VoxelMap::GetBlock(x, 1, 2), 0);
+    EXPECT_EQ(VoxelMap::GetBlock(16, 0, 2), 0);
+    EXPECT_EQ(VoxelMap::GetBlock(1, 1, 2), 1);  // the stray byte is not a triple
+    EXPECT_FALSE(AnyDirty());
+    EXPECT_TRUE(Roots("vfx_").empty());  // no particles with this message
+}
+
+TEST_F(GameClientVoxel, DestructionMakesDebrisPiecesWithTheirCountsAndLifetime) {
+    StreamFloorWorld(2, 1, 2);
+    for (int x = 0; x < 32; ++x)
+        for (int z = 0; z < 32; ++z)
+            for (int y = 2; y < 10; ++y) VoxelMap::SetBlock(x, y, z, VoxelPalette::GetColor(9), 5);
+    VoxelMap::SetBlock(12, 3, 12, VoxelPalette::GetColor(8), VoxelAtlas::FlagGlassDynamic);
+    VoxelMap::RenderDirty();
+
+    struct Case {
+        const char* what;
+        int x0, y0, z0, w, h, d;
+        bool gzip;
+        int pieces;
+        int blockcount;
+        size_t glassfx;
+    };
+    const Case cases[] = {
+        {"2x3x2", 2, 2, 2, 2, 3, 2, false, 1, 12, 0},
+        {"3x3x2, packed", 6, 2, 2, 3, 3, 2, true, 1, 18, 0},
+        {"with dynamic glass", 11, 2, 11, 2, 3, 2, false, 1, 11, 1},
+        {"over air", 2, 11, 2, 2, 2, 2, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Bytes cells(static_cast<size_t>(c.w * c.h * c.d), 1);
+        DeliverAll({DestructionFrame(c.x0, c.y0, c.z0, c.w, c.h, c.d, cells, c.gzip)});
+        auto pieces = Roots("destr_");
+        ASSERT_EQ(static_cast<int>(pieces.size()), c.pieces) << c.what;
+        EXPECT_EQ(Roots("vfx_glass").size(), c.glassfx) << c.what;
+        for (int i = 0; i < c.w; ++i)
+            for (int j = 0; j < c.h; ++j)
+                for (int k = 0; k < c.d; ++k) EXPECT_EQ(VoxelMap::GetBlock(c.x0 + i, c.y0 + j, c.z0 + k), 0);
+        EXPECT_FALSE(AnyDirty()) << c.what;
+        if (c.pieces == 0) continue;
+        GameObject* piece = pieces[0];
+        EXPECT_EQ(piece->name, fmt::format("destr_{}", piece->GetInstanceID()));
+        EXPECT_EQ(piece->GetComponent<VDestr>()->blockcount, c.blockcount) << c.what;
+        EXPECT_EQ(piece->layer, Layers::Destr);
+        EXPECT_EQ(piece->transform()->position(), Vector3(c.x0, c.y0, c.z0));
+        auto* collider = piece->GetComponent<engine::MeshCollider>();
+        ASSERT_TRUE(collider);
+        EXPECT_TRUE(collider->convex && collider->isTrigger);
+        EXPECT_EQ(piece->GetComponent<engine::Rigidbody>()->interpolation,
+                  engine::RigidbodyInterpolation::Interpolate);
+        EXPECT_GT(piece->GetComponent<engine::MeshFilter>()->sharedMesh->vertexCount(), 0);
+        // Lifetime 2 + 0.02 * h seconds.
+        StepSeconds(2.0f);
+        EXPECT_EQ(Roots("destr_").size(), 1u) << c.what;
+        StepSeconds(0.1f);
+        EXPECT_TRUE(Roots("destr_").empty()) << c.what;
+    }
+}
+
+TEST_F(GameClientVoxel, TheTorqueIsSeededByTheBoxAndSmallerForLargePieces) {
+    StreamFloorWorld(2, 1, 2);
+    auto spinOf = [&](int x0, int w, int h, int d) {
+        for (int i = 0; i < w; ++i)
+            for (int j = 0; j < h; ++j)
+                for (int k = 0; k < d; ++k) VoxelMap::SetBlock(x0 + i, 4 + j, 4 + k, Color::white(), 5);
+        DeliverAll({DestructionFrame(x0, 4, 4, w, h, d, Bytes(static_cast<size_t>(w * h * d), 1))});
+        auto pieces = Roots("destr_");
+        EXPECT_EQ(pieces.size(), 1u);
+        if (pieces.empty()) return Vector3();
+        Step(5);
+        const Vector3 spin = pieces[0]->GetComponent<engine::Rigidbody>()->angularVelocity();
+        Object::DestroyImmediate(pieces[0]);
+        return spin;
+    };
+    // Seed 23 + 4 + 4 + 2 + 2 + 2 = 37, the same as 20 + 4 + 4 + 3 + 3 + 3 for the larger box.
+    const Vector3 a = spinOf(23, 2, 2, 2);
+    const Vector3 again = spinOf(23, 2, 2, 2);  // the same box turns the same way
+    EXPECT_GT(a.magnitude(), 0.5f);
+    EXPECT_NEAR((a - again).magnitude(), 0.0f, 1e-4f);
+    // 27 blocks are more than 16: the same drawn torque, times 0.1.
+    const Vector3 big = spinOf(20, 3, 3, 3);
+    EXPECT_NEAR((big - a * 0.1f).magnitude(), 0.0f, 1e-3f);
+}
+
+TEST_F(GameClientVoxel, ADebrisMeshIsCutPastItsVertexLimitAndTheCutPiecesDoNotSpin) {
+    StreamFloorWorld(2, 2, 2);
+    // A chequer of single blocks: each shows all six faces, so 2,704 of them pass 64,872 vertices.
+    int solid = 0;
+    for (int x = 0; x < 24; ++x)
+        for (int y = 2; y < 26; ++y)
+            for (int z = 0; z < 24; ++z)
+                if ((x + y + z) % 2 == 0) {
+                    VoxelMap::SetBlock(x, y, z, Color::white(), 5);
+                    ++solid;
+                }
+    VoxelMap::RenderDirty();
+    ASSERT_GT(solid * 24, 2 * Client::kMaxDestrVertices);
+    DeliverAll({DestructionFrame(0, 2, 0, 24, 24, 24, Bytes(24 * 24 * 24, 1), true)});
+    auto pieces = Roots("destr_");
+    ASSERT_EQ(pieces.size(), 3u);
+    int total = 0;
+    for (GameObject* p : pieces) {
+        total += p->GetComponent<VDestr>()->blockcount;
+        EXPECT_LE(p->GetComponent<engine::MeshFilter>()->sharedMesh->vertexCount(),
+                  Client::kMaxDestrVertices + 24);
+    }
+    EXPECT_EQ(total, 24 * 24 * 24);  // air cells count too
+    Step(5);
+    for (GameObject* p : pieces)
+        EXPECT_EQ(p->GetComponent<engine::Rigidbody>()->angularVelocity(), Vector3());
+}
+
+TEST_F(GameClientVoxel, HostileDestructionsAreBounded) {
+    StreamFloorWorld(1, 1, 1);
+    // Cells the frame does not hold are zero; a packed stream inflates to at most the box; a
+    // damaged one is logged; a box off the world only counts its cells.
+    DeliverAll({DestructionFrame(0, 0, 0, 255, 255, 255, {1, 1}),
+                DestructionFrame(0, 0, 0, 2, 2, 2, Bytes(60000, 1), true),
+                DestructionFrame(5, 0, 5, 2, 2, 2, Bytes{0x1f, 0x8b, 8, 0, 1, 2, 3}, false),
+                RawDestructionFrame(1, 3, 0, 3, 2, 2, 2,
+                                    Bytes{0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3, 0xFF, 0xFF, 0xFF}),
+                DestructionFrame(60000, 60000, 60000, 4, 4, 4, Bytes(64, 1))});
+    EXPECT_EQ(VoxelMap::GetBlock(0, 0, 0), 0);
+    EXPECT_EQ(VoxelMap::GetBlock(1, 0, 0), 0);
+    EXPECT_EQ(VoxelMap::GetBlock(2, 0, 0), 2);  // past the two cells the first frame held
+    EXPECT_EQ(VoxelMap::GetBlock(1, 1, 1), 0);
+    EXPECT_EQ(VoxelMap::GetBlock(2, 1, 1), 1);
+    EXPECT_EQ(VoxelMap::GetBlock(3, 1, 3), 1);  // the damaged stream gave no cell
+    EXPECT_TRUE(Logged("destruction cells at 3,0,3 are damaged"));
+    ASSERT_FALSE(_MeshBuilder::mesh && _MeshBuilder::GetVerticesCount() > 0);
+}
+
+// A built-in map streamed cube by cube, drawn headless.
+class StreamedMapPicture : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        gctest::ResetStatics();
+        if (!StartPictureEngine(480, 320)) GTEST_SKIP() << "no OpenGL on this machine";
+        BaseClient::SetRealTimeSource([] { return 0.0f; });
+        GameObject* core = GameObject::Create("Core");
+        Object::DontDestroyOnLoad(core);
+        client = core->AddComponent<Client>();
+        ResetVoxelWorld();
+        UseVoxelMode();
+        GameObject::Create("Map");
+    }
+    void TearDown() override {
+        ResetVoxelWorld();
+        VoxelRadar::tRadar.reset();
+        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
+        VoxelAtlas::loaded = false;
+        EngineFixture::TearDown();
+        BaseClient::SetRealTimeSource({});
+        gctest::ResetStatics();
+    }
+    Client* client = nullptr;
+};
+
+TEST_F(StreamedMapPicture, TheHouseMapArrivesCubeByCubeAndIsDrawn) {
+    // The server's copy of the map: read from the built-in file, then sent in the network layout.
+    VoxelMap::LoadBin("house", "Map", engine::Vector3Int(0, 0, 0), nullptr, 0);
+    ASSERT_TRUE(VoxelMap::chunks);
+    ASSERT_TRUE(Logged("map loaded: house"));
+    const int ux = VoxelMap::BLOCK_SIZE_X / 16, uy = VoxelMap::BLOCK_SIZE_Y / 16,
+              uz = VoxelMap::BLOCK_SIZE_Z / 16;
+    std::vector<Bytes> frames{Frame(152).B(ux).B(uy).B(uz).Z("house").Z("").b};
+    int glass = 0;
+    for (int cx = 0; cx < ux; ++cx)
+        for (int cy = 0; cy < uy; ++cy)
+            for (int cz = 0; cz < uz; ++cz) {
+                NetCube cube;
+                for (int x = 0; x < 16; ++x)
+                    for (int y = 0; y < 16; ++y)
+                        for (int z = 0; z < 16; ++z) {
+                            const int t = VoxelMap::GetBlock(cx * 16 + x, cy * 16 + y, cz * 16 + z);
+                            if (t <= 0) continue;
+                            glass += t == VoxelAtlas::FlagGlassStatic;
+                            cube.Set(x, y, z, t, VoxelPalette::GetColor(VoxelMap::GetLastColor()));
+                        }
+                frames.push_back(ChunkFrame(cx, cy, cz, engine::Gzip::Compress(cube.cells)));
+            }
+    frames.push_back(Frame(151).b);
+    ASSERT_GT(glass, 0);
+    ResetVoxelWorld();
+
+    ScriptedTcpPeer peer;
+    client->Set("127.0.0.1", peer.Port());
+    client->Connect();
+    ASSERT_TRUE(peer.Accept());
+    for (const Bytes& f : frames) ASSERT_TRUE(peer.Send(f));
+    for (int i = 0; i < 2000 && !(VoxelMap::StaticGlassChunk && VoxelMap::StaticGlassChunk->go); ++i) {
+        Step(1, 0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(VoxelMap::StaticGlassChunk && VoxelMap::StaticGlassChunk->go);
+    ASSERT_TRUE(VoxelMap::GetChunkByBlock(12, 3, 10)->go);
+
+    GameObject* sun = GameObject::Create("sun");
+    sun->AddComponent<engine::Light>()->intensity = 0.8f;
+    sun->transform()->SetEulerAngles(Vector3(50, 30, 0));
+    GameObject* camGo = GameObject::Create("cam");
+    camGo->transform()->SetPosition({16, 14, -10});
+    camGo->transform()->LookAt({16, 3, 14});
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    const Color sky(0.6f, 0.75f, 0.95f, 1);
+    cam->backgroundColor = sky;
+    cam->cullingMask = ~(1 << Layers::TransparentFX);
+    Step(2);
+    auto shot = engine::Screenshot::CaptureScreen();
+    ASSERT_TRUE(shot);
+    SavePng(*shot, "voxel_streamed.png");
+
+    auto at = [&](const Vector3& world) {
+        const Vector3 s = cam->WorldToScreenPoint(world);
+        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    auto differs = [&](const Color& c) {
+        return std::fabs(c.r - sky.r) + std::fabs(c.g - sky.g) + std::fabs(c.b - sky.b) > 0.1f;
+    };
+    EXPECT_TRUE(differs(at({15.5f, 7.9f, 15.0f}))) << "the roof";
+    EXPECT_TRUE(differs(at({5.5f, 1.9f, 5.5f}))) << "the yard";
+    const Color wall = at({11.0f, 5.0f, 9.9f});
+    EXPECT_TRUE(differs(wall)) << "the wall";
+}
+
+}  // namespace

@@ -1,0 +1,412 @@
+// Voxel map files and streamed cubes: the file reader and writer, the decoder of packed 16-block
+// cubes in the file and network layouts, and the readers that place several map files into one
+// battle world. Every size and count comes from outside: reads stop at the end of the data, each
+// cube inflates into at most kCubeBytes, and the entity block into at most kMaxFileEntities records.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "core/EngineSettings.h"
+#include "engine/Application.h"
+#include "engine/Gzip.h"
+#include "engine/Resources.h"
+#include "net/NET.h"
+#include "world/VoxelBattleMap.h"
+#include "world/VoxelMap.h"
+#include "world/VoxelMapData.h"
+#include "world/VoxelMapLight.h"
+#include "world/VoxelPalette.h"
+
+namespace {
+
+constexpr int kCubeEdge = VoxelMap::SERVER_CHUNK_SIZE;
+constexpr int kPlane = kCubeEdge * kCubeEdge * kCubeEdge;
+constexpr int kPlayerClip = 52;
+constexpr int kEntityRecord = 8;
+
+// The bytes of the built-in map, else the caller's (clamped to their real size).
+struct MapBytes {
+    std::vector<uint8_t> own;
+    const std::vector<uint8_t>* data = nullptr;
+    int len = 0;
+};
+
+MapBytes FindMap(const std::string& mapname, const std::vector<uint8_t>* mapdata, int maplen,
+                 bool logLoaded) {
+    MapBytes m;
+    if (auto res = Resources::LoadBytes("Maps/" + mapname)) {
+        m.own = std::move(*res);
+        m.data = &m.own;
+        m.len = static_cast<int>(std::min<size_t>(m.own.size(), INT32_MAX));
+        if (logLoaded) Debug::Log("map loaded: " + mapname);
+        return m;
+    }
+    Debug::Log("error load map: " + mapname);
+    m.data = mapdata;
+    m.len =
+        mapdata ? std::clamp(maplen, 0, static_cast<int>(std::min<size_t>(mapdata->size(), INT32_MAX))) : 0;
+    return m;
+}
+
+}  // namespace
+
+bool VoxelMap::IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+// --- reading
+
+bool VoxelMap::ReadFileHeader(int maplen, FileHeader& h) {
+    const int m0 = NET::READ_BYTE();
+    const int m1 = NET::READ_BYTE();
+    if (m0 != 10 || m1 != 11) return false;
+    const int headerlen = NET::READ_SHORT();
+    if (maplen < headerlen + 4) return false;
+    NET::READ_BYTE();
+    NET::READ_LONG();
+    h.sx = NET::READ_BYTE();
+    h.sy = NET::READ_BYTE();
+    h.sz = NET::READ_BYTE();
+    for (int i = 0; i < 3; ++i) NET::READ_BYTE();
+    h.chunkcount = NET::READ_LONG();
+    h.entcount = NET::READ_LONG();
+    NET::READ_BYTE();
+    NET::READ_FLOAT();
+    NET::READ_FLOAT();
+    for (int i = 0; i < 6; ++i) NET::READ_BYTE();
+    // A longer header has fields this reader does not know; a shorter one was read as 34 bytes.
+    if (NET::READ_POS() < 4 + headerlen) NET::READ_POS_SET(4 + headerlen);
+    return true;
+}
+
+void VoxelMap::ReadFileChunks(int maplen, int count, int ox, int oy, int oz) {
+    for (int n = 0; n < count; ++n) {
+        if (NET::READ_POS() + 5 > maplen) {
+            Debug::LogWarningf("VoxelMap: map data ends after {} of {} chunk records", n, count);
+            return;
+        }
+        const int x = NET::READ_BYTE();
+        const int y = NET::READ_BYTE();
+        const int z = NET::READ_BYTE();
+        const int len = NET::READ_SHORT();
+        const int pos = NET::READ_POS();
+        const int avail = std::min(len, maplen - pos);
+        zs.assign(NET::readbuffer.begin() + pos, NET::readbuffer.begin() + pos + avail);
+        NET::READ_POS_SET(pos + avail);
+        UncompressAndSetBlock(ox + kCubeEdge * x, oy + kCubeEdge * y, oz + kCubeEdge * z, false);
+        if (avail < len) {
+            Debug::LogWarningf("VoxelMap: chunk record {} of {} is cut short ({} of {} bytes)", n, count,
+                               avail, len);
+            return;
+        }
+    }
+}
+
+void VoxelMap::LoadBin(const std::string& mapname, std::string_view containerName,
+                       engine::Vector3Int position, const std::vector<uint8_t>* mapdata, int maplen) {
+    MapBytes m = FindMap(mapname, mapdata, maplen, true);
+    if (m.len < 4) {
+        Debug::Log("LoadBin.ERROR maplen==0");
+        return;
+    }
+    Clear();
+    NET::BEGIN_READ(*m.data, m.len, 0);
+    FileHeader h;
+    if (!ReadFileHeader(m.len, h)) return;
+    Debug::Log("[ > ] loading map " + mapname);
+    Debug::Logf("mapsize {} {} {}", h.sx, h.sy, h.sz);
+    Debug::Logf("chunkcount {}", h.chunkcount);
+
+    Create(h.sx, h.sy, h.sz, containerName, position);
+    if (!chunks) return;  // Create said why
+    if (EngineSettings::Battleroyale && goMap) {
+        auto* item = goMap->GetComponent<VoxelMapSceneItem>();
+        if (!item) item = goMap->AddComponent<VoxelMapSceneItem>();
+        item->MapName = mapname;
+    }
+    if (GlassSupport) CreateGlass();
+    ReadFileChunks(m.len, h.chunkcount, 0, 0, 0);
+
+    const int entlen = NET::READ_SHORT();
+    const int entpos = NET::READ_POS();
+    const int entavail = std::clamp(m.len - entpos, 0, entlen);
+    if (entlen > 0 && h.entcount > 0) {
+        const int wanted = std::min(h.entcount, kMaxFileEntities);
+        if (h.entcount > kMaxFileEntities)
+            Debug::LogWarningf("VoxelMap: map asks for {} entities, reading {}", h.entcount, wanted);
+        std::vector<uint8_t> ents;
+        engine::Gzip::Decompress(std::span<const uint8_t>(m.data->data() + entpos, entavail),
+                                 static_cast<size_t>(wanted) * kEntityRecord, ents);
+        const int got = static_cast<int>(ents.size()) / kEntityRecord;
+        if (got < wanted) Debug::LogWarningf("VoxelMap: entity block holds {} of {} records", got, wanted);
+        for (int i = 0; i < got; ++i) {
+            const int o = i * kEntityRecord;
+            const int type = ents[o];
+            const int x = NET::DecodeShort(ents, o + 1);
+            const int y = NET::DecodeShort(ents, o + 3);
+            const int z = NET::DecodeShort(ents, o + 5);
+            SetEnt(x, y, z, 90 * ents[o + 7], type);
+        }
+    }
+
+    VoxelMapLight::GenerateLight();
+    RenderAll();
+    if (!EngineSettings::Battleroyale) LoadBackground();
+}
+
+void VoxelMap::UncompressAndSetBlock(int ox, int oy, int oz, bool netversion) {
+    static std::vector<uint8_t> cube;
+    engine::Gzip::Decompress(zs, kCubeBytes, cube);
+    if (static_cast<int>(cube.size()) < kCubeBytes) {
+        Debug::LogWarningf("VoxelMap: packed chunk at {},{},{} gave {} of {} bytes; left as air", ox, oy, oz,
+                           cube.size(), kCubeBytes);
+        return;
+    }
+    if (!netversion) {
+        int o = 0;
+        for (int x = 0; x < kCubeEdge; ++x)
+            for (int z = 0; z < kCubeEdge; ++z)
+                for (int y = 0; y < kCubeEdge; ++y, o += 2) {
+                    const int t = cube[o];
+                    if (t != 0) SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(cube[o + 1]), t);
+                }
+        return;
+    }
+    int o = 0;
+    for (int x = 0; x < kCubeEdge; ++x)
+        for (int y = 0; y < kCubeEdge; ++y)
+            for (int z = 0; z < kCubeEdge; ++z, ++o) {
+                const int t = cube[o];
+                if (t == 0 || (t == kPlayerClip && skipplayerclip)) continue;
+                SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(cube[o + kPlane]), t);
+            }
+}
+
+void VoxelMap::UncompressAndSetBlockCustom(int ox, int oy, int oz) {
+    std::vector<uint8_t> cube(kCubeBytes, 0);
+    size_t out = 0;
+    const size_t n = zs.size();
+    for (size_t i = 0; i < n && out < cube.size();) {
+        if (zs[i] == 255 && i + 2 < n) {
+            const uint8_t v = zs[i + 1];
+            const size_t count = std::min<size_t>(zs[i + 2], cube.size() - out);
+            std::fill_n(cube.begin() + static_cast<std::ptrdiff_t>(out), count, v);
+            out += count;
+            i += 3;
+        } else {
+            cube[out++] = zs[i++];
+        }
+    }
+    int o = 0;
+    for (int x = 0; x < kCubeEdge; ++x)
+        for (int y = 0; y < kCubeEdge; ++y)
+            for (int z = 0; z < kCubeEdge; ++z, ++o)
+                if (cube[o] != 0)
+                    SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(cube[o + kPlane]), cube[o]);
+    TryRenderGlass();
+}
+
+// --- writing
+
+std::optional<std::vector<uint8_t>> VoxelMap::PackChunk(int cx, int cy, int cz) {
+    std::vector<uint8_t> cube(kCubeBytes);
+    bool any = false;
+    size_t o = 0;
+    for (int x = kCubeEdge * cx; x < kCubeEdge * cx + kCubeEdge; ++x)
+        for (int z = kCubeEdge * cz; z < kCubeEdge * cz + kCubeEdge; ++z)
+            for (int y = kCubeEdge * cy; y < kCubeEdge * cy + kCubeEdge; ++y) {
+                const int t = GetBlock(x, y, z);
+                if (t > 0) any = true;
+                cube[o++] = static_cast<uint8_t>(std::max(t, 0));
+                cube[o++] = static_cast<uint8_t>(VoxelPalette::GetColor(GetLastColor()));
+            }
+    if (!any) return std::nullopt;
+    return engine::Gzip::Compress(cube);
+}
+
+int VoxelMap::BuildChunks(std::vector<CZChunk>& list, int& count, int sx, int sy, int sz) {
+    int total = 0;
+    for (int cx = 0; cx < sx; ++cx)
+        for (int cy = 0; cy < sy; ++cy)
+            for (int cz = 0; cz < sz; ++cz) {
+                auto body = PackChunk(cx, cy, cz);
+                if (!body) continue;
+                total += static_cast<int>(body->size());
+                list.push_back(CZChunk{cx, cy, cz, std::move(*body)});
+                ++count;
+            }
+    return total;
+}
+
+int VoxelMap::BuildHeader(std::vector<uint8_t>& header, int entcount, Vector3 sun, int chunkcount, int sx,
+                          int sy, int sz) {
+    if (header.size() < static_cast<size_t>(kHeaderLength)) header.resize(kHeaderLength);
+    NET::_BEGIN_WRITE(header, 0);
+    NET::_WRITE_BYTE(0);
+    NET::_WRITE_LONG(0);
+    NET::_WRITE_BYTE(sx);
+    NET::_WRITE_BYTE(sy);
+    NET::_WRITE_BYTE(sz);
+    NET::_WRITE_BYTE(sx);
+    NET::_WRITE_BYTE(sy);
+    NET::_WRITE_BYTE(sz);
+    NET::_WRITE_LONG(chunkcount);
+    NET::_WRITE_LONG(entcount);
+    NET::_WRITE_BYTE(0);
+    NET::_WRITE_FLOAT(sun.x);
+    NET::_WRITE_FLOAT(sun.y);
+    for (int i = 0; i < 6; ++i) NET::_WRITE_BYTE(0);
+    const int len = NET::_WRITE_LEN();
+    Debug::Logf("header len = {}", len);
+    return len;
+}
+
+int VoxelMap::BuildEntData(std::vector<uint8_t>& data) {
+    std::vector<uint8_t> raw(mapent.size() * kEntityRecord);
+    NET::_BEGIN_WRITE(raw, 0);
+    for (const auto& e : mapent) {
+        NET::_WRITE_BYTE(e->type);
+        NET::_WRITE_SHORT(e->x);
+        NET::_WRITE_SHORT(e->y);
+        NET::_WRITE_SHORT(e->z);
+        NET::_WRITE_BYTE(e->ry / 90);
+    }
+    data = engine::Gzip::Compress(raw);
+    return static_cast<int>(data.size());
+}
+
+std::vector<uint8_t> VoxelMap::CopyData(int bodytotal, int chunkcount, const std::vector<uint8_t>& header,
+                                        int headerlen, const std::vector<CZChunk>& list,
+                                        const std::vector<uint8_t>& entdata) {
+    std::vector<uint8_t> file(static_cast<size_t>(bodytotal) + 5 * static_cast<size_t>(chunkcount) +
+                              headerlen + entdata.size() + 6);
+    NET::_BEGIN_WRITE(file, 0);
+    NET::_WRITE_BYTE(10);
+    NET::_WRITE_BYTE(11);
+    NET::_WRITE_SHORT(headerlen);
+    for (int i = 0; i < headerlen; ++i) NET::_WRITE_BYTE(header[i]);
+    for (const auto& c : list) {
+        NET::_WRITE_BYTE(c.x);
+        NET::_WRITE_BYTE(c.y);
+        NET::_WRITE_BYTE(c.z);
+        NET::_WRITE_SHORT(static_cast<int>(c.data.size()));
+        for (uint8_t b : c.data) NET::_WRITE_BYTE(b);
+    }
+    NET::_WRITE_SHORT(static_cast<int>(entdata.size()));
+    for (uint8_t b : entdata) NET::_WRITE_BYTE(b);
+    file.resize(static_cast<size_t>(NET::_WRITE_LEN()));
+    return file;
+}
+
+bool VoxelMap::SaveBin(const std::string& mapname) {
+    if (!IsPlainFileName(mapname)) {
+        Debug::LogErrorf("VoxelMap.SaveBin: '{}' is not a plain file name", mapname);
+        return false;
+    }
+    if (!chunks) {
+        Debug::LogError("VoxelMap.SaveBin: there is no world to save");
+        return false;
+    }
+    const int sx = BLOCK_SIZE_X / kCubeEdge, sy = BLOCK_SIZE_Y / kCubeEdge, sz = BLOCK_SIZE_Z / kCubeEdge;
+    // The file keeps each size in one byte.
+    if (sx > 255 || sy > 255 || sz > 255) {
+        Debug::LogErrorf("VoxelMap.SaveBin: a world of {},{},{} units does not fit a map file", sx, sy, sz);
+        return false;
+    }
+    Debug::Log("[ > ] SaveMap " + mapname);
+    mapdata.clear();
+    maplen = 0;
+
+    std::vector<CZChunk> list;
+    int count = 0;
+    maplen = BuildChunks(list, count, sx, sy, sz);
+    Debug::Logf("chunkcount {} maplen {}", count, maplen);
+    std::vector<uint8_t> header(256);
+    const int headerlen = BuildHeader(header, static_cast<int>(mapent.size()), sunpos, count, sx, sy, sz);
+    std::vector<uint8_t> ents;
+    const int entlen = BuildEntData(ents);
+    // The entity block's length is 16 bits; a longer block would make the file unreadable.
+    if (entlen > 0xFFFF) {
+        Debug::LogErrorf("VoxelMap.SaveBin: {} entities do not fit a map file", mapent.size());
+        maplen = 0;
+        return false;
+    }
+    const std::vector<uint8_t> file = CopyData(maplen, count, header, headerlen, list, ents);
+    mapdata.clear();
+    maplen = 0;
+
+    namespace fs = std::filesystem;
+    const fs::path dir = engine::Application::persistentDataPath() / "Maps";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path path = dir / mapname;
+    const fs::path tmp = dir / (mapname + ".tmp");
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        out.flush();
+        if (!out) {
+            Debug::LogErrorf("VoxelMap.SaveBin: cannot write {}", tmp.string());
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        Debug::LogErrorf("VoxelMap.SaveBin: cannot write {}: {}", path.string(), ec.message());
+        fs::remove(tmp, ec);
+        return false;
+    }
+    Debug::Log("save map " + mapname + ".map complete");
+    return true;
+}
+
+// --- battle maps
+
+void VoxelMap::LoadBinPrepare(const VoxelBattleMapData& data) {
+    Clear();
+    Debug::Log("Clear map. Prepare to loading '" + data.MapName + "'");
+    Debug::Logf("Clear map. Prepare to loading. Map size {},{},{}", data.SizeX, data.SizeY, data.SizeZ);
+    // The battle world has one fixed size, whatever the description says.
+    Create(256, 8, 256, "Map", engine::Vector3Int(0, 0, 0));
+    Debug::Logf("Map created {},{},{}", BLOCK_SIZE_X, BLOCK_SIZE_Y, BLOCK_SIZE_Z);
+    if (GlassSupport) CreateGlass();
+}
+
+void VoxelMap::LoadBinAdditional(const VoxelMapData& item, const std::vector<uint8_t>* mapdata, int maplen) {
+    if (!IsPlainFileName(item.MapName)) {
+        Debug::LogErrorf("VoxelMap: placed map '{}' is not a plain file name", item.MapName);
+        return;
+    }
+    // Offsets come from a description file; far beyond any world they would only overflow.
+    constexpr int kFar = 1 << 20;
+    auto far = [](int v) { return v < -kFar || v > kFar; };
+    if (far(item.PositionX) || far(item.PositionY) || far(item.PositionZ)) {
+        Debug::LogErrorf("VoxelMap: placed map '{}' has offset {},{},{} outside any world", item.MapName,
+                         item.PositionX, item.PositionY, item.PositionZ);
+        return;
+    }
+    MapBytes m = FindMap(item.MapName, mapdata, maplen, false);
+    if (m.len < 4) {
+        Debug::Log("LoadBin.ERROR maplen==0");
+        return;
+    }
+    NET::BEGIN_READ(*m.data, m.len, 0);
+    FileHeader h;
+    if (!ReadFileHeader(m.len, h)) return;
+    Debug::Log(fmt::format("[ > ] loading map {}, size {},{},{}, ", item.MapName, h.sx, h.sy, h.sz) +
+               fmt::format("chunkcount {}, offset {},{},{}", h.chunkcount, item.PositionX, item.PositionY,
+                           item.PositionZ));
+    // No glass pass per cube here: the static glass mesh is swept over the whole battle world, which
+    // takes far too long to repeat per cube. The glass flags stay set, so the next glass pass (the
+    // first edit or re-mesh) builds the glass of every placed map at once.
+    ReadFileChunks(m.len, h.chunkcount, item.PositionX, item.PositionY, item.PositionZ);
+    // The entity block follows; placed maps bring no entities.
+}
+
+void VoxelMap::LoadBinComplete() {
+    Debug::Log("Generate light");
+    Debug::Logf("Generate light MS: {}", 0);
+    Debug::Logf("Render all. Map size {},{},{}", MAP_SIZE_X, MAP_SIZE_Y, MAP_SIZE_Z);
+}
