@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Console.h"
 #include "core/EngineSettings.h"
 #include "engine/Application.h"
 #include "engine/Gzip.h"
@@ -38,10 +39,10 @@ MapBytes FindMap(const std::string& mapname, const std::vector<uint8_t>* mapdata
         m.own = std::move(*res);
         m.data = &m.own;
         m.len = static_cast<int>(std::min<size_t>(m.own.size(), INT32_MAX));
-        if (logLoaded) Debug::Log("map loaded: " + mapname);
+        if (logLoaded) Console::LogMessage("map loaded: " + mapname);
         return m;
     }
-    Debug::Log("error load map: " + mapname);
+    Console::LogMessage("error load map: " + mapname);
     m.data = mapdata;
     m.len =
         mapdata ? std::clamp(maplen, 0, static_cast<int>(std::min<size_t>(mapdata->size(), INT32_MAX))) : 0;

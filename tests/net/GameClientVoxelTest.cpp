@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "combat/VDestr.h"
+#include "core/Console.h"
 #include "core/EngineSettings.h"
 #include "core/Layers.h"
 #include "engine/Camera.h"
@@ -394,7 +395,8 @@ TEST_F(StreamedMapPicture, TheHouseMapArrivesCubeByCubeAndIsDrawn) {
     // The server's copy of the map: read from the built-in file, then sent in the network layout.
     VoxelMap::LoadBin("house", "Map", engine::Vector3Int(0, 0, 0), nullptr, 0);
     ASSERT_TRUE(VoxelMap::chunks);
-    ASSERT_TRUE(Logged("map loaded: house"));
+    ASSERT_FALSE(Console::loglist.empty());
+    ASSERT_EQ(Console::loglist.back(), "map loaded: house");
     const int ux = VoxelMap::BLOCK_SIZE_X / 16, uy = VoxelMap::BLOCK_SIZE_Y / 16,
               uz = VoxelMap::BLOCK_SIZE_Z / 16;
     std::vector<Bytes> frames{Frame(152).B(ux).B(uy).B(uz).Z("house").Z("").b};
