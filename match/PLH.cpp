@@ -8,6 +8,7 @@
 #include "hud/HUDInv.h"
 #include "match/Controll.h"
 #include "net/Client.h"
+#include "net/DemoRec.h"
 
 using GameClass::PlayerData;
 
@@ -77,7 +78,8 @@ void PLH::Spawn(int id, float x, float y, float z, float yaw) {
     p->health = 100;
     p->zombie = false;
     if (p->localplayer) {
-        if (Client::cs) Client::cs->send_spawn();
+        // A recording has no controller to place and no server to acknowledge the spawn to.
+        if (!DemoRec::isDemo() && Client::cs) Client::cs->send_spawn();
         return;
     }
     p->Pos = p->prevPos = Vector3(x, y, z);

@@ -383,12 +383,15 @@ void Client::recv_auth() {
     Map::Load(Controll::voxelplayer ? std::string_view("null") : std::string_view(mapname));
     GUIMain::clientauth = 1;
     PLH::Clear();
-    if (Main::gid > 0 && FriendEchoClient::cs && cl)
+    // A recorded join puts the player in no game: friends hear nothing of a replay.
+    if (!DemoRec::isDemo() && Main::gid > 0 && FriendEchoClient::cs && cl)
         FriendEchoClient::cs->send_gamestatus(Main::gid, cl->rawIP, cl->rawPort);
 }
 
 void Client::recv_drop() {
     NET::READ_BYTE();
+    // A recorded refusal: the replay neither leaves nor joins another server.
+    if (DemoRec::isDemo()) return;
     if (!noreconnect) {
         dropreconnect();
         return;

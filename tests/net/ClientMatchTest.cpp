@@ -38,51 +38,8 @@ using testsupport::ScriptedTcpPeer;
 
 namespace {
 
-void ResetMatchState() {
-    PLH::player.fill(nullptr);
-    PLH::badge = {};
-    PLH::entdynamic.clear();
-    Controll::inBuy = false;
-    Controll::inFreeze = false;
-    Controll::freezetime = 0.0f;
-    Controll::Money = 0;
-    Controll::roundinfo = {};
-    ControllTouch::active = false;
-    HUD::score0 = HUD::score1 = HUD::timer = 0;
-    HUD::buyzone = HUD::warmup = false;
-    HUD::moneylabel.clear();
-    HUD::moneychanges.clear();
-    HUD::moneytype = 0;
-    HUDIndicator::chat = {};
-    HUDIndicator::chatnext = 0;
-    HUDIndicator::deathmsg = {};
-    HUDIndicator::deathnext = 0;
-    HUDIndicator::fragmsg.clear();
-    HUDIndicator::shield = HUDIndicator::buytime = 0;
-    HUDIndicator::defuse = 4;
-    HUDIndicator::dmgcount = {};
-    HUDCrosshair::shieldmark = 0.0f;
-    HUDScore::score0 = HUDScore::score1 = 0;
-    HUDScore::dirty.fill(false);
-    HUDInv::wpn.fill(nullptr);
-    HUDInv::refills.fill(0);
-    HUDWeapon::show = false;
-    HUDWeapon::selectorcount = 0;
-    Misc::holes.clear();
-    Misc::smokes = 0;
-    DeathCam::mode = DeathCam::Mode::None;
-    DeathCam::show = false;
-    DeathCam::specpos = DeathCam::specrot = Vector3();
-    DeathCam::followid = -1;
-    NavUtil::generated = 0;
-    MapAdvertSet::lines.clear();
-    PrefabGen::theme = 0;
-    Game::theme = 0;
-    GUIOptions::disable_chat = 0;
-    Items::iteminfo.fill(nullptr);
-    Main::lumo = false;
-    Main::goHUD = nullptr;
-}
+using gctest::Item;
+using gctest::ResetMatchState;
 
 class MatchMessages : public gctest::GameClientFixture {
 protected:
@@ -110,11 +67,6 @@ protected:
     // A held weapon, so that the player can shoot.
     static void Arm(PlayerData* p) {
         p->currwpn = std::make_shared<GameClass::PlayerWeaponObject>(0, 0, nullptr);
-    }
-    static void Item(int id, int subid) {
-        auto it = std::make_shared<GameClass::BaseItemInfo>(id, 0, "item" + std::to_string(id));
-        it->subid = subid;
-        Items::iteminfo[id] = it;
     }
     bool Logged(std::string_view text) const { return EngineFixture::Logged(std::string(text)); }
 };
@@ -822,33 +774,13 @@ namespace {
 // the stats and scores, the round end and the game end.
 TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
     engine::SceneManager::SetBuildList({"scenes/start", "scenes/null", "scenes/map_vorndust"});
-    Item(40, 3);  // a rifle
-    Item(41, 6);  // a knife
+    gctest::AddRoundItems();
     ScriptedTcpPeer peer;
     ConnectTo(peer);
     ASSERT_EQ(ReceiveIds(peer), std::vector<int>{0});
     Step(1, 0.0f);  // the keep-alive timer starts before the join is accepted
 
-    std::vector<Frame> round = {
-        Frame(0).B(0).B(0).B(2).Z("vorndust"),
-        Frame(2).B(0).Z("Me").B(0).L(4242).B(1).B(2).B(0),
-        Frame(2).B(1).Z("Foe").B(1).L(777).B(2).B(4).B(1),  // skin 4 is no skin of team 1
-        Frame(6).B(0).V(1, 1, 1).F(0),
-        Frame(6).B(1).V(10, 1, 10).F(180),
-        Frame(26).B(1).B(40).B(0).B(0).B(0).B(0).B(0).B(0),
-        Frame(26).B(0).B(41).B(5).B(0).B(0).B(0).B(0).B(0),
-        Frame(13).B(1).B(0),
-        Frame(1).B(1).V(11, 1, 10).F(5).F(170).B(4),
-        Frame(8).B(1).B(0).B(2),
-        Frame(9).B(0).S(70).B(0),
-        Frame(10).B(0).B(1).B(3).B(41),
-        Frame(22).B(0).B(1).B(0).B(0).S(1200),
-        Frame(22).B(1).B(0).B(0).B(1).S(800),
-        Frame(46).B(0).S(1200),
-        Frame(12).B(1).B(0),
-        Frame(45).B(1).B(0).B(0),
-        Frame(17).B(0),
-    };
+    const std::vector<Frame> round = gctest::ShortRound();
     for (const Frame& f : round) ASSERT_TRUE(peer.Send(f.b));
     ASSERT_TRUE(StepUntil([] { return GameEnd::started > 0; }, 5000));
 

@@ -1,7 +1,7 @@
 // The demo recorder and player: the file layout and the 10-frame threshold, the names and the
 // never-replace rule, the file limit by creation time, playback pace and the return to the menu,
-// damaged files, which transport ends a recording, and a round recorded from a scripted game server
-// and played back to the same final state.
+// damaged files, which transport ends a recording, and a match round recorded from a scripted game
+// server and played back through the match handlers to the same final state.
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -14,11 +14,19 @@
 #include <sstream>
 #include <thread>
 
+#include "core/BaseItem.h"
+#include "core/BaseItemInfo.h"
 #include "core/Console.h"
+#include "core/PlayerData.h"
+#include "core/PlayerWeaponObject.h"
 #include "engine/Gzip.h"
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "hud/HUD.h"
+#include "hud/HUDIndicator.h"
+#include "hud/HUDInv.h"
+#include "match/PLH.h"
 #include "tests/net/GameClientTestUtil.h"
 
 using gctest::Bytes;
@@ -418,45 +426,78 @@ TEST_F(DemoRecTest, PlayingAfterTheServerClosedKeepsThatRecordingAndRecordsNoRep
 
 // --- a round from a scripted game server, live and replayed
 
-struct MatchState {
-    int localid, gamemode, clientauth, winteam, gameEnds, selectModeCount;
-    std::string mapname, playLog;
-    bool menu, ingame, inConnect;
-    std::vector<std::string> notifications;
-    bool operator==(const MatchState&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const MatchState& s) {
-    os << "slot " << s.localid << " mode " << s.gamemode << " auth " << s.clientauth << " win " << s.winteam
-       << " ends " << s.gameEnds << " retries " << s.selectModeCount << " map '" << s.mapname << "' menu "
-       << s.menu << " ingame " << s.ingame << " connecting " << s.inConnect << " log '" << s.playLog
-       << "' notes";
-    for (const auto& n : s.notifications) os << " [" << n << "]";
-    return os;
+// What the round leaves behind, one line per receiver, so that a difference reads as the field.
+std::vector<std::string> RoundSnapshot(const std::vector<testsupport::LogLine>& log) {
+    std::vector<std::string> s;
+    s.push_back(fmt::format("join: slot {} mode {} auth {} map '{}'", Controll::localid, Controll::gamemode,
+                            GUIMain::clientauth, Map::mapname));
+    s.push_back(fmt::format("menu {} ingame {} connecting {} retries {} log '{}'", GUIMain::show,
+                            GUIMain::showingame, GUIPlay::inConnect, GUIPlay::iSelectModeCount,
+                            GUIPlay::sLog));
+    for (int id = 0; id < static_cast<int>(PLH::player.size()); ++id) {
+        const GameClass::PlayerData* p = PLH::Get(id);
+        if (!p) continue;
+        std::string weapons;
+        for (const auto& w : p->wpn) weapons += w ? fmt::format(" {}/{}", w->itemid, w->skinid) : " -";
+        s.push_back(fmt::format(
+            "player {}: '{}' team {} skin {} gid {} prime {} local {} health {} armour {} at ({} {} {}) "
+            "from ({} {} {}) rot ({} {}) move ({} {}) stats {}/{}/{}/{} weapons{} held {} shot {} hit {}",
+            id, p->playername, p->team, p->skin, p->gid, p->prime, p->localplayer, p->health, p->armor,
+            p->Pos.x, p->Pos.y, p->Pos.z, p->prevPos.x, p->prevPos.y, p->prevPos.z, p->Rot[0], p->Rot[1],
+            p->move[0], p->move[1], p->frags, p->assists, p->deaths, p->money, weapons,
+            p->currwpn ? p->currwpn->itemid : -1, p->po ? p->po->tShootValue : -1.0f,
+            p->po && p->po->blayerdamage));
+    }
+    std::string inventory;
+    for (size_t i = 0; i < HUDInv::wpn.size(); ++i)
+        inventory += fmt::format(" {}:{}/{}x{}", i,
+                                 HUDInv::wpn[i] && HUDInv::wpn[i]->info ? HUDInv::wpn[i]->info->id : -1,
+                                 HUDInv::wpn[i] ? HUDInv::wpn[i]->uid : 0, HUDInv::refills[i]);
+    s.push_back("inventory" + inventory);
+    std::string feed;
+    for (const auto& r : HUDIndicator::deathmsg)
+        feed += fmt::format(" {}>{}@{}/{}", r.killer, r.victim, r.hitbox, r.weapon);
+    s.push_back(fmt::format("kill feed{} next {}", feed, HUDIndicator::deathnext));
+    s.push_back(fmt::format("centre message '{}'", HUDIndicator::fragmsg));
+    std::string dirty;
+    for (bool d : HUDScore::dirty) dirty += d ? '1' : '0';
+    s.push_back(fmt::format("scores hud {}:{} board {}:{} rows {}", HUD::score0, HUD::score1,
+                            HUDScore::score0, HUDScore::score1, dirty));
+    s.push_back(fmt::format("money {} label '{}' changes {}", Controll::Money, HUD::moneylabel,
+                            HUD::moneychanges.size()));
+    s.push_back(fmt::format("round end {} team {} reason {}", Controll::roundinfo.show,
+                            Controll::roundinfo.team, Controll::roundinfo.reason));
+    s.push_back(fmt::format("game end {} won by {} team screen {} board {}", GameEnd::started, Game::winteam,
+                            GUITeam::show, HUDScore::show));
+    for (const auto& l : log)
+        if (l.message.rfind("notification", 0) == 0) s.push_back(l.message);
+    return s;
 }
 
 class RecordedRound : public DemoRecTest {
 protected:
-    MatchState Snapshot() const {
-        MatchState s{Controll::localid, Controll::gamemode,        GUIMain::clientauth, Game::winteam,
-                     GameEnd::started,  GUIPlay::iSelectModeCount, Map::mapname,        GUIPlay::sLog,
-                     GUIMain::show,     GUIMain::showingame,       GUIPlay::inConnect,  {}};
-        for (const auto& l : log)
-            if (l.message.rfind("notification", 0) == 0) s.notifications.push_back(l.message);
-        return s;
+    void SetUp() override {
+        DemoRecTest::SetUp();
+        engine::SceneManager::SetBuildList({"scenes/start", "scenes/null", "scenes/map_vorndust"});
+    }
+    void TearDown() override {
+        gctest::ResetMatchState();
+        DemoRecTest::TearDown();
+    }
+    // A fresh client state, as after a start-up: the catalogue is loaded, no match has run.
+    void Fresh() {
+        gctest::ResetStatics();
+        gctest::ResetMatchState();
+        gctest::AddRoundItems();
+        log.clear();
     }
 };
 
-TEST_F(RecordedRound, ReplaysToTheFinalStateOfTheLiveRun) {
-    engine::SceneManager::SetBuildList({"scenes/start", "scenes/map_dust"});
-    // Frames of no handler yet (transport ping replies, ids to come) stand in for the rest of a
-    // round; the match messages join these scripts as their handlers arrive.
-    std::vector<Bytes> filler;
-    for (int i = 0; i < 4; ++i) filler.push_back(Frame(101).B(i).F(0.0f).b);
-    for (int id = 230; id < 236; ++id) filler.push_back(Frame(id).B(id).S(7).b);
-    auto with = [&](std::initializer_list<Bytes> head, std::initializer_list<Bytes> tail) {
-        std::vector<Bytes> v(head);
-        v.insert(v.end(), filler.begin(), filler.end());
+TEST_F(RecordedRound, ReplaysTheRoundToTheFinalStateOfTheLiveRun) {
+    std::vector<Bytes> round;
+    for (const auto& f : gctest::ShortRound()) round.push_back(f.b);
+    auto with = [&](std::initializer_list<Bytes> tail) {
+        std::vector<Bytes> v = round;
         v.insert(v.end(), tail);
         return v;
     };
@@ -464,51 +505,81 @@ TEST_F(RecordedRound, ReplaysToTheFinalStateOfTheLiveRun) {
         const char* what;
         std::vector<Bytes> script;
         bool leaveAfter;  // the end-of-match sequence leaves for the menu after the last frame
-        bool menu;
     };
     const Case cases[] = {
-        {"the server ends the match and drops with a message",
-         with({JoinReply(3, 2, "dust")},
-              {Frame(74).Z("qv_round_t").Z("x").b, Frame(76).Z("qv_round_i").L(1).b, Frame(17).B(2).b,
+        {"the server writes preferences and drops with a message after the game end",
+         with({Frame(74).Z("qv_round_t").Z("x").b, Frame(76).Z("qv_round_i").L(1).b, Frame(101).B(0).F(0).b,
                Frame(56).Z("round over").b}),
-         false, true},
-        {"the match ends and the end-of-match sequence leaves",
-         with({JoinReply(7, 5, "dust")}, {Frame(17).B(1).b}), true, true},
-        {"the server turns the join away as full", with({}, {Frame(16).B(0).b}), false, false},
+         false},
+        {"the end-of-match sequence leaves after the game end", round, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(DemoRec::DemoFolder());
-        gctest::ResetStatics();
-        log.clear();
+        Fresh();
 
         // Live: every frame from the server, a quarter second apart.
         DemoRec::active = true;
+        std::vector<int> answers;
         {
             ScriptedTcpPeer peer;
             ConnectTo(peer);
+            ASSERT_EQ(ReceiveIds(peer), std::vector<int>{0});
+            Step(1, 0.0f);  // the keep-alive timer starts before the join is accepted
             for (size_t i = 0; i < c.script.size(); ++i) {
                 ASSERT_TRUE(peer.Send(c.script[i]));
                 ASSERT_TRUE(StepUntil([&] { return !DemoRec::record || DemoRec::plist.size() > i; }));
                 now += 0.25f;
             }
+            answers = ReceiveIds(peer);
+            std::erase(answers, 101);  // the transport's pings: its clock is the test's
             if (c.leaveAfter) GUIMain::ExitToMenu();
             ASSERT_FALSE(DemoRec::record);
         }
-        const MatchState live = Snapshot();
-        EXPECT_EQ(live.menu, c.menu) << live;
+        EXPECT_EQ(answers, std::vector<int>{6}) << "only the local spawn is answered";
+        const auto live = RoundSnapshot(log);
+        EXPECT_EQ(GameEnd::started, 1);
+        EXPECT_TRUE(GUIMain::show) << "back in the menu";
+        EXPECT_EQ(engine::Prefs::GetString("qv_round_t"), c.leaveAfter ? "" : "x");
         const auto files = DemoFiles();
         ASSERT_EQ(files.size(), 1u);
 
         // Replayed: from a fresh state, through the same handlers.
-        gctest::ResetStatics();
-        log.clear();
+        Fresh();
+        engine::Prefs::DeleteKey("qv_round_t");
+        engine::Prefs::DeleteKey("qv_round_i");
+        ASSERT_NE(RoundSnapshot(log), live) << "the replay starts from nothing of the live run";
         DemoRec::PlayDemo(fs::path(files[0]).stem());
         ASSERT_TRUE(DemoRec::isDemo());
         PlayOut();
         EXPECT_FALSE(DemoRec::isDemo());
-        EXPECT_EQ(Snapshot(), live);
+        auto expected = live;
+        // The local player's kill message is not shown while a recording plays.
+        std::replace(expected.begin(), expected.end(), std::string("centre message 'GAME_KILL Foe'"),
+                     std::string("centre message ''"));
+        EXPECT_EQ(RoundSnapshot(log), expected);
+        EXPECT_FALSE(engine::Prefs::HasKey("qv_round_t"));
+        EXPECT_FALSE(engine::Prefs::HasKey("qv_round_i"));
+        EXPECT_FALSE(client->isConnected());
+        EXPECT_TRUE(DemoFiles() == files) << "a replay records nothing";
     }
+}
+
+TEST_F(RecordedRound, ARecordedRefusalNeitherLeavesNorJoinsAnotherServer) {
+    ScriptedTcpPeer other;  // a server of the selected mode with room
+    GUIPlay::srvlist.emplace_back("127.0.0.1", other.Port(), 0, 0, 0, 16);
+    WriteFile(
+        DemoRec::DemoFolder() / "full.qvdm0",
+        DemoFileBytes(EncodeRecords(
+            {{1.0f, JoinReply(1, 0, "vorndust")}, {1.1f, Frame(16).B(0).b}, {1.2f, Frame(12).B(2).B(3).b}})));
+    DemoRec::PlayDemo("full");
+    PlayOut();
+    EXPECT_FALSE(other.Accept(200)) << "no connection from a replay";
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_EQ(GUIPlay::iSelectModeCount, 0);
+    EXPECT_EQ(GUIPlay::sLog, "");
+    EXPECT_EQ(HUD::score0, 2) << "the demo plays on to its end";
+    EXPECT_TRUE(GUIMain::show);
 }
 
 }  // namespace

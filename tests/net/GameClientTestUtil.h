@@ -1,6 +1,6 @@
 // Shared by the game client tests: a fixture with the game client on a persistent Core object, a
-// scripted game server on 127.0.0.1, the reset of the static state the client touches, and a frame
-// builder for expected and scripted bytes.
+// scripted game server on 127.0.0.1, the reset of the static state the client touches, a frame
+// builder for expected and scripted bytes, and a short round a scripted server plays.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -102,6 +102,21 @@ inline void ResetStatics() {
     Main::avatar = 0;
     Main::prime = 0;
 }
+
+// The match state the handlers write (player table, HUD, inventory, camera, entities, catalogue).
+void ResetMatchState();
+// A catalogue item of the weapon class `subid`.
+void Item(int id, int subid);
+
+// A short round in the map "vorndust": the join in slot 0, the local player "Me" (team 0) and "Foe"
+// (team 1, sent with skin 4), both spawn, the foe is given the rifle and the local player the knife
+// (skin 5), the foe selects it, walks, shoots and hits the local player (health 70), the local player
+// kills the foe with a head hit, the stats, the balance of 1200, the score 1:0, the round end banner
+// and the game end won by team 0.
+constexpr int kRoundRifle = 40;
+constexpr int kRoundKnife = 41;
+void AddRoundItems();
+std::vector<Frame> ShortRound();
 
 class GameClientFixture : public testsupport::EngineFixture {
 protected:
