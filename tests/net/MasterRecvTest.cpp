@@ -653,7 +653,7 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          },
          [](T& t) { EXPECT_TRUE(t.Saw("craft finished: skin 17")); }},
         {"purchase from the home screen runs the console command", 99, [] { NET::WRITE_BYTE(1); },
-         [](T& t) {
+         [](T&) {
              EXPECT_EQ(Console::cmdlist, std::deque<std::string>{"buymoney"});
              EXPECT_FALSE(GUIShop::show);
          }},
