@@ -7,9 +7,11 @@
 namespace engine {
 
 namespace {
+// Never destroyed: renderers still alive when the process exits (objects of a world that was not
+// stopped) leave it during static destruction, whatever the order of the statics.
 std::vector<Renderer*>& List() {
-    static std::vector<Renderer*> list;
-    return list;
+    static auto* list = new std::vector<Renderer*>;
+    return *list;
 }
 }  // namespace
 

@@ -3,34 +3,15 @@
 // only built-in maps with plain names and never more records than its bytes hold.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 
 #include "core/EngineSettings.h"
 #include "engine/GameObject.h"
-#include "engine/Renderer.h"
-#include "engine/World.h"
 #include "fuzz/FuzzEngine.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelBattleMap.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelPalette.h"
-
-namespace {
-
-// Destroys every object before the process exits: the renderer registry is made first, so it is
-// still there when the objects' renderers leave it.
-inline void DropObjectsAtExit() {
-    (void)engine::Renderer::All();
-    std::atexit([] {
-        engine::World& w = engine::World::Get();
-        for (engine::Scene* s : {&w.activeScene(), &w.persistentScene()}) {
-            const std::vector<engine::GameObject*> roots = s->GetRootGameObjects();
-            for (engine::GameObject* go : roots) engine::Object::DestroyImmediate(go);
-        }
-    });
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static VoxelBattleMap* battle = [] {
@@ -39,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VoxelAtlas::Init();
         VoxelPalette::Init(false);
         engine::GameObject::Create("Map");
-        DropObjectsAtExit();
         auto* b = engine::GameObject::Create("BattleMap")->AddComponent<VoxelBattleMap>();
         b->m_Debug = true;
         b->NewEmpty("start", 1, 1, 1);

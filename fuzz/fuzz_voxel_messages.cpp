@@ -4,15 +4,12 @@
 // effect objects of one input are destroyed before the next.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "core/EngineSettings.h"
 #include "engine/GameObject.h"
-#include "engine/Renderer.h"
 #include "engine/SceneManager.h"
-#include "engine/World.h"
 #include "fuzz/FuzzEngine.h"
 #include "net/Client.h"
 #include "world/VoxelAtlas.h"
@@ -22,19 +19,6 @@
 
 namespace {
 
-// Destroys every object before the process exits: the renderer registry is made first, so it is
-// still there when the objects' renderers leave it.
-inline void DropObjectsAtExit() {
-    (void)engine::Renderer::All();
-    std::atexit([] {
-        engine::World& w = engine::World::Get();
-        for (engine::Scene* s : {&w.activeScene(), &w.persistentScene()}) {
-            const std::vector<engine::GameObject*> roots = s->GetRootGameObjects();
-            for (engine::GameObject* go : roots) engine::Object::DestroyImmediate(go);
-        }
-    });
-}
-
 Client* GameClient() {
     static Client* client = [] {
         fuzzsupport::HeadlessEngine("fuzz_voxel_messages");
@@ -42,7 +26,6 @@ Client* GameClient() {
         VoxelAtlas::Init();
         VoxelPalette::Init(false);
         engine::GameObject::Create("Map");
-        DropObjectsAtExit();
         return engine::GameObject::Create("Core")->AddComponent<Client>();
     }();
     return client;
