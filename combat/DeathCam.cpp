@@ -22,7 +22,9 @@ void DeathCam::Init() {
 }
 
 // Spectating comes with the rest of the death camera.
-bool DeathCam::TryFollowNextSpecPlayer(int, int) { return false; }
+bool DeathCam::TryFollowNextSpecPlayer(int, int) {
+    return false;
+}
 void DeathCam::SetMapSpectatePosition(Vector3 position, Vector3 rotation) {
     specpos = position;
     specrot = rotation;

@@ -38,21 +38,17 @@ Gzip::Result Gzip::Decompress(std::span<const uint8_t> stream, size_t cap, std::
     while (rc == Z_OK && produced < cap) {
         out.resize(std::min(cap, produced + kStep));
         zs.next_out = out.data() + produced;
-        zs.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced, UINT_MAX));
+        zs.avail_out = static_cast<uInt>(out.size() - produced);  // at most kStep
         rc = inflate(&zs, Z_NO_FLUSH);
         produced = out.size() - zs.avail_out;
-        if (rc == Z_BUF_ERROR && zs.avail_out > 0) break;  // the input ran out before the stream's end
-        if (rc == Z_BUF_ERROR) rc = Z_OK;                  // only the output was full
     }
     if (rc == Z_OK && produced == cap) {
-        // Exactly full: the stream may still end here (its trailer) or have more to give.
+        // Exactly full: the stream may end here (only its trailer left) or have more to give.
         uint8_t extra = 0;
         zs.next_out = &extra;
         zs.avail_out = 1;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc == Z_BUF_ERROR) rc = zs.avail_out == 0 ? Z_OK : Z_BUF_ERROR;
-        if (zs.avail_out == 0) rc = Z_OK;  // one byte more than the cap: the cap was reached
-        else if (rc == Z_OK) rc = Z_BUF_ERROR;
+        const int more = inflate(&zs, Z_NO_FLUSH);
+        if (zs.avail_out != 0) rc = more == Z_STREAM_END ? Z_STREAM_END : Z_BUF_ERROR;
     }
     inflateEnd(&zs);
     out.resize(produced);

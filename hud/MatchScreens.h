@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+
 #include "core/EngineNames.h"
 
 class GUITeam {

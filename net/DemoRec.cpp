@@ -240,14 +240,14 @@ bool DemoRec::Load(const std::string& name) {
     }
     if (file.size() < static_cast<size_t>(kFilePrefix)) return false;
     std::vector<uint8_t> inflated;
-    const auto inflate = engine::Gzip::Decompress(std::span(file).subspan(kFilePrefix), kMaxDemoBytes, inflated);
+    const auto inflate =
+        engine::Gzip::Decompress(std::span(file).subspan(kFilePrefix), kMaxDemoBytes, inflated);
     file.clear();
     if (inflate != engine::Gzip::Result::Complete) return false;
-    const auto* data = &inflated;
 
     CodecStateGuard keep;
-    const int size = static_cast<int>(data->size());
-    NET::BEGIN_READ(*data, size, 0);
+    const int size = static_cast<int>(inflated.size());
+    NET::BEGIN_READ(inflated, size, 0);
     while (!NET::READ_ERROR() && NET::READ_POS() < size) {
         const int start = NET::READ_POS();
         const float time = NET::READ_FLOAT();
@@ -267,7 +267,7 @@ bool DemoRec::Load(const std::string& name) {
             RecData r;
             r.Buffer.assign(static_cast<size_t>(length), 0);
             const int avail = std::clamp(size - frame, 0, length);
-            std::copy_n(data->begin() + frame, avail, r.Buffer.begin());
+            std::copy_n(inflated.begin() + frame, avail, r.Buffer.begin());
             r.Len = length;
             r.time = time;
             r.packetid = id;

@@ -6,12 +6,11 @@
 
 MapAutoload* MapAutoload::m_Instance = nullptr;
 
-static engine::ComponentType<MapAutoload> kMapAutoloadType("MapAutoload",
-                                                          {
-                                                              engine::Field("m_MapName", &MapAutoload::m_MapName),
-                                                              engine::Field("m_SkipMapLoading",
-                                                                            &MapAutoload::m_SkipMapLoading),
-                                                          });
+static engine::ComponentType<MapAutoload> kMapAutoloadType(
+    "MapAutoload", {
+                       engine::Field("m_MapName", &MapAutoload::m_MapName),
+                       engine::Field("m_SkipMapLoading", &MapAutoload::m_SkipMapLoading),
+                   });
 
 void MapAutoload::Awake() {
     m_Instance = this;

@@ -40,7 +40,8 @@ TEST(Gzip, DamagedOrShortStreamsAreToldApart) {
     const Bytes cases[] = {{},      {0x1f, 0x8b}, Bytes(gz.begin(), gz.end() - 1),
                            flipped, badCrc,       Bytes(100, 0xff)};
     Bytes out;
-    for (const auto& c : cases) EXPECT_EQ(Gzip::Decompress(c, 1 << 20, out), Gzip::Result::Damaged) << c.size();
+    for (const auto& c : cases)
+        EXPECT_EQ(Gzip::Decompress(c, 1 << 20, out), Gzip::Result::Damaged) << c.size();
     // Bytes after a complete stream are ignored.
     auto trailing = gz;
     trailing.push_back(7);

@@ -15,6 +15,7 @@
 
 #include "core/Game.h"
 #include "core/Main.h"
+#include "engine/SceneManager.h"
 #include "hud/MatchScreens.h"
 #include "inventory/GUIInv.h"
 #include "match/Controll.h"
@@ -23,7 +24,6 @@
 #include "menus/GUIPlay.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
-#include "engine/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptedTcpPeer.h"
 #include "world/Map.h"
