@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/Settings.h"
+#include "engine/io/Settings.h"
 
 const char* UsageText() {
     return "usage: client [options]\n"

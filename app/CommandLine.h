@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 
 struct CommandLine {
     engine::EngineOptions options;

@@ -6,9 +6,9 @@
 
 #include "app/CommandLine.h"
 #include "core/Console.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Screenshot.h"
+#include "engine/io/Debug.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/Engine.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

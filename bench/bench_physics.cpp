@@ -6,14 +6,14 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/GameObject.h"
-#include "engine/Mesh.h"
-#include "engine/MeshCollider.h"
-#include "engine/Physics.h"
-#include "engine/Random.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "core/Main.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Material.h"
-#include "engine/Time.h"
+#include "engine/io/Debug.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Engine.h"
+#include "engine/time/Time.h"
 #include "world/HeightMapGenerator.h"
 #include "world/MeshGenerator.h"
 #include "world/TerrainGenerator.h"

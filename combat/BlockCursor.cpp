@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/Material.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 
 GameObject* BlockCursor::BuildCursorObject(int block, const Vector3& pos) {
     (void)block;

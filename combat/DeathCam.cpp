@@ -1,7 +1,7 @@
 #include "combat/DeathCam.h"
 
 #include "core/PlayerData.h"
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "hud/MatchScreens.h"
 #include "match/Controll.h"
 #include "match/PLH.h"

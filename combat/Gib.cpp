@@ -1,8 +1,8 @@
 #include "combat/Gib.h"
 
 #include "core/Layers.h"
-#include "engine/Rigidbody.h"
-#include "engine/Template.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Template.h"
 #include "match/CFuncBreakable.h"
 #include "world/Map.h"
 

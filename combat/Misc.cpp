@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "combat/GOC.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Template.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Template.h"
 
 std::vector<Misc::Hole> Misc::holes;
 int Misc::smokes = 0;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/EngineNames.h"
-#include "engine/Mesh.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
 
 namespace GameClass {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 #include "engine/math/Rect.h"
 
 namespace GameClass {

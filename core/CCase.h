@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/GameClassFwd.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace GameClass {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "core/EngineNames.h"
-#include "engine/Texture2D.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Texture2D.h"
 
 class Console : public Component {
 public:

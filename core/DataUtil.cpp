@@ -3,14 +3,16 @@
 #include <climits>
 #include <cstdint>
 
-#include "engine/Application.h"
-#include "engine/Hash.h"
-#include "engine/Prefs.h"
+#include "engine/io/Application.h"
+#include "engine/io/Hash.h"
+#include "engine/io/Prefs.h"
 
 namespace {
 
 // 10 * n^3 in 64 bits: with n up to 101 it stays far inside the range.
-int64_t Cube10(int64_t n) { return 10 * n * n * n; }
+int64_t Cube10(int64_t n) {
+    return 10 * n * n * n;
+}
 
 }  // namespace
 
@@ -36,7 +38,9 @@ int DataUtil::CalcCurrExp(int exp) {
     return static_cast<int>(static_cast<int64_t>(exp) - CalcExp(CalcLevel(exp)));
 }
 
-std::string DataUtil::Md5Sum(std::string_view strToEncrypt) { return engine::Md5Hex(strToEncrypt); }
+std::string DataUtil::Md5Sum(std::string_view strToEncrypt) {
+    return engine::Md5Hex(strToEncrypt);
+}
 
 int DataUtil::BundleIdFromVersion(std::string_view version) {
     int64_t value = 0;
@@ -51,7 +55,9 @@ int DataUtil::BundleIdFromVersion(std::string_view version) {
     return any ? static_cast<int>(value) : 0;
 }
 
-int DataUtil::GetBundleId() { return BundleIdFromVersion(engine::Application::version()); }
+int DataUtil::GetBundleId() {
+    return BundleIdFromVersion(engine::Application::version());
+}
 
 bool DataUtil::isAuthData() {
     return engine::Prefs::HasKey("qvx_auth_id") && engine::Prefs::HasKey("qvx_auth_key");

@@ -1,20 +1,20 @@
 // The engine names game code uses everywhere, brought into the global namespace once.
 #pragma once
 
-#include "engine/Application.h"
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Routine.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/io/Application.h"
+#include "engine/io/Debug.h"
+#include "engine/io/Prefs.h"
 #include "engine/math/Math.h"
+#include "engine/math/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 
 using engine::Application;
 using engine::Color;

@@ -6,7 +6,12 @@
 
 enum class ProjectVersion { Mobile = 0, Classic = 1 };
 enum class MeshBuilderToMesh { Array = 0, List = 1 };
-enum class EngineMode { Classic = 0, ClassicWithOptimization = 1, ClassicWithOptimizationAndGlass = 2, Battleroyale = 3 };
+enum class EngineMode {
+    Classic = 0,
+    ClassicWithOptimization = 1,
+    ClassicWithOptimizationAndGlass = 2,
+    Battleroyale = 3
+};
 
 class EngineSettings : public Component {
 public:

@@ -7,12 +7,12 @@
 #include <exception>
 
 #include "core/TEX.h"
-#include "engine/Event.h"
-#include "engine/GUI.h"
-#include "engine/GUILayout.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/Utf8.h"
+#include "engine/gui/Event.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/GUILayout.h"
+#include "engine/gui/Utf8.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 
 using engine::Event;
 using engine::GUI;

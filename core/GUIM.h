@@ -15,10 +15,10 @@
 #include <string_view>
 
 #include "core/EngineNames.h"
-#include "engine/Font.h"
-#include "engine/GUIStyle.h"
-#include "engine/Texture2D.h"
+#include "engine/gui/Font.h"
+#include "engine/gui/GUIStyle.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Texture2D.h"
 
 // Palette indices; callers pass them as plain ints.
 struct BaseColor {

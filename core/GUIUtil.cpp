@@ -2,7 +2,7 @@
 
 #include "core/GUIM.h"
 #include "core/Log.h"
-#include "engine/GUI.h"
+#include "engine/gui/GUI.h"
 
 Vector2 GUIUtil::CalcSize(const std::shared_ptr<engine::Texture2D>& tex) {
     if (!tex) return {1, 1};

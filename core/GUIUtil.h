@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/EngineNames.h"
-#include "engine/Texture2D.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Texture2D.h"
 
 class GUIUtil {
 public:

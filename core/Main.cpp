@@ -4,11 +4,11 @@
 #include "combat/Grenade.h"
 #include "combat/ItemTools.h"
 #include "combat/Misc.h"
-#include "core/Game.h"
 #include "core/GUIM.h"
+#include "core/Game.h"
 #include "core/Lang.h"
 #include "core/TEX.h"
-#include "engine/Screen.h"
+#include "engine/render/Screen.h"
 #include "hud/HUD.h"
 #include "match/Controll.h"
 #include "match/PLHUtil.h"
@@ -20,10 +20,10 @@
 #include "weapons_data/VCGen.h"
 #include "weapons_data/WeaponDataHandler.h"
 
-Ref<GameObject> Main::goCore, Main::goGUI, Main::goHUD, Main::goCanvas, Main::goCanvasDamage, Main::goCanvasMenu,
-    Main::goCanvasGDPR, Main::goCanvasWeapon, Main::goEventSystem, Main::goCanvasGameEnd, Main::goCanvasPreview,
-    Main::goCanvasCrosshair, Main::goCanvasUI, Main::goProfile, Main::goMenuImage, Main::goMenuCamera,
-    Main::goDLight;
+Ref<GameObject> Main::goCore, Main::goGUI, Main::goHUD, Main::goCanvas, Main::goCanvasDamage,
+    Main::goCanvasMenu, Main::goCanvasGDPR, Main::goCanvasWeapon, Main::goEventSystem, Main::goCanvasGameEnd,
+    Main::goCanvasPreview, Main::goCanvasCrosshair, Main::goCanvasUI, Main::goProfile, Main::goMenuImage,
+    Main::goMenuCamera, Main::goDLight;
 Ref<engine::Camera> Main::camMenuCamera;
 Ref<Transform> Main::Viewer;
 
@@ -62,15 +62,18 @@ const int Main::InventoryPreloadItems = 16;
 const int Main::InventoryAdditionalItemsByFrame = 4;
 bool Main::DeathCamFirstPersonNew = true;
 
-static engine::ComponentType<Main> kMainType("Main", {
-    engine::Field("m_DeveloperMode", &Main::m_DeveloperMode),
-    engine::Field("m_EngineMode", &Main::m_EngineMode),
-    engine::Field("goGUIDEV", &Main::goGUIDEV),
-});
+static engine::ComponentType<Main> kMainType("Main",
+                                             {
+                                                 engine::Field("m_DeveloperMode", &Main::m_DeveloperMode),
+                                                 engine::Field("m_EngineMode", &Main::m_EngineMode),
+                                                 engine::Field("goGUIDEV", &Main::goGUIDEV),
+                                             });
 
 namespace {
 
-Ref<GameObject> FindRoot(const char* nameOrPath) { return Ref<GameObject>(GameObject::Find(nameOrPath)); }
+Ref<GameObject> FindRoot(const char* nameOrPath) {
+    return Ref<GameObject>(GameObject::Find(nameOrPath));
+}
 
 void KeepAcrossLoads(const Ref<GameObject>& go) {
     if (go) Object::DontDestroyOnLoad(go.get());
@@ -210,9 +213,13 @@ Routine Main::DelayInit() {
     Debug::Log("start sequence: demo recorder ready; start-up done");
 }
 
-void Main::SetViewer(Transform* viewer) { Viewer = viewer; }
+void Main::SetViewer(Transform* viewer) {
+    Viewer = viewer;
+}
 
-float Main::GetCameraAspect() { return camMenuCamera ? camMenuCamera->aspect() : 0.0f; }
+float Main::GetCameraAspect() {
+    return camMenuCamera ? camMenuCamera->aspect() : 0.0f;
+}
 
 void Main::SetCameraBackgroundColor(const Color& colour) {
     if (camMenuCamera) camMenuCamera->backgroundColor = colour;
@@ -222,6 +229,8 @@ void Main::SetCameraActiveOnlyForCamChanger(bool active) {
     if (goMenuCamera) goMenuCamera->SetActive(active);
 }
 
-engine::Camera* Main::GetCamera() { return camMenuCamera.get(); }
+engine::Camera* Main::GetCamera() {
+    return camMenuCamera.get();
+}
 
 void Main::SetCursor(bool) {}

@@ -9,7 +9,7 @@
 
 #include "core/EngineNames.h"
 #include "core/EngineSettings.h"
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 
 class Main : public Component {
 public:

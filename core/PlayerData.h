@@ -11,11 +11,11 @@
 
 #include "core/EngineNames.h"
 #include "core/GameClassFwd.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/CharacterJoint.h"
-#include "engine/Material.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 
 class NMAMove;

@@ -8,7 +8,7 @@
 
 #include "core/EngineNames.h"
 #include "core/GameClassFwd.h"
-#include "engine/MeshRenderer.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace GameClass {
 

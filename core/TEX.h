@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 class TEX {
 public:

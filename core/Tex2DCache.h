@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Texture2DCache.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 class Tex2DCache {
 public:

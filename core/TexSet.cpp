@@ -1,9 +1,9 @@
 #include "core/TexSet.h"
 
-#include "engine/Material.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Shader.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 
 static engine::ComponentType<TexSet> kTexSetType("TexSet");
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/RenderTexture.h"
-#include "engine/Texture2D.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 
 class TextureExtensions {
 public:

@@ -9,8 +9,8 @@
 
 #include "core/EngineNames.h"
 #include "core/GameClassFwd.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Texture2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 
 class VisualCounterOnMesh;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/GameClassFwd.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace GameClass {
 

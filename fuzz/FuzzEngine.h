@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/io/Debug.h"
+#include "engine/scene/Engine.h"
 
 namespace fuzzsupport {
 

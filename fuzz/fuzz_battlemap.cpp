@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "core/EngineSettings.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "fuzz/FuzzEngine.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelBattleMap.h"

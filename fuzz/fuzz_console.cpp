@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/Console.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
+#include "engine/io/Application.h"
+#include "engine/scene/GameObject.h"
 #include "fuzz/FuzzEngine.h"
 #include "net/Client.h"
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Gzip.h"
+#include "engine/io/Application.h"
+#include "engine/net/Gzip.h"
+#include "engine/scene/GameObject.h"
 #include "fuzz/FuzzEngine.h"
 #include "menus/GUIPlay.h"
 #include "net/BaseClient.h"

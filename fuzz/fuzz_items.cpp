@@ -8,8 +8,8 @@
 
 #include "core/Items.h"
 #include "core/Main.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/io/Debug.h"
+#include "engine/scene/Engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A fresh headless engine per input, so that no object of one input outlives it.

@@ -16,9 +16,9 @@
 
 #include "core/DataPack.h"
 #include "core/Main.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/KeyStore.h"
+#include "engine/io/KeyStore.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "fuzz/FuzzEngine.h"
 #include "inventory/GUICraftSkin.h"
 #include "inventory/GUIInv.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/Font.h"
-#include "engine/RichText.h"
-#include "engine/TextLayout.h"
+#include "engine/gui/Font.h"
+#include "engine/gui/RichText.h"
+#include "engine/gui/TextLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

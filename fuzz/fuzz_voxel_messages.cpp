@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/EngineSettings.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "fuzz/FuzzEngine.h"
 #include "net/Client.h"
 #include "world/VoxelAtlas.h"

@@ -1,7 +1,7 @@
 #include "hud/HUDInv.h"
 
 #include "core/Items.h"
-#include "engine/Debug.h"
+#include "engine/io/Debug.h"
 
 std::array<std::shared_ptr<GameClass::Weapon>, 6> HUDInv::wpn;
 std::array<int, 6> HUDInv::refills{};

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/EngineNames.h"
-#include "engine/Collider.h"
+#include "engine/physics/Collider.h"
 
 class CFuncBreakable : public Component {
 public:

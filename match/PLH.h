@@ -11,7 +11,7 @@
 
 #include "core/EngineNames.h"
 #include "core/GameClassFwd.h"
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 
 class PLH {
 public:

@@ -7,7 +7,7 @@
 #include "core/Lang.h"
 #include "core/Log.h"
 #include "core/Main.h"
-#include "engine/KeyStore.h"
+#include "engine/io/KeyStore.h"
 #include "match/Controll.h"
 #include "menus/GUIPlay.h"
 #include "net/MasterClient.h"

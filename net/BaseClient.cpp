@@ -8,8 +8,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/Debug.h"
-#include "engine/Time.h"
+#include "engine/io/Debug.h"
+#include "engine/time/Time.h"
 #include "net/DemoRec.h"
 #include "net/NET.h"
 

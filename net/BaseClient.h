@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/TcpSocket.h"
+#include "engine/net/TcpSocket.h"
 
 class BaseClient {
 public:

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/UdpSocket.h"
+#include "engine/net/UdpSocket.h"
 #include "net/BaseClient.h"
 
 class BaseEchoClient {

@@ -12,10 +12,10 @@
 #include <system_error>
 
 #include "core/Console.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Gzip.h"
-#include "engine/Prefs.h"
+#include "engine/io/Application.h"
+#include "engine/io/Debug.h"
+#include "engine/io/Prefs.h"
+#include "engine/net/Gzip.h"
 #include "menus/GUIMain.h"
 #include "net/BaseClient.h"
 #include "net/Client.h"

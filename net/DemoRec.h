@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Time.h"
+#include "engine/time/Time.h"
 
 class DemoRec {
 public:

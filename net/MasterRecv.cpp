@@ -18,7 +18,7 @@
 #include "core/Items.h"
 #include "core/Lang.h"
 #include "core/Main.h"
-#include "engine/Tween.h"
+#include "engine/ui/Tween.h"
 #include "hud/HUD.h"
 #include "inventory/GUIBuyMoney.h"
 #include "inventory/GUICraftSkin.h"

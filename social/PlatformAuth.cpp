@@ -1,7 +1,7 @@
 #include "social/PlatformAuth.h"
 
 #include "core/Log.h"
-#include "engine/PlatformSignIn.h"
+#include "engine/sdk/PlatformSignIn.h"
 #include "net/MasterClient.h"
 #include "net/NET.h"
 

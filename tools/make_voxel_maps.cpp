@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "core/EngineSettings.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/io/Application.h"
+#include "engine/io/Debug.h"
+#include "engine/scene/Engine.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelPalette.h"

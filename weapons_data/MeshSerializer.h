@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Mesh.h"
+#include "engine/render/Mesh.h"
 
 class MeshSerializer {
 public:

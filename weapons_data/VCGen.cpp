@@ -2,7 +2,9 @@
 
 Ref<GameObject> VCGen::goHandsTemplate;
 
-GameObject* VCGen::BuildHands() { return nullptr; }
+GameObject* VCGen::BuildHands() {
+    return nullptr;
+}
 
 void VCGen::CacheHandsTemplate() {
     GameObject* hands = BuildHands();

@@ -8,10 +8,10 @@
 
 #include "core/EngineSettings.h"
 #include "core/Main.h"
-#include "engine/Material.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "weapons_data/MeshSerializer.h"
 #include "world/_MeshBuilder.h"
 

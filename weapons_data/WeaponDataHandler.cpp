@@ -4,7 +4,9 @@ WeaponDataHandler* WeaponDataHandler::Instance = nullptr;
 
 static engine::ComponentType<WeaponDataHandler> kWeaponDataHandlerType("WeaponDataHandler");
 
-void WeaponDataHandler::Init() { Instance = this; }
+void WeaponDataHandler::Init() {
+    Instance = this;
+}
 
 void WeaponDataHandler::OnDestroy() {
     if (Instance == this) Instance = nullptr;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "world/HeightMapSettings.h"
 #include "world/TextureData.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/EngineNames.h"
-#include "engine/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 
 namespace TerrainBuildSystem {
 

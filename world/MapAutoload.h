@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/EngineNames.h"
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 class MapAutoload : public Component {
 public:

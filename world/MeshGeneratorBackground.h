@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Mesh.h"
+#include "engine/render/Mesh.h"
 #include "world/HeightMapGenerator.h"
 #include "world/TextureData.h"
 

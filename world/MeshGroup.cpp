@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Material.h"
-#include "engine/Mesh.h"
-#include "engine/MeshCollider.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 
 static engine::ComponentType<MeshGroup> kMeshGroupType("MeshGroup",
                                                        {

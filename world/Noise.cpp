@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 
 namespace TerrainBuildSystem {
 

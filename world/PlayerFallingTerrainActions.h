@@ -3,7 +3,7 @@
 // that changes between heights 100 and 50. Both go to the terrain materials as "heightOffset".
 #pragma once
 #include "core/EngineNames.h"
-#include "engine/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 #include "world/TerrainGenerator.h"
 
 namespace TerrainBuildSystem {

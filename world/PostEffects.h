@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/EngineNames.h"
-#include "engine/ImageEffects.h"
+#include "engine/render/ImageEffects.h"
 
 class PostEffects {
 public:

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 // Color32 is four bytes r, g, b, a: the very layout of our pixels.
 static_assert(sizeof(engine::Color32) == 4 && std::is_trivially_copyable_v<engine::Color32>);

@@ -3,9 +3,9 @@
 #include "core/BaseItemInfo.h"
 #include "core/Game.h"
 #include "core/Items.h"
-#include "engine/Material.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Shader.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "core/Log.h"
 #include "core/TEX.h"
-#include "engine/Material.h"
-#include "engine/MeshRenderer.h"
-#include "engine/SceneManager.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SceneManager.h"
 
 ShaderMod* ShaderMod::cs = nullptr;
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/Main.h"
-#include "engine/MeshCollider.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "world/ThreadedDataRequester.h"
 #include "world/ThreadedDataUpdater.h"
 

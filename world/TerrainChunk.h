@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/EngineNames.h"
-#include "engine/Material.h"
-#include "engine/Mesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "world/HeightMapGenerator.h"
 #include "world/MeshGenerator.h"
 #include "world/MeshSettings.h"

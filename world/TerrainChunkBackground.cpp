@@ -1,8 +1,8 @@
 // The terrain's background mesh.
 #include "world/TerrainChunkBackground.h"
 
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "world/ThreadedDataRequester.h"
 
 namespace TerrainBuildSystem {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/EngineNames.h"
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 #include "world/HeightMapGenerator.h"
 #include "world/MeshGeneratorBackground.h"
 #include "world/MeshSettings.h"

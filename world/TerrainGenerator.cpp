@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/Main.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "world/VoxelPalette.h"
 #include "world/_BlockBuilder.h"
 #include "world/_MeshBuilder.h"

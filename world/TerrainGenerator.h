@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/EngineNames.h"
-#include "engine/Material.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
 #include "world/TerrainChunk.h"
 #include "world/TerrainChunkBackground.h"
 

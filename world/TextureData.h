@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 #include "world/HeightMapSettings.h"
 
 namespace TerrainBuildSystem {

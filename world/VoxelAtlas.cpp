@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/Graphics.h"
-#include "engine/RenderTexture.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
 #include "match/Controll.h"
 #include "world/MapAutoload.h"
 #include "world/VoxelMap.h"

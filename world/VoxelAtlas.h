@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/EngineNames.h"
-#include "engine/Material.h"
-#include "engine/Texture2D.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
 #include "world/Rgba8Image.h"
 
 enum class BlockCategory : uint8_t { Air = 0, Standard = 1, GlassStatic = 2, GlassDynamic = 3 };

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/Application.h"
-#include "engine/World.h"
+#include "engine/io/Application.h"
+#include "engine/scene/World.h"
 #include "net/NET.h"
 #include "world/VoxelMap.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/EngineNames.h"
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 #include "world/VoxelMapData.h"
 
 struct VoxelBattleMapData {

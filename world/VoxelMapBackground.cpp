@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "core/Layers.h"
-#include "engine/BoxCollider.h"
-#include "engine/Material.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Template.h"
-#include "engine/Texture2D.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Template.h"
 #include "world/VoxelMap.h"
 #include "world/_BlockBuilder.h"
 #include "world/_MeshBuilder.h"

@@ -3,10 +3,10 @@
 // templates and markers belong to the scene and go with it. Main thread only.
 #include <fmt/format.h>
 
-#include "engine/Material.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Template.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Template.h"
 #include "world/VoxelMap.h"
 #include "world/_BlockBuilder.h"
 #include "world/_MeshBuilder.h"

@@ -8,9 +8,9 @@
 
 #include "core/Console.h"
 #include "core/EngineSettings.h"
-#include "engine/Application.h"
-#include "engine/Gzip.h"
-#include "engine/Resources.h"
+#include "engine/io/Application.h"
+#include "engine/net/Gzip.h"
+#include "engine/resources/Resources.h"
 #include "net/NET.h"
 #include "world/VoxelBattleMap.h"
 #include "world/VoxelMap.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/EngineNames.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 class VoxelMapLight : public Component {
 public:

@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "engine/Material.h"
-#include "engine/MeshCollider.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/_BlockBuilder.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/EngineNames.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "world/Rgba8Image.h"
 
 class VoxelPalette : public Component {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/Layers.h"
-#include "engine/Material.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "world/VoxelMap.h"
 #include "world/_BlockBuilder.h"
 #include "world/_MeshBuilder.h"

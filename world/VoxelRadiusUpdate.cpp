@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/Main.h"
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 #include "world/VoxelMap.h"
 
 static engine::ComponentType<VoxelRadiusUpdate> kVoxelRadiusUpdateType(

@@ -2,7 +2,7 @@
 // voxel slab, either as box lines (one box per run of texels) or as merged silhouette layers.
 // Texel (x, y) has y = 0 on the bottom row and UV (0, 0) is the texture's lower left corner.
 #include "core/EngineSettings.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "world/_BlockBuilder.h"
 #include "world/_MeshBuilder.h"
 

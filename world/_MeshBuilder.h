@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/EngineNames.h"
-#include "engine/Mesh.h"
+#include "engine/render/Mesh.h"
 
 class _MeshBuilder {
 public:

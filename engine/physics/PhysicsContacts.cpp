@@ -2,9 +2,9 @@
 // pair of colliders and compared with the previous step's to tell enter, stay and exit apart.
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Mesh.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/io/Debug.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 
 namespace engine::physics {
 

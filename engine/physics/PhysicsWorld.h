@@ -22,10 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/CharacterJoint.h"
-#include "engine/Collider.h"
-#include "engine/Collision.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/Shape.h"
 
 namespace engine {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Debug.h"
-#include "engine/Mesh.h"
+#include "engine/io/Debug.h"
+#include "engine/render/Mesh.h"
 
 namespace engine::physics {
 

@@ -1,7 +1,7 @@
 #include "engine/render/DrawItem.h"
 
-#include "engine/Material.h"
-#include "engine/Mesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace engine::render {
 

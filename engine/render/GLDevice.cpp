@@ -4,12 +4,12 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/Debug.h"
-#include "engine/Material.h"
-#include "engine/Mesh.h"
-#include "engine/RenderTexture.h"
-#include "engine/Screen.h"
-#include "engine/Texture2D.h"
+#include "engine/io/Debug.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine::render {
 

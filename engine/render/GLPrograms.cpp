@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/io/Debug.h"
 
 namespace engine::render {
 

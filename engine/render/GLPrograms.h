@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "engine/Shader.h"
+#include "engine/render/Shader.h"
 
 namespace engine::render {
 

@@ -1,10 +1,10 @@
 #include "engine/render/GUIRenderer.h"
 
-#include "engine/Material.h"
-#include "engine/Mesh.h"
-#include "engine/Screen.h"
-#include "engine/Shader.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
 
 namespace engine::render {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/GUIState.h"
+#include "engine/gui/GUIState.h"
 
 namespace engine::render {
 

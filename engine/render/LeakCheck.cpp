@@ -19,5 +19,7 @@ std::atomic<bool> g_glContextMade{false};
 #endif
 
 #ifdef CLIENT_LEAK_CHECKED
-extern "C" int __lsan_is_turned_off() { return engine::render::g_glContextMade.load() ? 1 : 0; }
+extern "C" int __lsan_is_turned_off() {
+    return engine::render::g_glContextMade.load() ? 1 : 0;
+}
 #endif

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Material.h"
-#include "engine/RenderSettings.h"
-#include "engine/RenderTexture.h"
-#include "engine/Screen.h"
-#include "engine/Texture2D.h"
+#include "engine/io/Debug.h"
 #include "engine/render/GLDevice.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Engine.h"
 
 namespace engine::render {
 

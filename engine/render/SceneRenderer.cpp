@@ -4,18 +4,18 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Graphics.h"
-#include "engine/ImageEffects.h"
-#include "engine/Light.h"
-#include "engine/Material.h"
-#include "engine/RenderSettings.h"
-#include "engine/RenderTexture.h"
-#include "engine/Renderer.h"
-#include "engine/Screen.h"
-#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine::render {
 

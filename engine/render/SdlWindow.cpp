@@ -4,9 +4,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "engine/Application.h"
-#include "engine/Screen.h"
+#include "engine/io/Application.h"
 #include "engine/render/GLSurface.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 
 namespace engine::render {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 // a root canvas sets its scale factor from the screen size against a reference resolution.
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
-#include "engine/World.h"
 #include "engine/render/GUIRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -43,7 +43,8 @@ bool ClipQuad(detail::GUIQuad& q, const Rect& clip) {
     // GUI y runs down, UV y up: the quad's top is uv.yMax.
     float v0 = (y0 - q.rect.y) / q.rect.height, v1 = (y1 - q.rect.y) / q.rect.height;
     Rect uv = q.uv;
-    q.uv = Rect(uv.x + uv.width * u0, uv.y + uv.height * (1 - v1), uv.width * (u1 - u0), uv.height * (v1 - v0));
+    q.uv =
+        Rect(uv.x + uv.width * u0, uv.y + uv.height * (1 - v1), uv.width * (u1 - u0), uv.height * (v1 - v0));
     q.rect = Rect(x0, y0, x1 - x0, y1 - y0);
     return true;
 }
@@ -55,7 +56,8 @@ struct Walker {
 
     void Walk(GameObject* go, size_t batch, const Rect* clip) {
         if (!go->activeSelf()) return;
-        if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting && !c->isRootCanvas()) {
+        if (auto* c = go->GetComponent<Canvas>();
+            c && c->enabled() && c->overrideSorting && !c->isRootCanvas()) {
             batches.push_back(Batch{c->sortingOrder, ++seq, {}, {}});
             batch = batches.size() - 1;
         }
@@ -124,7 +126,9 @@ void CanvasSystem::UpdateCanvases() {
     }
 }
 
-const std::vector<detail::GUIQuad>& CanvasSystem::LastPaint() { return LastQuads(); }
+const std::vector<detail::GUIQuad>& CanvasSystem::LastPaint() {
+    return LastQuads();
+}
 
 namespace {
 
@@ -146,9 +150,13 @@ Walker Collect(bool populate) {
 
 }  // namespace
 
-const std::vector<CanvasSystem::Drawn>& CanvasSystem::DrawOrder() { return Order(); }
+const std::vector<CanvasSystem::Drawn>& CanvasSystem::DrawOrder() {
+    return Order();
+}
 
-void CanvasSystem::CollectDrawOrder() { Collect(false); }
+void CanvasSystem::CollectDrawOrder() {
+    Collect(false);
+}
 
 void CanvasSystem::Draw() {
     UpdateCanvases();

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GUIState.h"
-#include "engine/Object.h"
+#include "engine/gui/GUIState.h"
 #include "engine/math/Rect.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 

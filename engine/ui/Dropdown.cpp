@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Template.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,7 +15,8 @@ constexpr int kListOrder = 30000;  // above ordinary canvases
 
 std::string PathBelow(const Transform* root, const Transform* t) {
     std::string path;
-    for (; t && t != root; t = t->parent()) path = path.empty() ? t->gameObject()->name : t->gameObject()->name + "/" + path;
+    for (; t && t != root; t = t->parent())
+        path = path.empty() ? t->gameObject()->name : t->gameObject()->name + "/" + path;
     return path;
 }
 
@@ -50,8 +51,9 @@ void Dropdown::SetValue(int v) {
 
 void Dropdown::RefreshShownValue() {
     if (Text* c = captionText.get())
-        c->text = value >= 0 && static_cast<size_t>(value) < options.size() ? options[static_cast<size_t>(value)].text
-                                                                            : std::string();
+        c->text = value >= 0 && static_cast<size_t>(value) < options.size()
+                      ? options[static_cast<size_t>(value)].text
+                      : std::string();
 }
 
 void Dropdown::OnPointerClick(PointerEventData&) {

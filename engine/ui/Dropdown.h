@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Graphic.h"
@@ -21,7 +21,8 @@ std::vector<H*> HandlersOn(GameObject* go) {
     std::vector<H*> out;
     if (!go || !go->activeInHierarchy()) return out;
     for (auto& c : go->components())
-        if (auto* h = dynamic_cast<H*>(c.get()); h && !c->IsDestroyPending() && c->enabled()) out.push_back(h);
+        if (auto* h = dynamic_cast<H*>(c.get()); h && !c->IsDestroyPending() && c->enabled())
+            out.push_back(h);
     return out;
 }
 
@@ -55,9 +56,13 @@ EventSystem* EventSystem::current() {
     return found;
 }
 
-void EventSystem::SetSelectedGameObject(GameObject* go) { m_selected = go; }
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+    m_selected = go;
+}
 
-bool EventSystem::IsPointerOverGameObject() const { return m_pointer.pointerEnter.get() != nullptr; }
+bool EventSystem::IsPointerOverGameObject() const {
+    return m_pointer.pointerEnter.get() != nullptr;
+}
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) {
     std::vector<Graphic*> out;
@@ -87,10 +92,17 @@ void EventSystem::Process() {
     for (const InputEvent& e : Input::FrameEvents()) {
         if (es != current()) return;  // a handler switched it off
         switch (e.kind) {
-            case InputEvent::Kind::MouseMove: es->HandleMove(e.position); break;
-            case InputEvent::Kind::MouseDown: es->HandleDown(e.position, e.id); break;
-            case InputEvent::Kind::MouseUp: es->HandleUp(e.position, e.id); break;
-            default: break;
+            case InputEvent::Kind::MouseMove:
+                es->HandleMove(e.position);
+                break;
+            case InputEvent::Kind::MouseDown:
+                es->HandleDown(e.position, e.id);
+                break;
+            case InputEvent::Kind::MouseUp:
+                es->HandleUp(e.position, e.id);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -98,7 +110,8 @@ void EventSystem::Process() {
 void EventSystem::OnDisable() {
     // Pointer state does not outlive the switch: nothing stays pressed or hovered.
     if (m_pointer.dragging)
-        Send<IEndDragHandler>(m_pointer.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(m_pointer); });
+        Send<IEndDragHandler>(m_pointer.pointerDrag.get(),
+                              [&](IEndDragHandler& h) { h.OnEndDrag(m_pointer); });
     SetHover(nullptr);
     m_pointer = PointerEventData{};
     m_pressed = false;
@@ -109,9 +122,11 @@ void EventSystem::SetHover(GameObject* target) {
     if (old == target) return;
     // Exit the objects from the old one up that do not hold the new one, enter the new chain likewise.
     std::vector<GameObject*> newChain;
-    for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent()) newChain.push_back(t->gameObject());
+    for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent())
+        newChain.push_back(t->gameObject());
     std::vector<GameObject*> oldChain;
-    for (Transform* t = old ? old->transform() : nullptr; t; t = t->parent()) oldChain.push_back(t->gameObject());
+    for (Transform* t = old ? old->transform() : nullptr; t; t = t->parent())
+        oldChain.push_back(t->gameObject());
     m_pointer.pointerEnter = target;
     for (GameObject* go : oldChain)
         if (std::find(newChain.begin(), newChain.end(), go) == newChain.end())
@@ -166,7 +181,8 @@ void EventSystem::HandleUp(Vector2 at, int button) {
         Send<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(m_pointer); });
     }
     if (m_pointer.dragging)
-        Send<IEndDragHandler>(m_pointer.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(m_pointer); });
+        Send<IEndDragHandler>(m_pointer.pointerDrag.get(),
+                              [&](IEndDragHandler& h) { h.OnEndDrag(m_pointer); });
     m_pointer.dragging = false;
     m_pointer.pointerPress = nullptr;
     m_pointer.pointerDrag = nullptr;

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -19,8 +19,8 @@ class GameObject;
 class Graphic;
 
 struct PointerEventData {
-    Vector2 position;       // screen pixels, y up
-    Vector2 delta;          // since the last event
+    Vector2 position;  // screen pixels, y up
+    Vector2 delta;     // since the last event
     Vector2 pressPosition;
     int button = 0;
     int clickCount = 0;

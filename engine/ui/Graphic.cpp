@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,19 +11,25 @@ namespace engine {
 
 namespace {
 
-Color Mul(const Color& a, const Color& b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
+Color Mul(const Color& a, const Color& b) {
+    return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+}
 
-void Push(std::vector<detail::GUIQuad>& out, const Rect& r, const Rect& uv, const std::shared_ptr<Texture>& tex,
-          const Color& c) {
+void Push(std::vector<detail::GUIQuad>& out, const Rect& r, const Rect& uv,
+          const std::shared_ptr<Texture>& tex, const Color& c) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
     out.push_back(detail::GUIQuad{r, uv, tex, c});
 }
 
 }  // namespace
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
-Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+Canvas* Graphic::canvas() const {
+    return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+}
 
 float Graphic::PixelScale() const {
     Canvas* c = canvas();
@@ -49,7 +55,8 @@ void Image::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
     if (type == ImageType::Sliced && sprite) {
         // Border texels are drawn at one canvas unit each, shrunk where the rectangle is too small.
         float s = PixelScale();
-        float tw = static_cast<float>(std::max(sprite->width(), 1)), th = static_cast<float>(std::max(sprite->height(), 1));
+        float tw = static_cast<float>(std::max(sprite->width(), 1)),
+              th = static_cast<float>(std::max(sprite->height(), 1));
         float l = border.x * s, b = border.y * s, rr = border.z * s, t = border.w * s;
         float fx = l + rr > r.width && l + rr > 0 ? r.width / (l + rr) : 1.0f;
         float fy = b + t > r.height && b + t > 0 ? r.height / (b + t) : 1.0f;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Font.h"
-#include "engine/GUIState.h"
-#include "engine/TextLayout.h"
-#include "engine/Texture2D.h"
+#include "engine/gui/Font.h"
+#include "engine/gui/GUIState.h"
+#include "engine/gui/TextLayout.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -28,7 +28,9 @@ LayoutGroup* GroupOf(RectTransform& rt) {
     return g && g->enabled() ? g : nullptr;
 }
 
-float Pad(const Padding& p, int axis) { return axis == 0 ? static_cast<float>(p.left + p.right) : static_cast<float>(p.top + p.bottom); }
+float Pad(const Padding& p, int axis) {
+    return axis == 0 ? static_cast<float>(p.left + p.right) : static_cast<float>(p.top + p.bottom);
+}
 
 float Align(TextAnchor a, int axis) {
     int v = static_cast<int>(a);
@@ -83,7 +85,8 @@ float HorizontalOrVerticalLayoutGroup::Sum(RectTransform& self, int axis, bool m
     bool control = axis == 0 ? childControlWidth : childControlHeight;
     float total = 0;
     for (RectTransform* c : kids) {
-        float s = control ? (minimum ? LayoutUtility::GetMinSize(*c, axis) : LayoutUtility::GetPreferredSize(*c, axis))
+        float s = control ? (minimum ? LayoutUtility::GetMinSize(*c, axis)
+                                     : LayoutUtility::GetPreferredSize(*c, axis))
                           : (axis == 0 ? c->rect().width : c->rect().height);
         total = axis == m_main ? total + s : std::max(total, s);
     }
@@ -91,9 +94,13 @@ float HorizontalOrVerticalLayoutGroup::Sum(RectTransform& self, int axis, bool m
     return total + Pad(padding, axis);
 }
 
-float HorizontalOrVerticalLayoutGroup::Preferred(RectTransform& self, int axis) { return Sum(self, axis, false); }
+float HorizontalOrVerticalLayoutGroup::Preferred(RectTransform& self, int axis) {
+    return Sum(self, axis, false);
+}
 
-float HorizontalOrVerticalLayoutGroup::Minimum(RectTransform& self, int axis) { return Sum(self, axis, true); }
+float HorizontalOrVerticalLayoutGroup::Minimum(RectTransform& self, int axis) {
+    return Sum(self, axis, true);
+}
 
 void HorizontalOrVerticalLayoutGroup::SetLayout(RectTransform& self) {
     auto kids = LayoutChildren(self);
@@ -200,8 +207,9 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
         for (int axis = 0; axis < 2; ++axis) {
             auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
             if (mode == ContentSizeFitter::FitMode::Unconstrained) continue;
-            float s = mode == ContentSizeFitter::FitMode::MinSize ? LayoutUtility::GetMinSize(*root, axis)
-                                                                   : LayoutUtility::GetPreferredSize(*root, axis);
+            float s = mode == ContentSizeFitter::FitMode::MinSize
+                          ? LayoutUtility::GetMinSize(*root, axis)
+                          : LayoutUtility::GetPreferredSize(*root, axis);
             root->SetSizeWithCurrentAnchors(axis, s);
         }
     }

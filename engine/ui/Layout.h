@@ -4,9 +4,9 @@
 // layout each frame before raycasts and drawing; LayoutRebuilder does it at once on request.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/TextLayout.h"
+#include "engine/gui/TextLayout.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

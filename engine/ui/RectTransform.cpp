@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -57,7 +57,8 @@ void RectTransform::SyncPlacement() const {
         float s = std::max(canvas->scaleFactor, 1e-4f);
         self->anchorMin = self->anchorMax = self->pivot = Vector2(0, 0);
         self->anchoredPosition = Vector2(0, 0);
-        self->sizeDelta = Vector2(static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s);
+        self->sizeDelta =
+            Vector2(static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s);
         if (localScale() != Vector3(s, s, 1) || localPosition() != Vector3(0, 0, 0)) {
             self->SetLocalScale(Vector3(s, s, 1));
             self->SetLocalPosition(Vector3(0, 0, 0));

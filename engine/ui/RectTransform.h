@@ -5,8 +5,8 @@
 // while it has no children: it takes the plain transform's place, keeping parent and pose.
 #pragma once
 
-#include "engine/Transform.h"
 #include "engine/math/Rect.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -21,7 +21,9 @@ public:
     // In this object's own space, relative to the pivot.
     Rect rect() const;
     // The lower left and upper right edges' distances from the lower left and upper right anchors.
-    Vector2 offsetMin() const { return anchoredPosition - Vector2(sizeDelta.x * pivot.x, sizeDelta.y * pivot.y); }
+    Vector2 offsetMin() const {
+        return anchoredPosition - Vector2(sizeDelta.x * pivot.x, sizeDelta.y * pivot.y);
+    }
     Vector2 offsetMax() const {
         return anchoredPosition + Vector2(sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y));
     }

@@ -3,8 +3,8 @@
 // component is switched off, takes no input.
 #pragma once
 
-#include "engine/Object.h"
 #include "engine/math/Color.h"
+#include "engine/scene/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiEvent.h"
@@ -55,9 +55,9 @@ public:
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
-    bool isOn = false;               // read; set through SetIsOn
-    Ref<Graphic> graphic;            // shown while on
-    UiEvent<bool> onValueChanged;    // only on a change
+    bool isOn = false;             // read; set through SetIsOn
+    Ref<Graphic> graphic;          // shown while on
+    UiEvent<bool> onValueChanged;  // only on a change
 
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);

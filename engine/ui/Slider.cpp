@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Utf8.h"
+#include "engine/gui/Utf8.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -111,7 +111,9 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(text);
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
@@ -122,11 +124,15 @@ bool InputField::Accepts(const std::string& current, char32_t ch) const {
     if (ch < 32 || ch == 127) return false;
     bool digit = ch >= '0' && ch <= '9';
     switch (contentType) {
-        case ContentType::IntegerNumber: return digit || (ch == '-' && current.empty());
+        case ContentType::IntegerNumber:
+            return digit || (ch == '-' && current.empty());
         case ContentType::DecimalNumber:
-            return digit || (ch == '-' && current.empty()) || (ch == '.' && current.find('.') == std::string::npos);
-        case ContentType::Alphanumeric: return digit || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-        default: return true;
+            return digit || (ch == '-' && current.empty()) ||
+                   (ch == '.' && current.find('.') == std::string::npos);
+        case ContentType::Alphanumeric:
+            return digit || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+        default:
+            return true;
     }
 }
 

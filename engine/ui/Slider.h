@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -47,8 +47,14 @@ class Text;
 // per-character validator, which returns the character to insert or 0 to reject it.
 class InputField : public Selectable, public IPointerClickHandler {
 public:
-    enum class ContentType { Standard = 0, IntegerNumber = 2, DecimalNumber = 3, Alphanumeric = 4, Password = 7 };
-    std::string text;  // read; set through SetText
+    enum class ContentType {
+        Standard = 0,
+        IntegerNumber = 2,
+        DecimalNumber = 3,
+        Alphanumeric = 4,
+        Password = 7
+    };
+    std::string text;        // read; set through SetText
     int characterLimit = 0;  // 0: none
     ContentType contentType = ContentType::Standard;
     bool readOnly = false;

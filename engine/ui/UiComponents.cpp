@@ -1,13 +1,13 @@
 // Registers the UI widgets with the component registry so scenes and templates can name them.
-#include "engine/ComponentRegistry.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector4.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -39,9 +39,12 @@ struct FieldCodec<Padding> {
     static void Read(const Json& j, Padding& p, LoadContext&) {
         float f[4];
         if (detail::ReadFloats(j, f, 4))
-            p = Padding{static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]), static_cast<int>(f[3])};
+            p = Padding{static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]),
+                        static_cast<int>(f[3])};
     }
-    static Json Write(const Padding& p, SaveContext&) { return Json::array({p.left, p.right, p.top, p.bottom}); }
+    static Json Write(const Padding& p, SaveContext&) {
+        return Json::array({p.left, p.right, p.top, p.bottom});
+    }
 };
 
 // A colour block as {"normalColor": [r, g, b, a], ..., "colorMultiplier": 1}; missing keys keep theirs.
@@ -56,7 +59,8 @@ struct FieldCodec<ColorBlock> {
         color("highlightedColor", b.highlightedColor);
         color("pressedColor", b.pressedColor);
         color("disabledColor", b.disabledColor);
-        if (auto it = j.find("colorMultiplier"); it != j.end() && it->is_number()) b.colorMultiplier = it->get<float>();
+        if (auto it = j.find("colorMultiplier"); it != j.end() && it->is_number())
+            b.colorMultiplier = it->get<float>();
     }
     static Json Write(const ColorBlock& b, SaveContext& ctx) {
         return {{"normalColor", FieldCodec<Color>::Write(b.normalColor, ctx)},

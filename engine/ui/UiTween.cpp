@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -25,7 +25,8 @@ TweenHandle AllGraphics(GameObject* go, const engine::Color& end, bool alphaOnly
             // The tween begins: each graphic's own start colour.
             run->from.clear();
             if (GameObject* o = ref.get())
-                for (Graphic* g : o->GetComponentsInChildren<Graphic>(true)) run->from.emplace_back(g, g->color);
+                for (Graphic* g : o->GetComponentsInChildren<Graphic>(true))
+                    run->from.emplace_back(g, g->color);
             return 0.0f;
         },
         [run, end, alphaOnly](const float& t) {
@@ -49,14 +50,14 @@ TweenHandle UiTween::AnchorPos(RectTransform* rt, Vector2 end, float duration) {
 
 TweenHandle UiTween::AnchorPosX(RectTransform* rt, float end, float duration) {
     return Tween::To<float>(
-        rt, [rt] { return rt->anchoredPosition.x; }, [rt](const float& v) { rt->anchoredPosition.x = v; }, end,
-        duration);
+        rt, [rt] { return rt->anchoredPosition.x; }, [rt](const float& v) { rt->anchoredPosition.x = v; },
+        end, duration);
 }
 
 TweenHandle UiTween::AnchorPosY(RectTransform* rt, float end, float duration) {
     return Tween::To<float>(
-        rt, [rt] { return rt->anchoredPosition.y; }, [rt](const float& v) { rt->anchoredPosition.y = v; }, end,
-        duration);
+        rt, [rt] { return rt->anchoredPosition.y; }, [rt](const float& v) { rt->anchoredPosition.y = v; },
+        end, duration);
 }
 
 TweenHandle UiTween::SizeDelta(RectTransform* rt, Vector2 end, float duration) {

@@ -4,9 +4,9 @@
 // Tween::Kill on it (or on its object) ends them, and they end quietly when it is destroyed.
 #pragma once
 
-#include "engine/Tween.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Tween.h"
 
 namespace engine {
 

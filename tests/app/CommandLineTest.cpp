@@ -3,7 +3,8 @@
 #include "app/CommandLine.h"
 
 TEST(CommandLine, OptionsAndErrors) {
-    auto cl = ParseCommandLine({"--headless", "--user-dir", "/tmp/x", "--frames", "600", "--exec", "log 1; fps ;;"});
+    auto cl = ParseCommandLine(
+        {"--headless", "--user-dir", "/tmp/x", "--frames", "600", "--exec", "log 1; fps ;;"});
     EXPECT_TRUE(cl.error.empty());
     EXPECT_TRUE(cl.options.headless);
     EXPECT_FALSE(cl.options.noRender);
@@ -13,9 +14,14 @@ TEST(CommandLine, OptionsAndErrors) {
     EXPECT_TRUE(ParseCommandLine({"--no-render"}).options.headless);
     EXPECT_TRUE(ParseCommandLine({"--help"}).help);
 
-    for (auto bad : std::vector<std::vector<std::string>>{
-             {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--user-dir"}, {"--bogus"},
-             {"--set"}, {"--set", "novalue"}, {"--set", "=x"}})
+    for (auto bad : std::vector<std::vector<std::string>>{{"--frames"},
+                                                          {"--frames", "-1"},
+                                                          {"--frames", "12x"},
+                                                          {"--user-dir"},
+                                                          {"--bogus"},
+                                                          {"--set"},
+                                                          {"--set", "novalue"},
+                                                          {"--set", "=x"}})
         EXPECT_FALSE(ParseCommandLine(bad).error.empty()) << bad[0];
 }
 

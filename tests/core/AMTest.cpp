@@ -18,24 +18,26 @@ const Case kCases[] = {
     {"", "", false},
     {"hello world", "hello world", false},
     {"you ASS", "you ***", true},
-    {"classic", "cl***ic", true},          // found inside longer words
-    {"cockfoam", "********", true},        // the longer word first
+    {"classic", "cl***ic", true},    // found inside longer words
+    {"cockfoam", "********", true},  // the longer word first
     {"asshole", "*******", true},
-    {"подстрахуй", "подстрахуй", false},   // protected words contain masked ones
+    {"подстрахуй", "подстрахуй", false},  // protected words contain masked ones
     {"рубля", "рубля", false},
     {"ПОДСТРАХУЙ Рубля", "ПОДСТРАХУЙ Рубля", false},
     {"podstrahui rublya", "podstrahui rublya", false},
     {"подстрахуйбля", "подстрахуй***", true},  // protection covers only the protected word
     {"rublyasuka", "rublya****", true},
     {"Сука", "****", true},
-    {"HUI", "***", true},                  // "I" is always "i"
+    {"HUI", "***", true},  // "I" is always "i"
     {"HUİ", "***", true},
-    {"***", "***", true},                  // typed "*" counts as masked
+    {"***", "***", true},  // typed "*" counts as masked
     {"a*b", "a*b", false},
     {"ok ** x", "ok ** x", false},
     {"_strah_ ass", "_strah_ ***", true},  // the placeholders of protection are just text
     {"_en^rub_ shit", "_en^rub_ ****", true},
-    {"\xFF" "ass\xFE", "\xFF***\xFE", true},   // bytes that are no UTF-8 are kept
+    {"\xFF"
+     "ass\xFE",
+     "\xFF***\xFE", true},  // bytes that are no UTF-8 are kept
     {"ё fuck ж", "ё **** ж", true},
 };
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Console.h"
-#include "engine/Application.h"
-#include "engine/GUI.h"
+#include "engine/gui/GUI.h"
+#include "engine/io/Application.h"
 #include "tests/core/GuiShot.h"
 #include "tests/engine/GuiTestUtil.h"
 

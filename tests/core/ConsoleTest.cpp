@@ -12,7 +12,7 @@
 #include "core/TEX.h"
 #include "devtools/GUIDevPlayerData.h"
 #include "devtools/GUIDevSkinView.h"
-#include "engine/Screen.h"
+#include "engine/render/Screen.h"
 #include "hud/HUDInv.h"
 #include "inventory/GUIBuyMoney.h"
 #include "match/Controll.h"

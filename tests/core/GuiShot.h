@@ -14,10 +14,10 @@
 
 #include "core/GUIM.h"
 #include "core/TEX.h"
-#include "engine/Font.h"
-#include "engine/Screenshot.h"
-#include "engine/Texture2D.h"
+#include "engine/gui/Font.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
 
 namespace guishot {

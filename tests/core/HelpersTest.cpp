@@ -10,7 +10,7 @@
 #include "core/SceneObjectExtensions.h"
 #include "core/UIManager.h"
 #include "core/UiRectExtensions.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::Rect;

@@ -11,9 +11,9 @@
 #include "core/Items.h"
 #include "core/Log.h"
 #include "core/Main.h"
-#include "engine/MeshFilter.h"
-#include "engine/Template.h"
-#include "engine/Texture2D.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Template.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
 

@@ -91,15 +91,15 @@ TEST_F(LangTest, DictionaryLookupResolvesReferencesWithItsQuirks) {
         {"REF", false, "Play Deathmatch"},
         {"REF", true, "Play {_GAME_MODE0}"},
         {"BR", false, "one\ntwo"},
-        {"BARS", false, "BARS"},            // two "|": skipped
-        {"SELF", false, "me!"},             // a reference to itself gives nothing
-        {"OPEN", false, "keep"},            // an unclosed "{" drops the rest
-        {"STRAY", false, "xwordywordz"},    // a stray "}" repeats the last reference
-        {"STRAYFIRST", false, "ab"},        // ... and gives nothing before any reference
+        {"BARS", false, "BARS"},          // two "|": skipped
+        {"SELF", false, "me!"},           // a reference to itself gives nothing
+        {"OPEN", false, "keep"},          // an unclosed "{" drops the rest
+        {"STRAY", false, "xwordywordz"},  // a stray "}" repeats the last reference
+        {"STRAYFIRST", false, "ab"},      // ... and gives nothing before any reference
         {"MISSING", false, "see NOPE"},
         {"TWO", false, "word and other"},
-        {"CYCA", false, "ababababaCYCB"},     // the cycle stops at the depth limit with the key's name
-        {"D0", false, "end"},               // a chain as deep as the limit still resolves
+        {"CYCA", false, "ababababaCYCB"},  // the cycle stops at the depth limit with the key's name
+        {"D0", false, "end"},              // a chain as deep as the limit still resolves
         {"DUP", false, "first"},
         {"AFTER", false, "still loaded"},
         {"EMPTY", false, ""},
@@ -160,10 +160,9 @@ TEST_F(LangTest, InitChoosesFromStoredValueOrDeviceLanguage) {
         L device;
         int lang;
     } cases[] = {
-        {{}, L::English, 0},    {{}, L::Russian, 1}, {{}, L::Ukrainian, 1}, {{}, L::Belarusian, 1},
-        {{}, L::Turkish, 2},    {{}, L::Portuguese, 0}, {{}, L::German, 0},
-        {3, L::Russian, 3},     {0, L::Turkish, 0},
-        {7, L::Russian, 0},     {-1, L::Turkish, 0},  // outside the list: English
+        {{}, L::English, 0}, {{}, L::Russian, 1},    {{}, L::Ukrainian, 1}, {{}, L::Belarusian, 1},
+        {{}, L::Turkish, 2}, {{}, L::Portuguese, 0}, {{}, L::German, 0},    {3, L::Russian, 3},
+        {0, L::Turkish, 0},  {7, L::Russian, 0},     {-1, L::Turkish, 0},  // outside the list: English
     };
     for (const auto& c : cases) {
         Prefs::DeleteKey("lang");
@@ -186,7 +185,8 @@ TEST(LangResources, EveryLanguageHoldsTheSameKeys) {
             if (line.empty()) continue;
             EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 1) << code << ": " << line;
             EXPECT_EQ(line[0], '_') << code << ": " << line;
-            EXPECT_TRUE(keys[code].insert(line.substr(0, line.find('|'))).second) << code << " twice: " << line;
+            EXPECT_TRUE(keys[code].insert(line.substr(0, line.find('|'))).second)
+                << code << " twice: " << line;
         }
     }
     EXPECT_GT(keys["en"].size(), 30u);

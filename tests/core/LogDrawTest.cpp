@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Log.h"
-#include "engine/GUI.h"
+#include "engine/gui/GUI.h"
 #include "tests/core/GuiShot.h"
 #include "tests/engine/GuiTestUtil.h"
 

@@ -54,9 +54,15 @@ TEST(LogStamp, MinutesAndRoundedSeconds) {
         float time;
         const char* stamp;
     } cases[] = {
-        {0.0f, "[ 00:00 ] "},     {58.5f, "[ 00:58 ] "},    {59.5f, "[ 00:60 ] "},
-        {60.5f, "[ 01:00 ] "},    {61.5f, "[ 01:02 ] "},    {75.2f, "[ 01:15 ] "},
-        {3599.6f, "[ 59:60 ] "},  {3600.0f, "[ 60:00 ] "},  {6000.0f, "[ 100:00 ] "},
+        {0.0f, "[ 00:00 ] "},
+        {58.5f, "[ 00:58 ] "},
+        {59.5f, "[ 00:60 ] "},
+        {60.5f, "[ 01:00 ] "},
+        {61.5f, "[ 01:02 ] "},
+        {75.2f, "[ 01:15 ] "},
+        {3599.6f, "[ 59:60 ] "},
+        {3600.0f, "[ 60:00 ] "},
+        {6000.0f, "[ 100:00 ] "},
         // Not a game time: reads as 0 instead of overflowing.
         {std::numeric_limits<float>::quiet_NaN(), "[ 00:00 ] "},
         {std::numeric_limits<float>::infinity(), "[ 00:00 ] "},

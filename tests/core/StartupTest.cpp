@@ -7,8 +7,8 @@
 #include "core/EngineSettings.h"
 #include "core/Game.h"
 #include "core/Main.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "hud/HUD.h"
 #include "match/Controll.h"
 #include "menus/GUIMain.h"
@@ -56,7 +56,9 @@ Json& Root(Json& scene, const std::string& name) {
     return scene;
 }
 
-void AddProbe(Json& obj) { obj["components"].push_back({{"type", "LoadEndProbe"}}); }
+void AddProbe(Json& obj) {
+    obj["components"].push_back({{"type", "LoadEndProbe"}});
+}
 
 class Startup : public testsupport::EngineFixture {
 protected:
@@ -98,7 +100,8 @@ TEST_F(Startup, NormalStartFindsKeepsAndAnnouncesTheRoots) {
     AddProbe(Root(s, "Core"));
     AddProbe(Root(s, "GUI"));
     AddProbe(Root(s, "HUD"));
-    Root(s, "HUD")["children"] = Json::array({{{"name", "HudChild"}, {"components", {{{"type", "LoadEndProbe"}}}}}});
+    Root(s, "HUD")["children"] =
+        Json::array({{{"name", "HudChild"}, {"components", {{{"type", "LoadEndProbe"}}}}}});
     AddProbe(Root(s, "Canvas"));  // not a receiver tree: must hear nothing
     Load(s);
 
@@ -130,12 +133,11 @@ TEST_F(Startup, NormalStartFindsKeepsAndAnnouncesTheRoots) {
         bool shown;
     };
     std::vector<Expect> roots = {
-        {&Main::goCore, true},           {&Main::goGUI, true},          {&Main::goHUD, true},
-        {&Main::goCanvas, false},      {&Main::goCanvasDamage, true},
-        {&Main::goCanvasMenu, true},     {&Main::goCanvasGDPR, true},   {&Main::goCanvasWeapon, false},
-        {&Main::goEventSystem, true},    {&Main::goCanvasGameEnd, false}, {&Main::goCanvasPreview, true},
-        {&Main::goCanvasCrosshair, false}, {&Main::goCanvasUI, true},   {&Main::goMenuCamera, true},
-        {&Main::goDLight, false},
+        {&Main::goCore, true},           {&Main::goGUI, true},           {&Main::goHUD, true},
+        {&Main::goCanvas, false},        {&Main::goCanvasDamage, true},  {&Main::goCanvasMenu, true},
+        {&Main::goCanvasGDPR, true},     {&Main::goCanvasWeapon, false}, {&Main::goEventSystem, true},
+        {&Main::goCanvasGameEnd, false}, {&Main::goCanvasPreview, true}, {&Main::goCanvasCrosshair, false},
+        {&Main::goCanvasUI, true},       {&Main::goMenuCamera, true},    {&Main::goDLight, false},
     };
     Ref<GameObject> guidev = Main::goCore->GetComponent<Main>()->goGUIDEV;
     roots.push_back({&guidev, true});
@@ -144,7 +146,8 @@ TEST_F(Startup, NormalStartFindsKeepsAndAnnouncesTheRoots) {
         ASSERT_TRUE(*r.field);
         GameObject* go = r.field->get();
         EXPECT_EQ(go->activeSelf(), r.shown) << go->name;
-        EXPECT_NE(std::find(persistent.begin(), persistent.end(), go), persistent.end()) << go->name << " kept";
+        EXPECT_NE(std::find(persistent.begin(), persistent.end(), go), persistent.end())
+            << go->name << " kept";
     }
 
     // A scene swap keeps exactly the persistent roots.
@@ -223,7 +226,7 @@ TEST_F(Startup, TimedSequenceInTheClassicWorld) {
         const char* line;
         float at;
     } cases[] = {
-        {"grenades ready", 1.0f}, {"player sounds ready", 2.5f}, {"attribution tracker added", 3.0f},
+        {"grenades ready", 1.0f},     {"player sounds ready", 2.5f}, {"attribution tracker added", 3.0f},
         {"music player added", 4.0f}, {"demo recorder ready", 4.1f},
     };
     for (auto& c : cases) EXPECT_NEAR(TimeOf(c.line), c.at, 2 * frame) << c.line;
@@ -278,8 +281,9 @@ TEST(GameInit, SeasonalMenuSceneWindow) {
         int year, month, day;
         const char* scene;
     } cases[] = {
-        {2024, 10, 25, "map_vornmenu"},     {2024, 10, 26, "map_vornmenuhw22"}, {1999, 10, 31, "map_vornmenuhw22"},
-        {2031, 11, 1, "map_vornmenuhw22"},  {2026, 11, 4, "map_vornmenuhw22"},  {2026, 11, 5, "map_vornmenu"},
+        {2024, 10, 25, "map_vornmenu"},     {2024, 10, 26, "map_vornmenuhw22"},
+        {1999, 10, 31, "map_vornmenuhw22"}, {2031, 11, 1, "map_vornmenuhw22"},
+        {2026, 11, 4, "map_vornmenuhw22"},  {2026, 11, 5, "map_vornmenu"},
         {2026, 1, 1, "map_vornmenu"},       {2026, 12, 27, "map_vornmenu"},
     };
     for (auto& c : cases) {

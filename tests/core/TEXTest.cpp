@@ -10,9 +10,9 @@
 #include "core/Tex2DCache.h"
 #include "core/TexSet.h"
 #include "core/TextureExtensions.h"
-#include "engine/Material.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Shader.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::Texture2D;

@@ -1,7 +1,7 @@
 // Keyframed curves: Hermite segments between keys, held values outside them.
 #include <gtest/gtest.h>
 
-#include "engine/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 
 using engine::AnimationCurve;
 using engine::Keyframe;

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Hash.h"
+#include "engine/io/Application.h"
+#include "engine/io/Debug.h"
+#include "engine/io/Hash.h"
 #include "tests/support/TempDir.h"
 
 using engine::Application;

@@ -1,15 +1,16 @@
-#include "engine/Debug.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/io/Debug.h"
 
 using engine::Debug;
 using engine::LogType;
 
 TEST(Debug, SubscribersSeeEveryLineWithItsTypeUntilUnsubscribed) {
     std::vector<std::pair<std::string, LogType>> seen;
-    int token = Debug::Subscribe([&](const std::string& m, const std::string&, LogType t) { seen.emplace_back(m, t); });
+    int token = Debug::Subscribe(
+        [&](const std::string& m, const std::string&, LogType t) { seen.emplace_back(m, t); });
     Debug::Log("plain");
     Debug::LogWarningf("warn {}", 7);
     Debug::LogError("bad");

@@ -3,12 +3,12 @@
 // Synthetic input goes in through the scripted source; what was painted is read from the pass.
 #include <gtest/gtest.h>
 
-#include "engine/Font.h"
-#include "engine/GUI.h"
-#include "engine/GUILayout.h"
-#include "engine/GUIPass.h"
-#include "engine/Screen.h"
-#include "engine/Texture2D.h"
+#include "engine/gui/Font.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/GUILayout.h"
+#include "engine/gui/GUIPass.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
 #include "tests/engine/GuiTestUtil.h"
 #include "tests/support/EngineFixture.h"
 

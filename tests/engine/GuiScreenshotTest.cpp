@@ -6,12 +6,12 @@
 
 #include <fstream>
 
-#include "engine/Font.h"
-#include "engine/GUI.h"
-#include "engine/GUIPass.h"
-#include "engine/Screenshot.h"
-#include "engine/Texture2D.h"
+#include "engine/gui/Font.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/GUIPass.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture2D.h"
 #include "tests/engine/GuiTestUtil.h"
 #include "tests/support/EngineFixture.h"
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
+#include "engine/gui/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace guitest {
 

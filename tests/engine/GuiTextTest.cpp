@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "engine/Font.h"
-#include "engine/GUIStyle.h"
-#include "engine/RichText.h"
-#include "engine/Strings.h"
-#include "engine/TextLayout.h"
-#include "engine/Utf8.h"
+#include "engine/gui/Font.h"
+#include "engine/gui/GUIStyle.h"
+#include "engine/gui/RichText.h"
+#include "engine/gui/TextLayout.h"
+#include "engine/gui/Utf8.h"
+#include "engine/resources/Strings.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 

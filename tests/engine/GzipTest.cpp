@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/Gzip.h"
+#include "engine/net/Gzip.h"
 
 using engine::Gzip;
 using Bytes = std::vector<uint8_t>;

@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "engine/Input.h"
-#include "engine/InputSdl.h"
-#include "engine/Prefs.h"
-#include "engine/Screen.h"
-#include "engine/TouchScreenKeyboard.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSdl.h"
+#include "engine/input/TouchScreenKeyboard.h"
+#include "engine/io/Prefs.h"
+#include "engine/render/Screen.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -191,10 +191,15 @@ TEST_F(Inputs, WindowEventsBecomeInputEvents) {
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_Event unknownKey = key(SDL_KEYDOWN, SDL_SCANCODE_APPLICATION);
 
-    const SDL_Event events[] = {key(SDL_KEYDOWN, SDL_SCANCODE_GRAVE), key(SDL_KEYUP, SDL_SCANCODE_KP_ENTER),
-                                text, button, wheel, finger, focus, unknownKey};
-    for (const SDL_Event& e : events)
-        InputSdl::Translate(e);
+    const SDL_Event events[] = {key(SDL_KEYDOWN, SDL_SCANCODE_GRAVE),
+                                key(SDL_KEYUP, SDL_SCANCODE_KP_ENTER),
+                                text,
+                                button,
+                                wheel,
+                                finger,
+                                focus,
+                                unknownKey};
+    for (const SDL_Event& e : events) InputSdl::Translate(e);
     Step();
     const auto& got = Input::FrameEvents();
     ASSERT_EQ(got.size(), 7u) << "keys the game has no name for are left out";
@@ -212,11 +217,11 @@ TEST_F(Inputs, WindowEventsBecomeInputEvents) {
         SDL_Scancode sc;
         KeyCode key;
     };
-    const Case keys[] = {{SDL_SCANCODE_A, KeyCode::A},      {SDL_SCANCODE_Z, KeyCode::Z},
-                         {SDL_SCANCODE_1, KeyCode::Alpha1}, {SDL_SCANCODE_0, KeyCode::Alpha0},
-                         {SDL_SCANCODE_F10, KeyCode::F10},  {SDL_SCANCODE_KP_0, KeyCode::Keypad0},
+    const Case keys[] = {{SDL_SCANCODE_A, KeyCode::A},          {SDL_SCANCODE_Z, KeyCode::Z},
+                         {SDL_SCANCODE_1, KeyCode::Alpha1},     {SDL_SCANCODE_0, KeyCode::Alpha0},
+                         {SDL_SCANCODE_F10, KeyCode::F10},      {SDL_SCANCODE_KP_0, KeyCode::Keypad0},
                          {SDL_SCANCODE_KP_9, KeyCode::Keypad9}, {SDL_SCANCODE_RETURN, KeyCode::Return},
-                         {SDL_SCANCODE_UP, KeyCode::UpArrow}, {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift}};
+                         {SDL_SCANCODE_UP, KeyCode::UpArrow},   {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift}};
     for (const auto& c : keys) EXPECT_EQ(InputSdl::KeyFromScancode(c.sc), c.key) << c.sc;
 }
 

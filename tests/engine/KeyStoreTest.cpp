@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/KeyStore.h"
-#include "engine/Prefs.h"
+#include "engine/io/KeyStore.h"
+#include "engine/io/Prefs.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::KeyStore;

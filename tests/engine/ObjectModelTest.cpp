@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
-#include "engine/Template.h"
-#include "engine/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -21,7 +21,8 @@ class Recorder : public Component {
 public:
     Recorder() {
         AnswerMessage("Ping", [this](const MessageArg& a) {
-            g_calls.push_back(gameObject()->name + ".Ping" + (a.has_value() ? "(" + std::any_cast<std::string>(a) + ")" : ""));
+            g_calls.push_back(gameObject()->name + ".Ping" +
+                              (a.has_value() ? "(" + std::any_cast<std::string>(a) + ")" : ""));
         });
     }
     void Awake() override { g_calls.push_back(gameObject()->name + ".Awake"); }
@@ -38,10 +39,10 @@ public:
 };
 
 ComponentType<Recorder> kRecorderType("TestRecorder", {
-    Field("number", &Recorder::number),
-    Field("target", &Recorder::target),
-    Field("peer", &Recorder::peer),
-});
+                                                          Field("number", &Recorder::number),
+                                                          Field("target", &Recorder::target),
+                                                          Field("peer", &Recorder::peer),
+                                                      });
 
 class ObjectModel : public testsupport::EngineFixture {
 protected:
@@ -116,7 +117,8 @@ TEST_F(ObjectModel, FindByNameAndPathWithAndWithoutInactive) {
         {"name": "Off", "active": false}
     ]})");
     ASSERT_NE(GameObject::Find("CanvasMenu/Profile"), nullptr);
-    EXPECT_EQ(GameObject::Find("CanvasMenu/Profile")->transform()->parent()->gameObject()->name, "CanvasMenu");
+    EXPECT_EQ(GameObject::Find("CanvasMenu/Profile")->transform()->parent()->gameObject()->name,
+              "CanvasMenu");
     EXPECT_NE(GameObject::Find("Profile"), nullptr);
     EXPECT_EQ(GameObject::Find("Off"), nullptr);
     EXPECT_NE(GameObject::Find("Off", true), nullptr);
@@ -179,20 +181,23 @@ TEST_F(ObjectModel, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_EQ(rec->number, 5);
     Transform* inner = copy->transform()->Find("Inner");
     ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(rec->target.get(), inner->gameObject()) << "a reference into the copied tree points into the copy";
+    EXPECT_EQ(rec->target.get(), inner->gameObject())
+        << "a reference into the copied tree points into the copy";
     EXPECT_EQ(rec->peer.get(), inner->gameObject()->GetComponent<Recorder>());
     EXPECT_EQ(inner->gameObject()->GetComponent<Recorder>()->target.get(), GameObject::Find("Outside"))
         << "a reference out of the tree is kept";
     EXPECT_NEAR(copy->transform()->position().y, 2.0f, 1e-5f);
 
-    auto t = Template::FromJson(Json::parse(R"({"name": "T", "components": [{"type": "TestRecorder", "number": 9}]})"), "T");
+    auto t = Template::FromJson(
+        Json::parse(R"({"name": "T", "components": [{"type": "TestRecorder", "number": 9}]})"), "T");
     GameObject* fromTemplate = Instantiate(*t, Vector3(4, 0, 0), Quaternion::identity());
     EXPECT_EQ(fromTemplate->GetComponent<Recorder>()->number, 9);
     EXPECT_NEAR(fromTemplate->transform()->position().x, 4.0f, 1e-5f);
 }
 
 TEST_F(ObjectModel, SceneSwapKeepsOnlyPersistentRoots) {
-    LoadSceneJson(R"({"objects": [{"name": "Keep", "children": [{"name": "KeepChild"}]}, {"name": "Lose"}]})");
+    LoadSceneJson(
+        R"({"objects": [{"name": "Keep", "children": [{"name": "KeepChild"}]}, {"name": "Lose"}]})");
     Ref<GameObject> keep(GameObject::Find("Keep"));
     Ref<GameObject> lose(GameObject::Find("Lose"));
     Object::DontDestroyOnLoad(GameObject::Find("KeepChild")->GetComponent<Transform>());

@@ -3,14 +3,14 @@
 // and bodies and colliders made from scene files and copies.
 #include <gtest/gtest.h>
 
-#include "engine/CapsuleCollider.h"
-#include "engine/CharacterJoint.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Physics.h"
-#include "engine/SphereCollider.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "tests/engine/PhysicsTestUtil.h"
 #include "tests/support/EngineFixture.h"
 

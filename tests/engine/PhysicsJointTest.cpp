@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/CharacterJoint.h"
-#include "engine/Physics.h"
-#include "engine/Time.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/time/Time.h"
 #include "tests/engine/PhysicsTestUtil.h"
 #include "tests/support/EngineFixture.h"
 

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "engine/CapsuleCollider.h"
-#include "engine/LayerMask.h"
-#include "engine/Physics.h"
-#include "engine/SphereCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/PhysicsTestUtil.h"
 #include "tests/support/EngineFixture.h"
 

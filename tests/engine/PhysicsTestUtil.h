@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/Collision.h"
-#include "engine/GameObject.h"
-#include "engine/Mesh.h"
-#include "engine/MeshCollider.h"
-#include "engine/Rigidbody.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 
 namespace physicstest {

@@ -1,8 +1,8 @@
 // The platform sign-in stand-in: a token only when a test or a setting gives one.
 #include <gtest/gtest.h>
 
-#include "engine/PlatformSignIn.h"
-#include "engine/Settings.h"
+#include "engine/io/Settings.h"
+#include "engine/sdk/PlatformSignIn.h"
 
 using engine::PlatformSignIn;
 

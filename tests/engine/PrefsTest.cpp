@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/Prefs.h"
+#include "engine/io/Debug.h"
+#include "engine/io/Prefs.h"
 #include "tests/support/TempDir.h"
 
 using engine::Debug;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 
 using engine::Random;
 

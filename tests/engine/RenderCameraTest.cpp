@@ -3,10 +3,10 @@
 // The target is a 200 x 100 render texture so the numbers do not depend on the screen.
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/RenderTexture.h"
-#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/engine/MathTestUtil.h"
 #include "tests/support/EngineFixture.h"
 

@@ -5,14 +5,14 @@
 
 #include <fstream>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Resources.h"
-#include "engine/Template.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 

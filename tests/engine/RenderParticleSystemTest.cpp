@@ -2,9 +2,9 @@
 // a one-shot system finishing; start values set after creation apply to what it emits.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

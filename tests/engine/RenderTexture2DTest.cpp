@@ -2,7 +2,7 @@
 // refused sizes and blocks, bilinear sampling, and PNG encode/decode (row 0 at the bottom).
 #include <gtest/gtest.h>
 
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 

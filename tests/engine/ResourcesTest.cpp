@@ -5,8 +5,8 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/Resources.h"
+#include "engine/io/Debug.h"
+#include "engine/resources/Resources.h"
 #include "tests/support/TempDir.h"
 
 using engine::Debug;

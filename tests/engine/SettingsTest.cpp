@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/Settings.h"
+#include "engine/io/Settings.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::Settings;

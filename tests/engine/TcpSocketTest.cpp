@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/TcpSocket.h"
+#include "engine/net/TcpSocket.h"
 #include "tests/support/ScriptedTcpPeer.h"
 
 using engine::TcpSocket;

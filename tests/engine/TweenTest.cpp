@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Tween.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -16,9 +16,10 @@ TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndHasItsMidpoint) {
         Ease ease;
         float mid;
     } cases[] = {
-        {Ease::Linear, 0.5f},      {Ease::InCubic, 0.125f},  {Ease::OutCubic, 0.875f},  {Ease::InOutCubic, 0.5f},
-        {Ease::OutExpo, 0.96875f}, {Ease::InExpo, 0.03125f}, {Ease::InOutQuart, 0.5f},  {Ease::InOutElastic, 0.5f},
-        {Ease::OutBack, 1.0876975f}, {Ease::InOutSine, 0.5f}, {Ease::OutQuad, 0.75f},
+        {Ease::Linear, 0.5f},     {Ease::InCubic, 0.125f},    {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f}, {Ease::OutExpo, 0.96875f},  {Ease::InExpo, 0.03125f},
+        {Ease::InOutQuart, 0.5f}, {Ease::InOutElastic, 0.5f}, {Ease::OutBack, 1.0876975f},
+        {Ease::InOutSine, 0.5f},  {Ease::OutQuad, 0.75f},
     };
     for (auto& c : cases) {
         EXPECT_FLOAT_EQ(EaseValue(c.ease, 0.0f), 0.0f) << static_cast<int>(c.ease);
@@ -30,7 +31,9 @@ TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndHasItsMidpoint) {
 TEST_F(Tweens, MoveWithDelayReachesTheEndAndCallsBack) {
     Transform* t = GameObject::Create("m")->transform();
     bool done = false;
-    Tween::LocalMove(t, Vector3(0, 10, 0), 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).OnComplete([&] { done = true; });
+    Tween::LocalMove(t, Vector3(0, 10, 0), 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).OnComplete([&] {
+        done = true;
+    });
     StepSeconds(0.5f);
     EXPECT_NEAR(t->localPosition().y, 0.0f, 0.2f);
     StepSeconds(0.5f);

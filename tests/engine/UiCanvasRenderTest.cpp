@@ -1,17 +1,16 @@
 // A canvas from a JSON fixture drawn off-screen (EGL) at two screen sizes: the scaler keeps the
 // 720-line reference layout, and pixel probes find each widget where its rect puts it. Pictures are
 // written to ui_canvas_<w>x<h>.png in the working directory for a person to look at.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "engine/Font.h"
-#include "engine/GameObject.h"
-#include "engine/Screenshot.h"
-#include "engine/Texture2D.h"
+#include "engine/gui/Font.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Graphic.h"
 #include "tests/support/EngineFixture.h"
@@ -96,7 +95,8 @@ protected:
         options.width = GetParam().width;
         options.height = GetParam().height;
         StartEngine();
-        if (render::GraphicsDevice::Current().isNull()) GTEST_SKIP() << "no off-screen OpenGL on this machine";
+        if (render::GraphicsDevice::Current().isNull())
+            GTEST_SKIP() << "no off-screen OpenGL on this machine";
         if (!Font::Default()) GTEST_SKIP() << "DejaVu Sans is not installed";
         scale = static_cast<float>(GetParam().height) / 720.0f;
     }
@@ -136,7 +136,8 @@ TEST_P(UiCanvasRenderTest, FixtureLaysOutAtTheReferenceScale) {
     ASSERT_TRUE(shot);
     {
         auto png = shot->EncodeToPNG();
-        std::ofstream(fmt::format("ui_canvas_{}x{}.png", GetParam().width, GetParam().height), std::ios::binary)
+        std::ofstream(fmt::format("ui_canvas_{}x{}.png", GetParam().width, GetParam().height),
+                      std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
     const Color backdrop(0.1f, 0.1f, 0.3f, 1), yellow(1, 1, 0, 1);

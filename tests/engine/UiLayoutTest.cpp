@@ -2,7 +2,7 @@
 // from the group's upper left) and what the fitter makes of the group's preferred size.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -62,7 +62,7 @@ TEST_F(UiLayoutTest, VerticalGroupStacksWithPaddingAndSpacing) {
     v->childForceExpandHeight = false;
     auto* a = Child(50, 30);
     auto* b = Child(80, 40);
-    ExpectRect(InGroup(a), Rect(10, 5, 300, 30));   // width forced to the group's inner width
+    ExpectRect(InGroup(a), Rect(10, 5, 300, 30));  // width forced to the group's inner width
     ExpectRect(InGroup(b), Rect(10, 39, 300, 40));
     v->childForceExpandWidth = false;
     ExpectRect(InGroup(b), Rect(10, 39, 80, 40));  // preferred width without expansion

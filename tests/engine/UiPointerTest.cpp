@@ -3,8 +3,8 @@
 // switched-off raycaster or event system lets nothing react.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -184,7 +184,7 @@ TEST_F(UiPointerTest, SliderHandlerFiresOnlyOnChange) {
         bool fires;
     };
     const Case cases[] = {
-        {3, false, 3, true}, {3, false, 3, false},   {42, false, 10, true}, {11, false, 10, false},
+        {3, false, 3, true},  {3, false, 3, false},  {42, false, 10, true},  {11, false, 10, false},
         {-1, false, 0, true}, {2.4f, true, 2, true}, {2.2f, true, 2, false}, {2.6f, true, 3, true},
     };
     for (const Case& c : cases) {
@@ -252,7 +252,9 @@ TEST_F(UiPointerTest, InputFieldTakesTypingThroughItsValidatorAndLimit) {
     auto* placeholder = GameObject::Find("Canvas/Input/Placeholder")->GetComponent<Text>();
     std::vector<std::string> ended;
     field->onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
-    field->onValidateInput = [](const std::string&, int, char32_t ch) -> char32_t { return ch == 'x' ? 0 : ch; };
+    field->onValidateInput = [](const std::string&, int, char32_t ch) -> char32_t {
+        return ch == 'x' ? 0 : ch;
+    };
     EXPECT_TRUE(placeholder->enabled());
 
     Input::QueueText("ab");

@@ -4,8 +4,8 @@
 
 #include <typeinfo>
 
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -88,8 +88,8 @@ TEST_F(UiRectTransformTest, AnchorsPivotAndOffsets) {
         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {590, 335, 100, 50}},
         {{0, 1}, {0, 1}, {0, 1}, {20, -20}, {200, 20}, {20, 680, 200, 20}},
         {{1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 50}, {1220, 10, 50, 50}},
-        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 1240, 700}},   // stretched, inset
-        {{0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 30}, {0, 5, 1280, 30}},             // bottom strip
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 1240, 700}},  // stretched, inset
+        {{0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 30}, {0, 5, 1280, 30}},           // bottom strip
     };
     for (const Case& c : cases) {
         rt->anchorMin = c.anchorMin;

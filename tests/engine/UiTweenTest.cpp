@@ -2,7 +2,7 @@
 // under an object each from its own colour; killing by object and destroying the target.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"

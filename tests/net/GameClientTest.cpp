@@ -11,7 +11,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/net/GameClientTestUtil.h"
 
 using gctest::Bytes;

@@ -15,7 +15,7 @@
 
 #include "core/Game.h"
 #include "core/Main.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "hud/MatchScreens.h"
 #include "inventory/GUIInv.h"
 #include "match/Controll.h"

@@ -15,7 +15,7 @@
 #include "core/Items.h"
 #include "core/Lang.h"
 #include "core/Main.h"
-#include "engine/Settings.h"
+#include "engine/io/Settings.h"
 #include "hud/HUD.h"
 #include "inventory/GUIBuyMoney.h"
 #include "inventory/GUICraftSkin.h"

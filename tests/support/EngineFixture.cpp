@@ -2,12 +2,12 @@
 
 #include <fstream>
 
-#include "engine/ComponentRegistry.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/SceneManager.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
 
 namespace testsupport {
 
@@ -17,9 +17,10 @@ void EngineFixture::SetUp() {
     options.noRender = true;
     options.manualClock = true;
     options.userDir = userDir->path();
-    m_logToken = engine::Debug::Subscribe([this](const std::string& m, const std::string&, engine::LogType t) {
-        log.push_back({m, t, engine::Time::time()});
-    });
+    m_logToken =
+        engine::Debug::Subscribe([this](const std::string& m, const std::string&, engine::LogType t) {
+            log.push_back({m, t, engine::Time::time()});
+        });
     StartEngine();
 }
 
@@ -37,7 +38,9 @@ void EngineFixture::StartEngine() {
     engine::Debug::SetMirrorToStderr(false);
 }
 
-void EngineFixture::StopEngine() { engine.reset(); }
+void EngineFixture::StopEngine() {
+    engine.reset();
+}
 
 void EngineFixture::Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {
@@ -51,7 +54,9 @@ void EngineFixture::StepSeconds(float seconds, float dt) {
     for (int guard = 0; engine::Time::time() < until && guard < 1000000; ++guard) Step(1, dt);
 }
 
-bool EngineFixture::LoadScene(const std::string& nameOrPath) { return engine::SceneManager::LoadSceneNow(nameOrPath); }
+bool EngineFixture::LoadScene(const std::string& nameOrPath) {
+    return engine::SceneManager::LoadSceneNow(nameOrPath);
+}
 
 void EngineFixture::LoadSceneJson(const std::string& json, const std::string& name) {
     auto j = engine::Json::parse(json);
@@ -81,6 +86,8 @@ const LogLine* EngineFixture::FindLog(const std::string& part) const {
     return nullptr;
 }
 
-bool EngineFixture::Logged(const std::string& part) const { return FindLog(part) != nullptr; }
+bool EngineFixture::Logged(const std::string& part) const {
+    return FindLog(part) != nullptr;
+}
 
 }  // namespace testsupport

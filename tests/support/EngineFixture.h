@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Texture2D.h"
+#include "engine/input/Input.h"
+#include "engine/io/Debug.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Engine.h"
 #include "tests/support/TempDir.h"
 
 namespace testsupport {

@@ -3,14 +3,13 @@
 // in the working directory (the build folder under ctest).
 #include <gtest/gtest.h>
 
-
 #include "core/Main.h"
-#include "engine/Camera.h"
-#include "engine/Material.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Screenshot.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
 #include "weapons_data/VWGen.h"
 #include "world/_MeshBuilder.h"

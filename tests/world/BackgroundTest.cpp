@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "engine/BoxCollider.h"
-#include "engine/Material.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Texture2D.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "tests/world/ChunkMeshFixture.h"
 
 using namespace chunkmesh;

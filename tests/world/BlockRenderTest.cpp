@@ -3,14 +3,13 @@
 // The picture is written to block_render.png in the working directory (the build folder under ctest).
 #include <gtest/gtest.h>
 
-
 #include "core/EngineSettings.h"
-#include "engine/Camera.h"
-#include "engine/Material.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Screenshot.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture2D.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
 #include "world/VoxelAtlas.h"
@@ -48,7 +47,8 @@ GameObject* Show(const char* name, std::shared_ptr<Mesh> mesh) {
     GameObject* go = GameObject::Create(name);
     go->AddComponent<MeshFilter>()->SetMesh(mesh);
     auto* r = go->AddComponent<MeshRenderer>();
-    r->SetSharedMaterials(std::vector<std::shared_ptr<Material>>(static_cast<size_t>(mesh->subMeshCount()), mat));
+    r->SetSharedMaterials(
+        std::vector<std::shared_ptr<Material>>(static_cast<size_t>(mesh->subMeshCount()), mat));
     return go;
 }
 

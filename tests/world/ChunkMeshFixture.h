@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/EngineSettings.h"
-#include "engine/Mesh.h"
-#include "engine/MeshFilter.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
 #include "world/VoxelAtlas.h"

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/Light.h"
-#include "engine/Screenshot.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture2D.h"
 #include "tests/world/ChunkMeshFixture.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include <map>
 #include <tuple>
 
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 #include "tests/world/ChunkMeshFixture.h"
 
 using namespace chunkmesh;

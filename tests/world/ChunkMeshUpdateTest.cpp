@@ -8,10 +8,10 @@
 #include <set>
 #include <tuple>
 
-#include "engine/Material.h"
-#include "engine/MeshCollider.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Physics.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/world/ChunkMeshFixture.h"
 
 using namespace chunkmesh;

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/MeshCollider.h"
-#include "engine/MeshRenderer.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/world/ChunkMeshFixture.h"
 
 using namespace chunkmesh;

@@ -4,12 +4,11 @@
 // folder under ctest).
 #include <gtest/gtest.h>
 
-
 #include "core/Layers.h"
-#include "engine/Camera.h"
-#include "engine/Light.h"
-#include "engine/Screenshot.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture2D.h"
 #include "tests/world/ChunkMeshFixture.h"
 #include "world/VoxelRadar.h"
 

@@ -6,8 +6,8 @@
 #include <tuple>
 
 #include "core/Main.h"
-#include "engine/Screenshot.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture2D.h"
 #include "tests/world/MapFixture.h"
 
 namespace {

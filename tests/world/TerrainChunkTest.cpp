@@ -13,9 +13,9 @@
 #include <tuple>
 
 #include "core/Main.h"
-#include "engine/MeshCollider.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/support/EngineFixture.h"
 #include "world/PlayerFallingTerrainActions.h"
 #include "world/TerrainGenerator.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/Debug.h"
+#include "engine/io/Debug.h"
 #include "world/HeightMapGenerator.h"
 #include "world/MeshGenerator.h"
 #include "world/MeshGeneratorBackground.h"

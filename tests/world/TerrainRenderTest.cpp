@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "core/Main.h"
-#include "engine/Camera.h"
-#include "engine/Light.h"
-#include "engine/Material.h"
-#include "engine/Screenshot.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
 #include "world/TerrainGenerator.h"
 #include "world/ThreadedDataRequester.h"

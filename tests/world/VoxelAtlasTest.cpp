@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/EngineSettings.h"
-#include "engine/Resources.h"
+#include "engine/resources/Resources.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
 #include "world/MapAutoload.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <limits>
 
-#include "engine/Application.h"
+#include "engine/io/Application.h"
 #include "tests/world/ChunkMeshFixture.h"
 #include "world/VoxelBattleMap.h"
 #include "world/VoxelMapData.h"

@@ -2,8 +2,8 @@
 // 2 at its cell and turned by its yaw, none for other types.
 #include <gtest/gtest.h>
 
-#include "engine/Material.h"
-#include "engine/MeshRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/world/ChunkMeshFixture.h"
 
 using namespace chunkmesh;

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <limits>
 
-#include "engine/Application.h"
-#include "engine/Gzip.h"
+#include "engine/io/Application.h"
+#include "engine/net/Gzip.h"
 #include "tests/world/ChunkMeshFixture.h"
 #include "world/VoxelBattleMap.h"
 #include "world/VoxelMapData.h"

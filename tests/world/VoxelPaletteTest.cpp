@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Resources.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
 #include "tests/support/TempDir.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelPalette.h"

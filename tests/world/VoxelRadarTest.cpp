@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Layers.h"
-#include "engine/Material.h"
-#include "engine/MeshRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/world/ChunkMeshFixture.h"
 #include "world/VoxelRadar.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/EngineSettings.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "world/_BlockBuilder.h"
 #include "world/_MeshBuilder.h"
 

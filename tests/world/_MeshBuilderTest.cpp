@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/io/Debug.h"
 #include "world/_MeshBuilder.h"
 
 using engine::Vector4;

@@ -1,0 +1,211 @@
+// Looking up built-in resources. Every folder and the file name are matched without regard to
+// ASCII case: an exact match wins, otherwise the first match in byte order of the names, so the
+// same tree always gives the same file. The result must stay inside the root after symlinks are
+// resolved.
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "engine/io/Debug.h"
+
+#ifndef CLIENT_RESOURCES_DIR
+#define CLIENT_RESOURCES_DIR "resources"
+#endif
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t kMaxResourceBytes = 64u * 1024u * 1024u;
+
+fs::path& RootPath() {
+    static fs::path root = CLIENT_RESOURCES_DIR;
+    return root;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// A path for a log line: control bytes (a NUL among them) shown as \xNN.
+std::string Printable(std::string_view path) {
+    std::string out;
+    for (char c : path) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f)
+            out += fmt::format("\\x{:02x}", u);
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+struct Entry {
+    std::string name;
+    bool directory;
+};
+
+// The names in `folder`, sorted; unreadable folders are empty.
+std::vector<Entry> List(const fs::path& folder) {
+    std::vector<Entry> out;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        bool dir = it->is_directory(typeEc);
+        bool file = !dir && it->is_regular_file(typeEc);
+        if (dir || file) out.push_back({it->path().filename().string(), dir});
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return out;
+}
+
+// Exact match first, else the first case-insensitive one of the wanted kind.
+template <typename Match>
+const Entry* Pick(const std::vector<Entry>& entries, bool directory, Match matches) {
+    const Entry* loose = nullptr;
+    for (const auto& e : entries) {
+        if (e.directory != directory) continue;
+        int m = matches(e.name);  // 2 exact, 1 case-insensitive, 0 none
+        if (m == 2) return &e;
+        if (m == 1 && !loose) loose = &e;
+    }
+    return loose;
+}
+
+int MatchName(std::string_view have, std::string_view want) {
+    if (have == want) return 2;
+    return EqualsNoCase(have, want) ? 1 : 0;
+}
+
+bool Inside(const fs::path& file, const fs::path& root) {
+    auto f = file.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++f) {
+        if (r->empty()) continue;  // trailing separator of the root
+        if (f == file.end() || *f != *r) return false;
+    }
+    return f != file.end();
+}
+
+template <typename T>
+std::optional<T> ReadWhole(std::string_view path) {
+    auto file = Resources::Resolve(path, {".txt", ".json", ".bytes", ".csv", ".xml", ".cfg"});
+    if (!file) return std::nullopt;
+    std::error_code ec;
+    auto size = fs::file_size(*file, ec);
+    if (ec) {
+        Debug::LogErrorf("Resources: cannot read {}: {}", file->string(), ec.message());
+        return std::nullopt;
+    }
+    if (size > kMaxResourceBytes) {
+        Debug::LogErrorf("Resources: {} is too large ({} bytes, at most {})", file->string(), size,
+                         kMaxResourceBytes);
+        return std::nullopt;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        Debug::LogErrorf("Resources: cannot open {}", file->string());
+        return std::nullopt;
+    }
+    T out(static_cast<size_t>(size), 0);
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    // A file that shrank since file_size keeps what was there.
+    out.resize(static_cast<size_t>(in.gcount()));
+    return out;
+}
+
+}  // namespace
+
+void Resources::SetRoot(const fs::path& root) {
+    RootPath() = root;
+}
+const fs::path& Resources::Root() {
+    return RootPath();
+}
+
+bool Resources::IsSafePath(std::string_view path) {
+    auto refuse = [&](const char* why) {
+        Debug::LogWarningf("Resources: refused path \"{}\" ({})", Printable(path), why);
+        return false;
+    };
+    if (path.empty()) return refuse("empty");
+    if (path.front() == '/') return refuse("absolute");
+    if (path.find('\\') != std::string_view::npos) return refuse("backslash");
+    if (path.find('\0') != std::string_view::npos) return refuse("NUL byte");
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+        return refuse("drive letter");
+    size_t start = 0;
+    for (;;) {
+        size_t end = path.find('/', start);
+        auto part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (part.empty()) return refuse("empty part");
+        if (part == "." || part == "..") return refuse("relative part");
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<fs::path> Resources::Resolve(std::string_view path,
+                                           std::initializer_list<std::string_view> extensions) {
+    if (!IsSafePath(path)) return std::nullopt;
+    std::error_code ec;
+    const fs::path root = fs::canonical(Root(), ec);
+    if (ec) return std::nullopt;
+
+    fs::path at = root;
+    size_t start = 0;
+    for (size_t slash; (slash = path.find('/', start)) != std::string_view::npos; start = slash + 1) {
+        auto part = path.substr(start, slash - start);
+        const auto entries = List(at);
+        const Entry* dir = Pick(entries, true, [&](const std::string& n) { return MatchName(n, part); });
+        if (!dir) return std::nullopt;
+        at /= dir->name;
+    }
+    const std::string_view name = path.substr(start);
+    const auto entries = List(at);
+    const Entry* file = nullptr;
+    if (extensions.size() == 0) {
+        // Any extension, or none: "name" or "name.<anything>".
+        file = Pick(entries, false, [&](const std::string& n) {
+            if (int m = MatchName(n, name)) return m;
+            if (n.size() > name.size() && n[name.size()] == '.')
+                return MatchName(std::string_view(n).substr(0, name.size()), name);
+            return 0;
+        });
+    } else {
+        for (auto ext : extensions) {
+            std::string want = std::string(name) + std::string(ext);
+            file = Pick(entries, false, [&](const std::string& n) { return MatchName(n, want); });
+            if (file) break;
+        }
+    }
+    if (!file) return std::nullopt;
+
+    fs::path found = fs::weakly_canonical(at / file->name, ec);
+    if (ec || !Inside(found, root)) {
+        Debug::LogWarningf("Resources: \"{}\" leads outside {}; refused", Printable(path), root.string());
+        return std::nullopt;
+    }
+    return found;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    return ReadWhole<std::string>(path);
+}
+
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path) {
+    return ReadWhole<std::vector<uint8_t>>(path);
+}
+
+}  // namespace engine

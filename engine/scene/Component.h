@@ -1,0 +1,93 @@
+// A component: the unit of behaviour attached to a game object. The engine calls the virtual
+// callbacks in its frame order (see Engine.h). Components that answer messages by name declare them
+// with AnswerMessage; a message nobody answers is simply dropped.
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+using MessageArg = std::any;
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform* transform() const;
+
+    // Behaviour switch; Update and friends run only while enabled and the object is active.
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    // Whether the GUI pass runs its layout step for this component's OnGUI.
+    bool useGUILayout = true;
+
+    // Routines owned by this component; they stop when it is destroyed or its object deactivated.
+    RoutineHandle StartCoroutine(Routine routine, std::string name = {});
+    void StopCoroutine(std::string_view name);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    // Lifecycle callbacks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    // Physics, from the fixed step: `other` is the collider on the far side of the contact.
+    virtual void OnTriggerEnter(Collider* other) { (void)other; }
+    virtual void OnTriggerStay(Collider* other) { (void)other; }
+    virtual void OnTriggerExit(Collider* other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+
+    // Messages by name.
+    void AnswerMessage(std::string name, std::function<void(const MessageArg&)> handler);
+    void AnswerMessage(std::string name, std::function<void()> handler);
+    bool Answers(std::string_view message) const;
+    void ReceiveMessage(std::string_view message, const MessageArg& arg);
+
+    // Shorthands for the object's own lookups.
+    template <typename T>
+    T* GetComponent() const;
+
+    // The type name the registry knows this component by (empty for unregistered ones).
+    const std::string& TypeName() const { return m_typeName; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class ComponentRegistry;
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enabledCalled = false;  // OnEnable delivered without a matching OnDisable
+    std::string m_typeName;
+    std::map<std::string, std::function<void(const MessageArg&)>, std::less<>> m_messages;
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    return m_parent ? m_parent->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::position() const {
+    return m_parent ? m_parent->localToWorldMatrix().MultiplyPoint3x4(m_localPosition) : m_localPosition;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    m_localPosition = m_parent ? m_parent->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    ++s_poseEdits;
+}
+
+Quaternion Transform::rotation() const {
+    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    m_localRotation = m_parent ? Quaternion::Inverse(m_parent->rotation()) * q : q;
+    ++s_poseEdits;
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = m_localScale;
+    for (Transform* p = m_parent; p; p = p->m_parent) s = Vector3::Scale(s, p->m_localScale);
+    return s;
+}
+
+void Transform::Translate(const Vector3& delta, Space relativeTo) {
+    if (relativeTo == Space::World)
+        SetPosition(position() + delta);
+    else
+        SetPosition(position() + TransformDirection(delta));
+}
+
+void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
+    Quaternion r = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(m_localRotation * r);
+    else
+        SetRotation(r * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    Vector3 dir = worldPosition - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t == other) return true;
+    return false;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return m_children[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    const std::vector<Transform*>* list = nullptr;
+    std::vector<Transform*> roots;
+    if (m_parent) {
+        list = &m_parent->m_children;
+    } else {
+        Scene* s = gameObject()->scene();
+        if (!s) return 0;
+        for (GameObject* g : s->GetRootGameObjects()) roots.push_back(g->transform());
+        list = &roots;
+    }
+    auto it = std::find(list->begin(), list->end(), this);
+    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (m_parent) {
+        auto& v = m_parent->m_children;
+        v.erase(std::find(v.begin(), v.end(), this));
+        index = std::clamp(index, 0, static_cast<int>(v.size()));
+        v.insert(v.begin() + index, this);
+        return;
+    }
+    Scene* s = gameObject()->scene();
+    if (!s) return;
+    auto& v = s->m_roots;
+    auto it = std::find(v.begin(), v.end(), gameObject());
+    if (it == v.end()) return;
+    v.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(v.size()));
+    v.insert(v.begin() + index, gameObject());
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->m_children) {
+            if (c->gameObject()->name == part && !c->gameObject()->IsDestroyPending()) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+void Transform::RemoveChild(Transform* child) {
+    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == m_parent) return;
+    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    GameObject* go = gameObject();
+    ++s_poseEdits;
+    ++s_hierarchyEdits;
+    bool wasActive = go->activeInHierarchy();
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    Scene* scene = go->scene();
+
+    if (m_parent) {
+        m_parent->RemoveChild(this);
+    } else if (scene) {
+        auto& roots = scene->m_roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+    }
+    m_parent = newParent;
+    if (newParent) {
+        newParent->m_children.push_back(this);
+        go->m_scene = nullptr;
+    } else {
+        go->m_scene = scene ? scene : &World::Get().activeScene();
+        go->m_scene->m_roots.push_back(go);
+    }
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        m_localScale = Vector3(div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z));
+    }
+    bool nowActive = go->activeInHierarchy();
+    if (!World::Get().building() && wasActive != nowActive) {
+        if (nowActive)
+            World::Get().ActivateTree(go);
+        else
+            World::Get().DeactivateTree(go);
+    }
+}
+
+void Transform::DetachChildren() {
+    auto copy = m_children;
+    for (Transform* c : copy) c->SetParent(nullptr, true);
+}
+
+}  // namespace engine

@@ -1,0 +1,334 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/io/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+// Ids of objects whose destruction is under way, so a callback cannot free them twice.
+std::unordered_set<int> g_dying;
+int g_resuming = 0;
+}  // namespace
+
+World& World::Get() {
+    static World w;
+    return w;
+}
+
+World::World() {
+    m_activeOwned = std::make_unique<Scene>();
+    m_activeOwned->name = "Untitled";
+    m_activeOwned->isLoaded = true;
+    m_active = m_activeOwned.get();
+    m_persistent.name = "DontDestroyOnLoad";
+    m_persistent.isLoaded = true;
+}
+
+GameObject* World::NewGameObject(std::string name, Scene* scene) {
+    std::unique_ptr<GameObject> go(new GameObject());
+    GameObject* raw = go.get();
+    raw->name = std::move(name);
+    raw->m_scene = scene ? scene : m_active;
+    raw->m_scene->m_roots.push_back(raw);
+    raw->AddComponent<Transform>();
+    m_objects.emplace(raw->GetInstanceID(), std::move(go));
+    return raw;
+}
+
+Scene& World::ReplaceActiveScene(std::string name, std::string path, int buildIndex) {
+    auto roots = m_active->m_roots;
+    for (GameObject* r : roots) DestroyNow(r);
+    m_activeOwned = std::make_unique<Scene>();
+    m_active = m_activeOwned.get();
+    m_active->name = std::move(name);
+    m_active->path = std::move(path);
+    m_active->buildIndex = buildIndex;
+    m_active->isLoaded = true;
+    return *m_active;
+}
+
+void World::MoveToPersistent(GameObject* root) {
+    if (!root || root->transform()->parent()) return;
+    Scene* old = root->m_scene;
+    if (old == &m_persistent) return;
+    if (old)
+        old->m_roots.erase(std::remove(old->m_roots.begin(), old->m_roots.end(), root), old->m_roots.end());
+    root->m_scene = &m_persistent;
+    m_persistent.m_roots.push_back(root);
+}
+
+void World::RegisterBehaviour(Component* c) {
+    m_behaviours.push_back(c);
+}
+
+void World::WakeComponent(Component* c) {
+    Ref<Component> keep(c);
+    if (!c->m_awoken) {
+        c->m_awoken = true;
+        c->Awake();
+        if (!keep) return;
+    }
+    if (c->m_enabled && !c->m_enabledCalled && c->gameObject()->activeInHierarchy()) {
+        c->m_enabledCalled = true;
+        c->OnEnable();
+        if (!keep) return;
+    }
+    if (!c->m_started && c->m_enabled &&
+        std::find(m_startQueue.begin(), m_startQueue.end(), c) == m_startQueue.end())
+        m_startQueue.push_back(c);
+}
+
+void World::ActivateTree(GameObject* go) {
+    std::vector<GameObject*> tree;
+    go->CollectSubtree(tree, false);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* g : tree)
+        for (auto& c : g->m_components)
+            if (c.get() != g->m_transform) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (Component* c = r.get(); c && c->gameObject()->activeInHierarchy()) WakeComponent(c);
+}
+
+void World::DeactivateTree(GameObject* go) {
+    // `go` itself may already read inactive; walk what was active below it.
+    std::vector<GameObject*> tree;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        tree.push_back(g);
+        for (Transform* t : g->transform()->children())
+            if (t->gameObject()->activeSelf()) walk(t->gameObject());
+    };
+    walk(go);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* g : tree)
+        for (auto& c : g->m_components)
+            if (c.get() != g->m_transform) comps.emplace_back(c.get());
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (!c) continue;
+        StopRoutines(c, {});
+        if (c->m_enabledCalled) {
+            c->m_enabledCalled = false;
+            c->OnDisable();
+        }
+    }
+}
+
+void World::Wake(GameObject* root) {
+    if (root && root->activeInHierarchy()) ActivateTree(root);
+}
+
+void World::RunStarts() {
+    auto queue = std::move(m_startQueue);
+    m_startQueue.clear();
+    std::vector<Ref<Component>> refs(queue.begin(), queue.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (!c || c->m_started || c->IsDestroyPending()) continue;
+        if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
+        c->m_started = true;
+        c->Start();
+    }
+}
+
+void World::ForEachBehaviour(const std::function<void(Component&)>& fn) {
+    ++m_iterating;
+    size_t n = m_behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_behaviours[i];
+        if (!c || !c->m_started || c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
+        fn(*c);
+    }
+    --m_iterating;
+    if (m_behavioursDirty && m_iterating == 0) CompactBehaviours();
+}
+
+void World::CompactBehaviours() {
+    m_behaviours.erase(std::remove(m_behaviours.begin(), m_behaviours.end(), nullptr), m_behaviours.end());
+    m_behavioursDirty = false;
+}
+
+void World::ScheduleDestroy(Object* obj, float delay) {
+    m_pendingDestroys.push_back({obj->LifeHandle(), Time::time() + (delay > 0 ? delay : 0)});
+}
+
+void World::ProcessDestroys() {
+    float now = Time::time();
+    // Destroys asked for by OnDestroy handlers run in the same pass.
+    for (size_t guard = 0; guard < 64; ++guard) {
+        std::vector<PendingDestroy> due, later;
+        for (auto& p : m_pendingDestroys) (p.at <= now ? due : later).push_back(p);
+        m_pendingDestroys = std::move(later);
+        if (due.empty()) break;
+        for (auto& p : due)
+            if (p.life->object) DestroyNow(p.life->object);
+    }
+}
+
+void World::DestroyNow(Object* obj) {
+    if (!obj || g_dying.count(obj->GetInstanceID())) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyObjectTree(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Debug::LogWarning("Destroying a transform is not allowed; destroy its game object instead");
+            return;
+        }
+        DestroyComponent(c);
+    }
+}
+
+void World::DestroyComponent(Component* c) {
+    int id = c->GetInstanceID();
+    g_dying.insert(id);
+    StopRoutines(c, {});
+    if (c->m_enabledCalled) {
+        c->m_enabledCalled = false;
+        c->OnDisable();
+    }
+    if (c->m_awoken) c->OnDestroy();
+    auto it = std::find(m_behaviours.begin(), m_behaviours.end(), c);
+    if (it != m_behaviours.end()) {
+        *it = nullptr;
+        m_behavioursDirty = true;
+    }
+    m_startQueue.erase(std::remove(m_startQueue.begin(), m_startQueue.end(), c), m_startQueue.end());
+    GameObject* go = c->gameObject();
+    auto& comps = go->m_components;
+    auto cit = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
+    std::unique_ptr<Component> doomed;
+    if (cit != comps.end()) {
+        doomed = std::move(*cit);
+        comps.erase(cit);
+    }
+    g_dying.erase(id);
+    doomed.reset();
+    if (m_behavioursDirty && m_iterating == 0) CompactBehaviours();
+}
+
+void World::DestroyObjectTree(GameObject* go) {
+    std::vector<GameObject*> tree;
+    go->CollectSubtree(tree, true);
+    for (GameObject* g : tree) g_dying.insert(g->GetInstanceID());
+    std::vector<Component*> comps;
+    for (GameObject* g : tree)
+        for (auto& c : g->m_components)
+            if (c.get() != g->m_transform) comps.push_back(c.get());
+    for (Component* c : comps) {
+        g_dying.insert(c->GetInstanceID());
+        StopRoutines(c, {});
+    }
+    for (Component* c : comps)
+        if (c->m_enabledCalled) {
+            c->m_enabledCalled = false;
+            c->OnDisable();
+        }
+    for (Component* c : comps)
+        if (c->m_awoken) c->OnDestroy();
+
+    // Unlink from the parent or the scene.
+    if (Transform* p = go->transform()->parent()) {
+        p->RemoveChild(go->transform());
+    } else if (Scene* s = go->m_scene) {
+        s->m_roots.erase(std::remove(s->m_roots.begin(), s->m_roots.end(), go), s->m_roots.end());
+    }
+    for (Component* c : comps) {
+        auto it = std::find(m_behaviours.begin(), m_behaviours.end(), c);
+        if (it != m_behaviours.end()) {
+            *it = nullptr;
+            m_behavioursDirty = true;
+        }
+        m_startQueue.erase(std::remove(m_startQueue.begin(), m_startQueue.end(), c), m_startQueue.end());
+        g_dying.erase(c->GetInstanceID());
+    }
+    // Free children before parents.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        int id = (*it)->GetInstanceID();
+        g_dying.erase(id);
+        m_objects.erase(id);
+    }
+    if (m_behavioursDirty && m_iterating == 0) CompactBehaviours();
+}
+
+// --- routines
+
+RoutineHandle World::StartRoutine(Component* owner, Routine::Handle h, std::string name) {
+    h.promise().owner = owner;
+    auto state = h.promise().state;
+    m_routines.push_back({owner, h, std::move(name), state});
+    if (StepRoutine(h)) state->done = true;
+    return RoutineHandle(state);
+}
+
+bool World::StepRoutine(Routine::Handle h) {
+    ++g_resuming;
+    h.promise().ready = nullptr;
+    h.resume();
+    --g_resuming;
+    return h.done();
+}
+
+void World::StopRoutines(Component* owner, std::string_view name) {
+    for (auto& e : m_routines)
+        if (e.owner == owner && (name.empty() || e.name == name)) e.state->stopped = true;
+}
+
+void World::StopRoutine(const RoutineHandle& handle) {
+    if (handle.state()) handle.state()->stopped = true;
+}
+
+void World::ResumeRoutines(detail::WaitPhase phase) {
+    size_t n = m_routines.size();
+    for (size_t i = 0; i < n && i < m_routines.size(); ++i) {
+        auto h = m_routines[i].handle;
+        auto state = m_routines[i].state;
+        if (state->done || state->stopped) continue;
+        auto& p = h.promise();
+        if (p.phase != phase) continue;
+        if (p.ready && !p.ready()) continue;
+        p.phase = detail::WaitPhase::Update;
+        if (StepRoutine(h)) state->done = true;
+    }
+    if (g_resuming == 0) {
+        // Free the frames of routines that ended or were stopped.
+        std::vector<RoutineEntry> keep;
+        keep.reserve(m_routines.size());
+        for (auto& e : m_routines) {
+            if (e.state->done || e.state->stopped)
+                e.handle.destroy();
+            else
+                keep.push_back(e);
+        }
+        m_routines = std::move(keep);
+    }
+}
+
+void World::Clear() {
+    for (int pass = 0; pass < 4; ++pass) {
+        auto roots = m_active->m_roots;
+        auto kept = m_persistent.m_roots;
+        roots.insert(roots.end(), kept.begin(), kept.end());
+        if (roots.empty()) break;
+        for (GameObject* r : roots) DestroyNow(r);
+    }
+    // Objects created by OnDestroy handlers during the passes above, if any.
+    std::vector<int> ids;
+    for (auto& [id, go] : m_objects) ids.push_back(id);
+    for (int id : ids)
+        if (auto it = m_objects.find(id); it != m_objects.end()) DestroyNow(it->second.get());
+    m_pendingDestroys.clear();
+    for (auto& e : m_routines) e.handle.destroy();
+    m_routines.clear();
+    m_startQueue.clear();
+    CompactBehaviours();
+    m_activeOwned = std::make_unique<Scene>();
+    m_activeOwned->name = "Untitled";
+    m_activeOwned->isLoaded = true;
+    m_active = m_activeOwned.get();
+}
+
+}  // namespace engine
