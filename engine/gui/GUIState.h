@@ -108,8 +108,9 @@ Color Tint(const Color& a, const Color& b);
 // The event the controls answer: the one the pass replays, else the current one.
 Event& CurrentEvent();
 
-// Pointer capture shared by the controls. A control that takes a press becomes the hot control
+// Pointer capture shared by the controls: a control that takes a press becomes the hot control
 // and keeps the pointer until the release, wherever the pointer goes meanwhile.
+
 // A press of the left button on `local`.
 bool PressedOn(const Event& e, const Rect& local);
 // A drag while `id` holds the pointer: used, and true.

@@ -11,13 +11,18 @@ std::shared_ptr<Font> Text::UsedFont() const {
     return font ? font : Font::Default();  // the default is cached by the font store
 }
 
-TextLayout Text::Layout(int pixelSize, const Rect& screen) const {
+TextSettings Text::Settings(Font* f, int pixelSize) const {
     TextSettings s;
-    auto f = UsedFont();
-    s.font = f.get();
+    s.font = f;
     s.fontSize = Font::ClampSize(pixelSize);
     s.fontStyle = fontStyle;
     s.richText = supportRichText;
+    return s;
+}
+
+TextLayout Text::Layout(int pixelSize, const Rect& screen) const {
+    auto f = UsedFont();
+    TextSettings s = Settings(f.get(), pixelSize);
     s.wordWrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     s.alignment = alignment;
     return TextLayout::Build(text, s, screen);
@@ -42,12 +47,8 @@ int Text::ResolvedFontSize() const {
 }
 
 Vector2 Text::PreferredSize() const {
-    TextSettings s;
     auto f = UsedFont();
-    s.font = f.get();
-    s.fontSize = Font::ClampSize(fontSize);
-    s.fontStyle = fontStyle;
-    s.richText = supportRichText;
+    TextSettings s = Settings(f.get(), fontSize);
     return TextLayout::Measure(text, s);
 }
 

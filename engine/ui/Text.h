@@ -35,6 +35,8 @@ public:
     void Populate(std::vector<detail::GUIQuad>& out, const Color& tint) override;
 
 private:
+    // Font, size, style and markup, as every layout of this text uses them.
+    TextSettings Settings(Font* f, int pixelSize) const;
     TextLayout Layout(int pixelSize, const Rect& screen) const;
     std::shared_ptr<Font> UsedFont() const;
 };
