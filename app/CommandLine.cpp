@@ -24,7 +24,7 @@ const std::vector<SettingHelp>& KnownSettings() {
     static const std::vector<SettingHelp> known = {
         {MasterClient::kHostSetting, "the master server: HOST or HOST:PORT (default 127.0.0.1)"},
         {MasterClient::kVoxelHostSetting, "the voxel kind's master server: HOST or HOST:PORT"},
-        {MasterClient::kMirror1Setting, "the first mirror, tried when the master does not answer"},
+        {MasterClient::kMirror1Setting, "the first mirror, tried after three failed connects to the master"},
         {MasterClient::kMirror2Setting, "the second mirror, tried after the first"},
         {MasterClient::kPortSetting, "the port of a host given without one (default 30000)"},
         {engine::PlatformSignIn::kTokenSetting, "the token the platform sign-in answers with"},
