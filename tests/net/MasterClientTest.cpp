@@ -368,7 +368,7 @@ TEST_F(MasterLogin, StopMessageLeavesOnlyTheStatusLine) {
     EXPECT_EQ(statuses[1].kind, 0);
     EXPECT_EQ(statuses[2].kind, 0);
     EXPECT_EQ(TimesOf("master: MCL connected OK").size(), 1u);
-    EXPECT_EQ(TimesOf("cannot connect").size(), 0u);
+    EXPECT_EQ(TimesOf("MCL not connected").size(), 0u);
     EXPECT_FALSE(master.Accept(200));
 }
 
