@@ -123,8 +123,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
     if (auto c = j.find("curves"); c != j.end() && c->is_array()) {
         for (const Json& cj : *c) {
             if (clip->m_curves.size() >= kMaxCurves) {
-                Debug::LogWarningf("animation clip '{}': more than {} curves, the rest are ignored", clip->name,
-                                   kMaxCurves);
+                Debug::LogWarningf("animation clip '{}': more than {} curves, the rest are ignored",
+                                   clip->name, kMaxCurves);
                 break;
             }
             if (!cj.is_object()) continue;
@@ -137,8 +137,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
                 }
             if (auto p = cj.find("rotation"); p != cj.end())
                 for (const RawKey& k : ReadKeys(*p, 4, 3)) {
-                    Quaternion q = k.n == 4 ? Quaternion::Normalize(Quaternion(k.v[0], k.v[1], k.v[2], k.v[3]))
-                                            : Quaternion::Euler(k.v[0], k.v[1], k.v[2]);
+                    Quaternion q = k.n == 4
+                                       ? Quaternion::Normalize(Quaternion(k.v[0], k.v[1], k.v[2], k.v[3]))
+                                       : Quaternion::Euler(k.v[0], k.v[1], k.v[2]);
                     curve.rotationTimes.push_back(k.t);
                     curve.rotations.push_back(q);
                 }
@@ -191,18 +192,21 @@ LocalPose AnimationClip::Sample(size_t index, float time) const {
     if (index >= m_curves.size()) return pose;
     const TransformCurve& c = m_curves[index];
     if (!c.positions.empty()) {
-        pose.position = SampleKeys(c.positionTimes, c.positions, time,
-                                   [](Vector3 a, Vector3 b, float f) { return Vector3::LerpUnclamped(a, b, f); });
+        pose.position = SampleKeys(c.positionTimes, c.positions, time, [](Vector3 a, Vector3 b, float f) {
+            return Vector3::LerpUnclamped(a, b, f);
+        });
         pose.channels |= kPosePosition;
     }
     if (!c.rotations.empty()) {
-        pose.rotation = SampleKeys(c.rotationTimes, c.rotations, time,
-                                   [](Quaternion a, Quaternion b, float f) { return Quaternion::Slerp(a, b, f); });
+        pose.rotation =
+            SampleKeys(c.rotationTimes, c.rotations, time,
+                       [](Quaternion a, Quaternion b, float f) { return Quaternion::Slerp(a, b, f); });
         pose.channels |= kPoseRotation;
     }
     if (!c.scales.empty()) {
-        pose.scale = SampleKeys(c.scaleTimes, c.scales, time,
-                                [](Vector3 a, Vector3 b, float f) { return Vector3::LerpUnclamped(a, b, f); });
+        pose.scale = SampleKeys(c.scaleTimes, c.scales, time, [](Vector3 a, Vector3 b, float f) {
+            return Vector3::LerpUnclamped(a, b, f);
+        });
         pose.channels |= kPoseScale;
     }
     return pose;
@@ -212,7 +216,8 @@ void AnimationClip::SampleAnimation(GameObject* root, float time) const {
     if (!root) return;
     const float t = WrapTime(time);
     for (size_t i = 0; i < m_curves.size(); ++i) {
-        Transform* tr = m_curves[i].path.empty() ? root->transform() : root->transform()->Find(m_curves[i].path);
+        Transform* tr =
+            m_curves[i].path.empty() ? root->transform() : root->transform()->Find(m_curves[i].path);
         if (!tr) continue;
         LocalPose p = Sample(i, t);
         if (p.channels & kPosePosition) tr->SetLocalPosition(p.position);

@@ -182,7 +182,8 @@ void Animator::SetFloat(std::string_view name, float value, float dampTime, floa
         p.velocity = 0;
         return;
     }
-    p.f = Mathf::SmoothDamp(p.f, value, p.velocity, dampTime, std::numeric_limits<float>::infinity(), deltaTime);
+    p.f = Mathf::SmoothDamp(p.f, value, p.velocity, dampTime, std::numeric_limits<float>::infinity(),
+                            deltaTime);
 }
 
 float Animator::GetFloat(std::string_view name) {
@@ -271,8 +272,8 @@ int Animator::ResolveLayer(std::string_view state, int layer, int& stateIndex) {
         }
     }
     if (stateIndex < 0) {
-        Debug::LogWarningf("animator on '{}': no state '{}' on layer {}", gameObject() ? gameObject()->name : "",
-                           state, layer);
+        Debug::LogWarningf("animator on '{}': no state '{}' on layer {}",
+                           gameObject() ? gameObject()->name : "", state, layer);
         return -1;
     }
     return layer;
@@ -322,7 +323,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) {
     AnimatorStateInfo info;
     if (!Ready() || layer < 0 || static_cast<size_t>(layer) >= m_layers.size()) return info;
     const LayerState& ls = m_layers[static_cast<size_t>(layer)];
-    const AnimatorState& st = m_runtimeFor->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(ls.state)];
+    const AnimatorState& st =
+        m_runtimeFor->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(ls.state)];
     info.name = st.name;
     info.normalizedTime = ls.time;
     info.length = StateLength(st);
@@ -335,7 +337,8 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) {
     if (!Ready() || layer < 0 || static_cast<size_t>(layer) >= m_layers.size()) return info;
     const LayerState& ls = m_layers[static_cast<size_t>(layer)];
     if (ls.next < 0) return info;
-    const AnimatorState& st = m_runtimeFor->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(ls.next)];
+    const AnimatorState& st =
+        m_runtimeFor->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(ls.next)];
     info.name = st.name;
     info.normalizedTime = ls.nextTime;
     info.length = StateLength(st);
@@ -371,11 +374,13 @@ float Animator::GetLayerWeight(int layer) {
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-    if (!Ready() || layer <= 0 || static_cast<size_t>(layer) >= m_layers.size() || !std::isfinite(weight)) return;
+    if (!Ready() || layer <= 0 || static_cast<size_t>(layer) >= m_layers.size() || !std::isfinite(weight))
+        return;
     m_layers[static_cast<size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
-void Animator::CollectSamples(const Motion* m, float weight, float normalizedTime, std::vector<Sample>& out) const {
+void Animator::CollectSamples(const Motion* m, float weight, float normalizedTime,
+                              std::vector<Sample>& out) const {
     if (!m || weight < kMinWeight) return;
     if (m->type == BlendTreeType::Clip) {
         if (m->clip) out.push_back({m->clip.get(), normalizedTime, weight});
@@ -519,8 +524,8 @@ void Animator::Evaluate() {
                 if (p.channels & kPoseRotation) {
                     Quaternion q = p.rotation;
                     if (Quaternion::Dot(a.rot, q) < 0) q = Quaternion(-q.x, -q.y, -q.z, -q.w);
-                    a.rot = Quaternion(a.rot.x + q.x * s.weight, a.rot.y + q.y * s.weight, a.rot.z + q.z * s.weight,
-                                       a.rot.w + q.w * s.weight);
+                    a.rot = Quaternion(a.rot.x + q.x * s.weight, a.rot.y + q.y * s.weight,
+                                       a.rot.z + q.z * s.weight, a.rot.w + q.w * s.weight);
                     a.wr += s.weight;
                 }
                 if (p.channels & kPoseScale) {
@@ -535,12 +540,14 @@ void Animator::Evaluate() {
             const Accum& a = acc[b];
             LocalPose& out = pose[b];
             if (a.wp > 0)
-                out.position = Vector3::LerpUnclamped(out.position, a.pos / a.wp, layerWeight * std::min(1.0f, a.wp));
+                out.position =
+                    Vector3::LerpUnclamped(out.position, a.pos / a.wp, layerWeight * std::min(1.0f, a.wp));
             if (a.wr > 0)
                 out.rotation = Quaternion::Slerp(out.rotation, Quaternion::Normalize(a.rot),
                                                  layerWeight * std::min(1.0f, a.wr));
             if (a.ws > 0)
-                out.scale = Vector3::LerpUnclamped(out.scale, a.scale / a.ws, layerWeight * std::min(1.0f, a.ws));
+                out.scale =
+                    Vector3::LerpUnclamped(out.scale, a.scale / a.ws, layerWeight * std::min(1.0f, a.ws));
         }
     }
     for (size_t b = 0; b < n; ++b) {

@@ -83,8 +83,9 @@ struct Parser {
             }
         }
         if (m->type == BlendTreeType::Simple1D)
-            std::stable_sort(m->children.begin(), m->children.end(),
-                             [](const Motion::Child& a, const Motion::Child& b) { return a.threshold < b.threshold; });
+            std::stable_sort(
+                m->children.begin(), m->children.end(),
+                [](const Motion::Child& a, const Motion::Child& b) { return a.threshold < b.threshold; });
         return m;
     }
 
@@ -99,7 +100,8 @@ struct Parser {
         cond.parameter = Param(j, "parameter");
         cond.threshold = Num(j, "threshold", 0);
         ok = it != modes.end() && cond.parameter >= 0;
-        if (it == modes.end()) Debug::LogWarningf("animator controller '{}': unknown condition '{}'", name, mode);
+        if (it == modes.end())
+            Debug::LogWarningf("animator controller '{}': unknown condition '{}'", name, mode);
         if (ok) cond.mode = it->second;
         return cond;
     }
@@ -204,7 +206,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
                 continue;
             }
             float def = Num(pj, "default", 0);
-            if (auto d = pj.find("default"); d != pj.end() && d->is_boolean()) def = d->get<bool>() ? 1.0f : 0.0f;
+            if (auto d = pj.find("default"); d != pj.end() && d->is_boolean())
+                def = d->get<bool>() ? 1.0f : 0.0f;
             p.defaultFloat = def;
             p.defaultInt = static_cast<int>(std::clamp(def, -2.0e9f, 2.0e9f));
             p.defaultBool = def != 0;

@@ -62,7 +62,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
             for (int k = 0; k < 4; ++k) {
                 const int b = w.boneIndex[k];
                 const float wk = w.weight[k];
-                if (!(wk > 0) || b < 0 || static_cast<size_t>(b) >= nb || !alive[static_cast<size_t>(b)]) continue;
+                if (!(wk > 0) || b < 0 || static_cast<size_t>(b) >= nb || !alive[static_cast<size_t>(b)])
+                    continue;
                 const Matrix4x4& m = skin[static_cast<size_t>(b)];
                 p += MulPoint(m, verts[i]) * wk;
                 if (i < norms.size()) q += m.MultiplyVector(norms[i]) * wk;
@@ -120,7 +121,8 @@ Bounds SkinnedMeshRenderer::bounds() const {
     Vector3 e = local.extents;
     Vector3 ax = model.MultiplyVector({e.x, 0, 0}), ay = model.MultiplyVector({0, e.y, 0}),
             az = model.MultiplyVector({0, 0, e.z});
-    Vector3 ext{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
+    Vector3 ext{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x),
+                std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
                 std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
     return Bounds(c, ext * 2.0f);
 }
