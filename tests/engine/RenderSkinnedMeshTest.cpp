@@ -72,7 +72,8 @@ TEST_F(SkinnedArm, TwoBoneBendMatchesHandComputedVertices) {
         {3, 3, 3},          // bound to a bone that does not exist: stays
         {0.25f, 1.25f, 0},  // weights 2 and 2 count as half and half
     };
-    for (int i = 0; i < 6; ++i) ExpectVec(baked.vertices()[static_cast<size_t>(i)], want[i], "vertex " + std::to_string(i));
+    for (int i = 0; i < 6; ++i)
+        ExpectVec(baked.vertices()[static_cast<size_t>(i)], want[i], "vertex " + std::to_string(i));
     ExpectVec(baked.normals()[3], {0, 1, 0}, "normal of a forearm vertex");
     ExpectVec(baked.normals()[1], Vector3(1, 1, 0).normalized(), "normal shared between the bones");
     EXPECT_EQ(baked.GetTriangles(0).size(), 6u);
@@ -99,7 +100,8 @@ TEST_F(SkinnedArm, LostBonesAreLeftOutAndMaterialsCanBeSwapped) {
     auto mesh = smr->sharedMesh;
     mesh->SetTriangles({0, 1, 2}, 0);
     mesh->SetTriangles({1, 3, 2}, 1);
-    auto body = Material::Create("Standard"), hand = Material::Create("Standard"), zombie = Material::Create("Standard");
+    auto body = Material::Create("Standard"), hand = Material::Create("Standard"),
+         zombie = Material::Create("Standard");
     body->name = "body";
     hand->name = "hand";
     smr->SetSharedMaterials({body, hand});
