@@ -672,9 +672,20 @@ ARMS_DOWN = {"B_Shoulder_R": rot(swing(8), raise_r(-4)), "B_Arm_R": rot(swing(14
              "B_Shoulder_L": rot(swing(8), raise_l(-4)), "B_Arm_L": rot(swing(14))}
 
 
+# The right hand turned about its length so that a weapon on it (barrel along the hand, its top
+# along the hand's -z) stands upright once the arm points forward.
+GRIP = rot(turn(-90))
+
+
+def grip(pose):
+    p = dict(pose)
+    p["B_Hand_R"] = q_mul(p.get("B_Hand_R", Q_ID), GRIP)
+    return p
+
+
 def with_aim(pose, rx, recoil=0.0, sel=0):
     """The hold turned up or down with the view (rx +1 up, -1 down); a shot kicks the arms up."""
-    p = dict(pose)
+    p = grip(pose) if pose is not ZOMBIE_ARMS else dict(pose)
     up = 28 * rx
     for bone, share in (("B_Spine3", 0.35), ("B_Spine4", 0.35), ("B_Head", 0.3)):
         p[bone] = q_mul(rot(look_up(up * share)), p.get(bone, Q_ID))
@@ -722,9 +733,9 @@ def full(upper, legs):
     return p
 
 
-MENU_POSE = full({"B_Shoulder_R": rot(swing(34), raise_r(-16)), "B_Arm_R": rot(swing(58)), "B_Hand_R": rot(raise_r(-12)),
+MENU_POSE = full(grip({"B_Shoulder_R": rot(swing(34), raise_r(-16)), "B_Arm_R": rot(swing(58)), "B_Hand_R": rot(raise_r(-12)),
                   "B_Shoulder_L": rot(swing(52), raise_l(-30)), "B_Arm_L": rot(swing(48)),
-                  "B_Spine3": rot(turn(-10)), "B_Head": rot(turn(14), look_up(4))},
+                  "B_Spine3": rot(turn(-10)), "B_Head": rot(turn(14), look_up(4))}),
                  legs_still(thigh_r=-6, thigh_l=10, knee_r=4, knee_l=8, drop=0.015, spread=5))
 PODIUM = {
     1: full({"B_Shoulder_R": rot(raise_r(150)), "B_Arm_R": rot(raise_r(20)),

@@ -88,8 +88,8 @@ protected:
         Map::isMenuLoading = false;
         engine::RenderSettings::skybox = nullptr;
         PLH::player = {};
-        PLH::pgoPlayer = {Template::Load("prefabs/players/player_0"),
-                          Template::Load("prefabs/players/player_1")};
+        PLH::pgoPlayer = {Template::Load("player/prefab/player_w_sas_prefab"),
+                          Template::Load("player/prefab/player_w_ter_prefab")};
         for (auto& item : Items::iteminfo) item.reset();
         Items::iteminfo[1] = std::make_shared<GameClass::BaseItemInfo>(1, 0, "item1");
         Items::iteminfo[33] = std::make_shared<GameClass::BaseItemInfo>(33, 0, "item33");
