@@ -18,6 +18,8 @@
 #include "core/Tex2DCache.h"
 #include "core/UIManager.h"
 #include "devtools/GUIDevWeaponAnimator.h"
+#include "engine/sdk/PlatformSignIn.h"
+#include "engine/time/Time.h"
 #include "hud/HUD.h"
 #include "hud/HUDGG.h"
 #include "hud/HUDIndicator.h"
@@ -125,6 +127,12 @@ void ResetSingleValues() {
 }
 
 }  // namespace
+
+void ResetEngineOverrides() {
+    engine::Time::SetNowOverride(std::nullopt);
+    engine::Time::SetLocalDateOverride(std::nullopt);
+    engine::PlatformSignIn::Reset();
+}
 
 void ResetGameStatics() {
     ResetSingletons();

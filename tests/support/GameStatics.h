@@ -7,5 +7,8 @@ namespace testsupport {
 
 // Every game static back to the value it had when the process started.
 void ResetGameStatics();
+// What the engine keeps across its restarts and the tests set: the clock overrides and the platform
+// sign-in's scripted answers.
+void ResetEngineOverrides();
 
 }  // namespace testsupport
