@@ -15,6 +15,7 @@
 #include "core/Main.h"
 #include "engine/io/KeyStore.h"
 #include "engine/io/Settings.h"
+#include "engine/io/SystemInfo.h"
 #include "engine/sdk/PlatformSignIn.h"
 #include "match/Controll.h"
 #include "menus/GUIHome.h"
