@@ -26,6 +26,7 @@
 #include "menus/GUIMain.h"
 #include "menus/GUIPlay.h"
 #include "net/MasterClient.h"
+#include "net/MessageIds.h"
 #include "social/PlatformAuth.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptedTcpPeer.h"
@@ -412,14 +413,15 @@ TEST_F(MasterLogin, LoginAnswerStoresTheIdentityAndAsksForTheProfile) {
         EXPECT_EQ(Main::sign, "sig-7f0e");
         for (auto& f : frames) {
             Reader r{f};
-            if (f[1] == 34) {
+            const auto id = static_cast<MasterRequest>(f[1]);
+            if (id == MasterRequest::DeviceCheck) {
                 EXPECT_EQ(r.Long(), DataUtil::GetBundleId());
                 EXPECT_EQ(r.Str(), GUIMain::CleanModel(SystemInfo::deviceModel()));
             }
-            if (f[1] == 14) {
+            if (id == MasterRequest::Items) {
                 EXPECT_EQ(r.Byte(), 255);
             }
-            if (f[1] == 35) {
+            if (id == MasterRequest::Regions) {
                 EXPECT_EQ(r.Long(), 0) << "regions version of a fresh install";
             }
         }
