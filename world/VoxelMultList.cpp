@@ -3,11 +3,13 @@
 #include "world/VoxelMap.h"
 
 std::vector<ChunkMultRender> VoxelMultList::rlist;
+std::unordered_set<int64_t> VoxelMultList::listed;
 
 static engine::ComponentType<VoxelMultList> kVoxelMultListType("VoxelMultList");
 
 void VoxelMultList::Begin() {
     rlist.clear();
+    listed.clear();
 }
 
 void VoxelMultList::Add(int x, int y, int z) {
@@ -30,12 +32,16 @@ void VoxelMultList::AddToList(int cx, int cy, int cz) {
     if (cx < 0 || cy < 0 || cz < 0 || cx >= VoxelMap::MAP_SIZE_X || cy >= VoxelMap::MAP_SIZE_Y ||
         cz >= VoxelMap::MAP_SIZE_Z)
         return;
-    for (const ChunkMultRender& c : rlist)
-        if (c.cx == cx && c.cy == cy && c.cz == cz) return;
+    if (rlist.empty()) listed.clear();  // the list was emptied from outside
+    const int64_t index =
+        (static_cast<int64_t>(cx) * VoxelMap::MAP_SIZE_Y + cy) * static_cast<int64_t>(VoxelMap::MAP_SIZE_Z) +
+        cz;
+    if (!listed.insert(index).second) return;
     rlist.push_back({cx, cy, cz});
 }
 
 void VoxelMultList::End() {
     for (const ChunkMultRender& c : rlist) VoxelMap::SetDirty(c.cx, c.cy, c.cz);
     rlist.clear();
+    listed.clear();
 }
