@@ -7,6 +7,7 @@
 #include "engine/io/Application.h"
 #include "engine/scene/World.h"
 #include "net/NET.h"
+#include "world/CodecReadScope.h"
 #include "world/VoxelMap.h"
 
 namespace fs = std::filesystem;
@@ -152,6 +153,8 @@ engine::Routine VoxelBattleMap::LoadRoutine(std::string fileName) {
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     const int len = static_cast<int>(std::min<size_t>(bytes.size(), kMaxFileBytes));
+    // The description is read through the codec's cursor, which is given back as it was.
+    CodecReadScope codecScope;
     NET::BEGIN_READ(bytes, len, 0);
     const int m0 = NET::READ_BYTE();
     const int m1 = NET::READ_BYTE();
