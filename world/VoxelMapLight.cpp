@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/gui/GUI.h"
 #include "world/VoxelMap.h"
 
 std::vector<int> VoxelMapLight::data;
@@ -15,9 +16,24 @@ static engine::ComponentType<VoxelMapLight> kVoxelMapLightType("VoxelMapLight");
 void VoxelMapLight::GenerateLight() {
     dataSizeX = VoxelMap::BLOCK_SIZE_X;
     dataSizeZ = VoxelMap::BLOCK_SIZE_Z;
-    data.assign(static_cast<size_t>(dataSizeX) * dataSizeZ, 0);
+    data.assign(static_cast<size_t>(std::max(dataSizeX, 0)) * static_cast<size_t>(std::max(dataSizeZ, 0)), 0);
+    // Columns of the chunk grid without any chunk are all air and keep height 0, so that a large,
+    // mostly empty world is not probed cell by cell.
+    const int mx = std::max(VoxelMap::MAP_SIZE_X, 0), my = VoxelMap::MAP_SIZE_Y,
+              mz = std::max(VoxelMap::MAP_SIZE_Z, 0);
+    std::vector<uint8_t> filled(static_cast<size_t>(mx) * static_cast<size_t>(mz), 0);
+    if (VoxelMap::chunks)
+        for (int cx = 0; cx < mx; ++cx)
+            for (int cz = 0; cz < mz; ++cz)
+                for (int cy = 0; cy < my && !filled[static_cast<size_t>(cx) * mz + cz]; ++cy)
+                    filled[static_cast<size_t>(cx) * mz + cz] = VoxelMap::chunks->Get(cx, cy, cz) != nullptr;
+    const int ex = std::max(VoxelMap::CHUNK_SIZE_X, 1), ez = std::max(VoxelMap::CHUNK_SIZE_Z, 1);
     for (int x = 0; x < dataSizeX; ++x)
-        for (int z = 0; z < dataSizeZ; ++z) data[static_cast<size_t>(x) * dataSizeZ + z] = GetHighBlock(x, z);
+        for (int z = 0; z < dataSizeZ; ++z) {
+            const size_t column = static_cast<size_t>(x / ex) * mz + static_cast<size_t>(z / ez);
+            if (column < filled.size() && filled[column])
+                data[static_cast<size_t>(x) * dataSizeZ + z] = GetHighBlock(x, z);
+        }
 
     tex.reset();
     if (dataSizeX < 1 || dataSizeZ < 1) return;
@@ -41,14 +57,24 @@ void VoxelMapLight::GenerateLight() {
 }
 
 int VoxelMapLight::GetHighBlock(int x, int z) {
-    for (int y = VoxelMap::BLOCK_SIZE_Y - 1; y >= 0; --y)
+    for (int y = VoxelMap::BLOCK_SIZE_Y - 1; y >= 0; --y) {
+        // A missing chunk is all air: go on below it.
+        if (!VoxelMap::GetChunkByBlock(x, y, z)) {
+            y -= y % std::max(VoxelMap::CHUNK_SIZE_Y, 1);
+            continue;
+        }
         if (VoxelMap::GetBlock(x, y, z) > 0) return y;
+    }
     return 0;
 }
 
 int VoxelMapLight::GetData(int x, int z) {
     if (x < 0 || z < 0 || x >= dataSizeX || z >= dataSizeZ) return -1;
     return data[static_cast<size_t>(x) * dataSizeZ + z];
+}
+
+void VoxelMapLight::OnGUI() {
+    if (tex) engine::GUI::DrawTexture(engine::Rect(0, 0, 256, 256), tex);
 }
 
 void VoxelMapLight::ClearData() {
