@@ -45,13 +45,24 @@ void VoxelMapLight::GenerateLight() {
     }
     tex = engine::Texture2D::Create(dataSizeX, dataSizeZ, engine::TextureFormat::RGB24, false);
     tex->name = "VoxelMapLight";
-    float top = static_cast<float>(std::max(1, VoxelMap::BLOCK_SIZE_Y));
+    // Heights lie in [0, BLOCK_SIZE_Y): one grey per height, converted once.
+    const int levels = std::max(1, VoxelMap::BLOCK_SIZE_Y);
+    const float top = static_cast<float>(levels);
+    std::vector<engine::Color32> grey(static_cast<size_t>(levels));
+    for (int h = 0; h < levels; ++h) {
+        const float g = static_cast<float>(h) / top;
+        grey[static_cast<size_t>(h)] = engine::Color32(Color(g, g, g, 1));
+    }
+    // The grid runs along z and the picture along x: transpose in tiles that stay in the cache.
+    constexpr int kTile = 64;
     std::vector<engine::Color32> pixels(static_cast<size_t>(dataSizeX) * dataSizeZ);
-    for (int x = 0; x < dataSizeX; ++x)
-        for (int z = 0; z < dataSizeZ; ++z) {
-            float grey = static_cast<float>(data[static_cast<size_t>(x) * dataSizeZ + z]) / top;
-            pixels[static_cast<size_t>(z) * dataSizeX + x] = engine::Color32(Color(grey, grey, grey, 1));
-        }
+    for (int x0 = 0; x0 < dataSizeX; x0 += kTile)
+        for (int z0 = 0; z0 < dataSizeZ; z0 += kTile)
+            for (int x = x0; x < std::min(x0 + kTile, dataSizeX); ++x)
+                for (int z = z0; z < std::min(z0 + kTile, dataSizeZ); ++z) {
+                    const int h = std::clamp(data[static_cast<size_t>(x) * dataSizeZ + z], 0, levels - 1);
+                    pixels[static_cast<size_t>(z) * dataSizeX + x] = grey[static_cast<size_t>(h)];
+                }
     tex->SetPixels32(pixels);
     tex->Apply(false);
 }
