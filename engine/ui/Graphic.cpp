@@ -52,11 +52,19 @@ void Image::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
     Rect r = ScreenRect();
     Color c = Mul(color, tint);
     std::shared_ptr<Texture> tex = sprite;
+    // UV within the sprite's part of the texture.
+    const Rect part = spriteRect;
+    auto push = [&](const Rect& q, const Rect& uv) {
+        Push(out, q,
+             Rect(part.x + uv.x * part.width, part.y + uv.y * part.height, uv.width * part.width,
+                  uv.height * part.height),
+             tex, c);
+    };
     if (type == ImageType::Sliced && sprite) {
         // Border texels are drawn at one canvas unit each, shrunk where the rectangle is too small.
         float s = PixelScale();
-        float tw = static_cast<float>(std::max(sprite->width(), 1)),
-              th = static_cast<float>(std::max(sprite->height(), 1));
+        float tw = std::max(static_cast<float>(sprite->width()) * part.width, 1.0f),
+              th = std::max(static_cast<float>(sprite->height()) * part.height, 1.0f);
         float l = border.x * s, b = border.y * s, rr = border.z * s, t = border.w * s;
         float fx = l + rr > r.width && l + rr > 0 ? r.width / (l + rr) : 1.0f;
         float fy = b + t > r.height && b + t > 0 ? r.height / (b + t) : 1.0f;
@@ -71,7 +79,7 @@ void Image::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
                 if (row == 1 && col == 1 && !fillCenter) continue;
                 Rect q(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
                 Rect uv(us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]);
-                Push(out, q, uv, tex, c);
+                push(q, uv);
             }
         return;
     }
@@ -92,10 +100,10 @@ void Image::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
             r.height = h;
             uv.height = f;
         }
-        Push(out, r, uv, tex, c);
+        push(r, uv);
         return;
     }
-    Push(out, r, Rect(0, 0, 1, 1), tex, c);
+    push(r, Rect(0, 0, 1, 1));
 }
 
 void RawImage::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {

@@ -134,6 +134,7 @@ static ComponentType<CanvasScaler> kCanvasScalerType("CanvasScaler", {
 static ComponentType<RectMask2D> kRectMask2DType("RectMask2D");
 static ComponentType<Image> kImageType("Image", GraphicFields<Image>({
     Field("sprite", &Image::sprite),
+    Field("spriteRect", &Image::spriteRect),
     Field("imageType", &Image::type),  // "type" names the component
     Field("border", &Image::border),
     Field("fillCenter", &Image::fillCenter),
