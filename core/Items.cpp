@@ -182,8 +182,7 @@ void Items::LoadLine(std::string_view line, int n) {
             LoadAttach(w, *id, *cat, n);
             break;
     }
-    // Scope models are the templates themselves and never scene objects.
-    if (iteminfo[*id] && *cat != 4 && iteminfo[*id]->pgo) Object::DontDestroyOnLoad(iteminfo[*id]->pgo.get());
+    if (iteminfo[*id] && iteminfo[*id]->pgo) Object::DontDestroyOnLoad(iteminfo[*id]->pgo.get());
 }
 
 void Items::LoadAttach(const std::vector<std::string_view>& w, int id, int cat, int n) {
@@ -217,9 +216,10 @@ void Items::LoadScope(const std::vector<std::string_view>& w, int id) {
     const std::string path = "prefabs/scopes/" + texname;
     if (Resources::Resolve(path, {".json"})) {
         if (auto t = Template::Load(path)) {
-            // The template itself stands for the model: a parked, inactive copy that is never shown.
+            // Like every catalogue model, an active copy parked far below the world: consumers clone
+            // it and get a visible scope with its mesh.
             GameObject* go = engine::Instantiate(*t);
-            go->SetActive(false);
+            go->transform()->SetLocalPosition(Vector3(0, -2000.0f - 4, 1.5f * catpos[4]));
             Object::DontDestroyOnLoad(go);
             it->pgo = go;
         }

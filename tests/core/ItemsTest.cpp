@@ -12,7 +12,9 @@
 #include "core/Log.h"
 #include "core/Main.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
@@ -393,7 +395,22 @@ TEST_F(ItemsTest, Scopes) {
     Items::Load("item 120 4 RD scope_reddot 0\nitem 121 4 NONE scope_nothing 2");
     BaseItemInfo* rd = Items::GetItem(120);
     ASSERT_TRUE(rd && rd->pgo);
-    EXPECT_FALSE(rd->pgo->activeSelf());
+    // Parked below the world, as every model; a clone made as the weapon builders make theirs is
+    // active and shows the scope's mesh.
+    EXPECT_LT(rd->pgo->transform()->position().y, -1000);
+    GameObject* clone = engine::Instantiate(rd->pgo.get());
+    ASSERT_TRUE(clone);
+    EXPECT_TRUE(clone->activeInHierarchy());
+    auto* mr = clone->GetComponent<engine::MeshRenderer>();
+    auto* mf = clone->GetComponent<engine::MeshFilter>();
+    ASSERT_TRUE(mr && mf);
+    EXPECT_TRUE(mr->enabled());
+    EXPECT_TRUE(mf->sharedMesh);
+    // The model outlives scene loads.
+    Ref<GameObject> model = rd->pgo;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("null"));
+    Step();
+    EXPECT_TRUE(model);
     BaseItemInfo* none = Items::GetItem(121);
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->pgo);
