@@ -192,16 +192,17 @@ void Items::LoadAttach(const std::vector<std::string_view>& w, int id, int cat, 
     it->texname = texname;
     it->tex = LoadTexture(texname);
     it->mask = LoadTexture(texname + "_mask");
-    GameObject* model = SafeBuild(id, code, it->tex, it->mask, false);
-    if (!model) {
+    // Without a model the entry is still stored, as a scope without its template is: the item keeps
+    // its id, name and icon, and consumers find no model to fit.
+    if (GameObject* model = SafeBuild(id, code, it->tex, it->mask, false)) {
+        it->pgo = model;
+        model->transform()->SetLocalScale(Vector3(0.07f, 0.07f, 0.07f));
+        model->transform()->SetLocalPosition(Vector3(0, -2000.0f - cat, 1.5f * catpos[cat]));
+        model->name = texname;
+    } else {
         Debug::LogWarning(fmt::format("error build {} on line {}", code, n));
-        return;
     }
-    it->pgo = model;
-    model->transform()->SetLocalScale(Vector3(0.07f, 0.07f, 0.07f));
-    model->transform()->SetLocalPosition(Vector3(0, -2000.0f - cat, 1.5f * catpos[cat]));
     ++catpos[cat];
-    model->name = texname;
     if (it->tex) it->tex = FillTextureBlack(it->tex);
     it->icon = LoadIcon(texname);
     iteminfo[id] = std::move(it);
@@ -522,8 +523,8 @@ bool Items::LoadIconsSizesCache() {
     if (!Resources::Resolve("itemscache/iconsizecache", {})) return false;
     auto bytes = Resources::LoadBytes("itemscache/iconsizecache");
     if (!bytes) return false;
-    ReadIconsSizesCache(*bytes);
-    return true;
+    // A damaged file keeps the records read before the damage and reports false.
+    return ReadIconsSizesCache(*bytes);
 }
 
 bool Items::ReadIconsSizesCache(std::span<const uint8_t> b) {
