@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/io/Application.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/scene/World.h"
 #include "net/NET.h"
 #include "world/CodecReadScope.h"
@@ -155,14 +156,11 @@ bool VoxelBattleMap::Save(const std::string& fileName) {
     }
     const std::string path = GetMapPath(fileName);
     const auto data = NET::WRITE_DATA();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()), NET::WRITE_LEN());
-        out.flush();
-        if (!out) {
-            Debug::LogErrorf("VoxelBattleMap: cannot write {}", path);
-            return false;
-        }
+    // The old description stays whole until the new one is on the disk.
+    std::string why;
+    if (!engine::WriteFileAtomically(path, data.first(static_cast<size_t>(NET::WRITE_LEN())), &why)) {
+        Debug::LogErrorf("VoxelBattleMap: cannot write {}", why);
+        return false;
     }
     if (m_Debug) Debug::Log("BattleMap saved: " + path);
     return true;

@@ -240,4 +240,18 @@ TEST_F(VoxelBattleMapTest, SaveRefusesWhatDoesNotFitTheBufferAndOtherVersions) {
     EXPECT_FALSE(std::filesystem::exists(PathOf("v")));
 }
 
+TEST_F(VoxelBattleMapTest, AWriteThatCannotFinishKeepsTheEarlierFile) {
+    battle->NewEmpty("kept", 1, 1, 1);
+    ASSERT_TRUE(battle->Save("kept"));
+    const Bytes earlier = ReadFile(PathOf("kept"));
+    battle->NewEmpty("kept", 2, 2, 2);
+    std::filesystem::create_directory(PathOf("kept") + ".tmp");
+    EXPECT_FALSE(battle->Save("kept"));
+    EXPECT_TRUE(ReadFile(PathOf("kept")) == earlier);
+    std::filesystem::remove(PathOf("kept") + ".tmp");
+    ASSERT_TRUE(battle->Save("kept"));
+    EXPECT_FALSE(ReadFile(PathOf("kept")) == earlier);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("kept") + ".tmp"));
+}
+
 }  // namespace
