@@ -2,7 +2,7 @@
 
 #include "core/BaseItemInfo.h"
 #include "core/GUIM.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {

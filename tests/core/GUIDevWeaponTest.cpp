@@ -8,7 +8,7 @@
 #include "core/BaseItemInfo.h"
 #include "core/GUIDevWeapon.h"
 #include "core/GUIM.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
 

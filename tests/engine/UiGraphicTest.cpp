@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
 
