@@ -3,8 +3,6 @@
 // component type holding only static state; main thread only.
 #pragma once
 
-#include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "core/EngineNames.h"
@@ -20,8 +18,6 @@ class VoxelMultList : public Component {
 public:
     // The chunks still to be marked dirty, each once, in the order first added.
     static std::vector<ChunkMultRender> rlist;
-    // The chunks in rlist by grid index, so that a box of millions of blocks lists in linear time.
-    static std::unordered_set<int64_t> listed;
 
     // Starts a batch with an empty list.
     static void Begin();
