@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Tween.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -258,19 +259,34 @@ TEST_F(AnimAnimator, BlendTreesWeighTheirChildrenByParameters) {
     }
 }
 
+namespace {
+// Moves "A" late in the frame, and with a tween; the animation step comes after both.
+struct LateMover : Component {
+    Transform* target = nullptr;
+    void LateUpdate() override { target->SetLocalPosition({50, 0, 0}); }
+};
+}  // namespace
+
 TEST_F(AnimAnimator, TheFrameStepDrivesActiveEnabledAnimatorsOnly) {
     Layer().states = {{"Walk", Move({0, 0, 0}, {1, 0, 0}, 1), 1}};
     Start();
+    root->AddComponent<LateMover>()->target = a;
+    Tween::LocalMove(a, Vector3(0, 40, 0), 10.0f);
     Step(6, 0.05f);
     const float moved = a->localPosition().x;
-    EXPECT_GT(moved, 0.2f);
+    EXPECT_NEAR(moved, 0.3f, 0.06f);
+    EXPECT_FLOAT_EQ(a->localPosition().y, 0.0f);
+    Tween::Kill(a);
     anim->SetEnabled(false);
     Step(4, 0.05f);
-    EXPECT_FLOAT_EQ(a->localPosition().x, moved);
+    EXPECT_FLOAT_EQ(a->localPosition().x, 50.0f);  // only the late mover places it now
     anim->SetEnabled(true);
     root->SetActive(false);
     Step(4, 0.05f);
-    EXPECT_FLOAT_EQ(a->localPosition().x, moved);
+    EXPECT_FLOAT_EQ(a->localPosition().x, 50.0f);
+    root->SetActive(true);
+    Step(1, 0.05f);
+    EXPECT_LT(a->localPosition().x, 1.0f);
 }
 
 TEST_F(AnimAnimator, ControllerFilesDropWhatTheyCannotUse) {
