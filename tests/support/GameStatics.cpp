@@ -3,6 +3,7 @@
 #include "combat/DeathCam.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
+#include "combat/Tracer.h"
 #include "combat/ShooterDeathCam.h"
 #include "core/AM.h"
 #include "core/Console.h"
@@ -21,6 +22,7 @@
 #include "engine/sdk/PlatformSignIn.h"
 #include "engine/time/Time.h"
 #include "hud/HUD.h"
+#include "hud/Radar.h"
 #include "hud/HUDGG.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
@@ -33,10 +35,12 @@
 #include "inventory/GUIPreview.h"
 #include "inventory/GUIShop.h"
 #include "match/CamChanger.h"
+#include "match/CamShake.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/NavUtil.h"
 #include "match/PLH.h"
+#include "match/PLHUtil.h"
 #include "match/SV.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
@@ -167,16 +171,20 @@ void ResetGameStatics() {
     // weapons_data
     VWGen::ResetStatic();
     // match
+    CamShake::ResetStatic();
     Controll::ResetStatic();
     ControllTouch::ResetStatic();
     PLH::ResetStatic();
+    PLHUtil::ResetStatic();
     // combat
     DeathCam::ResetStatic();
     Misc::ResetStatic();
     Shooter::ResetStatic();
+    Tracer::ResetStatic();
     // hud
     GameEnd::ResetStatic();
     GUITeam::ResetStatic();
+    Radar::ResetStatic();
     HUD::ResetStatic();
     HUDIndicator::ResetStatic();
     HUDInv::ResetStatic();
