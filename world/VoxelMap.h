@@ -273,7 +273,6 @@ public:
     // A name that may follow "Maps/": not empty, no path separator, NUL, "." or "..".
     static bool IsPlainFileName(std::string_view name);
 
-private:
     // The magic and header of the file in the codec's read cursor; false when the file is not read
     // past its header. The chunk records that follow are placed at the block offset, stopping at
     // the end of the data.
@@ -282,6 +281,8 @@ private:
     };
     static bool ReadFileHeader(int maplen, FileHeader& h);
     static void ReadFileChunks(int maplen, int count, int ox, int oy, int oz);
+
+private:
     static void ReleaseEntities();
     // A chunk with blocks is meshed (made by Render when it has no object); an empty chunk loses
     // its object.
