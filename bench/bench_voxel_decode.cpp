@@ -156,12 +156,9 @@ void DecodeFile(const MapCase& m) {
 // What the client does with each map stream message.
 void DecodeStream(const MapCase& m) {
     for (const Payload& p : m.streamCubes) {
-        VoxelMap::zs.assign(p.bytes.begin(), p.bytes.end());
         VoxelMap::skipplayerclip = true;
-        VoxelMap::UncompressAndSetBlock(p.cx * kCube, p.cy * kCube, p.cz * kCube, true);
+        VoxelMap::UncompressAndSetBlock(p.bytes, p.cx * kCube, p.cy * kCube, p.cz * kCube, true);
         VoxelMap::skipplayerclip = false;
-        VoxelMap::zs.clear();
-        VoxelMap::zs.shrink_to_fit();
     }
 }
 

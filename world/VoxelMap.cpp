@@ -273,36 +273,41 @@ bool VoxelMap::SetBlock(int x, int y, int z, Color c, int flag) {
     if (previous == 0 && flag != 0) ++chunk.count;
     if (previous != 0 && flag == 0) --chunk.count;
 
-    if (GlassSupport) {
-        BlockCategory before = CategoryOf(previous), after = CategoryOf(flag);
-
-        bool staticBefore = before == BlockCategory::GlassStatic,
-             staticAfter = after == BlockCategory::GlassStatic;
-        if (staticAfter && !staticBefore) ++chunk.StaticGlassCount;
-        if (staticBefore && !staticAfter) --chunk.StaticGlassCount;
-        if (staticBefore || staticAfter) m_NeedRenderStaticGlass = true;
-
-        // The list holds exactly one entry per dynamic glass cell, with the cell's current colour.
-        bool dynamicBefore = before == BlockCategory::GlassDynamic,
-             dynamicAfter = after == BlockCategory::GlassDynamic;
-        if (dynamicBefore && dynamicAfter) {
-            bool found = false;
-            for (auto& g : DynamicGlassBlocks)
-                if (g.X == x && g.Y == y && g.Z == z) {
-                    g.Id = flag;
-                    g.Color = c;
-                    found = true;
-                    break;
-                }
-            if (!found) AddDynamicGlass(x, y, z, c, flag);
-        } else if (dynamicBefore) {
-            RemoveDynamicGlass(x, y, z);
-        } else if (dynamicAfter) {
-            AddDynamicGlass(x, y, z, c, flag);
-        }
-        if (dynamicBefore || dynamicAfter) m_NeedRenderDynamicGlass = true;
-    }
+    if (GlassSupport) UpdateGlass(chunk, x, y, z, previous, flag, c);
     return true;
+}
+
+void VoxelMap::UpdateGlass(CChunk& chunk, int x, int y, int z, int previous, int flag, const Color& c) {
+    BlockCategory before = CategoryOf(previous), after = CategoryOf(flag);
+
+    bool staticBefore = before == BlockCategory::GlassStatic,
+         staticAfter = after == BlockCategory::GlassStatic;
+    if (staticAfter && !staticBefore) ++chunk.StaticGlassCount;
+    if (staticBefore && !staticAfter) --chunk.StaticGlassCount;
+    if (staticBefore || staticAfter) {
+        m_NeedRenderStaticGlass = true;
+        NoteStaticGlassEdit(x, y, z);
+    }
+
+    // The list holds exactly one entry per dynamic glass cell, with the cell's current colour.
+    bool dynamicBefore = before == BlockCategory::GlassDynamic,
+         dynamicAfter = after == BlockCategory::GlassDynamic;
+    if (dynamicBefore && dynamicAfter) {
+        bool found = false;
+        for (auto& g : DynamicGlassBlocks)
+            if (g.X == x && g.Y == y && g.Z == z) {
+                g.Id = flag;
+                g.Color = c;
+                found = true;
+                break;
+            }
+        if (!found) AddDynamicGlass(x, y, z, c, flag);
+    } else if (dynamicBefore) {
+        RemoveDynamicGlass(x, y, z);
+    } else if (dynamicAfter) {
+        AddDynamicGlass(x, y, z, c, flag);
+    }
+    if (dynamicBefore || dynamicAfter) m_NeedRenderDynamicGlass = true;
 }
 
 bool VoxelMap::SetBlock(float x, float y, float z, Color c, int flag) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -209,6 +210,9 @@ public:
     // Makes the two glass records when missing and always a new, empty dynamic glass list.
     static void CreateGlass();
     static void AddDynamicGlass(int x, int y, int z, Color c, int flag);
+    // A static glass cell changed (SetBlock calls it): the next static rebuild re-sweeps only the
+    // faces around it.
+    static void NoteStaticGlassEdit(int x, int y, int z);
     // Removes the first dynamic glass entry at that cell; nothing when there is none.
     static void RemoveDynamicGlass(int x, int y, int z);
 
@@ -252,6 +256,9 @@ public:
     // Inflates `zs` (at most kCubeBytes) and sets the cube's non-air cells at the block offset; a
     // stream that is damaged or gives fewer bytes adds nothing (with a log line).
     static void UncompressAndSetBlock(int ox, int oy, int oz, bool netversion);
+    // The same for packed bytes given directly (`zs` is left alone).
+    static void UncompressAndSetBlock(std::span<const uint8_t> packed, int ox, int oy, int oz,
+                                      bool netversion);
     // The same for a run-length coded cube of the network layout, then the glass meshes.
     static void UncompressAndSetBlockCustom(int ox, int oy, int oz);
     // Writes the world as a map file to "Maps/" + mapname under the data folder; false (with a
@@ -289,6 +296,11 @@ private:
     static void ReMesh(CChunk& chunk);
     static void RenderMeshMerged(CChunk& chunk);
     static void RenderMeshBlocks(CChunk& chunk);
+    // The glass bookkeeping of one SetBlock that put flag where previous was.
+    static void UpdateGlass(CChunk& chunk, int x, int y, int z, int previous, int flag, const Color& c);
+    // Sets the non-air cells of an inflated cube at the block offset, as SetBlock per cell in the
+    // layout's order would.
+    static void StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netversion);
     // Fills m_SolidCells for the chunk; false when the chunk's arrays do not have the world's edge.
     static bool FillSolidCells(const CChunk& chunk, int edge);
 };

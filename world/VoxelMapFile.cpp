@@ -3,7 +3,12 @@
 // battle world. Every size and count comes from outside: reads stop at the end of the data, each
 // cube inflates into at most kCubeBytes, and the entity block into at most kMaxFileEntities records.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <filesystem>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fstream>
 
 #include "core/Console.h"
@@ -12,6 +17,7 @@
 #include "engine/net/Gzip.h"
 #include "engine/resources/Resources.h"
 #include "net/NET.h"
+#include "world/VoxelAtlas.h"
 #include "world/VoxelBattleMap.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelMapData.h"
@@ -24,6 +30,34 @@ constexpr int kCubeEdge = VoxelMap::SERVER_CHUNK_SIZE;
 constexpr int kPlane = kCubeEdge * kCubeEdge * kCubeEdge;
 constexpr int kPlayerClip = 52;
 constexpr int kEntityRecord = 8;
+
+// The cells of one line of 16 in a packed cube that hold a block to set, as bits: 16 type bytes in
+// a row (network layout) or every second byte of 32 (file layout, types interleaved with colours).
+// Air never counts; player-clip blocks not when skipClip.
+template <bool Net>
+uint16_t OccupiedCells(const uint8_t* line, bool skipClip) {
+#if defined(__SSE2__)
+    __m128i types;
+    if constexpr (Net) {
+        types = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+    } else {
+        const __m128i low = _mm_set1_epi16(0x00ff);
+        const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line)), low);
+        const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16)), low);
+        types = _mm_packus_epi16(a, b);
+    }
+    __m128i skip = _mm_cmpeq_epi8(types, _mm_setzero_si128());
+    if (skipClip) skip = _mm_or_si128(skip, _mm_cmpeq_epi8(types, _mm_set1_epi8(kPlayerClip)));
+    return static_cast<uint16_t>(~_mm_movemask_epi8(skip));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < kCubeEdge; ++i) {
+        const int t = line[Net ? i : 2 * i];
+        bits |= static_cast<unsigned>(t != 0 && !(skipClip && t == kPlayerClip)) << i;
+    }
+    return static_cast<uint16_t>(bits);
+#endif
+}
 
 // The bytes of the built-in map, else the caller's (clamped to their real size).
 struct MapBytes {
@@ -93,9 +127,9 @@ void VoxelMap::ReadFileChunks(int maplen, int count, int ox, int oy, int oz) {
         const int len = NET::READ_SHORT();
         const int pos = NET::READ_POS();
         const int avail = std::min(len, maplen - pos);
-        zs.assign(NET::readbuffer.begin() + pos, NET::readbuffer.begin() + pos + avail);
         NET::READ_POS_SET(pos + avail);
-        UncompressAndSetBlock(ox + kCubeEdge * x, oy + kCubeEdge * y, oz + kCubeEdge * z, false);
+        UncompressAndSetBlock(NET::readbuffer.subspan(static_cast<size_t>(pos), static_cast<size_t>(avail)),
+                              ox + kCubeEdge * x, oy + kCubeEdge * y, oz + kCubeEdge * z, false);
         if (avail < len) {
             Debug::LogWarningf("VoxelMap: chunk record {} of {} is cut short ({} of {} bytes)", n, count,
                                avail, len);
@@ -157,31 +191,165 @@ void VoxelMap::LoadBin(const std::string& mapname, std::string_view containerNam
 }
 
 void VoxelMap::UncompressAndSetBlock(int ox, int oy, int oz, bool netversion) {
-    static std::vector<uint8_t> cube;
-    engine::Gzip::Decompress(zs, kCubeBytes, cube);
-    if (static_cast<int>(cube.size()) < kCubeBytes) {
+    UncompressAndSetBlock(zs, ox, oy, oz, netversion);
+}
+
+void VoxelMap::UncompressAndSetBlock(std::span<const uint8_t> packed, int ox, int oy, int oz,
+                                     bool netversion) {
+    static std::array<uint8_t, kCubeBytes> cube;
+    size_t got = 0;
+    engine::Gzip::Decompress(packed, cube, got);
+    if (got < static_cast<size_t>(kCubeBytes)) {
         Debug::LogWarningf("VoxelMap: packed chunk at {},{},{} gave {} of {} bytes; left as air", ox, oy, oz,
-                           cube.size(), kCubeBytes);
+                           got, kCubeBytes);
         return;
     }
-    if (!netversion) {
-        int o = 0;
+    StoreCube(cube.data(), ox, oy, oz, netversion);
+}
+
+void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netversion) {
+    // One body per layout, so that the cell loops know their strides.
+    auto store = [&]<bool Net>() {
+        constexpr int kColour = Net ? kPlane : 1;
+        // Cell offset of the type of (x, y, z): network layout x, y, z with z fastest; file layout
+        // x, z, y with y fastest, type and colour interleaved.
+        auto typeAt = [](int x, int y, int z) {
+            return Net ? (x * kCubeEdge + y) * kCubeEdge + z : 2 * ((x * kCubeEdge + z) * kCubeEdge + y);
+        };
+        const bool skipClip = Net && skipplayerclip;
+        auto skip = [skipClip](int t) { return t == 0 || (skipClip && t == kPlayerClip); };
+        // Every cell through SetBlock, in the layout's order.
+        auto cellByCell = [&] {
+            for (int x = 0; x < kCubeEdge; ++x)
+                for (int a = 0; a < kCubeEdge; ++a)
+                    for (int b = 0; b < kCubeEdge; ++b) {
+                        const int y = Net ? a : b, z = Net ? b : a;
+                        const int o = typeAt(x, y, z);
+                        const int t = cube[o];
+                        if (skip(t)) continue;
+                        SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(cube[o + kColour]), t);
+                    }
+        };
+
+        const int C = CHUNK_SIZE_X;
+        const bool inside = chunks && C >= 1 && CHUNK_SIZE_Y == C && CHUNK_SIZE_Z == C && ox >= 0 &&
+                            oy >= 0 && oz >= 0 && ox + kCubeEdge <= BLOCK_SIZE_X &&
+                            oy + kCubeEdge <= BLOCK_SIZE_Y && oz + kCubeEdge <= BLOCK_SIZE_Z;
+        // Partly outside the world (a placed map near the edge): SetBlock sorts out each cell.
+        if (!inside) return cellByCell();
+        // The chunks the cube covers along each axis; a world of tiny chunks goes cell by cell.
+        const int origin[3] = {ox, oy, oz};
+        int first[3], count[3];
+        for (int a = 0; a < 3; ++a) {
+            first[a] = origin[a] / C;
+            count[a] = (origin[a] + kCubeEdge - 1) / C - first[a] + 1;
+        }
+        if (count[0] * count[1] * count[2] > 64) return cellByCell();
+
+        bool glassType[256];
+        for (int t = 0; t < 256; ++t) {
+            const BlockCategory k = VoxelAtlas::BlockCategories[t];
+            glassType[t] =
+                GlassSupport && (k == BlockCategory::GlassStatic || k == BlockCategory::GlassDynamic);
+        }
+        const Color* palette = VoxelPalette::p;
+
+        // Glass cells are booked after the store, in the layout's order (the dynamic glass list keeps
+        // the order blocks were set in); every cell is set at most once per cube, so the booking sees
+        // the same before and after as SetBlock per cell would.
+        struct GlassCell {
+            int o;
+            CChunk* chunk;
+            int x, y, z, previous, t;
+            Color c;
+        };
+        static std::vector<GlassCell> glass;
+        glass.clear();
+
+        // The cube as lines along its fastest axis b (z in the network layout, y in the file layout),
+        // one per (x, a): per line, the cells that hold a block to set. The loops below visit only
+        // those, line by line.
+        uint16_t lines[kCubeEdge][kCubeEdge];
         for (int x = 0; x < kCubeEdge; ++x)
-            for (int z = 0; z < kCubeEdge; ++z)
-                for (int y = 0; y < kCubeEdge; ++y, o += 2) {
-                    const int t = cube[o];
-                    if (t != 0) SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(cube[o + 1]), t);
+            for (int a = 0; a < kCubeEdge; ++a)
+                lines[x][a] = OccupiedCells<Net>(cube + typeAt(x, Net ? a : 0, Net ? 0 : a), skipClip);
+
+        // Chunk by chunk.
+        for (int i = 0; i < count[0]; ++i)
+            for (int j = 0; j < count[1]; ++j)
+                for (int k = 0; k < count[2]; ++k) {
+                    const int cx = first[0] + i, cy = first[1] + j, cz = first[2] + k;
+                    // The part of the cube in this chunk, and its local origin there.
+                    const int x0 = std::max(0, cx * C - ox), x1 = std::min(kCubeEdge, (cx + 1) * C - ox);
+                    const int y0 = std::max(0, cy * C - oy), y1 = std::min(kCubeEdge, (cy + 1) * C - oy);
+                    const int z0 = std::max(0, cz * C - oz), z1 = std::min(kCubeEdge, (cz + 1) * C - oz);
+                    const int lx0 = ox - cx * C, ly0 = oy - cy * C, lz0 = oz - cz * C;
+                    const int a0 = Net ? y0 : z0, a1 = Net ? y1 : z1;
+                    const int b0 = Net ? z0 : y0, b1 = Net ? z1 : y1;
+                    const unsigned bMask = ((1u << b1) - 1) & ~((1u << b0) - 1);
+                    // Index step along b in the chunk's arrays.
+                    const int bStep = Net ? 1 : C;
+                    CChunk* chunk = nullptr;
+                    bool looked = false;
+                    // The chunk's arrays and count in locals: the byte stores would otherwise make
+                    // the compiler reload them for every cell.
+                    uint8_t* blocks = nullptr;
+                    Color* colours = nullptr;
+                    int blockCount = 0;
+                    for (int x = x0; x < x1; ++x)
+                        for (int a = a0; a < a1; ++a) {
+                            unsigned cells = lines[x][a] & bMask;
+                            if (!cells) continue;
+                            if (!looked) {
+                                // Made on its first block, as SetBlock makes it.
+                                looked = true;
+                                auto& cell = chunks->Cell(cx, cy, cz);
+                                if (!cell) cell = std::make_unique<CChunk>(cx, cy, cz);
+                                if (cell->sizeX() == C && cell->sizeY() == C && cell->sizeZ() == C) {
+                                    chunk = cell.get();
+                                    chunk->dirty = true;
+                                    blocks = chunk->block.data();
+                                    colours = chunk->color.data();
+                                    blockCount = chunk->count;
+                                }
+                            }
+                            // Chunk index of the line's cell b = 0.
+                            const int line = Net ? ((lx0 + x) * C + (ly0 + a)) * C + lz0
+                                                 : ((lx0 + x) * C + ly0) * C + (lz0 + a);
+                            const uint8_t* src = cube + typeAt(x, Net ? a : 0, Net ? 0 : a);
+                            for (; cells; cells &= cells - 1) {
+                                const int b = std::countr_zero(cells);
+                                const int o = Net ? b : 2 * b;
+                                const int t = src[o];
+                                const int colour = src[o + kColour];
+                                const Color& c = palette[colour < VoxelPalette::kColorCount ? colour : 0];
+                                const int y = Net ? a : b, z = Net ? b : a;
+                                if (!chunk) {
+                                    SetBlock(ox + x, oy + y, oz + z, c, t);
+                                    continue;
+                                }
+                                const int at = line + b * bStep;
+                                const int previous = blocks[at];
+                                blocks[at] = static_cast<uint8_t>(t);
+                                colours[at] = c;
+                                blockCount += previous == 0;
+                                if (glassType[previous] || glassType[t]) [[unlikely]]
+                                    glass.push_back(
+                                        {typeAt(x, y, z), chunk, ox + x, oy + y, oz + z, previous, t, c});
+                            }
+                        }
+                    if (chunk) chunk->count = blockCount;
                 }
-        return;
-    }
-    int o = 0;
-    for (int x = 0; x < kCubeEdge; ++x)
-        for (int y = 0; y < kCubeEdge; ++y)
-            for (int z = 0; z < kCubeEdge; ++z, ++o) {
-                const int t = cube[o];
-                if (t == 0 || (t == kPlayerClip && skipplayerclip)) continue;
-                SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(cube[o + kPlane]), t);
-            }
+
+        if (glass.empty()) return;
+        std::sort(glass.begin(), glass.end(),
+                  [](const GlassCell& a, const GlassCell& b) { return a.o < b.o; });
+        for (const GlassCell& g : glass) UpdateGlass(*g.chunk, g.x, g.y, g.z, g.previous, g.t, g.c);
+    };
+    if (netversion)
+        store.template operator()<true>();
+    else
+        store.template operator()<false>();
 }
 
 void VoxelMap::UncompressAndSetBlockCustom(int ox, int oy, int oz) {

@@ -222,3 +222,5 @@ void VoxelMap::RenderDynamicGlassMesh(CChunk& glassChunk) {
     std::shared_ptr<engine::Mesh> mesh = _MeshBuilder::ToMesh();
     if (engine::MeshFilter* mf = glassChunk.mf.get()) mf->SetMesh(std::move(mesh));
 }
+
+void VoxelMap::NoteStaticGlassEdit(int, int, int) {}
