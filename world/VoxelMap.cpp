@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/EngineSettings.h"
+#include "world/StaticGlassCache.h"
 #include "world/VoxelAtlas.h"
 
 bool VoxelMap::MeshOptimization = false;
@@ -132,6 +133,7 @@ void VoxelMap::Create(int x, int y, int z, std::string_view containerName, engin
                       static_cast<float>(BLOCK_SIZE_Z));
     m_NeedRenderDynamicGlass = false;
     m_NeedRenderStaticGlass = false;
+    StaticGlassCache::Invalidate();
     if (GlassSupport) CreateGlass();
 }
 
@@ -152,6 +154,7 @@ void VoxelMap::Clear() {
     }
 
     if (StaticGlassChunk) StaticGlassChunk->ReleaseObject();
+    StaticGlassCache::Release();
     if (DynamicGlassChunk) DynamicGlassChunk->ReleaseObject();
     DynamicGlassBlocks.clear();
 
@@ -159,6 +162,7 @@ void VoxelMap::Clear() {
 }
 
 void VoxelMap::UnlinkChunk() {
+    StaticGlassCache::Invalidate();
     if (!chunks) return;
     for (int x = 0; x < chunks->sizeX(); ++x)
         for (int y = 0; y < chunks->sizeY(); ++y)
@@ -286,7 +290,7 @@ void VoxelMap::UpdateGlass(CChunk& chunk, int x, int y, int z, int previous, int
     if (staticBefore && !staticAfter) --chunk.StaticGlassCount;
     if (staticBefore || staticAfter) {
         m_NeedRenderStaticGlass = true;
-        NoteStaticGlassEdit(x, y, z);
+        StaticGlassCache::NoteEdit(x, y, z);
     }
 
     // The list holds exactly one entry per dynamic glass cell, with the cell's current colour.

@@ -210,9 +210,6 @@ public:
     // Makes the two glass records when missing and always a new, empty dynamic glass list.
     static void CreateGlass();
     static void AddDynamicGlass(int x, int y, int z, Color c, int flag);
-    // A static glass cell changed (SetBlock calls it): the next static rebuild re-sweeps only the
-    // faces around it.
-    static void NoteStaticGlassEdit(int x, int y, int z);
     // Removes the first dynamic glass entry at that cell; nothing when there is none.
     static void RemoveDynamicGlass(int x, int y, int z);
 
@@ -222,9 +219,17 @@ public:
     // Makes the kind's object ("glasschunk_" + type) when missing, rebuilds the mesh of that kind
     // ("static" or "dynamic") and hands it to the collider. Nothing for a missing record.
     static void RenderGlass(CChunk* glassChunk, std::string_view type);
-    // Static glass swept over the whole world, equal faces merged across chunks; a new sub-mesh
-    // (and material) every 16,251 faces. Destroys the object when no face comes out.
+    // Static glass of the whole world, equal faces merged across chunks; a new sub-mesh (and
+    // material) every 16,251 faces of a mesh. Only the faces around the cells changed since the last
+    // rebuild are merged again, and only the regions whose faces changed get a new mesh (see
+    // StaticGlassCache); glassChunk draws the first region. Destroys an object left without faces.
     static void RenderStaticGlassMesh(CChunk& glassChunk);
+    // Makes a glass object (layer 9, surviving scene loads, under goMap at the origin, the glass
+    // material) and stores it and its parts in the record.
+    static void MakeGlassObject(CChunk& glassChunk, const std::string& name);
+    // Hands the mesh builder's static glass mesh to the record, one glass material per sub-mesh;
+    // releases the record's object when the mesh has no face.
+    static void TakeStaticGlassMesh(CChunk& glassChunk);
     // One unit face per visible side of each listed dynamic glass block. Destroys the object when
     // no face comes out.
     static void RenderDynamicGlassMesh(CChunk& glassChunk);
