@@ -60,9 +60,10 @@ const std::vector<std::string>& ServerNames() {
 
 // Rows of name, address, port, mode, players, capacity and map, until the frame reaches 1 KB.
 void BuildServerList() {
+    const std::vector<std::string>& names = ServerNames();
     NET::BEGIN_WRITE(245, 21);
     for (int i = 0; NET::WRITE_LEN() < 1000; ++i) {
-        NET::WRITE_STRING(ServerNames()[static_cast<size_t>(i) % ServerNames().size()]);
+        NET::WRITE_STRING(names[static_cast<size_t>(i) % names.size()]);
         NET::WRITE_LONG(0x0100000A + i);
         NET::WRITE_SHORT(0x50C3);
         NET::WRITE_BYTE(i % 7);
