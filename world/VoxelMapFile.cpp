@@ -246,7 +246,7 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
         }
         if (count[0] * count[1] * count[2] > 64) return cellByCell();
 
-        bool glassType[256];
+        uint8_t glassType[256];
         for (int t = 0; t < 256; ++t) {
             const BlockCategory k = VoxelAtlas::BlockCategories[t];
             glassType[t] =
@@ -333,7 +333,7 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                                 blocks[at] = static_cast<uint8_t>(t);
                                 colours[at] = c;
                                 blockCount += previous == 0;
-                                if (glassType[previous] || glassType[t]) [[unlikely]]
+                                if ((glassType[previous] | glassType[t]) != 0) [[unlikely]]
                                     glass.push_back(
                                         {typeAt(x, y, z), chunk, ox + x, oy + y, oz + z, previous, t, c});
                             }

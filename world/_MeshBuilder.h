@@ -73,6 +73,9 @@ public:
     static const std::vector<Color>& GetColors() { return colors; }
 
 private:
+    // GetIndices for a list not made yet or a bad index.
+    static std::vector<int>& GetIndicesSlow(int index);
+
     static constexpr size_t kVertexCapacity = 4096;
     static constexpr size_t kIndexCapacity = 8192;
 
@@ -87,3 +90,66 @@ private:
     // Create was called and ToMesh not yet.
     static bool m_Open;
 };
+
+// --- the per-face calls, inline: every quad of every mesh goes through them
+
+inline std::vector<int>& _MeshBuilder::GetIndices(int index) {
+    if (index >= 0 && static_cast<size_t>(index) < indices.size()) {
+        if (ind < index + 1) ind = index + 1;
+        return indices[static_cast<size_t>(index)];
+    }
+    return GetIndicesSlow(index);
+}
+
+inline void _MeshBuilder::AddFaceIndices(int materialIndex) {
+    const int c = GetVerticesCount();
+    auto& list = GetIndices(materialIndex);
+    for (int i : {c + 2, c + 1, c, c + 3, c + 2, c}) list.push_back(i);
+}
+
+inline void _MeshBuilder::AddFaceIndices_flipped(int materialIndex) {
+    const int c = GetVerticesCount();
+    auto& list = GetIndices(materialIndex);
+    for (int i : {c + 3, c + 1, c, c + 3, c + 2, c + 1}) list.push_back(i);
+}
+
+inline void _MeshBuilder::AddVertices_NewVoxel(const Vector3& localPos, float x, float y, float z) {
+    vertices.push_back(localPos + Vector3(x, y, z));
+    tangents.push_back(m_TangentsNewVoxel);
+}
+
+inline void _MeshBuilder::AddNormals(std::span<const Vector3> norm) {
+    for (const Vector3& n : norm) normals.push_back(n);
+}
+
+inline void _MeshBuilder::AddNormals_NewVoxel(std::span<const Vector3> norm) {
+    AddNormals(norm);
+}
+
+inline void _MeshBuilder::AddTexCoords(std::span<const Vector2> _uv) {
+    for (const Vector2& t : _uv) uv.push_back(t);
+}
+
+inline void _MeshBuilder::AddTexCoords_NewVoxel(std::span<const Vector2> _uv) {
+    AddTexCoords(_uv);
+}
+
+inline void _MeshBuilder::AddColor(const Color& color) {
+    colors.push_back(color);
+}
+
+inline void _MeshBuilder::AddFaceColor(const Color& color) {
+    for (int i = 0; i < 4; ++i) colors.push_back(color);
+}
+
+inline void _MeshBuilder::AddFaceColor_NewVoxel(const Color& color) {
+    AddFaceColor(color);
+}
+
+inline void _MeshBuilder::AddFaceColor(const Color& color, float a, float b, float c, float d) {
+    for (float f : {a, b, c, d}) colors.emplace_back(color.r * f, color.g * f, color.b * f, 1.0f);
+}
+
+inline void _MeshBuilder::AddFaceColorAO_NewVoxel(const Color& color, const engine::Vector4& ao) {
+    AddFaceColor(color, ao.x, ao.y, ao.z, ao.w);
+}
