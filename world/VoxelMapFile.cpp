@@ -31,31 +31,74 @@ constexpr int kPlane = kCubeEdge * kCubeEdge * kCubeEdge;
 constexpr int kPlayerClip = 52;
 constexpr int kEntityRecord = 8;
 
-// The cells of one line of 16 in a packed cube that hold a block to set, as bits: 16 type bytes in
-// a row (network layout) or every second byte of 32 (file layout, types interleaved with colours).
-// Air never counts; player-clip blocks not when skipClip.
-template <bool Net>
+// The cells of one line of 16 types in a row of a cube in the network layout that hold a block to
+// set, as bits. Air never counts; player-clip blocks not when skipClip.
 uint16_t OccupiedCells(const uint8_t* line, bool skipClip) {
 #if defined(__SSE2__)
-    __m128i types;
-    if constexpr (Net) {
-        types = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
-    } else {
-        const __m128i low = _mm_set1_epi16(0x00ff);
-        const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line)), low);
-        const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16)), low);
-        types = _mm_packus_epi16(a, b);
-    }
+    const __m128i types = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
     __m128i skip = _mm_cmpeq_epi8(types, _mm_setzero_si128());
     if (skipClip) skip = _mm_or_si128(skip, _mm_cmpeq_epi8(types, _mm_set1_epi8(kPlayerClip)));
     return static_cast<uint16_t>(~_mm_movemask_epi8(skip));
 #else
     unsigned bits = 0;
-    for (int i = 0; i < kCubeEdge; ++i) {
-        const int t = line[Net ? i : 2 * i];
-        bits |= static_cast<unsigned>(t != 0 && !(skipClip && t == kPlayerClip)) << i;
-    }
+    for (int i = 0; i < kCubeEdge; ++i)
+        bits |= static_cast<unsigned>(line[i] != 0 && !(skipClip && line[i] == kPlayerClip)) << i;
     return static_cast<uint16_t>(bits);
+#endif
+}
+
+// A cube in the file layout (x, z, y with y fastest, type and colour interleaved) rewritten in the
+// network layout (a plane of types then a plane of colours, x, y, z with z fastest).
+void FileToNetworkLayout(const uint8_t* file, uint8_t* net) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi16(0x00ff);
+    for (int x = 0; x < kCubeEdge; ++x) {
+        // Rows z of 16 y each, types and colours apart.
+        __m128i types[kCubeEdge], colours[kCubeEdge];
+        for (int z = 0; z < kCubeEdge; ++z) {
+            const uint8_t* line = file + 2 * (x * kCubeEdge + z) * kCubeEdge;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16));
+            types[z] = _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
+            colours[z] = _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+        }
+        // Transposed by four rounds of interleaving; row i then holds y = i with its four bits
+        // reversed.
+        for (__m128i* r : {types, colours}) {
+            __m128i t[kCubeEdge];
+            for (int i = 0; i < 8; ++i) {
+                t[i] = _mm_unpacklo_epi8(r[2 * i], r[2 * i + 1]);
+                t[i + 8] = _mm_unpackhi_epi8(r[2 * i], r[2 * i + 1]);
+            }
+            for (int i = 0; i < 8; ++i) {
+                r[i] = _mm_unpacklo_epi16(t[2 * i], t[2 * i + 1]);
+                r[i + 8] = _mm_unpackhi_epi16(t[2 * i], t[2 * i + 1]);
+            }
+            for (int i = 0; i < 8; ++i) {
+                t[i] = _mm_unpacklo_epi32(r[2 * i], r[2 * i + 1]);
+                t[i + 8] = _mm_unpackhi_epi32(r[2 * i], r[2 * i + 1]);
+            }
+            for (int i = 0; i < 8; ++i) {
+                r[i] = _mm_unpacklo_epi64(t[2 * i], t[2 * i + 1]);
+                r[i + 8] = _mm_unpackhi_epi64(t[2 * i], t[2 * i + 1]);
+            }
+        }
+        for (int i = 0; i < kCubeEdge; ++i) {
+            const int y = ((i & 1) << 3) | ((i & 2) << 1) | ((i & 4) >> 1) | ((i & 8) >> 3);
+            uint8_t* row = net + (x * kCubeEdge + y) * kCubeEdge;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row), types[i]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + kPlane), colours[i]);
+        }
+    }
+#else
+    for (int x = 0; x < kCubeEdge; ++x)
+        for (int z = 0; z < kCubeEdge; ++z)
+            for (int y = 0; y < kCubeEdge; ++y) {
+                const int o = 2 * ((x * kCubeEdge + z) * kCubeEdge + y),
+                          n = (x * kCubeEdge + y) * kCubeEdge + z;
+                net[n] = file[o];
+                net[n + kPlane] = file[o + 1];
+            }
 #endif
 }
 
@@ -208,148 +251,133 @@ void VoxelMap::UncompressAndSetBlock(std::span<const uint8_t> packed, int ox, in
 }
 
 void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netversion) {
-    // One body per layout, so that the cell loops know their strides.
-    auto store = [&]<bool Net>() {
-        constexpr int kColour = Net ? kPlane : 1;
-        // Cell offset of the type of (x, y, z): network layout x, y, z with z fastest; file layout
-        // x, z, y with y fastest, type and colour interleaved.
-        auto typeAt = [](int x, int y, int z) {
-            return Net ? (x * kCubeEdge + y) * kCubeEdge + z : 2 * ((x * kCubeEdge + z) * kCubeEdge + y);
-        };
-        const bool skipClip = Net && skipplayerclip;
-        auto skip = [skipClip](int t) { return t == 0 || (skipClip && t == kPlayerClip); };
-        // Every cell through SetBlock, in the layout's order.
-        auto cellByCell = [&] {
-            for (int x = 0; x < kCubeEdge; ++x)
-                for (int a = 0; a < kCubeEdge; ++a)
-                    for (int b = 0; b < kCubeEdge; ++b) {
-                        const int y = Net ? a : b, z = Net ? b : a;
-                        const int o = typeAt(x, y, z);
-                        const int t = cube[o];
-                        if (skip(t)) continue;
-                        SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(cube[o + kColour]), t);
-                    }
-        };
-
-        const int C = CHUNK_SIZE_X;
-        const bool inside = chunks && C >= 1 && CHUNK_SIZE_Y == C && CHUNK_SIZE_Z == C && ox >= 0 &&
-                            oy >= 0 && oz >= 0 && ox + kCubeEdge <= BLOCK_SIZE_X &&
-                            oy + kCubeEdge <= BLOCK_SIZE_Y && oz + kCubeEdge <= BLOCK_SIZE_Z;
-        // Partly outside the world (a placed map near the edge): SetBlock sorts out each cell.
-        if (!inside) return cellByCell();
-        // The chunks the cube covers along each axis; a world of tiny chunks goes cell by cell.
-        const int origin[3] = {ox, oy, oz};
-        int first[3], count[3];
-        for (int a = 0; a < 3; ++a) {
-            first[a] = origin[a] / C;
-            count[a] = (origin[a] + kCubeEdge - 1) / C - first[a] + 1;
-        }
-        if (count[0] * count[1] * count[2] > 64) return cellByCell();
-
-        uint8_t glassType[256];
-        for (int t = 0; t < 256; ++t) {
-            const BlockCategory k = VoxelAtlas::BlockCategories[t];
-            glassType[t] =
-                GlassSupport && (k == BlockCategory::GlassStatic || k == BlockCategory::GlassDynamic);
-        }
-        const Color* palette = VoxelPalette::p;
-
-        // Glass cells are booked after the store, in the layout's order (the dynamic glass list keeps
-        // the order blocks were set in); every cell is set at most once per cube, so the booking sees
-        // the same before and after as SetBlock per cell would.
-        struct GlassCell {
-            int o;
-            CChunk* chunk;
-            int x, y, z, previous, t;
-            Color c;
-        };
-        static std::vector<GlassCell> glass;
-        glass.clear();
-
-        // The cube as lines along its fastest axis b (z in the network layout, y in the file layout),
-        // one per (x, a): per line, the cells that hold a block to set. The loops below visit only
-        // those, line by line.
-        uint16_t lines[kCubeEdge][kCubeEdge];
+    // Both layouts are stored from the network layout: rows along z match the chunk's arrays.
+    static std::array<uint8_t, kCubeBytes> rewritten;
+    if (!netversion) FileToNetworkLayout(cube, rewritten.data());
+    const uint8_t* net = netversion ? cube : rewritten.data();
+    const bool skipClip = netversion && skipplayerclip;
+    auto skip = [skipClip](int t) { return t == 0 || (skipClip && t == kPlayerClip); };
+    auto at = [](int x, int y, int z) { return (x * kCubeEdge + y) * kCubeEdge + z; };
+    // Blocks are set, and booked in the glass list, in the order of the layout they came in: file
+    // x, z, y; network x, y, z.
+    auto order = [netversion](int x, int y, int z) {
+        return netversion ? (x * kCubeEdge + y) * kCubeEdge + z : (x * kCubeEdge + z) * kCubeEdge + y;
+    };
+    // Every cell through SetBlock, in that order.
+    auto cellByCell = [&] {
         for (int x = 0; x < kCubeEdge; ++x)
             for (int a = 0; a < kCubeEdge; ++a)
-                lines[x][a] = OccupiedCells<Net>(cube + typeAt(x, Net ? a : 0, Net ? 0 : a), skipClip);
+                for (int b = 0; b < kCubeEdge; ++b) {
+                    const int y = netversion ? a : b, z = netversion ? b : a;
+                    const int o = at(x, y, z);
+                    if (skip(net[o])) continue;
+                    SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(net[o + kPlane]), net[o]);
+                }
+    };
 
-        // Chunk by chunk.
-        for (int i = 0; i < count[0]; ++i)
-            for (int j = 0; j < count[1]; ++j)
-                for (int k = 0; k < count[2]; ++k) {
-                    const int cx = first[0] + i, cy = first[1] + j, cz = first[2] + k;
-                    // The part of the cube in this chunk, and its local origin there.
-                    const int x0 = std::max(0, cx * C - ox), x1 = std::min(kCubeEdge, (cx + 1) * C - ox);
-                    const int y0 = std::max(0, cy * C - oy), y1 = std::min(kCubeEdge, (cy + 1) * C - oy);
-                    const int z0 = std::max(0, cz * C - oz), z1 = std::min(kCubeEdge, (cz + 1) * C - oz);
-                    const int lx0 = ox - cx * C, ly0 = oy - cy * C, lz0 = oz - cz * C;
-                    const int a0 = Net ? y0 : z0, a1 = Net ? y1 : z1;
-                    const int b0 = Net ? z0 : y0, b1 = Net ? z1 : y1;
-                    const unsigned bMask = ((1u << b1) - 1) & ~((1u << b0) - 1);
-                    // Index step along b in the chunk's arrays.
-                    const int bStep = Net ? 1 : C;
-                    CChunk* chunk = nullptr;
-                    bool looked = false;
-                    // The chunk's arrays and count in locals: the byte stores would otherwise make
-                    // the compiler reload them for every cell.
-                    uint8_t* blocks = nullptr;
-                    Color* colours = nullptr;
-                    int blockCount = 0;
-                    for (int x = x0; x < x1; ++x)
-                        for (int a = a0; a < a1; ++a) {
-                            unsigned cells = lines[x][a] & bMask;
-                            if (!cells) continue;
-                            if (!looked) {
-                                // Made on its first block, as SetBlock makes it.
-                                looked = true;
-                                auto& cell = chunks->Cell(cx, cy, cz);
-                                if (!cell) cell = std::make_unique<CChunk>(cx, cy, cz);
-                                if (cell->sizeX() == C && cell->sizeY() == C && cell->sizeZ() == C) {
-                                    chunk = cell.get();
-                                    chunk->dirty = true;
-                                    blocks = chunk->block.data();
-                                    colours = chunk->color.data();
-                                    blockCount = chunk->count;
-                                }
-                            }
-                            // Chunk index of the line's cell b = 0.
-                            const int line = Net ? ((lx0 + x) * C + (ly0 + a)) * C + lz0
-                                                 : ((lx0 + x) * C + ly0) * C + (lz0 + a);
-                            const uint8_t* src = cube + typeAt(x, Net ? a : 0, Net ? 0 : a);
-                            for (; cells; cells &= cells - 1) {
-                                const int b = std::countr_zero(cells);
-                                const int o = Net ? b : 2 * b;
-                                const int t = src[o];
-                                const int colour = src[o + kColour];
-                                const Color& c = palette[colour < VoxelPalette::kColorCount ? colour : 0];
-                                const int y = Net ? a : b, z = Net ? b : a;
-                                if (!chunk) {
-                                    SetBlock(ox + x, oy + y, oz + z, c, t);
-                                    continue;
-                                }
-                                const int at = line + b * bStep;
-                                const int previous = blocks[at];
-                                blocks[at] = static_cast<uint8_t>(t);
-                                colours[at] = c;
-                                blockCount += previous == 0;
-                                if ((glassType[previous] | glassType[t]) != 0) [[unlikely]]
-                                    glass.push_back(
-                                        {typeAt(x, y, z), chunk, ox + x, oy + y, oz + z, previous, t, c});
+    const int C = CHUNK_SIZE_X;
+    const bool inside = chunks && C >= 1 && CHUNK_SIZE_Y == C && CHUNK_SIZE_Z == C && ox >= 0 && oy >= 0 &&
+                        oz >= 0 && ox + kCubeEdge <= BLOCK_SIZE_X && oy + kCubeEdge <= BLOCK_SIZE_Y &&
+                        oz + kCubeEdge <= BLOCK_SIZE_Z;
+    // Partly outside the world (a placed map near the edge): SetBlock sorts out each cell.
+    if (!inside) return cellByCell();
+    // The chunks the cube covers along each axis; a world of tiny chunks goes cell by cell.
+    const int origin[3] = {ox, oy, oz};
+    int first[3], count[3];
+    for (int a = 0; a < 3; ++a) {
+        first[a] = origin[a] / C;
+        count[a] = (origin[a] + kCubeEdge - 1) / C - first[a] + 1;
+    }
+    if (count[0] * count[1] * count[2] > 64) return cellByCell();
+
+    uint8_t glassType[256];
+    for (int t = 0; t < 256; ++t) {
+        const BlockCategory k = VoxelAtlas::BlockCategories[t];
+        glassType[t] =
+            GlassSupport && (k == BlockCategory::GlassStatic || k == BlockCategory::GlassDynamic) ? 1 : 0;
+    }
+    const Color* palette = VoxelPalette::p;
+
+    // Glass cells are booked after the store, in the layout's order (the dynamic glass list keeps
+    // the order blocks were set in); every cell is set at most once per cube, so the booking sees
+    // the same before and after as SetBlock per cell would.
+    struct GlassCell {
+        int order;
+        CChunk* chunk;
+        int x, y, z, previous, t;
+        Color c;
+    };
+    static std::vector<GlassCell> glass;
+    glass.clear();
+
+    // Per row (x, y), the cells along z that hold a block to set: the loops visit only those.
+    uint16_t rows[kCubeEdge][kCubeEdge];
+    for (int x = 0; x < kCubeEdge; ++x)
+        for (int y = 0; y < kCubeEdge; ++y) rows[x][y] = OccupiedCells(net + at(x, y, 0), skipClip);
+
+    // Chunk by chunk, each in the order of its arrays.
+    for (int i = 0; i < count[0]; ++i)
+        for (int j = 0; j < count[1]; ++j)
+            for (int k = 0; k < count[2]; ++k) {
+                const int cx = first[0] + i, cy = first[1] + j, cz = first[2] + k;
+                // The part of the cube in this chunk, and the cube's origin in the chunk.
+                const int x0 = std::max(0, cx * C - ox), x1 = std::min(kCubeEdge, (cx + 1) * C - ox);
+                const int y0 = std::max(0, cy * C - oy), y1 = std::min(kCubeEdge, (cy + 1) * C - oy);
+                const int z0 = std::max(0, cz * C - oz), z1 = std::min(kCubeEdge, (cz + 1) * C - oz);
+                const int lx0 = ox - cx * C, ly0 = oy - cy * C, lz0 = oz - cz * C;
+                const unsigned zMask = ((1u << z1) - 1) & ~((1u << z0) - 1);
+                CChunk* chunk = nullptr;
+                bool looked = false;
+                // The chunk's arrays and count in locals: the byte stores would otherwise make the
+                // compiler reload them for every cell.
+                uint8_t* blocks = nullptr;
+                Color* colours = nullptr;
+                int blockCount = 0;
+                for (int x = x0; x < x1; ++x)
+                    for (int y = y0; y < y1; ++y) {
+                        unsigned cells = rows[x][y] & zMask;
+                        if (!cells) continue;
+                        if (!looked) {
+                            // Made on its first block, as SetBlock makes it.
+                            looked = true;
+                            auto& cell = chunks->Cell(cx, cy, cz);
+                            if (!cell) cell = std::make_unique<CChunk>(cx, cy, cz);
+                            if (cell->sizeX() == C && cell->sizeY() == C && cell->sizeZ() == C) {
+                                chunk = cell.get();
+                                chunk->dirty = true;
+                                blocks = chunk->block.data();
+                                colours = chunk->color.data();
+                                blockCount = chunk->count;
                             }
                         }
-                    if (chunk) chunk->count = blockCount;
-                }
+                        const int line = ((lx0 + x) * C + (ly0 + y)) * C + lz0;
+                        const uint8_t* src = net + at(x, y, 0);
+                        for (; cells; cells &= cells - 1) {
+                            const int z = std::countr_zero(cells);
+                            const int t = src[z];
+                            const int colour = src[z + kPlane];
+                            const Color& c = palette[colour < VoxelPalette::kColorCount ? colour : 0];
+                            if (!chunk) {
+                                SetBlock(ox + x, oy + y, oz + z, c, t);
+                                continue;
+                            }
+                            const int cellAt = line + z;
+                            const int previous = blocks[cellAt];
+                            blocks[cellAt] = static_cast<uint8_t>(t);
+                            colours[cellAt] = c;
+                            blockCount += previous == 0;
+                            if ((glassType[previous] | glassType[t]) != 0) [[unlikely]]
+                                glass.push_back(
+                                    {order(x, y, z), chunk, ox + x, oy + y, oz + z, previous, t, c});
+                        }
+                    }
+                if (chunk) chunk->count = blockCount;
+            }
 
-        if (glass.empty()) return;
-        std::sort(glass.begin(), glass.end(),
-                  [](const GlassCell& a, const GlassCell& b) { return a.o < b.o; });
-        for (const GlassCell& g : glass) UpdateGlass(*g.chunk, g.x, g.y, g.z, g.previous, g.t, g.c);
-    };
-    if (netversion)
-        store.template operator()<true>();
-    else
-        store.template operator()<false>();
+    if (glass.empty()) return;
+    std::sort(glass.begin(), glass.end(),
+              [](const GlassCell& a, const GlassCell& b) { return a.order < b.order; });
+    for (const GlassCell& g : glass) UpdateGlass(*g.chunk, g.x, g.y, g.z, g.previous, g.t, g.c);
 }
 
 void VoxelMap::UncompressAndSetBlockCustom(int ox, int oy, int oz) {
