@@ -234,10 +234,11 @@ void StaticGlassCache::SweepAll() {
     g_edges[0] = one ? std::max(1, g_size[2]) : kRegionX;
     g_edges[1] = one ? std::max(1, g_size[0]) : kRegionY;
     g_edges[2] = one ? std::max(1, g_size[1]) : kRegionZ;
-    const int regions[3] = {(g_size[2] + g_edges[0] - 1) / g_edges[0],
-                            (g_size[0] + g_edges[1] - 1) / g_edges[1],
-                            (g_size[1] + g_edges[2] - 1) / g_edges[2]};
-    const size_t count = std::max<size_t>(1, static_cast<size_t>(regions[0]) * regions[1] * regions[2]);
+    // At least one region along each axis, so that an empty world still has its first record.
+    const int regions[3] = {std::max(1, (g_size[2] + g_edges[0] - 1) / g_edges[0]),
+                            std::max(1, (g_size[0] + g_edges[1] - 1) / g_edges[1]),
+                            std::max(1, (g_size[1] + g_edges[2] - 1) / g_edges[2])};
+    const size_t count = static_cast<size_t>(regions[0]) * regions[1] * regions[2];
     if (count != g_records.size()) {
         ReleaseRegions();
         g_records.resize(count);

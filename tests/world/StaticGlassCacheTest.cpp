@@ -249,3 +249,14 @@ TEST_F(StaticGlassCacheTest, AWorldOfOneRegionKeepsTheSweepsOrderAndOnlyChangedR
     EXPECT_EQ(MeshOf(VoxelMap::StaticGlassChunk.get()), first);
     EXPECT_EQ(RegionFaces(), ReferenceFaces());
 }
+
+TEST_F(StaticGlassCacheTest, AWorldWithoutCellsOrWithoutAGridBuildsNoGlass) {
+    NewWorld(0, 0, 0);
+    VoxelMap::RenderAll();
+    EXPECT_FALSE(VoxelMap::StaticGlassChunk->go);
+    VoxelMap::Clear();
+    VoxelMap::m_NeedRenderStaticGlass = true;
+    VoxelMap::TryRenderGlass();
+    EXPECT_FALSE(VoxelMap::StaticGlassChunk->go);
+    EXPECT_FALSE(VoxelMap::m_NeedRenderStaticGlass);
+}
