@@ -502,6 +502,7 @@ void GUIM::LoadEnd() {
 }
 
 void GUIM::ResetStatic() {
+    colorlist.fill(Color());
     guistyle = GUIStyle();
     fontlist = {};
     nextelement = 0;
@@ -509,7 +510,9 @@ void GUIM::ResetStatic() {
     offsetx = offsetx2 = offsety = offsety2 = 0;
     tButton = nullptr;
     tButtonPic = {};
+    currwidth = currheight = 0;
     r2 = rBar = Rect();
+    hackControlName = "matrix";
     hover_uid = 0;
     hover_time = 0;
     rScreen = Rect(0, 0, 1, 1);

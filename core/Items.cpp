@@ -29,6 +29,13 @@ std::array<int, 8> Items::catpos{};
 std::array<int, 8> Items::catoffset{};
 std::optional<std::map<std::string, Vector2>> Items::m_IconsSizeCache;
 
+void Items::ResetStatic() {
+    iteminfo.fill(nullptr);
+    catpos.fill(0);
+    catoffset.fill(0);
+    m_IconsSizeCache.reset();
+}
+
 namespace {
 
 // The most a cached icon key may hold; longer keys mark a damaged file.

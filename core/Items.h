@@ -36,6 +36,8 @@ public:
     static constexpr int SLOT_EXTRA = 4;
     static constexpr int SLOT_BLOCK = 5;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static std::array<std::shared_ptr<GameClass::BaseItemInfo>, MAX_ITEMS> iteminfo;
     static const std::array<std::string, 10> wpncat;
     // Per category: entries loaded so far, and the id of its first entry. Zeros before Load.

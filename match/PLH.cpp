@@ -18,6 +18,14 @@ std::vector<std::shared_ptr<engine::Template>> PLH::pgoPlayer;
 PLH::KillBadgeData PLH::badge;
 std::vector<PLH::EntDynamic> PLH::entdynamic;
 
+void PLH::ResetStatic() {
+    player.fill(nullptr);
+    debug = false;
+    pgoPlayer.clear();
+    badge = {};
+    entdynamic.clear();
+}
+
 // Bodies and their bones come with the player table; until then there is nothing to hang on.
 void PLH::WeaponSetPosition_func(int, GameClass::PlayerData*, GameClass::PlayerWeaponObject*) {}
 

@@ -17,6 +17,8 @@ class PLH {
 public:
     static constexpr int kSlots = 10;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // By slot 0-9; an empty slot holds none.
     static std::array<std::shared_ptr<GameClass::PlayerData>, kSlots> player;
     static bool debug;  // developer output

@@ -324,3 +324,16 @@ bool DemoRec::AutoStop() {
 void DemoRec::StopDemo() {
     if (play) play = false;
 }
+
+void DemoRec::ResetStatic() {
+    active = record = play = false;
+    limitdemo = 10;
+    demoname.clear();
+    plist.clear();
+    ppos = 0;
+    timeoffset = 0.0f;
+    starttime = 0.0f;
+    g_initialized = false;
+    g_recordedBytes = 0;
+    g_recordFull = false;
+}

@@ -41,6 +41,8 @@ public:
     static constexpr std::string_view kFolder = "Demos";
     static constexpr std::string_view kExtension = ".qvdm0";
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool active;    // recording is allowed
     static bool record;    // a recording runs
     static bool play;      // a demo plays back

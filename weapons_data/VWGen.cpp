@@ -117,6 +117,18 @@ _BlockBuilder::Pattern VWGen::m_WeaponPattern0;
 _BlockBuilder::Pattern VWGen::m_WeaponPattern1;
 std::optional<std::map<std::string, std::vector<uint8_t>>> VWGen::m_BonesCache;
 
+void VWGen::ResetStatic() {
+    tex.reset();
+    mask.reset();
+    for (Vector3* p :
+         {&point_trigger, &point_muzzle, &point_scope, &point_magazine, &point_stock, &point_foregrip})
+        *p = point_reset;
+    for (Ref<GameObject>* go : {&goMagazine, &goStock, &goMuzzle, &goScope, &goForegrip}) go->reset();
+    m_WeaponPattern0 = {};
+    m_WeaponPattern1 = {};
+    m_BonesCache.reset();
+}
+
 // --- building a model
 
 GameObject* VWGen::Build(int id, const std::string& weaponname, const TexturePtr& tex_,

@@ -37,6 +37,12 @@ Map* Map::cs = nullptr;
 std::string Map::mapname;
 bool Map::isMenuLoading = false;
 
+void Map::ResetStatic() {
+    cs = nullptr;
+    mapname.clear();
+    isMenuLoading = false;
+}
+
 // clang-format off
 static engine::ComponentType<Map> kMapType("Map", {
     engine::Field("nycamera", &Map::nycamera),

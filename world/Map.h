@@ -23,6 +23,8 @@ class CFuncGib;
 
 class Map : public Component {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static Map* cs;
     // The name last given to Load, without the prefix, or the menu scene name while the menu world
     // is loaded.

@@ -18,6 +18,13 @@ std::shared_ptr<engine::Texture2D> VoxelRadar::tRadar;
 Color VoxelRadar::no{0, 0, 0, 0};
 Ref<GameObject> VoxelRadar::goRadar;
 
+void VoxelRadar::ResetStatic() {
+    show = false;
+    tRadar.reset();
+    no = Color(0, 0, 0, 0);
+    goRadar.reset();
+}
+
 static engine::ComponentType<VoxelRadar> kVoxelRadarType("VoxelRadar");
 
 namespace {

@@ -33,21 +33,11 @@ class ConsoleTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Console::ResetStatic();
         TEX::Init();
-        Main::prime = 0;
-        Main::gid = 0;
-        GUIHome::client_hard = 0;
         Application::SetTargetFrameRate(60);
         go = GameObject::Create("Core");
         console = go->AddComponent<Console>();
         go->BroadcastMessage("LoadEnd");
-    }
-    void TearDown() override {
-        Log::SetActive(false);
-        DemoRec::AllowRecord(false);
-        Console::ResetStatic();
-        EngineFixture::TearDown();
     }
     void OpenGate() {
         Main::prime = 1;
@@ -293,7 +283,6 @@ class GiveWeaponTest : public ConsoleTest {
 protected:
     void SetUp() override {
         ConsoleTest::SetUp();
-        Items::Clear();
         Items::catoffset[4] = 100;  // first scope
         for (auto [id, cls] : std::vector<std::pair<int, int>>{
                  {1, 0}, {35, 3}, {51, 4}, {60, 6}, {61, 7}, {62, 8}, {63, 9}, {64, 12}}) {
@@ -304,12 +293,6 @@ protected:
         client = GameObject::Create("Client")->AddComponent<Client>();
         GameObject::Create("Shooter")->AddComponent<Shooter>();
         HUDInv::ClearWeapons();
-    }
-    void TearDown() override {
-        HUDInv::ClearWeapons();
-        Items::Clear();
-        Items::catoffset = {};
-        ConsoleTest::TearDown();
     }
     std::string Given() {
         for (const auto& l : log)

@@ -33,10 +33,6 @@ protected:
         Log::SetActive(true);
     }
     void TearDown() override {
-        Items::Clear();
-        Log::SetActive(false);
-        Controll::voxelplayer = false;
-        Main::UseMeshCacheLoad = true;
         if (m_fixture) {
             engine::Resources::SetRoot(CLIENT_RESOURCES_DIR);
             engine::Texture2D::ClearCache();

@@ -65,15 +65,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_loadEnd.clear();
-        Controll::voxelplayer = false;
-        HUD::moneytype = 0;
         EngineSettings::ApplyEngineMode(EngineMode::Classic);
-        Game::menumap = "map_vornmenu";
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Controll::voxelplayer = false;
-        HUD::moneytype = 0;
     }
     void Load(const Json& scene) { LoadSceneJson(scene.dump(), "start"); }
 

@@ -43,15 +43,6 @@ using gctest::ResetMatchState;
 
 class MatchMessages : public gctest::GameClientFixture {
 protected:
-    void SetUp() override {
-        GameClientFixture::SetUp();
-        ResetMatchState();
-    }
-    void TearDown() override {
-        ResetMatchState();
-        GameClientFixture::TearDown();
-    }
-
     // Hands the frame to the dispatch as the transport's current frame.
     void Dispatch(const Frame& f) { Dispatch(f.b); }
     void Dispatch(const Bytes& b) {

@@ -128,16 +128,8 @@ class DemoRecTest : public gctest::GameClientFixture {
 protected:
     void SetUp() override {
         GameClientFixture::SetUp();
-        DemoRec::limitdemo = 10;
-        DemoRec::ppos = 0;
-        DemoRec::demoname.clear();
         BaseClient::SetRealTimeSource([this] { return now; });
         engine::Time::SetLocalDateOverride(At(13, 5, 9));
-    }
-    void TearDown() override {
-        engine::Time::SetLocalDateOverride(std::nullopt);
-        GameClientFixture::TearDown();
-        DemoRec::limitdemo = 10;
     }
 
     // A recording of `count` frames (ids from firstId up), each received 0.25 s after the one before.
@@ -480,13 +472,9 @@ protected:
         DemoRecTest::SetUp();
         engine::SceneManager::SetBuildList({"scenes/start", "scenes/null", "scenes/map_vorndust"});
     }
-    void TearDown() override {
-        gctest::ResetMatchState();
-        DemoRecTest::TearDown();
-    }
     // A fresh client state, as after a start-up: the catalogue is loaded, no match has run.
     void Fresh() {
-        gctest::ResetStatics();
+        gctest::ResetClientState();
         gctest::ResetMatchState();
         gctest::AddRoundItems();
         log.clear();

@@ -2,46 +2,21 @@
 // and its map-name check, the keep-alive while joined, the pacing of avatar messages, the server-full
 // retries, the connect failure, the ways the connection ends, the recorder seeing every frame, and a
 // hostile server flooding the client.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <random>
-#include <stdexcept>
 
 #include "engine/scene/SceneManager.h"
 #include "net/MessageIds.h"
 #include "tests/net/GameClientTestUtil.h"
+#include "tests/support/RefusingPort.h"
 
 using gctest::Bytes;
 using gctest::Frame;
+using testsupport::RefusingPort;
 using testsupport::ScriptedTcpPeer;
 
 namespace {
-
-// A port on 127.0.0.1 that refuses connections: bound but not listening.
-class RefusingPort {
-public:
-    RefusingPort() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t alen = sizeof(a);
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &alen) != 0)
-            throw std::runtime_error("cannot bind a port on 127.0.0.1");
-        m_port = ntohs(a.sin_port);
-    }
-    ~RefusingPort() { ::close(m_fd); }
-    int Port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
 
 Bytes JoinReply(int result, int slot, int mode, std::string_view map) {
     return Frame(0).B(result).B(slot).B(mode).Z(map).b;

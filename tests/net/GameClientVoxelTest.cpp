@@ -19,6 +19,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/net/GameClientTestUtil.h"
+#include "tests/support/Pixels.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelMultList.h"
@@ -78,6 +79,7 @@ void UseVoxelMode() {
     VoxelPalette::Init(false);
 }
 
+// Drops the map a case built itself before it streams the same map in.
 void ResetVoxelWorld() {
     VoxelMap::Clear();
     VoxelMap::goMap.reset();
@@ -93,16 +95,9 @@ class GameClientVoxel : public gctest::GameClientFixture {
 protected:
     void SetUp() override {
         GameClientFixture::SetUp();
-        ResetVoxelWorld();
         UseVoxelMode();
         GameObject::Create("Map");
         ConnectTo(peer);
-    }
-    void TearDown() override {
-        ResetVoxelWorld();
-        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
-        VoxelAtlas::loaded = false;
-        GameClientFixture::TearDown();
     }
     // Sends frames and pumps the client until all of them were dispatched (the recorder sees each
     // frame as it is handed to its handler).
@@ -369,24 +364,13 @@ class StreamedMapPicture : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        gctest::ResetStatics();
         if (!StartPictureEngine(480, 320)) GTEST_SKIP() << "no OpenGL on this machine";
         BaseClient::SetRealTimeSource([] { return 0.0f; });
         GameObject* core = GameObject::Create("Core");
         Object::DontDestroyOnLoad(core);
         client = core->AddComponent<Client>();
-        ResetVoxelWorld();
         UseVoxelMode();
         GameObject::Create("Map");
-    }
-    void TearDown() override {
-        ResetVoxelWorld();
-        VoxelRadar::tRadar.reset();
-        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
-        VoxelAtlas::loaded = false;
-        EngineFixture::TearDown();
-        BaseClient::SetRealTimeSource({});
-        gctest::ResetStatics();
     }
     Client* client = nullptr;
 };
@@ -447,10 +431,7 @@ TEST_F(StreamedMapPicture, TheHouseMapArrivesCubeByCubeAndIsDrawn) {
     ASSERT_TRUE(shot);
     SavePng(*shot, "voxel_streamed.png");
 
-    auto at = [&](const Vector3& world) {
-        const Vector3 s = cam->WorldToScreenPoint(world);
-        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
-    };
+    auto at = [&](const Vector3& world) { return testsupport::PixelOf(*shot, *cam, world); };
     auto differs = [&](const Color& c) {
         return std::fabs(c.r - sky.r) + std::fabs(c.g - sky.g) + std::fabs(c.b - sky.b) > 0.1f;
     };

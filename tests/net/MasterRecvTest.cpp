@@ -52,7 +52,9 @@ constexpr const char* kCatalogue =
     "item 9 0 KARAMBIT w_knifect 6 0\n"
     "item 11 0 HUNTSMAN w_knifect 6 0\n";
 
-void ResetStatics() {
+// What the answers write, back to start-up values before the screens of the next row of a table
+// (between cases every static is reset anyway).
+void ResetAnswerState() {
     GUIPlay::srvlist.clear();
     GUIPlay::modeplayers.clear();
     GUIPlay::allplayers = 0;
@@ -143,15 +145,13 @@ public:
     }
     void TearDown() override {
         DropScreens();
-        Items::Clear();
-        ResetStatics();
         EngineFixture::TearDown();
     }
 
     // The master client on Core and, unless `bare`, every screen the answers reach.
     void MakeScreens(bool bare = false) {
         DropScreens();
-        ResetStatics();
+        ResetAnswerState();
         core = GameObject::Create("Core");
         Main::goCore = core;
         mc = core->AddComponent<MasterClient>();
@@ -792,19 +792,7 @@ class ScriptedMaster : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ResetStatics();
         Items::Load(kCatalogue);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Items::Clear();
-        ResetStatics();
-        GUIMain::auth = 0;
-        GUIHome::stopauth = false;
-        Main::gameid = "0";
-        Main::gamekey = "0";
-        Main::playername.clear();
-        Main::sign.clear();
     }
 
     std::optional<Bytes> NextFrame(ScriptedTcpPeer& peer, int ms = 2000) {

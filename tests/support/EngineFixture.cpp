@@ -28,8 +28,6 @@ void EngineFixture::SetUp() {
 void EngineFixture::TearDown() {
     StopEngine();
     engine::Debug::Unsubscribe(m_logToken);
-    engine::Time::SetNowOverride(std::nullopt);
-    engine::Time::SetLocalDateOverride(std::nullopt);
 }
 
 void EngineFixture::StartEngine() {

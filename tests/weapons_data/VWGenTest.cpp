@@ -82,15 +82,9 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         m_root = Resources::Root();
-        _MeshBuilder::mesh.reset();
     }
     void TearDown() override {
         Resources::SetRoot(m_root);
-        VWGen::CleanUpBonesCache();
-        EngineSettings::BuildOptimizedWeaponMesh = true;
-        Main::UseBonesCacheLoad = true;
-        Main::UseMeshCacheLoad = true;
-        _MeshBuilder::mesh.reset();
         EngineFixture::TearDown();
     }
     GameObject* BuildGun(int id = 3, const std::string& name = "gun") {

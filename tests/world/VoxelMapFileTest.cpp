@@ -67,12 +67,6 @@ protected:
         VoxelPalette::loaded = false;
         VoxelPalette::Init(false);
         ASSERT_TRUE(VoxelPalette::loaded);
-        VoxelMap::zs.clear();
-        VoxelMap::skipplayerclip = false;
-    }
-    void TearDown() override {
-        VoxelMap::zs.clear();
-        ChunkMeshTest::TearDown();
     }
     static Color Pal(int i) { return VoxelPalette::GetColor(i); }
 

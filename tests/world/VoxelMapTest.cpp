@@ -10,6 +10,7 @@
 #include "core/EngineSettings.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VoxelWorld.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelMapData.h"
@@ -27,30 +28,11 @@ class VoxelMapTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        VoxelMap::Clear();
-        VoxelMap::goMap.reset();
-        VoxelMap::StaticGlassChunk.reset();
-        VoxelMap::DynamicGlassChunk.reset();
         UseMode(EngineMode::ClassicWithOptimizationAndGlass);
     }
-    void TearDown() override {
-        VoxelMap::Clear();
-        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
-        Controll::voxelplayer = false;
-        EngineFixture::TearDown();
-    }
     // The engine mode and the block categories it gives.
-    static void UseMode(EngineMode mode) {
-        EngineSettings::ApplyEngineMode(mode);
-        Controll::voxelplayer = true;
-        VoxelAtlas::loaded = false;
-        VoxelAtlas::Init();
-    }
-    static void NewWorld(int x = 1, int y = 1, int z = 1) {
-        VoxelMap::Clear();
-        VoxelMap::Create(x, y, z, "Map", Vector3Int(0, 0, 0));
-        ASSERT_TRUE(VoxelMap::chunks);
-    }
+    static void UseMode(EngineMode mode) { testsupport::UseVoxelMode(mode); }
+    static void NewWorld(int x = 1, int y = 1, int z = 1) { testsupport::NewVoxelWorld(x, y, z); }
 };
 
 TEST_F(VoxelMapTest, ReadsTruncateOrRejectAsEachFormSays) {

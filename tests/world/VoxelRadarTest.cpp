@@ -12,15 +12,7 @@ using namespace chunkmesh;
 
 namespace {
 
-class VoxelRadarTest : public ChunkMeshTest {
-protected:
-    void TearDown() override {
-        VoxelRadar::Clear();
-        VoxelRadar::tRadar.reset();
-        VoxelRadar::show = false;
-        ChunkMeshTest::TearDown();
-    }
-};
+class VoxelRadarTest : public ChunkMeshTest {};
 
 void ExpectColor(const Color& got, const Color& want, float tolerance) {
     EXPECT_NEAR(got.r, want.r, tolerance);
