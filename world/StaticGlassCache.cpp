@@ -186,6 +186,16 @@ void ReleaseRegions() {
 
 // --- life cycle
 
+void StaticGlassCache::ResetStatic() {
+    Invalidate();
+    g_records.clear();
+    g_dirty.clear();
+    std::fill(std::begin(g_size), std::end(g_size), 0);
+    std::fill(std::begin(g_edges), std::end(g_edges), 1);
+    std::fill(std::begin(g_regions), std::end(g_regions), 0);
+    g_edge = 0;
+}
+
 void StaticGlassCache::Invalidate() {
     g_valid = false;
     g_pending.clear();

@@ -38,6 +38,8 @@ public:
         Color color;
     };
 
+    // Back to the state before start-up (for tests that start the engine again); destroys nothing.
+    static void ResetStatic();
     // Forgets the rectangles: the next rebuild sweeps the whole world.
     static void Invalidate();
     // The same, and releases the objects and records of every region but the first.

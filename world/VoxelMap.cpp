@@ -86,6 +86,7 @@ void VoxelMap::ResetStatic() {
     m_StaticGlassIgnoreFaces.clear();
     m_DynamicGlassIgnoreFaces.clear();
     std::fill(std::begin(m_GlobalArraySizeProxy), std::end(m_GlobalArraySizeProxy), 0);
+    StaticGlassCache::ResetStatic();
 }
 
 static engine::ComponentType<VoxelMap> kVoxelMapType("VoxelMap");
