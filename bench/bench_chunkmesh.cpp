@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchLoopback.h"
 #include "bench/BenchMaps.h"
 #include "core/EngineSettings.h"
 #include "match/Controll.h"

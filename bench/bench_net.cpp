@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchLoopback.h"
 #include "bench/BenchSummary.h"
 #include "net/NET.h"
 

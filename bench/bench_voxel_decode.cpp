@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchLoopback.h"
 #include "bench/BenchMaps.h"
 #include "bench/BenchSummary.h"
 #include "core/EngineSettings.h"

@@ -113,24 +113,28 @@ bool Usable() {
 
 // --- the sweep of one slice, as the whole-world sweep does it
 
+// The type and colour of the cell (s, r, c) of face f's slices, known to hold static glass.
+void CellKey(int f, int s, int r, int c, int& type, Color& color) {
+    int x, y, z;
+    CellPos(AxesOf(f), s, r, c, x, y, z);
+    const int C = g_edge;
+    const CChunk* chunk = VoxelMap::chunks->Get(x / C, y / C, z / C);
+    const size_t i = static_cast<size_t>(chunk->Index(x % C, y % C, z % C));
+    type = chunk->block[i];
+    color = chunk->color[i];
+}
+
+// The face grid is VoxelMap's, as large as the world's largest face, kept between sweeps.
 void SweepSlice(int f, int s, std::vector<Rect>& out) {
     const Axes a = AxesOf(f);
     const int rows = g_size[a.H], cols = g_size[a.W];
-    static std::vector<uint8_t> shown;
-    static std::vector<int> types;
-    static std::vector<Color> colors;
-    const size_t cells = static_cast<size_t>(rows) * cols;
-    if (shown.size() < cells) {
-        shown.resize(cells);
-        types.resize(cells);
-        colors.resize(cells);
-    }
+    uint8_t* shown = VoxelMap::m_StaticGlassIgnoreFaces.data();
     const int C = g_edge;
 
     // Classify; runs along the width start on chunk borders, so a chunk without static glass is
     // passed over whole.
     for (int r = 0; r < rows; ++r) {
-        uint8_t* row = shown.data() + static_cast<size_t>(r) * cols;
+        uint8_t* row = shown + static_cast<size_t>(r) * cols;
         for (int c = 0; c < cols;) {
             int x, y, z;
             CellPos(a, s, r, c, x, y, z);
@@ -141,8 +145,9 @@ void SweepSlice(int f, int s, std::vector<Rect>& out) {
                 c = end;
                 continue;
             }
-            const size_t i = static_cast<size_t>(r) * cols + c;
-            row[c] = FaceAt(f, s, r, c, types[i], colors[i]) ? 1 : 0;
+            int type;
+            Color color;
+            row[c] = FaceAt(f, s, r, c, type, color) ? 1 : 0;
             ++c;
         }
     }
@@ -153,11 +158,15 @@ void SweepSlice(int f, int s, std::vector<Rect>& out) {
             const size_t i = static_cast<size_t>(r) * cols + c;
             if (!shown[i]) continue;
             shown[i] = 0;
-            const int t0 = types[i];
-            const Color k0 = colors[i];
+            int t0;
+            Color k0;
+            CellKey(f, s, r, c, t0, k0);
             auto same = [&](int rr, int cc) {
-                const size_t j = static_cast<size_t>(rr) * cols + cc;
-                return shown[j] && types[j] == t0 && SameColor(colors[j], k0);
+                if (!shown[static_cast<size_t>(rr) * cols + cc]) return false;
+                int t;
+                Color k;
+                CellKey(f, s, rr, cc, t, k);
+                return t == t0 && SameColor(k, k0);
             };
             int cEnd = c;
             while (cEnd + 1 < cols && same(r, cEnd + 1)) shown[static_cast<size_t>(r) * cols + ++cEnd] = 0;
@@ -167,8 +176,7 @@ void SweepSlice(int f, int s, std::vector<Rect>& out) {
                 bool all = true;
                 for (int cc = c; cc <= cEnd && all; ++cc) all = same(rr, cc);
                 if (!all) break;
-                std::memset(shown.data() + static_cast<size_t>(rr) * cols + c, 0,
-                            static_cast<size_t>(cEnd - c + 1));
+                std::memset(shown + static_cast<size_t>(rr) * cols + c, 0, static_cast<size_t>(cEnd - c + 1));
                 rEnd = rr;
             }
             out.push_back({r, c, cEnd - c + 1, rEnd - r + 1, t0, k0});
@@ -255,6 +263,11 @@ void StaticGlassCache::SweepAll() {
     }
     std::copy(regions, regions + 3, g_regions);
     g_dirty.assign(count, 1);
+    if (Usable()) {
+        const size_t M = static_cast<size_t>(std::max({g_size[0], g_size[1], g_size[2]}));
+        if (VoxelMap::m_StaticGlassIgnoreFaces.size() != M * M)
+            VoxelMap::m_StaticGlassIgnoreFaces.assign(M * M, 0);
+    }
     if (Usable())
         for (int f = 0; f < 6; ++f) {
             const Axes a = AxesOf(f);
