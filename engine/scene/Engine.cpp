@@ -12,6 +12,7 @@
 #include "engine/io/Debug.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Settings.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
@@ -92,6 +93,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     EventSystem::Install(*this);
     CanvasSystem::Install(*this);
     GUIPass::Install(*this);
+    nav::NavSystem::Install(*this);
 }
 
 Engine::~Engine() {
