@@ -213,7 +213,7 @@ std::shared_ptr<NavMeshData> NavMeshData::Build(const NavMeshGeometry& geometry,
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
     cfg.detailSampleDist = cfg.cs * 6.0f;
-    cfg.detailSampleMaxError = cfg.ch;
+    cfg.detailSampleMaxError = 0.2f;
     cfg.bmin[0] = std::floor(mn.x);
     cfg.bmin[1] = std::floor(mn.y);
     cfg.bmin[2] = std::floor(mn.z);
