@@ -106,6 +106,8 @@ fs::path DemoRec::DemoFolder() {
 
 void DemoRec::StartRecord() {
     if (!active) return;
+    // A recording still running (its server closed without a drop) is kept, not overwritten.
+    if (record) StopRecord();
     // The list is shared with playback: a connection that opens ends a demo that still plays.
     play = false;
     plist.clear();

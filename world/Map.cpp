@@ -9,6 +9,7 @@
 #include "core/Layers.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -120,10 +121,6 @@ bool Map::Load(std::string_view name) {
         mapname = std::string(name);
         return engine::SceneManager::LoadScene(scene);
     }
-    if (cs->loading()) {
-        engine::Debug::LogWarningf("map '{}' asked for while another scene loads; ignored", name);
-        return false;
-    }
     mapname = std::string(name);
     if (!cs->BeginLoad(scene, AfterLoad::Map)) return false;
     cs->DestroyMenuChar();
@@ -131,10 +128,7 @@ bool Map::Load(std::string_view name) {
 }
 
 bool Map::BeginLoad(const std::string& scene, AfterLoad after) {
-    if (loading()) {
-        engine::Debug::LogWarningf("scene '{}' asked for while another scene loads; ignored", scene);
-        return false;
-    }
+    if (loading()) engine::Debug::Logf("scene '{}' queued behind the load that runs", scene);
     const bool held = Main::NewAsyncSceneLoading && after == AfterLoad::Map;
     if (held) engine::Debug::Logf("START LOAD ASYNC SCENE > {}", scene);
     auto op = engine::SceneManager::LoadSceneAsync(scene);
@@ -143,12 +137,14 @@ bool Map::BeginLoad(const std::string& scene, AfterLoad after) {
         op->allowSceneActivation = false;
         engine::Debug::Logf("Pro :{}", op->progress);
     }
-    m_loading = true;
-    m_loadRoutine = StartCoroutine(LoadRoutine(std::move(op), scene, after), "LoadRoutine");
+    const int serial = ++m_loadSerial;
+    if (after == AfterLoad::Menu || after == AfterLoad::FinishMenu) m_menuSerial = serial;
+    m_loadRoutine = StartCoroutine(LoadRoutine(std::move(op), scene, after, serial), "LoadRoutine");
     return true;
 }
 
-Routine Map::LoadRoutine(std::shared_ptr<engine::AsyncOperation> op, std::string scene, AfterLoad after) {
+Routine Map::LoadRoutine(std::shared_ptr<engine::AsyncOperation> op, std::string scene, AfterLoad after,
+                         int serial) {
     const bool held = !op->allowSceneActivation;
     while (!op->isDone) {
         if (held) {
@@ -157,8 +153,14 @@ Routine Map::LoadRoutine(std::shared_ptr<engine::AsyncOperation> op, std::string
         }
         co_await WaitFrames(1);
     }
-    m_loading = false;
-    if (after == AfterLoad::Menu || after == AfterLoad::FinishMenu) isMenuLoading = false;
+    // The menu backdrop stays up while a later menu load is still on its way.
+    if ((after == AfterLoad::Menu || after == AfterLoad::FinishMenu) && serial == m_menuSerial)
+        isMenuLoading = false;
+    if (serial != m_loadSerial) {
+        // A later load was asked for: its scene replaces this one, and only it is handed over.
+        engine::Debug::Logf("scene '{}' was overtaken by a later load; not handed over", scene);
+        co_return;
+    }
     // A scene file that could not be read leaves the old scene; nothing is handed over then.
     if (engine::SceneManager::GetActiveScene().buildIndex != engine::SceneManager::BuildIndexOf(scene)) {
         engine::Debug::LogErrorf("scene '{}' did not load", scene);
@@ -271,20 +273,12 @@ void Map::PlaceMenuCamera(float fov) {
 }
 
 void Map::LoadMenu() {
-    if (loading()) {
-        engine::Debug::LogWarning("menu world asked for while another scene loads; ignored");
-        return;
-    }
     PlaceMenuCamera(30.0f);
     mapname = Game::menumap;
     if (!BeginLoad(Game::menumap, AfterLoad::Menu)) isMenuLoading = false;
 }
 
 void Map::LoadFinishMenu() {
-    if (loading()) {
-        engine::Debug::LogWarning("menu world asked for while another scene loads; ignored");
-        return;
-    }
     PlaceMenuCamera(Controll::fov);
     mapname = Game::menumap;
     if (!BeginLoad(Game::menumap, AfterLoad::FinishMenu)) isMenuLoading = false;
@@ -312,7 +306,10 @@ void Map::CreateMenuChar(bool recreate) {
     GameObject* go = engine::Instantiate(*PLH::pgoPlayer[static_cast<size_t>(skin)]);
     go->transform()->SetLocalPosition(menu_char_pos);
     go->transform()->SetLocalEulerAngles(menu_char_rot);
-    // The animator's menu pose comes with the animation facility; the object stands as authored.
+    if (auto* anim = go->GetComponent<engine::Animator>()) {
+        anim->Play("Menu", 0, 1);
+        anim->SetLayerWeight(1, 0);
+    }
     go->name = fmt::format("char_preview_{}", go->GetInstanceID());
 
     auto pd = std::make_shared<GameClass::PlayerData>();

@@ -195,6 +195,8 @@ void VoxelMap::Clear() {
     if (StaticGlassChunk) StaticGlassChunk->ReleaseObject();
     if (DynamicGlassChunk) DynamicGlassChunk->ReleaseObject();
     DynamicGlassBlocks.clear();
+    // The static glass pass keeps its face grid between edits; a new world may be smaller.
+    std::vector<uint8_t>().swap(m_StaticGlassIgnoreFaces);
 
     ReleaseEntities();
 }

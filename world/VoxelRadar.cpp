@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Layers.h"
+#include "core/TEX.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -39,8 +40,7 @@ void DestroyOverview() {
 }  // namespace
 
 VoxelRadar::VoxelRadar() {
-    // The texture registry has no "black" entry yet; nothing reads tBlack.
-    AnswerMessage("LoadEnd", [] {});
+    AnswerMessage("LoadEnd", [this] { tBlack = TEX::GetTextureByName("black"); });
 }
 
 void VoxelRadar::GenerateRadar() {

@@ -12,6 +12,7 @@
 #include "core/TEX.h"
 #include "devtools/GUIDevPlayerData.h"
 #include "devtools/GUIDevSkinView.h"
+#include "engine/gui/GUI.h"
 #include "engine/render/Screen.h"
 #include "hud/HUDInv.h"
 #include "inventory/GUIBuyMoney.h"
@@ -23,6 +24,7 @@
 #include "menus/GUIPlay.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
+#include "tests/engine/GuiTestUtil.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::KeyCode;
@@ -404,6 +406,29 @@ TEST_F(ConsoleTest, KeysOfTheInputLine) {
     EXPECT_EQ(Console::cmdoffset, 1);
     Console::LogStoreCmd("quit now");
     EXPECT_EQ(Console::cmdoffset, -1);
+}
+
+TEST_F(ConsoleTest, TheToggleKeysWorkAndTypeNothingWhileAnotherFieldHasTheKeyboard) {
+    // A chat line of another screen holds the keyboard, as when a player types in it.
+    std::string chat;
+    guitest::MakeHook("chat", [&] {
+        engine::GUI::SetNextControlName("chat");
+        engine::GUI::TextField(engine::Rect(10, 600, 300, 24), chat);
+        if (!Console::show) engine::GUI::FocusControl("chat");
+    });
+    Step();
+    for (KeyCode key : {KeyCode::BackQuote, KeyCode::F10}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        for (bool shown : {true, false}) {
+            PressKey(key);
+            if (key == KeyCode::BackQuote) engine::Input::QueueText("`");
+            Step();
+            ReleaseKey(key);
+            Step();
+            EXPECT_EQ(Console::show, shown);
+            EXPECT_EQ(chat, "") << "the toggle key types nothing";
+        }
+    }
 }
 
 }  // namespace

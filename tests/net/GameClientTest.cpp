@@ -4,6 +4,8 @@
 // hostile server flooding the client.
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <random>
 
 #include "engine/scene/SceneManager.h"
@@ -255,6 +257,47 @@ TEST_F(GameClient, SendFailureReturnsToTheMenuUnlessTheGameEnded) {
         EXPECT_FALSE(client->isConnected());
         EXPECT_EQ(Logged("notification 255 (0, cached): Connection error #250"), !ended);
         EXPECT_EQ(GUIMain::show, !ended) << "back to the main menu";
+        GameEnd::started = 0;
+    }
+}
+
+TEST_F(GameClient, AServerThatClosesMidMatchIsALostConnectionUnlessTheGameEnded) {
+    struct Case {
+        const char* name;
+        bool ended;   // message 17 came first
+        bool refuse;  // a stream the transport refuses instead of an orderly close
+    };
+    const Case cases[] = {{"close mid-match", false, false},
+                          {"refused stream mid-match", false, true},
+                          {"close after the game end", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        GUIMain::show = false;
+        DemoRec::active = true;
+        std::filesystem::remove_all(DemoRec::DemoFolder());
+        ScriptedTcpPeer peer;
+        Join(peer);
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(peer.Send(Frame(200 + i).B(i).b));
+        // Frames still queued when the stream ends are never handed over: let these arrive first.
+        ASSERT_TRUE(StepUntil([] { return DemoRec::plist.size() >= 11; }));
+        if (c.ended) {
+            ASSERT_TRUE(peer.Send(Frame(17).B(1).b));
+            ASSERT_TRUE(StepUntil([] { return GameEnd::started > 0; }));
+        }
+        if (c.refuse)
+            ASSERT_TRUE(peer.Send(Bytes{245, 9, 0, 0}));  // a frame length of 0
+        else
+            peer.EndStream();  // an orderly end: a close with unread bytes would be a reset
+        ASSERT_TRUE(StepUntil([this] { return !client->isConnected() && !DemoRec::record; }));
+        Step(5, 0.0f);
+        EXPECT_EQ(Logged("notification 255 (0, cached): Connection error #250"), !c.ended);
+        EXPECT_EQ(GUIMain::show, !c.ended) << "back to the main menu";
+        std::error_code ec;
+        const auto demos = std::distance(std::filesystem::directory_iterator(DemoRec::DemoFolder(), ec),
+                                         std::filesystem::directory_iterator());
+        EXPECT_EQ(demos, 1) << "the running recording is saved";
+        EXPECT_FALSE(peer.Accept(300)) << "no new connection follows";
         GameEnd::started = 0;
     }
 }

@@ -2,7 +2,11 @@
 // cubes, closing message) and its bounds, block edits with their particles, and destruction into
 // debris pieces with their block counts, lifetimes, torque and vertex cut. The server also streams
 // a built-in map for a headless picture (voxel_streamed.png in the build folder).
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <functional>
 
 #include "combat/VDestr.h"
@@ -357,6 +361,40 @@ TEST_F(GameClientVoxel, HostileDestructionsAreBounded) {
     EXPECT_EQ(VoxelMap::GetBlock(3, 1, 3), 1);  // the damaged stream gave no cell
     EXPECT_TRUE(Logged("destruction cells at 3,0,3 are damaged"));
     ASSERT_FALSE(_MeshBuilder::mesh && _MeshBuilder::GetVerticesCount() > 0);
+}
+
+// Resident memory of the process in bytes.
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(GameClientVoxel, ADestructionOverALargeSolidWorldMakesAFewPiecesAndClearsEveryBlock) {
+    // 256 x 32 x 256 solid blocks, and a packed all-ones box of 255 on every side over it.
+    DeliverAll({Frame(152).B(16).B(2).B(16).Z("m").Z("").b});
+    ASSERT_TRUE(VoxelMap::chunks);
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 32; ++y)
+            for (int z = 0; z < 256; ++z) VoxelMap::SetBlock(x, y, z, Color::white(), 1);
+    VoxelMap::RenderDirty();
+    const Bytes box = DestructionFrame(0, 0, 0, 255, 255, 255, Bytes(255 * 255 * 255, 1), true);
+    const size_t before = ResidentBytes();
+    const auto start = std::chrono::steady_clock::now();
+    DeliverAll({box});
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_LT(took, std::chrono::seconds(60));  // generous for sanitizer builds; about 1 s in a release build
+    EXPECT_LT(ResidentBytes(), before + (size_t{512} << 20));
+    const auto pieces = Roots("destr_");
+    EXPECT_EQ(pieces.size(), static_cast<size_t>(Client::kMaxDestrPieces));
+    EXPECT_TRUE(Logged("reached 8 debris pieces"));
+    for (int x : {0, 100, 254})
+        for (int y : {0, 15, 31})
+            for (int z : {0, 77, 254}) EXPECT_EQ(VoxelMap::GetBlock(x, y, z), 0) << x << "," << y << "," << z;
+    EXPECT_EQ(VoxelMap::GetBlock(255, 10, 10), 1);  // just outside the box
+    EXPECT_FALSE(AnyDirty()) << "the cleared chunks are meshed again";
 }
 
 // A built-in map streamed cube by cube, drawn headless.

@@ -20,6 +20,7 @@
 #include "match/Controll.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
+#include "menus/GUIPlay.h"
 #include "net/MasterClient.h"
 #include "net/MessageIds.h"
 #include "social/PlatformAuth.h"
@@ -391,6 +392,22 @@ TEST_F(MasterLogin, LoginAnswerStoresTheIdentityAndAsksForTheProfile) {
             EXPECT_EQ(last.text, Lang::GetString("NET_ERROR") + " 3");
         }
     }
+}
+
+TEST_F(MasterLogin, RegionsAreAskedForWithoutThePlayMenu) {
+    Restart();
+    ScriptedTcpPeer master;
+    PointHosts(master.Port());
+    LoadStart();
+    if (GUIPlay::cs) Object::DestroyImmediate(GUIPlay::cs);
+    ASSERT_FALSE(GUIPlay::cs);
+    Prefs::SetInt("client_regions_version", 4);
+    ConnectAndLogIn(master);
+    Reply(master, 0, LoginAnswer(0, 0));
+    auto frames = Collect(master, 2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1][1], 35);
+    EXPECT_EQ(Reader{frames[1]}.Long(), 4) << "the stored version";
 }
 
 TEST_F(MasterLogin, CachedCredentialsLogInAfterTheConnectUnlessAnAccountArrived) {

@@ -30,6 +30,7 @@
 #include "menus/GUIPlay.h"
 #include "menus/UIAccount.h"
 #include "menus/UIHomeMoneyStats.h"
+#include "net/Client.h"
 #include "net/MasterClient.h"
 #include "net/NET.h"
 #include "social/AdsMediation.h"
@@ -765,6 +766,20 @@ TEST_F(MasterAnswers, ShopMarkShrinksBackInAThirdOfASecond) {
     });
     StepSeconds(0.35f);
     EXPECT_FLOAT_EQ(shop->goDone->transform()->localScale().x, 1.0f);
+}
+
+TEST_F(MasterAnswers, AServerReadyAnswerNamingAnotherMachineIsNeverContacted) {
+    MakeScreens();
+    Client* game = core->AddComponent<Client>();
+    ASSERT_EQ(Client::cs, game);
+    Deliver(25, [] {
+        for (int o : {10, 0, 0, 1}) NET::WRITE_BYTE(o);
+        NET::WRITE_BYTE(0x75);  // port 30001, big-endian
+        NET::WRITE_BYTE(0x31);
+    });
+    EXPECT_FALSE(game->isConnected());
+    EXPECT_TRUE(Saw("tcp: 10.0.0.1:30001 refused, only loopback peers are allowed here"));
+    EXPECT_TRUE(Saw("game: cannot connect to 10.0.0.1:30001"));
 }
 
 TEST_F(MasterAnswers, NoScreenPresentChangesNothingAndNeverCrashes) {

@@ -14,6 +14,7 @@
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -130,24 +131,64 @@ TEST_F(MapLoader, OnlineLoadOpensTheTeamChoiceAndReportsTheDevice) {
     client->DisconnectNoEvent();
 }
 
-TEST_F(MapLoader, SecondLoadWhileOneRunsIsIgnored) {
-    ASSERT_TRUE(Map::Load("yard"));
-    log.clear();
-    EXPECT_FALSE(Map::Load("vornmenu"));
-    EXPECT_TRUE(Logged("ignored"));
-    map->LoadMenu();
-    EXPECT_EQ(Map::mapname, "yard");
-    StepUntilLoaded();
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "map_yard");
-    EXPECT_FALSE(Map::isMenuLoading);
-    Step(5);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "map_yard");
+TEST_F(MapLoader, UnLoadThenMenuInOneFrameEndsInTheMenu) {
+    // The match clean-up and the way back to the menu ask for both loads in one frame.
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        Main::NewAsyncSceneLoading = held;
+        ASSERT_TRUE(Map::Load("yard"));
+        StepUntilLoaded();
+        map->UnLoad();
+        map->LoadMenu();
+        StepUntilLoaded();
+        Step(3);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "map_vornmenu");
+        EXPECT_FALSE(Map::isMenuLoading);
+        EXPECT_EQ(Map::mapname, "map_vornmenu");
+        EXPECT_EQ(CamChanger::current, GameCamera::MenuCamera);
+        EXPECT_TRUE(Near(Main::goMenuCamera->transform()->localPosition(), {1.7f, 1.25f, 7.0f}));
+        EXPECT_TRUE(map->goChar);
+        EXPECT_EQ(Find("solid_group_world")->layer, Layers::LevelCollision);
+    }
 
     // A load whose routine was stopped blocks nothing.
     ASSERT_TRUE(Map::Load("vornmenu"));
     map->StopAllCoroutines();
     EXPECT_FALSE(map->loading());
     EXPECT_TRUE(Map::Load("yard"));
+    StepUntilLoaded();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "map_yard");
+}
+
+TEST_F(MapLoader, JoinDuringTheEndOfMatchMenuEndsInTheMapHandedOverOnce) {
+    testsupport::ScriptedTcpPeer peer;
+    Client* client = Find("Core")->AddComponent<Client>();
+    client->Set("127.0.0.1", peer.Port());
+    client->Connect();
+    ASSERT_TRUE(client->isConnected());
+    ASSERT_TRUE(peer.Accept());
+
+    // The join reply comes in the frame of the menu load or while its scene is being read.
+    for (int delay : {0, 1}) {
+        SCOPED_TRACE(delay);
+        GUITeam::show = false;
+        map->LoadFinishMenu();
+        Step(delay);
+        ASSERT_TRUE(Map::Load("yard"));
+        StepUntilLoaded();
+        Step(3);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "map_yard");
+        EXPECT_EQ(Map::mapname, "yard");
+        EXPECT_FALSE(Map::isMenuLoading);
+        EXPECT_TRUE(GUITeam::show);
+        // Only the map is handed over: one device report, and the podium was never set up.
+        int reports = 0;
+        while (auto f = peer.ReceiveFrame(200))
+            if ((*f)[1] == 72) ++reports;
+        EXPECT_EQ(reports, 1);
+        EXPECT_FALSE(map->goChar);
+    }
+    client->DisconnectNoEvent();
 }
 
 TEST_F(MapLoader, HeldActivationLogsProgressAndActivatesAtNinetyPercent) {
@@ -211,6 +252,18 @@ TEST_F(MapLoader, MenuLoadPlacesCameraAndCharacter) {
     EXPECT_TRUE(Near(map->goChar->transform()->localPosition(), {4.15f, 0.0f, 4.4f}));
     EXPECT_NEAR(map->goChar->transform()->localEulerAngles().y, 315.0f, 1e-2f);
     EXPECT_FALSE(Find("solid_group_world")->GetComponent<GameEnd>());
+    // Posed: the menu state from its end, the weapon layer off; the hands come up in front.
+    auto* anim = map->goChar->GetComponent<engine::Animator>();
+    ASSERT_TRUE(anim);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Menu"));
+    EXPECT_GE(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+    EXPECT_FLOAT_EQ(anim->GetLayerWeight(1), 0.0f);
+    ASSERT_TRUE(map->pdChar->po->goHand_R);
+    EXPECT_EQ(map->pdChar->po->goHand_R->name, "B_Hand_R");
+    // Hanging, the hand would be about as low as the hips.
+    Step();
+    EXPECT_GT(map->pdChar->po->goHand_R->transform()->position().y,
+              map->pdChar->po->goSpine1->transform()->position().y + 0.25f);
 }
 
 TEST_F(MapLoader, FinishMenuLoadUsesTheGameFovAndThePodiumWithoutCharacter) {

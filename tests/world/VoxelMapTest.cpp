@@ -396,6 +396,39 @@ TEST_F(VoxelMapTest, CreatePicksTheContainerByMode) {
     EXPECT_FALSE(VoxelMap::goMap) << "an empty name leaves no container in battle-royale mode";
 }
 
+TEST_F(VoxelMapTest, ColumnHeightsSkipMissingChunksAndMatchACellByCellScan) {
+    // 64 x 32 x 64 blocks in 8-block chunks: most chunk columns stay without chunks, some have a
+    // chunk only high up, one holds a chunk emptied again, and blocks sit on chunk borders.
+    NewWorld(4, 2, 4);
+    struct Block {
+        int x, y, z, type;
+    } blocks[] = {
+        {0, 0, 0, 1},  {7, 31, 7, 1},   {8, 30, 8, 1},   {8, 3, 8, 1},    {63, 17, 63, 1}, {40, 24, 9, 1},
+        {41, 8, 9, 1}, {20, 12, 20, 1}, {20, 12, 20, 0}, {33, 15, 50, 1}, {33, 16, 50, 1}, {33, 16, 50, 0},
+    };
+    for (const Block& b : blocks) VoxelMap::SetBlock(b.x, b.y, b.z, kRed, b.type);
+    ASSERT_FALSE(VoxelMap::GetChunkByBlock(40, 8, 9) == nullptr);
+    ASSERT_TRUE(VoxelMap::GetChunkByBlock(40, 0, 9) == nullptr) << "only the upper chunk exists";
+    VoxelMapLight::GenerateLight();
+    ASSERT_EQ(VoxelMapLight::dataSizeX, 64);
+    ASSERT_EQ(VoxelMapLight::dataSizeZ, 64);
+    for (int x = 0; x < 64; ++x)
+        for (int z = 0; z < 64; ++z) {
+            int top = 0;
+            for (int y = 31; y >= 0; --y)
+                if (VoxelMap::GetBlock(x, y, z) > 0) {
+                    top = y;
+                    break;
+                }
+            ASSERT_EQ(VoxelMapLight::GetData(x, z), top) << x << "," << z;
+        }
+    EXPECT_EQ(VoxelMapLight::GetData(7, 7), 31);
+    EXPECT_EQ(VoxelMapLight::GetData(41, 9), 8);
+    EXPECT_EQ(VoxelMapLight::GetData(33, 50), 15);
+    EXPECT_EQ(VoxelMapLight::GetHighBlock(40, 9), 24);
+    EXPECT_EQ(VoxelMapLight::GetHighBlock(20, 20), 0);
+}
+
 TEST_F(VoxelMapTest, ColumnHeightsAndCellPositions) {
     NewWorld(1, 2, 1);
     VoxelMap::SetBlock(2, 5, 3, kRed, 1);
