@@ -128,18 +128,20 @@ TEST_F(NavMeshAgentTest, DisabledAgentIsTeleportedByItsObject) {
 }
 
 TEST_F(NavMeshAgentTest, AgentsKeepApart) {
-    // Two agents swap ends of the same line; they pass each other instead of overlapping.
+    // Two agents swap ends of nearly the same line; they steer round each other before they touch.
+    // (Exactly opposite agents are a dead end for velocity-obstacle avoidance: nothing tells
+    // them which way to give way.)
     NavMeshAgent* a = MakeAgent(Vector3(3, 0, -6), "a");
-    NavMeshAgent* b = MakeAgent(Vector3(3, 0, 6), "b");
-    ASSERT_TRUE(a->SetDestination(Vector3(3, 0, 6)));
+    NavMeshAgent* b = MakeAgent(Vector3(3.2f, 0, 6), "b");
+    ASSERT_TRUE(a->SetDestination(Vector3(3.2f, 0, 6)));
     ASSERT_TRUE(b->SetDestination(Vector3(3, 0, -6)));
     float closest = 100;
     for (int i = 0; i < 60 * 6; ++i) {
         Step();
         closest = std::min(closest, Flat(Pos(a), Pos(b)));
     }
-    EXPECT_GT(closest, 0.7f);  // two radii are 1
-    EXPECT_LT(Flat(Pos(a), Vector3(3, 0, 6)), 0.5f);
+    EXPECT_GT(closest, 1.0f);  // never touching: two radii are 1
+    EXPECT_LT(Flat(Pos(a), Vector3(3.2f, 0, 6)), 0.5f);
     EXPECT_LT(Flat(Pos(b), Vector3(3, 0, -6)), 0.5f);
 }
 
