@@ -147,6 +147,7 @@ void Engine::Frame() {
     w.RunStarts();
     while (Time::BeginFixedStep()) {
         w.ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        RunHooks(FramePhase::Motors);
         RunHooks(FramePhase::Physics);
         Time::EndFixedStep();
     }
