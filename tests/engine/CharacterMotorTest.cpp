@@ -9,6 +9,9 @@
 #include "engine/motor/CharacterMotor.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Template.h"
 #include "tests/engine/PhysicsTestUtil.h"
 
 using namespace engine;
@@ -324,6 +327,38 @@ TEST_F(CharacterMotorTest, OverlapResolutionPushesOutOfBoxMovedIntoCapsule) {
     EXPECT_NEAR(ch.motor->transientPosition().x, -0.3f - CharacterMotor::kSkinWidth, 0.01f);
     EXPECT_NEAR(ch.motor->transientPosition().y, 0, 0.02f);
     EXPECT_GE(ch.ctrl->discrete, 1);
+}
+
+TEST_F(CharacterMotorTest, CharacterAndCameraTemplatesHoldWhatThePlayerLooksUp) {
+    Floor();
+    auto character = Template::Load("prefabs/ExampleCharacter");
+    auto camera = Template::Load("prefabs/ExampleCamera");
+    ASSERT_TRUE(character);
+    ASSERT_TRUE(camera);
+    GameObject* cam = Instantiate(*camera);
+    EXPECT_TRUE(cam->GetComponent<Camera>());
+
+    GameObject* go = Instantiate(*character, Vector3(2, 1, 3), Quaternion::identity());
+    auto* motor = go->GetComponent<CharacterMotor>();
+    ASSERT_TRUE(motor);
+    EXPECT_EQ(motor->capsule(), go->GetComponent<CapsuleCollider>());
+    EXPECT_FLOAT_EQ(motor->initialCapsuleRadius(), 0.5f);
+    EXPECT_FLOAT_EQ(motor->initialCapsuleHeight(), 2.0f);
+    EXPECT_FLOAT_EQ(motor->initialCapsuleYOffset(), 1.0f);
+    for (const char* path : {"Root/Meshes/Capsule", "Root/Meshes/Capsule/Cylinder"}) {
+        Transform* t = go->transform()->Find(path);
+        ASSERT_TRUE(t) << path;
+        EXPECT_TRUE(t->gameObject()->GetComponent<MeshRenderer>()) << path;
+    }
+    EXPECT_TRUE(go->transform()->Find("CameraFollowPoint"));
+    // Placed by the instantiation, it drops onto the floor below under a controller's gravity.
+    auto* ctrl = go->AddComponent<WalkController>();
+    ctrl->motor = motor;
+    motor->characterController = ctrl;
+    FixedStep(40);
+    EXPECT_NEAR(motor->transientPosition().x, 2, 1e-3f);
+    EXPECT_NEAR(motor->transientPosition().y, 0, 0.02f);
+    EXPECT_TRUE(motor->groundingStatus().isStableOnGround);
 }
 
 TEST_F(CharacterMotorTest, RandomWalkNeverEndsInsideBoxesOrWalls) {
