@@ -135,6 +135,20 @@ TEST_F(CharacterMotorTest, WalksOnPlaneAndSlidesAlongWall) {
     EXPECT_NEAR(ch.motor->baseVelocity.x, -3, 0.05f);
 }
 
+TEST_F(CharacterMotorTest, LandsAndWalksOnMeshFloor) {
+    GameObject* floor = GameObject::Create("mesh floor");
+    floor->transform()->SetPosition({-10, 0, -10});
+    floor->AddComponent<MeshCollider>()->sharedMesh = MakeGrid(20);
+    Character ch = MakeCharacter({0, 1, 0});
+    FixedStep(30);
+    EXPECT_NEAR(ch.motor->transientPosition().y, 0, 0.02f);
+    EXPECT_TRUE(ch.motor->groundingStatus().isStableOnGround);
+    ch.ctrl->input = {0, 0, 5};
+    FixedStep(50);
+    EXPECT_NEAR(ch.motor->transientPosition().z, 5, 0.15f);
+    EXPECT_NEAR(ch.motor->transientPosition().y, 0, 0.02f);
+}
+
 TEST_F(CharacterMotorTest, ClimbsStepsUpToMaxStepHeight) {
     struct Case {
         float height;
