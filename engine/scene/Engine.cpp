@@ -151,6 +151,7 @@ void Engine::Frame() {
     w.RunStarts();
     while (Time::BeginFixedStep()) {
         w.ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        RunHooks(FramePhase::Motors);
         RunHooks(FramePhase::Physics);
         Time::EndFixedStep();
     }
