@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/gui/GUIPass.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSdl.h"
@@ -92,6 +93,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     EventSystem::Install(*this);
     CanvasSystem::Install(*this);
     GUIPass::Install(*this);
+    AudioSystem::Install(*this);
 }
 
 Engine::~Engine() {
@@ -99,6 +101,7 @@ Engine::~Engine() {
     RunHooks(FramePhase::Quit);
     Tween::KillAll();
     World::Get().Clear();
+    AudioSystem::Shutdown();
     Physics::Reset();
     GUIPass::Shutdown();
     InputSdl::Disconnect();
