@@ -1,13 +1,11 @@
 #include "engine/audio/AudioDecode.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/StbVorbis.h"
 
 namespace engine::audio {
 
@@ -30,6 +28,58 @@ Pcm Fail(std::string why) {
 bool FormatOk(int channels, int frequency) {
     return channels >= 1 && channels <= AudioClip::kMaxChannels && frequency >= AudioClip::kMinFrequency &&
            frequency <= AudioClip::kMaxFrequency;
+}
+
+// The second packet of the first Ogg stream (the Vorbis comment header), put together from the
+// pages' segments; false when the bytes end first.
+bool OggCommentPacket(const uint8_t* data, size_t size, std::vector<uint8_t>& packet) {
+    size_t pos = 0;
+    int index = 0;
+    std::vector<uint8_t> current;
+    while (pos + 27 <= size && std::memcmp(data + pos, "OggS", 4) == 0) {
+        const size_t segments = data[pos + 26];
+        const uint8_t* table = data + pos + 27;
+        size_t body = pos + 27 + segments;
+        if (body > size) return false;
+        for (size_t i = 0; i < segments; ++i) {
+            const size_t len = table[i];
+            if (body + len > size) return false;
+            if (index == 1) current.insert(current.end(), data + body, data + body + len);
+            body += len;
+            if (len < 255) {  // a packet ends here
+                if (index == 1) {
+                    packet = std::move(current);
+                    return true;
+                }
+                ++index;
+            }
+        }
+        pos = body;
+    }
+    return false;
+}
+
+// The decoder trusts the comment header's counts, and one it cannot allocate for crashes it, so
+// every count and length must fit in the packet that holds them.
+bool CommentHeaderFits(const std::vector<uint8_t>& p) {
+    if (p.size() < 7 + 4 || p[0] != 3 || std::memcmp(p.data() + 1, "vorbis", 6) != 0) return false;
+    size_t pos = 7;
+    auto take = [&](size_t n) {
+        if (p.size() - pos < n) return false;
+        pos += n;
+        return true;
+    };
+    const size_t vendor = U32(p.data() + pos);
+    if (!take(4) || !take(vendor) || p.size() - pos < 4) return false;
+    const size_t count = U32(p.data() + pos);
+    take(4);
+    if (count > (p.size() - pos) / 4) return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (p.size() - pos < 4) return false;
+        const size_t len = U32(p.data() + pos);
+        if (!take(4) || !take(len)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -95,6 +145,10 @@ Pcm DecodeWav(const uint8_t* data, size_t size) {
 
 Pcm DecodeOgg(const uint8_t* data, size_t size) {
     if (size > AudioClip::kMaxFileBytes) return Fail("too large");
+    std::vector<uint8_t> comments;
+    if (!OggCommentPacket(data, size, comments) || !CommentHeaderFits(comments))
+        return Fail("not a readable Ogg Vorbis stream (bad comment header)");
+    VorbisScope scope;
     int err = 0;
     stb_vorbis* v = stb_vorbis_open_memory(data, static_cast<int>(size), &err, nullptr);
     if (!v) return Fail("not a readable Ogg Vorbis stream (error " + std::to_string(err) + ")");
@@ -109,9 +163,10 @@ Pcm DecodeOgg(const uint8_t* data, size_t size) {
     Pcm out;
     out.channels = channels;
     out.frequency = frequency;
-    // The stated length only sizes the first allocation; the decode itself stops at the cap.
+    // The stated length only sizes the first allocation, and only up to a second of sound, since a
+    // hostile stream can state anything; the decode itself stops at the cap.
     const size_t stated = static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * channels;
-    out.samples.reserve(std::min(stated, AudioClip::kMaxSamples));
+    out.samples.reserve(std::min(stated, static_cast<size_t>(frequency) * channels));
     int16_t block[4096];
     for (;;) {
         int frames = stb_vorbis_get_samples_short_interleaved(v, channels, block, 4096);

@@ -16,7 +16,7 @@ public:
     std::string name() const override { return "null"; }
 
     int Play(const std::shared_ptr<AudioClip>& clip, const VoiceParams& params, float offset) override {
-        if (!clip) return 0;
+        if (!clip || clip->samples() == 0) return 0;  // as the real device: nothing to play
         int id = m_next++;
         Voice v;
         v.clip = clip;

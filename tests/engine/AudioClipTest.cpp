@@ -4,10 +4,14 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecode.h"
+#include "engine/resources/Resources.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -196,4 +200,36 @@ TEST_F(AudioClips, MadeInMemoryChecksItsFormat) {
     EXPECT_FALSE(AudioClip::Create("bad", 0, 10000, {}));
     EXPECT_FALSE(AudioClip::Create("bad", 1, 10, {}));
     EXPECT_EQ(Count("not supported"), 2u);
+}
+
+// A quarter second of stereo Ogg Vorbis: 440 Hz at 10000 on the left, 660 Hz at 5000 on the right.
+TEST_F(AudioClips, OggVorbisClipsDecode) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(CLIENT_RESOURCES_DIR) / ".." / "tests" / "engine" / "data" / "tone.ogg";
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << file;
+    auto clip = AudioClip::FromBytes("tone", bytes);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_NEAR(clip->length(), 0.25f, 0.01f);
+    int peak[2] = {0, 0};
+    for (size_t i = 0; i < clip->data().size(); ++i)
+        peak[i % 2] = std::max(peak[i % 2], std::abs(static_cast<int>(clip->data()[i])));
+    EXPECT_NEAR(peak[0], 10000, 1500);
+    EXPECT_NEAR(peak[1], 5000, 1000);
+    // Found by its path like a WAV, and a cut stream never gives more than it holds.
+    testsupport::TempDir root;
+    fs::create_directories(root.path() / "sounds");
+    fs::copy_file(file, root.path() / "sounds" / "tone.ogg");
+    Resources::SetRoot(root.path());
+    auto loaded = AudioClip::Load("sounds/tone");
+    Resources::SetRoot(CLIENT_RESOURCES_DIR);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->data(), clip->data());
+    const std::vector<uint8_t> half(bytes.begin(),
+                                    bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    auto pcm = audio::DecodeOgg(half.data(), half.size());
+    EXPECT_LE(pcm.samples.size(), clip->data().size());
 }
