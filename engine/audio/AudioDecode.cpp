@@ -19,6 +19,9 @@ uint16_t U16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
+// Real streams, silence included, stay far below this many samples per byte of file.
+constexpr size_t kOggSamplesPerByte = 512;
+
 Pcm Fail(std::string why) {
     Pcm p;
     p.error = std::move(why);
@@ -167,12 +170,16 @@ Pcm DecodeOgg(const uint8_t* data, size_t size) {
     // hostile stream can state anything; the decode itself stops at the cap.
     const size_t stated = static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * channels;
     out.samples.reserve(std::min(stated, static_cast<size_t>(frequency) * channels));
+    // A stream of tiny packets decodes to far more sound than real music or effects do per byte, so
+    // besides the clip cap there is one on what a byte may stand for.
+    const size_t limit =
+        std::min(AudioClip::kMaxSamples, std::max(size * kOggSamplesPerByte, size_t(1) << 20));
     int16_t block[4096];
     for (;;) {
         int frames = stb_vorbis_get_samples_short_interleaved(v, channels, block, 4096);
         if (frames <= 0) break;
         const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(channels);
-        if (out.samples.size() + n > AudioClip::kMaxSamples) {
+        if (out.samples.size() + n > limit) {
             stb_vorbis_close(v);
             return Fail("too long");
         }

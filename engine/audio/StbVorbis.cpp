@@ -1,8 +1,8 @@
 // The one home of the stb_vorbis implementation in the program. Its heap goes through a tracker
-// of ours, because a hostile stream leads the decoder astray in three ways: sizes computed from the
-// stream wrap (so a request beyond a sane size fails), a decode that gives up halfway leaves
-// allocations behind (freed when the decode scope ends), and the clean-up after a failed allocation
-// can free pointers that were never set (ignored).
+// of ours, because a hostile stream leads the decoder astray in four ways: sizes computed from the
+// stream wrap, and declared codebooks can be huge (so each decode has a heap budget), a decode that
+// gives up halfway leaves allocations behind (freed when the decode scope ends), and the clean-up
+// after a failed allocation can free pointers that were never set (ignored).
 #include "engine/audio/StbVorbis.h"
 
 #include <alloca.h>
@@ -13,49 +13,67 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <unordered_set>
+#include <unordered_map>
 
 namespace engine::audio {
 
 namespace {
-// 64 MiB: far beyond any set-up of a real stream.
-constexpr size_t kMaxAllocation = size_t(64) << 20;
-thread_local std::unordered_set<void*>* t_live = nullptr;
+// Real streams set up in well under a megabyte; a hostile one can declare codebooks whose set-up
+// costs time in proportion to their size, so a decode gets this much heap and no more.
+constexpr size_t kScopeBudget = size_t(16) << 20;
+// Outside a scope (nothing of ours decodes there) single requests are still held to the budget.
+struct Live {
+    std::unordered_map<void*, size_t> blocks;
+    size_t used = 0;
+};
+thread_local Live* t_live = nullptr;
 }  // namespace
 
 VorbisScope::VorbisScope() : m_previous(t_live) {
-    t_live = new std::unordered_set<void*>();
+    t_live = new Live();
 }
 
 VorbisScope::~VorbisScope() {
-    for (void* p : *t_live) ::free(p);
+    for (auto& [p, size] : t_live->blocks) ::free(p);
     delete t_live;
-    t_live = static_cast<std::unordered_set<void*>*>(m_previous);
+    t_live = static_cast<Live*>(m_previous);
 }
 
 void* VorbisMalloc(size_t size) {
-    if (size == 0 || size > kMaxAllocation) return nullptr;
+    if (size == 0 || size > kScopeBudget) return nullptr;
+    if (t_live && t_live->used + size > kScopeBudget) return nullptr;
     void* p = ::malloc(size);
-    if (p && t_live) t_live->insert(p);
+    if (p && t_live) {
+        t_live->blocks[p] = size;
+        t_live->used += size;
+    }
     return p;
 }
 
 // Inside a scope only pointers the scope handed out are given back to the heap: after a failed
 // allocation the decoder may free pointers it never set.
 void* VorbisRealloc(void* old, size_t size) {
-    if (size > kMaxAllocation) return nullptr;
-    if (old && t_live && !t_live->count(old)) return nullptr;
+    if (!old) return VorbisMalloc(size);
+    if (size > kScopeBudget) return nullptr;
+    if (!t_live) return ::realloc(old, size);
+    auto it = t_live->blocks.find(old);
+    if (it == t_live->blocks.end() || t_live->used - it->second + size > kScopeBudget) return nullptr;
     void* p = ::realloc(old, size);
-    if (p && t_live) {
-        t_live->erase(old);
-        t_live->insert(p);
-    }
+    if (!p) return nullptr;
+    t_live->used = t_live->used - it->second + size;
+    t_live->blocks.erase(it);
+    t_live->blocks[p] = size;
     return p;
 }
 
 void VorbisFree(void* p) {
     if (!p) return;
-    if (t_live && t_live->erase(p) == 0) return;
+    if (t_live) {
+        auto it = t_live->blocks.find(p);
+        if (it == t_live->blocks.end()) return;
+        t_live->used -= it->second;
+        t_live->blocks.erase(it);
+    }
     ::free(p);
 }
 
