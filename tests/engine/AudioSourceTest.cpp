@@ -18,8 +18,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
 std::shared_ptr<AudioClip> Tone(float seconds) {
     const int rate = 10000;
     std::vector<int16_t> s(static_cast<size_t>(seconds * rate));
