@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/gui/GUIPass.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSdl.h"
@@ -96,6 +97,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     GUIPass::Install(*this);
     Animator::Install(*this);
     nav::NavSystem::Install(*this);
+    AudioSystem::Install(*this);
 }
 
 Engine::~Engine() {
@@ -103,6 +105,7 @@ Engine::~Engine() {
     RunHooks(FramePhase::Quit);
     Tween::KillAll();
     World::Get().Clear();
+    AudioSystem::Shutdown();
     Physics::Reset();
     GUIPass::Shutdown();
     InputSdl::Disconnect();

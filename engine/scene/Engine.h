@@ -3,9 +3,10 @@
 //   physics hook) as many as game time needs -> after the fixed steps (physics interpolation) -> Update ->
 //   routines -> LateUpdate -> tweens -> animation -> render -> GUI pass (GUIPass.h) -> end of frame (routines
 //   waiting for it, deferred destroys, scene loads).
-// Facilities that come with their own step (physics, tweens, animation, rendering, the GUI pass)
-// register a hook for their phase. Run() honours Application's target frame rate in every mode,
-// so timed steps and time-outs behave as in a window; tests step frames on a manual clock.
+// Facilities that come with their own step (physics, tweens, animation, rendering, the GUI pass,
+// audio at the end of the frame) register a hook for their phase. Run() honours Application's
+// target frame rate in every mode, so timed steps and time-outs behave as in a window; tests step
+// frames on a manual clock.
 #pragma once
 
 #include <filesystem>
