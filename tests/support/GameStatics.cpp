@@ -38,7 +38,6 @@
 #include "match/CamShake.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
-#include "match/NavUtil.h"
 #include "match/PLH.h"
 #include "match/PLHUtil.h"
 #include "match/SV.h"
@@ -123,7 +122,6 @@ void ResetSingleValues() {
     CMapEnt::entindex = 0;
     GUIRating::gexp.fill(0);
     MapAdvertSet::lines.clear();
-    NavUtil::generated = 0;
     PrefabGen::theme = 0;
     VoxelMultList::rlist.clear();
     Tex2DCache::Clear();
