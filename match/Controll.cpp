@@ -51,6 +51,8 @@ Ref<GameObject> Controll::goControll;
 Ref<GameObject> Controll::goCamera;
 Ref<Transform> Controll::trCamera;
 Ref<engine::Camera> Controll::csCam;
+Ref<engine::AudioSource> Controll::asW;
+Ref<engine::AudioSource> Controll::asF;
 bool Controll::stored_fog = false;
 bool Controll::stored_fogenable = false;
 Color Controll::stored_fogcolor;
@@ -85,6 +87,7 @@ void Controll::ResetStatic() {
     goCharacter = goControll = goCamera = {};
     trCamera = {};
     csCam = {};
+    asW = asF = {};
     stored_fog = stored_fogenable = false;
     stored_fogcolor = Color();
     stored_fogmode = engine::FogMode::ExponentialSquared;
@@ -155,6 +158,8 @@ void Controll::Create() {
     ch->transform()->SetLocalPosition(Vector3(0.0f, 5.0f, 0.0f));
     goCharacter = ch;
     goControll = GameObject::Create("ExamplePlayer");
+    asW = cam->AddComponent<engine::AudioSource>();
+    asF = cam->AddComponent<engine::AudioSource>();
     if (Game::theme > 0) PrefabGen::SetTheme(Game::theme);
 }
 
@@ -213,9 +218,15 @@ struct ModeText {
     const char* icon;
 };
 constexpr ModeText kModes[] = {
-    {0, "GAME_MODE0", "tdm"},      {1, "GAME_MODE1", "sniper"},  {2, "GAME_MODE2", "bomb"},
-    {3, "GAME_MODE3", "gungame"},  {4, "GAME_POLY", "poligon"},  {-1, "GAME_POLY", "poligon"},
-    {5, "", "null"},               {6, "GAME_MODE6", "zdm"},     {100, nullptr, "ironhawk"},
+    {0, "GAME_MODE0", "tdm"},
+    {1, "GAME_MODE1", "sniper"},
+    {2, "GAME_MODE2", "bomb"},
+    {3, "GAME_MODE3", "gungame"},
+    {4, "GAME_POLY", "poligon"},
+    {-1, "GAME_POLY", "poligon"},
+    {5, "", "null"},
+    {6, "GAME_MODE6", "zdm"},
+    {100, nullptr, "ironhawk"},
 };
 
 bool CanvasActive() {

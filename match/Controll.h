@@ -6,9 +6,10 @@
 #include <string>
 
 #include "core/EngineNames.h"
-#include "engine/render/Camera.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 
 class Controll {
@@ -73,6 +74,8 @@ public:
     static Ref<GameObject> goCharacter, goControll, goCamera;
     static Ref<Transform> trCamera;
     static Ref<engine::Camera> csCam;
+    // On the control camera: weapon and interface sounds, and the local footsteps.
+    static Ref<engine::AudioSource> asW, asF;
 
     // The fog of the scene before the zombie fog replaced it.
     static bool stored_fog, stored_fogenable;

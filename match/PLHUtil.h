@@ -24,8 +24,8 @@ public:
     static GameObject* CreatePowerup(int uid, Vector3 position, int kind);
     // A ragdoll of the skin falling from the pose with the push; counted until the ragdoll
     // templates exist.
-    static GameObject* InstantiateRD(GameClass::EntityTypes kind, int skin, bool local, Vector3 pos, Vector3 rot,
-                                     Vector3 dir);
+    static GameObject* InstantiateRD(GameClass::EntityTypes kind, int skin, bool local, Vector3 pos,
+                                     Vector3 rot, Vector3 dir);
     static int ragdolls;
     static void ResetStatic() { ragdolls = 0; }
 };

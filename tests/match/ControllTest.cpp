@@ -218,6 +218,9 @@ TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {
         } else {
             ASSERT_TRUE(Controll::goCamera);
             EXPECT_EQ(Controll::trCamera.get(), Controll::goCamera->transform());
+            ASSERT_TRUE(Controll::asW && Controll::asF);
+            EXPECT_NE(Controll::asW.get(), Controll::asF.get());
+            EXPECT_EQ(Controll::asW->gameObject(), Controll::goCamera.get());
         }
         // The camera switcher shows the control camera only while it is chosen.
         CamChanger::SetActive(GameCamera::DeathCamera);

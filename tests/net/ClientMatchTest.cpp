@@ -666,7 +666,8 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
              EXPECT_FALSE(PLH::Get(2)->currwpn);
          }},
         {"silent kill", Frame(54).B(2), [] { EXPECT_EQ(PLH::Get(2)->health, 0); }},
-        {"assist", Frame(55).B(2), [] { EXPECT_EQ(HUDIndicator::fragmsg, "ASSIST_ELIMINATION <color=orange>Bea</color>"); }},
+        {"assist", Frame(55).B(2),
+         [] { EXPECT_EQ(HUDIndicator::fragmsg, "ASSIST_ELIMINATION <color=orange>Bea</color>"); }},
         {"kill badge", Frame(63).B(2).B(40).B(3).B(4).B(5).B(6).B(7),
          [] {
              const PLH::KillBadgeData& b = PLH::badge;
@@ -739,7 +740,8 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
         std::vector<Frame> frames;
         std::function<void()> check;
     } cases[] = {
-        {"skins forced per team", [] {},
+        {"skins forced per team",
+         [] {},
          {Frame(2).B(3).Z("A").B(0).L(1).B(0).B(5).B(0), Frame(2).B(4).Z("B").B(1).L(1).B(0).B(4).B(0),
           Frame(2).B(5).Z("C").B(2).L(1).B(0).B(4).B(0)},
          [] {
@@ -753,30 +755,40 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_FALSE(PLH::Get(4)->po->goUI);
              EXPECT_TRUE(PLH::Get(4)->po->goSB);
          }},
-        {"strafe left wins", [] {}, {Frame(1).B(2).V(1, 0, 0).F(0).F(0).B(0x03)},
+        {"strafe left wins",
+         [] {},
+         {Frame(1).B(2).V(1, 0, 0).F(0).F(0).B(0x03)},
          [] {
              EXPECT_EQ(PLH::Get(2)->move, (std::array<int, 2>{-1, 0}));
              EXPECT_FLOAT_EQ(PLH::Get(2)->dist, 1.0f);
          }},
-        {"walk back wins, height not walked", [] {}, {Frame(1).B(2).V(3, 9, 4).F(0).F(0).B(0x0C)},
+        {"walk back wins, height not walked",
+         [] {},
+         {Frame(1).B(2).V(3, 9, 4).F(0).F(0).B(0x0C)},
          [] {
              EXPECT_EQ(PLH::Get(2)->move, (std::array<int, 2>{0, -1}));
              EXPECT_FLOAT_EQ(PLH::Get(2)->dist, 5.0f);
          }},
-        {"air and duck, standing still", [] {}, {Frame(1).B(2).V(3, 0, 4).F(0).F(0).B(0x50 | 0x20 | 0x80)},
+        {"air and duck, standing still",
+         [] {},
+         {Frame(1).B(2).V(3, 0, 4).F(0).F(0).B(0x50 | 0x20 | 0x80)},
          [] {
              PlayerData* p = PLH::Get(2);
              EXPECT_TRUE(p->inAir && p->inDuck);
              EXPECT_EQ(p->move, (std::array<int, 2>{0, 0}));
              EXPECT_FLOAT_EQ(p->dist, 0.0f);
          }},
-        {"pitch 300", [] {}, {Frame(1).B(2).V(0, 0, 0).F(300).F(0).B(0)},
+        {"pitch 300",
+         [] {},
+         {Frame(1).B(2).V(0, 0, 0).F(300).F(0).B(0)},
          [] {
              EXPECT_FLOAT_EQ(PLH::Get(2)->trx, 1.0f);
              EXPECT_NEAR(PLH::Get(2)->trxUnclamped, -60.0f, 1e-4f);
              EXPECT_GT(PLH::Get(2)->Dir.y, 0.8f) << "looking up";
          }},
-        {"pitch 30", [] {}, {Frame(1).B(2).V(0, 0, 0).F(30).F(90).B(0)},
+        {"pitch 30",
+         [] {},
+         {Frame(1).B(2).V(0, 0, 0).F(30).F(90).B(0)},
          [] {
              EXPECT_NEAR(PLH::Get(2)->trx, -0.674f, 5e-4f);
              EXPECT_NEAR(PLH::Get(2)->trxUnclamped, 30.0f, 1e-4f);
@@ -784,26 +796,30 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_NEAR(d.x, std::cos(30.0f * Mathf::Deg2Rad), 1e-4f) << "facing +x at yaw 90";
              EXPECT_NEAR(d.y, -0.5f, 1e-4f) << "looking down";
          }},
-        {"pitch 180 kept", [] { PLH::Get(2)->trxUnclamped = 7.0f; },
+        {"pitch 180 kept",
+         [] { PLH::Get(2)->trxUnclamped = 7.0f; },
          {Frame(1).B(2).V(0, 0, 0).F(180).F(0).B(0)},
          [] {
              EXPECT_FLOAT_EQ(PLH::Get(2)->trx, 180.0f);
              EXPECT_FLOAT_EQ(PLH::Get(2)->trxUnclamped, 7.0f);
          }},
-        {"remote sniper traces every shot", [&] { rifle(PLH::Get(2), 50, 4); },
+        {"remote sniper traces every shot",
+         [&] { rifle(PLH::Get(2), 50, 4); },
          {Frame(8).B(2), Frame(8).B(2), Frame(8).B(2)},
          [] {
              EXPECT_EQ(Tracer::added, 3);
              EXPECT_TRUE(Tracer::lines.back().sniper);
          }},
-        {"items 55-58 trace every third", [&] { rifle(PLH::Get(2), 56, 4); },
+        {"items 55-58 trace every third",
+         [&] { rifle(PLH::Get(2), 56, 4); },
          {Frame(8).B(2), Frame(8).B(2), Frame(8).B(2), Frame(8).B(2)},
          [] {
              EXPECT_EQ(Tracer::added, 1);
              EXPECT_FALSE(Tracer::lines.back().sniper);
              EXPECT_EQ(PLH::Get(2)->bulletcount, 4);
          }},
-        {"sub-id 9 and the local player draw nothing", [&] {
+        {"sub-id 9 and the local player draw nothing",
+         [&] {
              rifle(PLH::Get(2), 20, 9);
              rifle(PLH::Get(0), 50, 4);
          },
@@ -812,7 +828,9 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_EQ(Tracer::added, 0);
              EXPECT_EQ(PLH::Get(0)->po->tShootValue, 0.0f);
          }},
-        {"self-kill", [] {}, {Frame(10).B(0).B(0).B(3).B(40)},
+        {"self-kill",
+         [] {},
+         {Frame(10).B(0).B(0).B(3).B(40)},
          [] {
              EXPECT_EQ(HUDCrosshair::killmarks, 1);
              EXPECT_EQ(HUD::frag, -1) << "no kill icon";
@@ -823,14 +841,17 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_EQ(Shooter::killed, 1);
              EXPECT_EQ(PLH::Get(0)->health, 0);
          }},
-        {"head shot of the enemy", [] {}, {Frame(10).B(0).B(2).B(3).B(40)},
+        {"head shot of the enemy",
+         [] {},
+         {Frame(10).B(0).B(2).B(3).B(40)},
          [] {
              EXPECT_EQ(HUD::frag, 3);
              EXPECT_FALSE(DeathCam::show) << "another player's death offers the camera only";
              EXPECT_EQ(DeathCam::lastdeath.victim, 2);
              EXPECT_FALSE(PLH::Get(2)->po->go->activeSelf());
          }},
-        {"local spawn during playback", [] {
+        {"local spawn during playback",
+         [] {
              DemoRec::play = true;
              PLH::Get(0)->health = 0;
              PLH::Get(0)->zombie = true;
@@ -843,7 +864,9 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_FALSE(Controll::active);
              EXPECT_EQ(Misc::gcs, 0);
          }},
-        {"local spawn", [] {}, {Frame(6).B(0).V(1, 2, 3).F(90)},
+        {"local spawn",
+         [] {},
+         {Frame(6).B(0).V(1, 2, 3).F(90)},
          [] {
              EXPECT_TRUE(Controll::active);
              EXPECT_TRUE(Controll::lastspawn == Vector3(1, 2, 3));
@@ -853,7 +876,8 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_EQ(HUDInv::refills, (std::array<int, 6>{}));  // an empty inventory
              EXPECT_EQ(Misc::gcs, 1);
          }},
-        {"local team change drops the new enemies' dots", [] {
+        {"local team change drops the new enemies' dots",
+         [] {
              for (int id : {1, 2}) PLH::Get(id)->po->goDot = GameObject::Create("dot");
          },
          {Frame(7).B(0).B(1).B(3).B(0)},
@@ -865,14 +889,16 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_FALSE(PLH::Get(1)->po->goUI);
              EXPECT_EQ(PLH::Get(0)->skin, 3);
          }},
-        {"zombie fog for the local player only", [] {},
+        {"zombie fog for the local player only",
+         [] {},
          {Frame(80).B(2).B(1), Frame(80).B(0).B(1)},
          [] {
              EXPECT_TRUE(PLH::Get(2)->zombie);
              EXPECT_TRUE(Controll::stored_fog);
              EXPECT_EQ(engine::RenderSettings::fogMode, engine::FogMode::Linear);
          }},
-        {"assist escapes the name", [] { PLH::Get(2)->playername = "<color=red>x</color>"; },
+        {"assist escapes the name",
+         [] { PLH::Get(2)->playername = "<color=red>x</color>"; },
          {Frame(55).B(2)},
          [] {
              const std::string shown = engine::RichText::Strip(HUDIndicator::fragmsg);
@@ -901,7 +927,8 @@ TEST_F(MatchMessages, SlotsIgnoreIdsOutsideTheTableAndAddingTwiceKeepsOneSetOfOb
             if (t->gameObject()->name.rfind(prefix, 0) == 0) ++n;
             for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
         };
-        for (GameObject* go : engine::SceneManager::GetActiveScene().GetRootGameObjects()) walk(go->transform());
+        for (GameObject* go : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            walk(go->transform());
         return n;
     };
     Step(1);
