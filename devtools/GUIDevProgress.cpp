@@ -43,8 +43,13 @@ void GUIDevProgress::LoadWeaponData(std::string_view prefix, std::string_view co
         Log::Add("error load weapon data " + std::string(codename));
         return;
     }
+    ReadWeaponData(*text);
+}
+
+void GUIDevProgress::ReadWeaponData(std::string_view text) {
+    ResetStatic();
     int count = 0;
-    for (const auto& line : WeaponText::SplitLines(*text)) {
+    for (const auto& line : WeaponText::SplitLines(text)) {
         const auto t = WeaponText::SplitTokens(line);
         // Shorter lines would name numbers that are not there.
         if (t.size() < kLevelTokens || t[0] != "content") continue;

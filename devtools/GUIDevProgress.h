@@ -21,6 +21,8 @@ public:
 
     // Replaces the table with the levels of prefix + "_" + codename; a missing file empties it.
     static void LoadWeaponData(std::string_view prefix, std::string_view codename);
+    // Replaces the table with the levels of a progress text.
+    static void ReadWeaponData(std::string_view text);
     // Writes the table to "Res/pdata/" + prefix + "_" + codename + ".txt" under the working
     // directory; false when the file cannot be written.
     bool SaveWeaponData(std::string_view prefix, std::string_view codename) const;

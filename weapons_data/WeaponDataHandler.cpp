@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/Anim.h"
 #include "core/BaseItemInfo.h"
@@ -103,27 +104,6 @@ int ItemIdByCode(std::string_view code) {
     for (const auto& it : Items::iteminfo)
         if (it && it->codename == code) return it->id;
     return -1;
-}
-
-// Sound routines hold their targets weakly: a target gone before its clip arrives gets nothing.
-template <typename T>
-Routine FireSoundRoutine(std::weak_ptr<T> target, std::string codename, std::string codenames) {
-    auto first = WeaponDataHandler::LoadClipAsync(codename);
-    co_await WaitUntil([first] { return first->isDone; });
-    {
-        auto t = target.lock();
-        if (!t) co_return;
-        t->sFire = first->asset;
-    }
-    auto second = WeaponDataHandler::LoadClipAsync(codenames);
-    co_await WaitUntil([second] { return second->isDone; });
-    if (auto t = target.lock()) t->sFireS = second->asset;
-}
-
-Routine AnimSoundRoutine(std::weak_ptr<GameClass::AnimSound> target, std::string animname) {
-    auto req = WeaponDataHandler::LoadClipAsync(animname);
-    co_await WaitUntil([req] { return req->isDone; });
-    if (auto t = target.lock()) t->s = req->asset;
 }
 
 }  // namespace
@@ -396,19 +376,4 @@ void WeaponDataHandler::ApplyMainData(GameClass::WeaponObject& w, const std::str
         w.alhand_rot = p.alhand_rot;
         w.weapon_scl = p.weapon_scl;
     }
-}
-
-void WeaponDataHandler::LoadAnimSoundAsync(const std::shared_ptr<GameClass::AnimSound>& animSound,
-                                           const std::string& animname) {
-    StartCoroutine(AnimSoundRoutine(animSound, animname));
-}
-
-void WeaponDataHandler::LoadFireSoundAsync(const std::shared_ptr<GameClass::PlayerWeaponObject>& w,
-                                           const std::string& codename, const std::string& codenames) {
-    StartCoroutine(FireSoundRoutine<GameClass::PlayerWeaponObject>(w, codename, codenames));
-}
-
-void WeaponDataHandler::LoadFireSoundAsync(const std::shared_ptr<GameClass::WeaponObject>& w,
-                                           const std::string& codename, const std::string& codenames) {
-    StartCoroutine(FireSoundRoutine<GameClass::WeaponObject>(w, codename, codenames));
 }

@@ -101,6 +101,23 @@ public:
     void LoadFireSoundAsync(const std::shared_ptr<GameClass::WeaponObject>& w, const std::string& codename,
                             const std::string& codenames);
 
+    // Stores a loaded clip into step 0 or 1 of a target (sFire, sFireS; an animation sound has
+    // only step 0); false when the target is gone.
+    using ClipStore = std::function<bool(int step, const std::shared_ptr<engine::AudioClip>& clip)>;
+
+    // Polls the pending sound loads once a frame.
+    void Update() override;
+
 private:
+    // One sound routine: its clip paths in order, the step it waits on and that step's request.
+    struct SoundLoad {
+        ClipStore store;
+        std::vector<std::string> paths;
+        size_t step = 0;
+        std::shared_ptr<ClipRequest> request;
+    };
+    std::vector<SoundLoad> m_SoundLoads;
+
+    void StartSoundLoad(ClipStore store, std::vector<std::string> paths);
     void AddMainData(const std::string& name, std::shared_ptr<WDataIO> record);
 };
