@@ -13,6 +13,7 @@
 #include "engine/io/Debug.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Settings.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
@@ -94,6 +95,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     CanvasSystem::Install(*this);
     GUIPass::Install(*this);
     Animator::Install(*this);
+    nav::NavSystem::Install(*this);
 }
 
 Engine::~Engine() {
@@ -149,6 +151,7 @@ void Engine::Frame() {
     w.RunStarts();
     while (Time::BeginFixedStep()) {
         w.ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        RunHooks(FramePhase::Motors);
         RunHooks(FramePhase::Physics);
         Time::EndFixedStep();
     }

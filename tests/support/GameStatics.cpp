@@ -37,7 +37,6 @@
 #include "match/CamChanger.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
-#include "match/NavUtil.h"
 #include "match/PLH.h"
 #include "match/SV.h"
 #include "menus/GUIChangeName.h"
@@ -121,7 +120,6 @@ void ResetSingleValues() {
     CMapEnt::entindex = 0;
     GUIRating::gexp.fill(0);
     MapAdvertSet::lines.clear();
-    NavUtil::generated = 0;
     PrefabGen::theme = 0;
     VoxelMultList::rlist.clear();
     Tex2DCache::Clear();
