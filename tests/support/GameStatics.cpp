@@ -8,6 +8,7 @@
 #include "core/Console.h"
 #include "core/DataPack.h"
 #include "core/EngineSettings.h"
+#include "core/GUIDevWeapon.h"
 #include "core/GUIM.h"
 #include "core/Game.h"
 #include "core/Items.h"
@@ -17,6 +18,7 @@
 #include "core/TEX.h"
 #include "core/Tex2DCache.h"
 #include "core/UIManager.h"
+#include "devtools/GUIDevProgress.h"
 #include "devtools/GUIDevWeaponAnimator.h"
 #include "engine/sdk/PlatformSignIn.h"
 #include "engine/time/Time.h"
@@ -194,6 +196,8 @@ void ResetGameStatics() {
     AttributionTracker::ResetStatic();
     // devtools
     GUIDevWeaponAnimator::ResetStatic();
+    GUIDevProgress::ResetStatic();
+    GUIDevWeapon::ResetStatic();
 }
 
 }  // namespace testsupport
