@@ -9,6 +9,7 @@
 #include "core/Console.h"
 #include "core/DataPack.h"
 #include "core/EngineSettings.h"
+#include "core/GUIDevWeapon.h"
 #include "core/GUIM.h"
 #include "core/Game.h"
 #include "core/Items.h"
@@ -18,6 +19,7 @@
 #include "core/TEX.h"
 #include "core/Tex2DCache.h"
 #include "core/UIManager.h"
+#include "devtools/GUIDevProgress.h"
 #include "devtools/GUIDevWeaponAnimator.h"
 #include "engine/sdk/PlatformSignIn.h"
 #include "engine/time/Time.h"
@@ -202,6 +204,8 @@ void ResetGameStatics() {
     AttributionTracker::ResetStatic();
     // devtools
     GUIDevWeaponAnimator::ResetStatic();
+    GUIDevProgress::ResetStatic();
+    GUIDevWeapon::ResetStatic();
 }
 
 }  // namespace testsupport
