@@ -19,6 +19,7 @@ bool Controll::active = false;
 float Controll::fov = 50.0f;
 engine::Vector3 Controll::spawnpos;
 float Controll::spawnrot = 0.0f;
+engine::Ref<engine::GameObject> Controll::goCamera;
 
 void Controll::ResetStatic() {
     voxelplayer = false;
@@ -33,6 +34,7 @@ void Controll::ResetStatic() {
     fov = 50.0f;
     spawnpos = engine::Vector3();
     spawnrot = 0.0f;
+    goCamera = nullptr;
 }
 
 // The controller objects, the camera switch and the character come with the match code.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/math/Vector3.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 
 class Controll {
 public:
@@ -37,6 +39,8 @@ public:
     // The last spawn point and its yaw (degrees).
     static engine::Vector3 spawnpos;
     static float spawnrot;
+    // The local player's camera object; none outside a match.
+    static engine::Ref<engine::GameObject> goCamera;
 
     // Switches the local controls on or off.
     static void SetActive(bool val);
