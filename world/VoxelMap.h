@@ -188,6 +188,8 @@ public:
     // Re-meshes one chunk whatever its dirty flag (left as it is); ignores coordinates outside the
     // grid and empty cells.
     static void RenderBlockNear(int cx, int cy, int cz);
+    // Whether chunks of the world still wait for their mesh or collider.
+    static bool BuildsPending();
     // Destroys the objects of every chunk of the column (cx, all cy, cz).
     static void ClearChunksMeshes(int cx, int cz);
     // For every chunk of the column: shows it (making and meshing its object when it has none) or

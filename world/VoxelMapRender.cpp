@@ -287,6 +287,10 @@ void VoxelMap::Render(int x, int y, int z) {
     RenderCollider(*chunk);
 }
 
+bool VoxelMap::BuildsPending() {
+    return false;
+}
+
 // --- re-meshing after edits
 
 void VoxelMap::ReMesh(CChunk& chunk) {
