@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/physics/ColliderFields.h"
 #include "engine/physics/Shape.h"
 #include "engine/render/Mesh.h"
 #include "engine/resources/Asset.h"

@@ -6,6 +6,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentSet.h"
 
 namespace engine {
 
@@ -23,6 +24,12 @@ public:
     Canvas* rootCanvas() const;
     // The sorting order this canvas draws at: its own when root or overriding, else its parent's.
     int renderOrder() const;
+
+    // Every canvas there is, for the canvas system's walk.
+    static ComponentSet& All();
+
+private:
+    ComponentSet::Member m_member{All(), this};
 };
 
 class CanvasScaler : public Component {
