@@ -132,10 +132,12 @@ struct Client {
             Frame();
             frames.push_back(Micros(Clock::now() - t0));
         }
-        // The frame that takes the last colliders into the physics.
-        t0 = Clock::now();
-        Frame();
-        frames.push_back(Micros(Clock::now() - t0));
+        // The frames that take the last colliders into the physics (a frame may have no fixed step).
+        for (int i = 0; i < 2; ++i) {
+            t0 = Clock::now();
+            Frame();
+            frames.push_back(Micros(Clock::now() - t0));
+        }
         loaded = &file;
         return frames;
     }

@@ -132,6 +132,7 @@ void VoxelMap::Create(int x, int y, int z, std::string_view containerName, engin
                       static_cast<float>(BLOCK_SIZE_Z));
     m_NeedRenderDynamicGlass = false;
     m_NeedRenderStaticGlass = false;
+    DropRenderQueue();
     if (GlassSupport) CreateGlass();
 }
 
@@ -156,6 +157,7 @@ void VoxelMap::Clear() {
     DynamicGlassBlocks.clear();
 
     ReleaseEntities();
+    DropRenderQueue();
 }
 
 void VoxelMap::UnlinkChunk() {
