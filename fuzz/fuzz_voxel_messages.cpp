@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "fuzz/FuzzEngine.h"
 #include "net/Client.h"
+#include "net/MessageIds.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelPalette.h"
@@ -57,8 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size - 1 > 65531) return 0;
     Client* client = GameClient();
     FillWorld();
-    static constexpr uint8_t kIds[12] = {150, 150, 150, 150, 156, 156, 156, 156, 153, 154, 155, 151};
-    const uint8_t id = kIds[data[0] % 12];
+    using M = GameToClient;
+    static constexpr M kIds[12] = {M::ZChunk,      M::ZChunk,      M::ZChunk,           M::ZChunk,
+                                   M::Destruction, M::Destruction, M::Destruction,      M::Destruction,
+                                   M::AttackBlock, M::BuildBlock,  M::AttackBlockMulti, M::ZChunkFinish};
+    const auto id = static_cast<uint8_t>(kIds[data[0] % 12]);
     const int len = static_cast<int>(size - 1) + 4;
     std::vector<uint8_t> frame{Client::kMarker, id, static_cast<uint8_t>(len),
                                static_cast<uint8_t>(len >> 8)};

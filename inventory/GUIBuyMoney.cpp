@@ -1,5 +1,7 @@
 #include "inventory/GUIBuyMoney.h"
 
+#include "engine/ui/Text.h"
+
 Ref<engine::Text> GUIBuyMoney::tHardBuy;
 Ref<engine::Text> GUIBuyMoney::tSoftBuy;
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/EngineNames.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 class GUIBuyMoney : public Component {
 public:

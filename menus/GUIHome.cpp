@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Main.h"
 #include "engine/io/KeyStore.h"
+#include "engine/io/SystemInfo.h"
 #include "match/Controll.h"
 #include "menus/GUIPlay.h"
 #include "net/MasterClient.h"

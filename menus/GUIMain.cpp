@@ -5,6 +5,7 @@
 #include "core/DataUtil.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "engine/io/SystemInfo.h"
 #include "match/Controll.h"
 #include "menus/GUIHome.h"
 #include "net/Client.h"

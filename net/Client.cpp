@@ -18,6 +18,7 @@
 #include "menus/GUIOptions.h"
 #include "menus/GUIPlay.h"
 #include "net/DemoRec.h"
+#include "net/MessageIds.h"
 #include "net/NET.h"
 #include "social/FriendEchoClient.h"
 #include "world/Map.h"
@@ -154,209 +155,209 @@ void Client::OnRecvPacket() {
     if (DemoRec::active) DemoRec::AddPacket(cl->buffer, len);
     if (len < 2) return;
     NET::BEGIN_READ(cl->buffer, len, 4);
-    switch (cl->buffer[1]) {
-        case 0:
+    switch (static_cast<GameToClient>(cl->buffer[1])) {
+        case GameToClient::Auth:
             recv_auth();
             break;
-        case 1:
+        case GameToClient::Pos:
             recv_pos();
             break;
-        case 2:
+        case GameToClient::PlayerInfo:
             recv_playerinfo();
             // Each builds a player's avatar: one per frame, the frames behind it wait for the next.
             cl->SkipFrame();
             break;
-        case 3:
+        case GameToClient::Disconnect:
             recv_disconnect();
             break;
-        case 4:
+        case GameToClient::ChatMsg:
             recv_chatmsg();
             break;
-        case 6:
+        case GameToClient::Spawn:
             recv_spawn();
             break;
-        case 7:
+        case GameToClient::UpdateInfo:
             recv_updateinfo();
             cl->SkipFrame();
             break;
-        case 8:
+        case GameToClient::Attack:
             recv_attack();
             break;
-        case 9:
+        case GameToClient::Health:
             recv_health();
             break;
-        case 10:
+        case GameToClient::Kill:
             recv_kill();
             break;
-        case 12:
+        case GameToClient::Score:
             recv_score();
             break;
-        case 13:
+        case GameToClient::SelectSlot:
             recv_selectslot();
             break;
-        case 14:
+        case GameToClient::Reload:
             recv_reload();
             break;
-        case 15:
+        case GameToClient::SetAmmo:
             recv_setammo();
             break;
-        case 18:
+        case GameToClient::Protect:
             recv_protect();
             break;
-        case 19:
+        case GameToClient::ProtectHit:
             recv_protecthit();
             break;
-        case 20:
+        case GameToClient::TimeLeft:
             recv_timeleft();
             break;
-        case 21:
+        case GameToClient::PlayerStats:
             recv_playerstats();
             break;
-        case 22:
+        case GameToClient::PlayerStatsFull:
             recv_playerstatsfull();
             break;
-        case 23:
+        case GameToClient::PlayerStatsMoney:
             recv_playerstatsmoney();
             break;
-        case 24:
+        case GameToClient::BulletHole:
             recv_bullethole();
             break;
-        case 25:
+        case GameToClient::BuyZone:
             recv_buyzone();
             break;
-        case 26:
+        case GameToClient::AddWeapon:
             recv_addweapon();
             break;
-        case 27:
+        case GameToClient::ForceSelectWeapon:
             recv_forceselectweapon();
             break;
-        case 29:
+        case GameToClient::DamageCount:
             recv_damagecount();
             break;
-        case 32:
+        case GameToClient::EntRemove:
             recv_entremove();
             break;
-        case 33:
+        case GameToClient::EntDynamic:
             recv_entdynamic();
             break;
-        case 35:
+        case GameToClient::BotAi:
             recv_botai();
             break;
-        case 42:
+        case GameToClient::EntDynamicData:
             recv_entdynamicdata();
             break;
-        case 43:
+        case GameToClient::BuyTime:
             recv_buytime();
             break;
-        case 45:
+        case GameToClient::RoundInfo:
             recv_roundinfo();
             break;
-        case 46:
+        case GameToClient::Money:
             recv_money();
             break;
-        case 47:
+        case GameToClient::EntBomb:
             recv_entbomb();
             break;
-        case 48:
+        case GameToClient::EntBreakable:
             recv_entbreakable();
             break;
-        case 49:
+        case GameToClient::GibBreakable:
             recv_gibbreakable();
             break;
-        case 50:
+        case GameToClient::Spectator:
             recv_spectator();
             break;
-        case 51:
+        case GameToClient::Defuse:
             recv_defuse();
             break;
-        case 52:
+        case GameToClient::BombFound:
             recv_bombfound();
             break;
-        case 53:
+        case GameToClient::ClearWeapon:
             recv_clearweapon();
             break;
-        case 54:
+        case GameToClient::SilentKill:
             recv_silentkill();
             break;
-        case 55:
+        case GameToClient::Assist:
             recv_assist();
             break;
-        case 63:
+        case GameToClient::KillBadge:
             recv_killbadge();
             break;
-        case 64:
+        case GameToClient::GgList:
             recv_gglist();
             break;
-        case 65:
+        case GameToClient::GgCount:
             recv_ggcount();
             break;
-        case 66:
+        case GameToClient::Theme:
             recv_theme();
             break;
-        case 67:
+        case GameToClient::Warmup:
             recv_warmup();
             break;
-        case 69:
+        case GameToClient::EntPowerup:
             recv_entpowerup();
             break;
-        case 70:
+        case GameToClient::ScoreBig:
             recv_scorebig();
             break;
-        case 71:
+        case GameToClient::ClearWeaponClient:
             recv_clearweaponclient();
             break;
-        case 73:
+        case GameToClient::Advert:
             recv_advert();
             break;
-        case 74:
+        case GameToClient::PrefSetString:
             recv_74();
             break;
-        case 75:
+        case GameToClient::PrefGetString:
             recv_75();
             break;
-        case 76:
+        case GameToClient::PrefSetInt:
             recv_76();
             break;
-        case 77:
+        case GameToClient::PrefGetInt:
             recv_77();
             break;
-        case 80:
+        case GameToClient::SetZombie:
             recv_80();
             break;
-        case 16:
+        case GameToClient::Drop:
             recv_drop();
             break;
-        case 17:
+        case GameToClient::GameEnd:
             recv_gameend();
             break;
-        case 56:
+        case GameToClient::DropMsg:
             recv_dropmsg();
             break;
-        case 150:
+        case GameToClient::ZChunk:
             recv_zchunk();
             break;
-        case 151:
+        case GameToClient::ZChunkFinish:
             recv_zchunk_finish();
             break;
-        case 152:
+        case GameToClient::MapInfo:
             recv_mapinfo();
             break;
-        case 153:
+        case GameToClient::AttackBlock:
             recv_attackblock();
             break;
-        case 154:
+        case GameToClient::BuildBlock:
             recv_buildblock();
             break;
-        case 155:
+        case GameToClient::AttackBlockMulti:
             recv_attackblockmulti();
             break;
-        case 156:
+        case GameToClient::Destruction:
             recv_destruction();
             break;
-        case 157:
+        case GameToClient::UiPowerup:
             recv_uipowerup();
             break;
-        case 158:
+        case GameToClient::HastePhase:
             recv_hastephase();
             break;
         default:

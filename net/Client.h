@@ -5,8 +5,8 @@
 // the offline local server nothing goes to the network. Every message the client sends is one
 // `send_` method (ClientSenders.cpp). A scene component on the Core root; main thread only.
 //
-// Messages 2 and 7 each build a player's avatar: the dispatch paces them to one per frame, whatever
-// their handlers do, so that a burst of joining players never stalls one frame.
+// PlayerInfo and UpdateInfo each build a player's avatar: the dispatch paces them to one per frame,
+// whatever their handlers do, so that a burst of joining players never stalls one frame.
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@
 
 #include "core/EngineNames.h"
 #include "net/BaseClient.h"
+#include "net/MessageIds.h"
 
 namespace GameClass {
 class HitData;
@@ -31,7 +32,7 @@ class Client : public Component {
 public:
     static constexpr uint8_t kMarker = 245;
     static constexpr int kDefaultPort = 50000;
-    static constexpr uint8_t kPingId = 101;
+    static constexpr uint8_t kPingId = static_cast<uint8_t>(GameToServer::PingThink);
     static constexpr float kPingInterval = 1.0f;
     static constexpr float kKeepAliveInterval = 5.0f;
     static constexpr int kMaxChatCodePoints = 128;
@@ -150,7 +151,7 @@ public:
     void recv_hastephase();
     // One falling debris piece from the mesh the mesh builder holds; nothing for an empty mesh.
     void CreateDestr(Vector3 position, float lifetime, float tx, float ty, float tz, int blockcount);
-    // Largest world message 152 may create, in 16-block units.
+    // Largest world a MapInfo message may create, in 16-block units.
     static constexpr int kMaxMapUnitsXZ = 256;
     static constexpr int kMaxMapUnitsY = 8;
     // A debris mesh is cut once it holds more vertices than this.
@@ -202,7 +203,7 @@ public:
 
 private:
     void Send();
-    // Messages 33 and 42; 42 carries the dropped weapon's extra data.
+    // EntDynamic and EntDynamicData; the latter carries the dropped weapon's extra data.
     void ReadEntDynamic(bool withdata);
     void Subscribe(BaseClient& c);
 };

@@ -1,7 +1,7 @@
 // Every message the game client sends: one frame built in the codec's send buffer and handed to the
 // game transport, which sends nothing while it is not active (offline play, after a drop). During
-// demo playback nothing is sent either. The loadout messages 58, 59 and 41 go out at most once per
-// connection: their marks live in the inventory records and Connect clears them.
+// demo playback nothing is sent either. The loadout messages (ItemData, WeaponData, WeaponConfig) go
+// out at most once per connection: their marks live in the inventory records and Connect clears them.
 #include <algorithm>
 
 #include "core/BaseItemInfo.h"
@@ -10,11 +10,13 @@
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "core/ServerData.h"
+#include "engine/io/SystemInfo.h"
 #include "inventory/GUIInv.h"
 #include "match/Controll.h"
 #include "menus/GUIMain.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
+#include "net/MessageIds.h"
 #include "net/NET.h"
 
 namespace {
@@ -45,7 +47,7 @@ std::string_view Client::CutCodePoints(std::string_view text, int count) {
 }
 
 void Client::send_get() {
-    NET::BEGIN_WRITE(kMarker, 0);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Get);
     NET::WRITE_LONG(0);
     NET::WRITE_LONG(Main::gid);
     NET::WRITE_STRING(Main::playername);
@@ -55,7 +57,7 @@ void Client::send_get() {
 }
 
 void Client::send_startserver(const GameClass::PacketStartServer& p) {
-    NET::BEGIN_WRITE(kMarker, 60);
+    NET::BEGIN_WRITE(kMarker, GameToServer::StartServer);
     NET::WRITE_LONG(Main::gid);
     NET::WRITE_BYTE(p.gamemode0);
     NET::WRITE_STRING(p.mapname0);
@@ -71,18 +73,18 @@ void Client::send_startserver(const GameClass::PacketStartServer& p) {
 }
 
 void Client::send_password(const GameClass::PacketPassword& p) {
-    NET::BEGIN_WRITE(kMarker, 61);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Password);
     NET::WRITE_STRING(p.md5);
     Send();
 }
 
 void Client::send_ping() {
-    NET::BEGIN_WRITE(kMarker, 40);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Ping);
     Send();
 }
 
 void Client::send_pos(Vector3 pos, float pitch, float yaw, int bits) {
-    NET::BEGIN_WRITE(kMarker, 1);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Pos);
     WriteVector(pos);
     NET::WRITE_FLOAT(pitch);
     NET::WRITE_FLOAT(yaw);
@@ -91,25 +93,25 @@ void Client::send_pos(Vector3 pos, float pitch, float yaw, int bits) {
 }
 
 void Client::send_chatmsg(int teamflag, std::string_view text) {
-    NET::BEGIN_WRITE(kMarker, 4);
+    NET::BEGIN_WRITE(kMarker, GameToServer::ChatMsg);
     NET::WRITE_BYTE(teamflag);
     NET::WRITE_STRING(CutCodePoints(text, kMaxChatCodePoints));
     Send();
 }
 
 void Client::send_selectteam(int team) {
-    NET::BEGIN_WRITE(kMarker, 5);
+    NET::BEGIN_WRITE(kMarker, GameToServer::SelectTeam);
     NET::WRITE_BYTE(team);
     Send();
 }
 
 void Client::send_spawn() {
-    NET::BEGIN_WRITE(kMarker, 6);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Spawn);
     Send();
 }
 
 void Client::send_attack(std::span<const GameClass::HitData> hits) {
-    NET::BEGIN_WRITE(kMarker, 8);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Attack);
     for (const auto& h : hits) {
         NET::WRITE_BYTE(h.id);
         NET::WRITE_BYTE(h.hb);
@@ -118,31 +120,31 @@ void Client::send_attack(std::span<const GameClass::HitData> hits) {
 }
 
 void Client::send_command(std::string_view command) {
-    NET::BEGIN_WRITE(kMarker, 11);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Command);
     NET::WRITE_STRING(command);
     Send();
 }
 
 void Client::send_selectslot(int slot) {
-    NET::BEGIN_WRITE(kMarker, 13);
+    NET::BEGIN_WRITE(kMarker, GameToServer::SelectSlot);
     NET::WRITE_BYTE(slot);
     Send();
 }
 
 void Client::send_reload() {
-    NET::BEGIN_WRITE(kMarker, 14);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Reload);
     Send();
 }
 
 void Client::send_bullethole(Vector3 pos, Vector3 normal) {
-    NET::BEGIN_WRITE(kMarker, 24);
+    NET::BEGIN_WRITE(kMarker, GameToServer::BulletHole);
     WriteVector(pos);
     WriteVector(normal);
     Send();
 }
 
 void Client::send_buy(int primary, int secondary, int melee, int grenade, int armour) {
-    NET::BEGIN_WRITE(kMarker, 28);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Buy);
     NET::WRITE_BYTE(primary);
     NET::WRITE_BYTE(secondary);
     NET::WRITE_BYTE(melee);
@@ -154,7 +156,7 @@ void Client::send_buy(int primary, int secondary, int melee, int grenade, int ar
 }
 
 void Client::send_dropitem(float rx, float ry, Vector3 pos, Vector3 velocity) {
-    NET::BEGIN_WRITE(kMarker, 30);
+    NET::BEGIN_WRITE(kMarker, GameToServer::DropItem);
     NET::WRITE_BYTE(0);
     NET::WRITE_FLOAT(rx);
     NET::WRITE_FLOAT(ry);
@@ -164,7 +166,7 @@ void Client::send_dropitem(float rx, float ry, Vector3 pos, Vector3 velocity) {
 }
 
 void Client::send_botpos(int bot, Vector3 pos, float yaw, int bits) {
-    NET::BEGIN_WRITE(kMarker, 36);
+    NET::BEGIN_WRITE(kMarker, GameToServer::BotPos);
     NET::WRITE_BYTE(bot);
     WriteVector(pos);
     NET::WRITE_FLOAT(yaw);
@@ -173,13 +175,13 @@ void Client::send_botpos(int bot, Vector3 pos, float yaw, int bits) {
 }
 
 void Client::send_pickupitem(int uid) {
-    NET::BEGIN_WRITE(kMarker, 37);
+    NET::BEGIN_WRITE(kMarker, GameToServer::PickupItem);
     NET::WRITE_LONG(uid);
     Send();
 }
 
 void Client::send_explode(int uid, Vector3 pos, std::span<const int> players) {
-    NET::BEGIN_WRITE(kMarker, 38);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Explode);
     NET::WRITE_LONG(uid);
     WriteVector(pos);
     for (int p : players) NET::WRITE_BYTE(p);
@@ -187,7 +189,7 @@ void Client::send_explode(int uid, Vector3 pos, std::span<const int> players) {
 }
 
 void Client::send_grenade(float rx, float ry, Vector3 pos) {
-    NET::BEGIN_WRITE(kMarker, 39);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Grenade);
     NET::WRITE_FLOAT(rx);
     NET::WRITE_FLOAT(ry);
     WriteVector(pos);
@@ -202,7 +204,7 @@ static int CatalogueId(const GameClass::InvItem& item) {
 void Client::send_weaponconfig(GameClass::InvItem* item) {
     if (!item || !item->attcfg || item->attcfg->gamesend) return;
     item->attcfg->gamesend = true;
-    NET::BEGIN_WRITE(kMarker, 41);
+    NET::BEGIN_WRITE(kMarker, GameToServer::WeaponConfig);
     NET::WRITE_BYTE(CatalogueId(*item));
     for (int id : item->attcfg->aid) NET::WRITE_BYTE(id);
     NET::WRITE_STRING(item->attcfg->sign);
@@ -211,33 +213,33 @@ void Client::send_weaponconfig(GameClass::InvItem* item) {
 
 void Client::send_botattack(int bot) {
     if (Controll::localid < 0) return;
-    NET::BEGIN_WRITE(kMarker, 44);
+    NET::BEGIN_WRITE(kMarker, GameToServer::BotAttack);
     NET::WRITE_BYTE(bot);
     NET::WRITE_BYTE(Controll::localid);
     Send();
 }
 
 void Client::send_entbomb(int uid) {
-    NET::BEGIN_WRITE(kMarker, 47);
+    NET::BEGIN_WRITE(kMarker, GameToServer::EntBomb);
     NET::WRITE_LONG(uid);
     Send();
 }
 
 void Client::send_breakable(int index) {
-    NET::BEGIN_WRITE(kMarker, 48);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Breakable);
     NET::WRITE_SHORT(index);
     Send();
 }
 
 void Client::send_bombfound() {
-    NET::BEGIN_WRITE(kMarker, 52);
+    NET::BEGIN_WRITE(kMarker, GameToServer::BombFound);
     NET::WRITE_BYTE(1);
     Send();
 }
 
 void Client::send_extradata() {
     const std::string gid = std::to_string(Main::gid);
-    NET::BEGIN_WRITE(kMarker, 57);
+    NET::BEGIN_WRITE(kMarker, GameToServer::ExtraData);
     NET::WRITE_BYTE(Main::prime);
     NET::WRITE_BYTE(Prefs::GetInt("qvx_inv_playerskin_team0_" + gid, 0));
     NET::WRITE_BYTE(Prefs::GetInt("qvx_inv_playerskin_team1_" + gid, 1));
@@ -247,7 +249,7 @@ void Client::send_extradata() {
 void Client::send_itemdata(GameClass::InvItem* item) {
     if (!item || item->gamesend) return;
     item->gamesend = true;
-    NET::BEGIN_WRITE(kMarker, 58);
+    NET::BEGIN_WRITE(kMarker, GameToServer::ItemData);
     NET::WRITE_LONG(item->uid);
     NET::WRITE_BYTE(item->cat);
     NET::WRITE_BYTE(item->id);
@@ -258,14 +260,14 @@ void Client::send_itemdata(GameClass::InvItem* item) {
 void Client::send_weapondata(GameClass::InvItem* item) {
     if (!item || !item->skincfg || item->skincfg->gamesend || item->skincfg->skinid == 0) return;
     item->skincfg->gamesend = true;
-    NET::BEGIN_WRITE(kMarker, 59);
+    NET::BEGIN_WRITE(kMarker, GameToServer::WeaponData);
     NET::WRITE_BYTE(CatalogueId(*item));
     NET::WRITE_BYTE(item->skincfg->skinid);
     Send();
 }
 
 void Client::send_attackv2(std::span<const GameClass::HitData> hits, Vector3 origin) {
-    NET::BEGIN_WRITE(kMarker, 62);
+    NET::BEGIN_WRITE(kMarker, GameToServer::AttackV2);
     if (!hits.empty()) {
         // Game time in whole milliseconds; a time beyond the 32-bit range is held at its end.
         const double ms = std::clamp(static_cast<double>(Time::time()) * 1000.0, 0.0, 4294967295.0);
@@ -281,7 +283,7 @@ void Client::send_attackv2(std::span<const GameClass::HitData> hits, Vector3 ori
 }
 
 void Client::send_clientinfo() {
-    NET::BEGIN_WRITE(kMarker, 72);
+    NET::BEGIN_WRITE(kMarker, GameToServer::ClientInfo);
     NET::WRITE_LONG(DataUtil::GetBundleId());
     NET::WRITE_LONG(SystemInfo::graphicsMemorySize());
     NET::WRITE_LONG(SystemInfo::systemMemorySize());
@@ -291,28 +293,28 @@ void Client::send_clientinfo() {
 }
 
 void Client::send_75(std::string_view key, std::string_view text) {
-    NET::BEGIN_WRITE(kMarker, 75);
+    NET::BEGIN_WRITE(kMarker, GameToServer::PrefString);
     NET::WRITE_STRING(key);
     NET::WRITE_STRING(text);
     Send();
 }
 
 void Client::send_77(std::string_view key, int value) {
-    NET::BEGIN_WRITE(kMarker, 77);
+    NET::BEGIN_WRITE(kMarker, GameToServer::PrefInt);
     NET::WRITE_STRING(key);
     NET::WRITE_LONG(value);
     Send();
 }
 
 void Client::send_78() {
-    NET::BEGIN_WRITE(kMarker, 78);
+    NET::BEGIN_WRITE(kMarker, GameToServer::Wp);
     for (int level : GUIInv::wp) NET::WRITE_BYTE(level);
     NET::WRITE_STRING(GUIInv::wpkey);
     Send();
 }
 
 void Client::send_attackblock(int x, int y, int z) {
-    NET::BEGIN_WRITE(kMarker, 153);
+    NET::BEGIN_WRITE(kMarker, GameToServer::AttackBlock);
     NET::WRITE_SHORT(x);
     NET::WRITE_SHORT(y);
     NET::WRITE_SHORT(z);
@@ -320,7 +322,7 @@ void Client::send_attackblock(int x, int y, int z) {
 }
 
 void Client::send_buildblock(int x, int y, int z) {
-    NET::BEGIN_WRITE(kMarker, 154);
+    NET::BEGIN_WRITE(kMarker, GameToServer::BuildBlock);
     NET::WRITE_SHORT(x);
     NET::WRITE_SHORT(y);
     NET::WRITE_SHORT(z);
@@ -328,13 +330,13 @@ void Client::send_buildblock(int x, int y, int z) {
 }
 
 void Client::send_selectweapon(const std::array<int, 5>& ids) {
-    NET::BEGIN_WRITE(kMarker, 159);
+    NET::BEGIN_WRITE(kMarker, GameToServer::SelectWeapon);
     for (int id : ids) NET::WRITE_BYTE(id);
     Send();
 }
 
 void Client::send_falldmg(int damage) {
-    NET::BEGIN_WRITE(kMarker, 160);
+    NET::BEGIN_WRITE(kMarker, GameToServer::FallDmg);
     NET::WRITE_BYTE(1);
     NET::WRITE_BYTE(std::clamp(damage, 1, 200));
     Send();

@@ -19,6 +19,7 @@
 #include "menus/GUIMain.h"
 #include "net/BaseClient.h"
 #include "net/Client.h"
+#include "net/MessageIds.h"
 #include "net/NET.h"
 
 namespace fs = std::filesystem;
@@ -37,8 +38,8 @@ namespace {
 
 constexpr int kHeaderSize = 4;
 constexpr int kFilePrefix = 5;  // byte 0 and a 32-bit 0 before the gzip stream
-constexpr int kPrefTextId = 74;
-constexpr int kPrefIntId = 76;
+constexpr int kPrefTextId = static_cast<int>(GameToClient::PrefSetString);
+constexpr int kPrefIntId = static_cast<int>(GameToClient::PrefSetInt);
 
 bool g_initialized = false;
 size_t g_recordedBytes = 0;  // the file bytes of the running recording (each frame and its time)

@@ -12,7 +12,8 @@
 // demo can always be loaded again; loading refuses files and streams beyond the same bounds and
 // never copies past the data it has. Names given to PlayDemo are plain file names inside "Demos".
 // Existing demo files are never replaced: a second recording ending in the same second gets "_1",
-// "_2", ... before the extension. Preference writes of the server (74, 76) are not replayed.
+// "_2", ... before the extension. The server's preference writes (GameToClient::PrefSetString and
+// PrefSetInt) are not replayed.
 #pragma once
 
 #include <cstddef>

@@ -14,6 +14,7 @@
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
 #include "menus/GUIPlay.h"
+#include "net/MessageIds.h"
 #include "net/NET.h"
 
 MasterClient* MasterClient::cs = nullptr;
@@ -111,15 +112,16 @@ void MasterClient::Connect() {
 
 void MasterClient::AcceptConnect() {
     if (cl && cl->Active) {
+        // The screen log's words, with the address, so one event reads the same in both logs.
         Log::Add("MCL connected OK");
-        Debug::Logf("master: connected to {}:{}", cl->IP, cl->PORT);
+        Debug::Logf("master: MCL connected OK ({}:{})", cl->IP, cl->PORT);
         Status(0, "NET_OK");
         tcheck = Time::time() + kCheckTimeout;
         send_check(DataUtil::GetBundleId());
         return;
     }
     Log::Add("MCL not connected");
-    if (cl) Debug::Logf("master: cannot connect to {}:{}", cl->IP, cl->PORT);
+    if (cl) Debug::Logf("master: MCL not connected ({}:{})", cl->IP, cl->PORT);
     GUIMain::auth = -1;
     Status(2, "NET_NOT_CONNECTED");
     Log::Add("> TRY RECONNECT");
@@ -167,13 +169,13 @@ void MasterClient::Send() {
 }
 
 void MasterClient::send_check(int build) {
-    NET::BEGIN_WRITE(kMarker, 100);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Check);
     NET::WRITE_LONG(build);
     Send();
 }
 
 void MasterClient::send_auth() {
-    NET::BEGIN_WRITE(kMarker, 0);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Auth);
     NET::WRITE_STRING(Main::gameid);
     NET::WRITE_STRING(Main::gamekey);
     NET::WRITE_LONG(0);
@@ -182,7 +184,7 @@ void MasterClient::send_auth() {
 }
 
 void MasterClient::send_auth2() {
-    NET::BEGIN_WRITE(kMarker, 6);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Auth2);
     NET::WRITE_STRING(Main::gameid);
     NET::WRITE_STRING(Main::gamekey);
     NET::WRITE_LONG(0);
@@ -191,14 +193,14 @@ void MasterClient::send_auth2() {
 }
 
 void MasterClient::send_authgoogle(std::string_view part1, std::string_view part2) {
-    NET::BEGIN_WRITE(kMarker, 202);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::AuthGoogle);
     NET::WRITE_STRING(part1);
     NET::WRITE_STRING(part2);
     Send();
 }
 
 void MasterClient::send_authapple(std::string_view part1, std::string_view part2, std::string_view userid) {
-    NET::BEGIN_WRITE(kMarker, 205);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::AuthApple);
     NET::WRITE_STRING(part1);
     NET::WRITE_STRING(part2);
     NET::WRITE_STRING(userid);
@@ -206,114 +208,114 @@ void MasterClient::send_authapple(std::string_view part1, std::string_view part2
 }
 
 void MasterClient::send_ping() {
-    NET::BEGIN_WRITE(kMarker, 101);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Ping);
     Send();
 }
 
 void MasterClient::send_command(std::string_view text) {
-    NET::BEGIN_WRITE(kMarker, 9);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Command);
     NET::WRITE_STRING(text);
     Send();
 }
 
 void MasterClient::send_fullstats() {
-    NET::BEGIN_WRITE(kMarker, 16);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::FullStats);
     Send();
 }
 
 void MasterClient::send_money() {
-    NET::BEGIN_WRITE(kMarker, 7);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Money);
     Send();
 }
 
 void MasterClient::send_items() {
-    NET::BEGIN_WRITE(kMarker, 14);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Items);
     NET::WRITE_BYTE(255);
     Send();
 }
 
 void MasterClient::send_regions(int version) {
-    NET::BEGIN_WRITE(kMarker, 35);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Regions);
     NET::WRITE_LONG(version);
     Send();
 }
 
 void MasterClient::send_devicecheck(int build, std::string_view model) {
-    NET::BEGIN_WRITE(kMarker, 34);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::DeviceCheck);
     NET::WRITE_LONG(build);
     NET::WRITE_STRING(model);
     Send();
 }
 
 void MasterClient::send_name(std::string_view name) {
-    NET::BEGIN_WRITE(kMarker, 2);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Name);
     NET::WRITE_STRING(name);
     Send();
 }
 
 void MasterClient::send_wp() {
-    NET::BEGIN_WRITE(kMarker, 10);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Wp);
     Send();
 }
 
 void MasterClient::send_buywp(int item, int level) {
-    NET::BEGIN_WRITE(kMarker, 11);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::BuyWp);
     NET::WRITE_BYTE(item);
     NET::WRITE_BYTE(level);
     Send();
 }
 
 void MasterClient::send_softbonus() {
-    NET::BEGIN_WRITE(kMarker, 12);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::SoftBonus);
     Send();
 }
 
 void MasterClient::send_hardtosoft(int amount) {
-    NET::BEGIN_WRITE(kMarker, 13);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::HardToSoft);
     NET::WRITE_LONG(amount);
     Send();
 }
 
 void MasterClient::send_shopitem(int category, int item) {
-    NET::BEGIN_WRITE(kMarker, 15);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::ShopItem);
     NET::WRITE_BYTE(category);
     NET::WRITE_BYTE(item);
     Send();
 }
 
 void MasterClient::send_gamemodestats(int mode) {
-    NET::BEGIN_WRITE(kMarker, 21);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::GameModeStats);
     NET::WRITE_BYTE(mode);
     Send();
 }
 
 void MasterClient::send_caseopen(int uid) {
-    NET::BEGIN_WRITE(kMarker, 22);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::CaseOpen);
     NET::WRITE_LONG(uid);
     Send();
 }
 
 void MasterClient::send_caseopenemu(int caseid) {
-    NET::BEGIN_WRITE(kMarker, 23);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::CaseOpenEmu);
     NET::WRITE_BYTE(caseid);
     Send();
 }
 
 void MasterClient::send_createserver(int region) {
-    NET::BEGIN_WRITE(kMarker, 25);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::CreateServer);
     NET::WRITE_BYTE(region);
     Send();
 }
 
 void MasterClient::send_itemsreward(int eventid, std::string_view key) {
-    NET::BEGIN_WRITE(kMarker, 32);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::ItemsReward);
     NET::WRITE_LONG(eventid);
     NET::WRITE_STRING(key);
     Send();
 }
 
 void MasterClient::send_craft(std::span<const int> uids) {
-    NET::BEGIN_WRITE(kMarker, 33);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Craft);
     // More uids than the send buffer holds would abandon the whole frame; the rest are left out.
     constexpr size_t kMaxUids = (NET::SENDBUFFER_SIZE - 4) / 4;
     if (uids.size() > kMaxUids) {
@@ -326,14 +328,14 @@ void MasterClient::send_craft(std::span<const int> uids) {
 }
 
 void MasterClient::send_buywpgear(int item, int level) {
-    NET::BEGIN_WRITE(kMarker, 40);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::BuyWpGear);
     NET::WRITE_BYTE(item);
     NET::WRITE_BYTE(level);
     Send();
 }
 
 void MasterClient::send_listv3(int build, int f, int s, int region, bool primeonly) {
-    NET::BEGIN_WRITE(kMarker, 41);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::ListV3);
     NET::WRITE_LONG(build);
     NET::WRITE_BYTE(f);
     NET::WRITE_BYTE(s);
@@ -343,13 +345,13 @@ void MasterClient::send_listv3(int build, int f, int s, int region, bool primeon
 }
 
 void MasterClient::send_42(int request) {
-    NET::BEGIN_WRITE(kMarker, 42);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::Account);
     NET::WRITE_BYTE(request);
     Send();
 }
 
 void MasterClient::send_openpurchase(int where) {
-    NET::BEGIN_WRITE(kMarker, 99);
+    NET::BEGIN_WRITE(kMarker, MasterRequest::OpenPurchase);
     NET::WRITE_BYTE(where);
     Send();
 }
@@ -359,97 +361,97 @@ void MasterClient::send_openpurchase(int where) {
 void MasterClient::OnRecvPacket() {
     if (!cl || cl->len < 4) return;
     NET::BEGIN_READ(cl->buffer, cl->len, 4);
-    switch (cl->buffer[1]) {
-        case 0:
+    switch (static_cast<MasterAnswer>(cl->buffer[1])) {
+        case MasterAnswer::Auth:
             recv_auth();
             break;
-        case 1:
+        case MasterAnswer::List:
             recv_list();
             break;
-        case 2:
+        case MasterAnswer::Name:
             recv_name();
             break;
-        case 3:
+        case MasterAnswer::Stats:
             recv_stats();
             break;
-        case 7:
+        case MasterAnswer::Money:
             recv_money();
             break;
-        case 8:
+        case MasterAnswer::Notification:
             recv_notification();
             break;
-        case 10:
+        case MasterAnswer::Wp:
             recv_wp();
             break;
-        case 11:
+        case MasterAnswer::BuyWp:
             recv_buywp();
             break;
-        case 14:
+        case MasterAnswer::Items:
             recv_items();
             break;
-        case 15:
+        case MasterAnswer::ShopItem:
             recv_shopitem();
             break;
-        case 22:
+        case MasterAnswer::CaseOpen:
             recv_caseopen();
             break;
-        case 24:
+        case MasterAnswer::ListV2:
             recv_listv2();
             break;
-        case 25:
+        case MasterAnswer::CreateServer:
             recv_createserver();
             break;
-        case 26:
+        case MasterAnswer::DropMsg:
             recv_dropmsg();
             break;
-        case 27:
+        case MasterAnswer::Online:
             recv_online();
             break;
-        case 30:
+        case MasterAnswer::Stop:
             recv_30();
             break;
-        case 31:
+        case MasterAnswer::StatsGameModes:
             recv_statsgamemodes();
             break;
-        case 33:
+        case MasterAnswer::Craft:
             recv_craft();
             break;
-        case 34:
+        case MasterAnswer::DeviceCheck:
             recv_devicecheck();
             break;
-        case 35:
+        case MasterAnswer::Regions:
             recv_regions();
             break;
-        case 37:
+        case MasterAnswer::Event:
             recv_event();
             break;
-        case 39:
+        case MasterAnswer::Gear:
             recv_gear();
             break;
-        case 41:
+        case MasterAnswer::ListV3:
             recv_listv3();
             break;
-        case 42:
+        case MasterAnswer::Account:
             recv_42();
             break;
-        case 43:
+        case MasterAnswer::GameMode:
             recv_43();
             break;
-        case 99:
+        case MasterAnswer::OpenPurchase:
             recv_openpurchase();
             break;
-        case 100:
+        case MasterAnswer::Check:
             tcheck = 0.0f;
             send_auth();
             break;
-        case 111:
+        case MasterAnswer::Acmd:
             recv_acmd();
             break;
-        case 202:
+        case MasterAnswer::AuthGoogle:
             recv_authgoogle();
             break;
         default:
-            // The ping id 101 and unknown ids are ignored.
+            // The keep-alive's answer (MasterAnswer::Ping) and unknown ids are ignored.
             break;
     }
 }

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class NET {
 public:
@@ -44,6 +45,10 @@ public:
 
     // --- writing into the send buffer
     static void BEGIN_WRITE(uint8_t proto, uint8_t id);
+    // The same with a message id of one of the protocol enumerations (net/MessageIds.h).
+    template <typename Id>
+    requires std::is_enum_v<Id> && std::is_same_v<std::underlying_type_t<Id>, uint8_t>
+    static void BEGIN_WRITE(uint8_t proto, Id id) { BEGIN_WRITE(proto, static_cast<uint8_t>(id)); }
     static void BEGIN_WRITE();           // a raw payload from byte 0, no header
     static void WRITE_BYTE(int value);   // the low 8 bits
     static void WRITE_SHORT(int value);  // the low 16 bits

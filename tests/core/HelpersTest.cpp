@@ -11,6 +11,10 @@
 #include "core/UIManager.h"
 #include "core/UiRectExtensions.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::Rect;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "engine/scene/SceneManager.h"
+#include "net/MessageIds.h"
 #include "tests/net/GameClientTestUtil.h"
 
 using gctest::Bytes;
@@ -333,8 +334,9 @@ TEST_F(GameClient, HostileServerFloodLeavesTheClientRunning) {
     Bytes flood;
     for (int i = 0; i < 10000; ++i) {
         int id = static_cast<int>(rng() % 256);
-        // 16 and 56 end the connection on purpose; the flood is to go on behind them.
-        if (id == 16 || id == 56) id = 255;
+        // These end the connection on purpose; the flood is to go on behind them.
+        const auto kind = static_cast<GameToClient>(id);
+        if (kind == GameToClient::Drop || kind == GameToClient::DropMsg) id = 255;
         Frame f(id);
         const int n = static_cast<int>(rng() % 300);
         for (int k = 0; k < n; ++k) f.B(static_cast<int>(rng()));
@@ -351,7 +353,8 @@ TEST_F(GameClient, HostileServerFloodLeavesTheClientRunning) {
     EXPECT_GT(DemoRec::plist.size(), 9000u);
     client->send_spawn();
     bool spawnSeen = false;
-    while (auto f = peer.ReceiveFrame(200)) spawnSeen = spawnSeen || (*f)[1] == 6;
+    while (auto f = peer.ReceiveFrame(200))
+        spawnSeen = spawnSeen || static_cast<GameToServer>((*f)[1]) == GameToServer::Spawn;
     EXPECT_TRUE(spawnSeen);
 }
 

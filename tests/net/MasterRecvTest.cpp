@@ -16,6 +16,7 @@
 #include "core/Lang.h"
 #include "core/Main.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/Text.h"
 #include "hud/HUD.h"
 #include "inventory/GUIBuyMoney.h"
 #include "inventory/GUICraftSkin.h"

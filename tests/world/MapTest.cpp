@@ -21,7 +21,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "hud/MatchScreens.h"
 #include "match/CFuncBreakable.h"
 #include "match/CamChanger.h"
