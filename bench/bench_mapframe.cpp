@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -152,6 +153,8 @@ struct Figures {
     double frame[2] = {0, 0};  // best median of a run of frames: small, large
     double loadTotal = 0, loadMax = 0;
     int loadFrames = 0;
+    double firstFrame = 0;
+    std::vector<double> longest;  // the longest frames of the load, longest first
     int chunks = 0;
 } g_figures;
 
@@ -203,6 +206,10 @@ void BM_Load(benchmark::State& state) {
             g_figures.loadTotal = total;
             g_figures.loadMax = worst;
             g_figures.loadFrames = static_cast<int>(frames.size());
+            g_figures.firstFrame = frames.front();
+            std::sort(frames.begin(), frames.end(), std::greater<>());
+            frames.resize(std::min<size_t>(frames.size(), 5));
+            g_figures.longest = frames;
         }
         g_figures.chunks = ChunkObjects();
     }
@@ -268,6 +275,9 @@ int main(int argc, char** argv) {
                 f.frame[1], f.chunks);
     std::printf("load of the large map: %.1f ms in %d frames, longest frame %.1f ms\n", f.loadTotal / 1000,
                 f.loadFrames, f.loadMax / 1000);
+    std::printf("load: first frame (file read and decoded) %.1f ms; longest frames", f.firstFrame / 1000);
+    for (double ms : f.longest) std::printf(" %.1f", ms / 1000);
+    std::printf(" ms\n");
     std::printf("large/small frame ratio: %.2f\n", f.frame[0] > 0 ? f.frame[1] / f.frame[0] : 0.0);
     std::printf("load max-frame/total ratio: %.3f\n", f.loadTotal > 0 ? f.loadMax / f.loadTotal : 0.0);
     std::printf("peak MB: %.0f\n", PeakMB());

@@ -29,7 +29,8 @@ Collider::ShapeKey MeshCollider::Key() const {
 
 std::unique_ptr<physics::Shape> MeshCollider::BuildShape(const Vector3& scale) const {
     if (!sharedMesh) return nullptr;
-    return convex ? physics::MakeConvex(*sharedMesh, scale) : physics::MakeMesh(*sharedMesh, scale);
+    if (convex) return physics::MakeConvex(*sharedMesh, scale);
+    return physics::MakeMesh(std::shared_ptr<const Mesh>(sharedMesh.value()), scale);
 }
 
 }  // namespace engine
