@@ -13,6 +13,7 @@
 #include "engine/net/Gzip.h"
 #include "engine/scene/GameObject.h"
 #include "fuzz/FuzzEngine.h"
+#include "fuzz/FuzzLoopback.h"
 #include "menus/GUIPlay.h"
 #include "net/BaseClient.h"
 #include "net/Client.h"

@@ -5,4 +5,9 @@
 Ref<engine::Text> GUIBuyMoney::tHardBuy;
 Ref<engine::Text> GUIBuyMoney::tSoftBuy;
 
+void GUIBuyMoney::ResetStatic() {
+    tHardBuy.reset();
+    tSoftBuy.reset();
+}
+
 static engine::ComponentType<GUIBuyMoney> kGUIBuyMoneyType("GUIBuyMoney");

@@ -6,6 +6,8 @@
 
 class GUIBuyMoney : public Component {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static Ref<engine::Text> tHardBuy;
     static Ref<engine::Text> tSoftBuy;
 };

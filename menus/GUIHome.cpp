@@ -19,6 +19,13 @@ bool GUIHome::stopauth = false;
 int GUIHome::playercount = -1;
 int GUIHome::client_hard = 0;
 
+void GUIHome::ResetStatic() {
+    cs = nullptr;
+    stopauth = false;
+    playercount = -1;
+    client_hard = 0;
+}
+
 static engine::ComponentType<GUIHome> kGUIHomeType("GUIHome");
 
 void GUIHome::Awake() {

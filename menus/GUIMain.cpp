@@ -20,6 +20,15 @@ int GUIMain::clientauth = 0;
 bool GUIMain::show = false;
 bool GUIMain::showingame = false;
 
+void GUIMain::ResetStatic() {
+    cs = nullptr;
+    goDLight.reset();
+    auth = 0;
+    clientauth = 0;
+    show = false;
+    showingame = false;
+}
+
 static engine::ComponentType<GUIMain> kGUIMainType("GUIMain");
 
 GUIMain::GUIMain() {

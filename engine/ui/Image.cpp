@@ -10,11 +10,19 @@ void Image::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
     Rect r = ScreenRect();
     Color c = detail::Tint(color, tint);
     std::shared_ptr<Texture> tex = sprite;
+    // UV within the sprite's part of the texture.
+    const Rect part = spriteRect;
+    auto push = [&](const Rect& q, const Rect& uv) {
+        PushQuad(out, q,
+                 Rect(part.x + uv.x * part.width, part.y + uv.y * part.height, uv.width * part.width,
+                      uv.height * part.height),
+                 tex, c);
+    };
     if (type == ImageType::Sliced && sprite) {
         // Border texels are drawn at one canvas unit each, shrunk where the rectangle is too small.
         float s = PixelScale();
-        float tw = static_cast<float>(std::max(sprite->width(), 1)),
-              th = static_cast<float>(std::max(sprite->height(), 1));
+        float tw = std::max(static_cast<float>(sprite->width()) * part.width, 1.0f),
+              th = std::max(static_cast<float>(sprite->height()) * part.height, 1.0f);
         float l = border.x * s, b = border.y * s, rr = border.z * s, t = border.w * s;
         float fx = l + rr > r.width && l + rr > 0 ? r.width / (l + rr) : 1.0f;
         float fy = b + t > r.height && b + t > 0 ? r.height / (b + t) : 1.0f;
@@ -29,7 +37,7 @@ void Image::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
                 if (row == 1 && col == 1 && !fillCenter) continue;
                 Rect q(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
                 Rect uv(us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]);
-                PushQuad(out, q, uv, tex, c);
+                push(q, uv);
             }
         return;
     }
@@ -50,15 +58,16 @@ void Image::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
             r.height = h;
             uv.height = f;
         }
-        PushQuad(out, r, uv, tex, c);
+        push(r, uv);
         return;
     }
-    PushQuad(out, r, Rect(0, 0, 1, 1), tex, c);
+    push(r, Rect(0, 0, 1, 1));
 }
 
 // clang-format off
 static ComponentType<Image> kImageType("Image", detail::GraphicFields<Image>({
     Field("sprite", &Image::sprite),
+    Field("spriteRect", &Image::spriteRect),
     Field("imageType", &Image::type),  // "type" names the component
     Field("border", &Image::border),
     Field("fillCenter", &Image::fillCenter),

@@ -18,6 +18,9 @@ enum class FillMethod { Horizontal = 0, Vertical = 1 };
 class Image : public Graphic {
 public:
     std::shared_ptr<Texture2D> sprite;
+    // The part of the texture the sprite shows, normalised with the origin at the lower left; the
+    // border and the fill are measured within it.
+    Rect spriteRect{0, 0, 1, 1};
     ImageType type = ImageType::Simple;
     Vector4 border{0, 0, 0, 0};
     bool fillCenter = true;
