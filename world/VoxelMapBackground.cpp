@@ -61,14 +61,15 @@ void VoxelMap::RenderAll() {
     }
     // Chunks made by an edit before their turn keep that mesh: the queue passes over them.
     for (const auto& c : m_RenderQueue) chunks->Get(c.x, c.y, c.z)->ReleaseObject();
+    // The first run goes at the end of this frame, like the others.
     EnsureRenderHook();
-    RenderQueued(kChunksPerFrame);
 }
 
 void VoxelMap::RenderQueued(int budget) {
     if (!m_MapLookedUp && !goMap) goMap = GameObject::Find("Map");
     m_MapLookedUp = true;
-    for (int done = 0; done < budget && m_RenderQueueNext < m_RenderQueue.size();) {
+    int done = 0;
+    while (done < budget && m_RenderQueueNext < m_RenderQueue.size()) {
         const engine::Vector3Int c = m_RenderQueue[m_RenderQueueNext++];
         CChunk* chunk = chunks ? chunks->Get(c.x, c.y, c.z) : nullptr;
         if (!chunk || (m_RenderQueueSpread && chunk->go)) continue;
@@ -78,6 +79,8 @@ void VoxelMap::RenderQueued(int budget) {
     }
     m_MapLookedUp = false;
     if (m_RenderQueueNext < m_RenderQueue.size() || !m_RenderQueueGlass) return;
+    // Spread over frames, the glass (a sweep of the whole world) has a frame of its own.
+    if (m_RenderQueueSpread && done > 0) return;
     m_RenderQueue.clear();
     m_RenderQueueNext = 0;
     m_RenderQueueGlass = false;
