@@ -268,12 +268,33 @@ void StaticGlassCache::SweepAll() {
         if (VoxelMap::m_StaticGlassIgnoreFaces.size() != M * M)
             VoxelMap::m_StaticGlassIgnoreFaces.assign(M * M, 0);
     }
-    if (Usable())
+    if (Usable()) {
+        // The chunk layers along each axis (y, z, x) that hold static glass. A slice through a layer
+        // without any has no faces, so a large, mostly empty world is not swept cell by cell.
+        std::vector<uint8_t> layers[3];
+        layers[0].assign(static_cast<size_t>(std::max(VoxelMap::MAP_SIZE_Y, 0)), 0);
+        layers[1].assign(static_cast<size_t>(std::max(VoxelMap::MAP_SIZE_Z, 0)), 0);
+        layers[2].assign(static_cast<size_t>(std::max(VoxelMap::MAP_SIZE_X, 0)), 0);
+        for (int cx = 0; cx < VoxelMap::MAP_SIZE_X; ++cx)
+            for (int cy = 0; cy < VoxelMap::MAP_SIZE_Y; ++cy)
+                for (int cz = 0; cz < VoxelMap::MAP_SIZE_Z; ++cz) {
+                    const CChunk* chunk = VoxelMap::chunks->Get(cx, cy, cz);
+                    if (!chunk || chunk->StaticGlassCount <= 0) continue;
+                    layers[0][static_cast<size_t>(cy)] = 1;
+                    layers[1][static_cast<size_t>(cz)] = 1;
+                    layers[2][static_cast<size_t>(cx)] = 1;
+                }
         for (int f = 0; f < 6; ++f) {
             const Axes a = AxesOf(f);
             g_slices[f].resize(static_cast<size_t>(g_size[a.A]));
-            for (int s = 0; s < g_size[a.A]; ++s) SweepSlice(f, s, g_slices[f][static_cast<size_t>(s)]);
+            const std::vector<uint8_t>& layer = layers[a.A];
+            for (int s = 0; s < g_size[a.A]; ++s) {
+                const size_t l = g_edge > 0 ? static_cast<size_t>(s / g_edge) : 0;
+                if (l < layer.size() && !layer[l]) continue;  // cleared above, stays empty
+                SweepSlice(f, s, g_slices[f][static_cast<size_t>(s)]);
+            }
         }
+    }
     g_valid = Usable();
 }
 
