@@ -175,6 +175,7 @@ void VoxelMap::Create(int x, int y, int z, std::string_view containerName, engin
                       static_cast<float>(BLOCK_SIZE_Z));
     m_NeedRenderDynamicGlass = false;
     m_NeedRenderStaticGlass = false;
+    DropRenderQueue();
     StaticGlassCache::Invalidate();
     if (GlassSupport) CreateGlass();
 }
@@ -203,6 +204,7 @@ void VoxelMap::Clear() {
     std::vector<uint8_t>().swap(m_StaticGlassIgnoreFaces);
 
     ReleaseEntities();
+    DropRenderQueue();
 }
 
 void VoxelMap::UnlinkChunk() {

@@ -191,6 +191,8 @@ public:
     // Re-meshes one chunk whatever its dirty flag (left as it is); ignores coordinates outside the
     // grid and empty cells.
     static void RenderBlockNear(int cx, int cy, int cz);
+    // Whether chunks of the world still wait for their mesh or collider.
+    static bool BuildsPending();
     // Destroys the objects of every chunk of the column (cx, all cy, cz).
     static void ClearChunksMeshes(int cx, int cz);
     // For every chunk of the column: shows it (making and meshing its object when it has none) or
@@ -237,8 +239,13 @@ public:
     static void RenderDynamicGlassMesh(CChunk& glassChunk);
 
     // --- the whole map and its scenery
-    // Meshes every chunk of a freshly filled world, then both glass kinds.
+    // Meshes every chunk of a freshly filled world, then both glass kinds. A world of more than
+    // kChunksPerFrame chunks is meshed over this and the following frames, kChunksPerFrame chunks
+    // at the end of each, in the same order, and the glass after the last chunk: the world is there
+    // (drawn and solid) chunk by chunk instead of after one long frame. BuildsPending tells when
+    // it is done.
     static void RenderAll();
+    static constexpr int kChunksPerFrame = 64;
     // Water level and background colour from the block at (0, 0, 0), then GenerateBackground.
     static void LoadBackground();
     // The water plane at height y (kept only above 0) and the ground platform at 0, both 640 x 640
@@ -301,6 +308,17 @@ private:
     // A chunk with blocks is meshed (made by Render when it has no object); an empty chunk loses
     // its object.
     static void ReMesh(CChunk& chunk);
+    // The next `budget` cells of RenderAll's queue (cells holding no chunk, or a chunk meshed by an
+    // edit meanwhile, are passed over), then the glass once the queue is empty.
+    static void RenderQueued(int budget);
+    static void EnsureRenderHook();
+    static void DropRenderQueue();
+    static std::vector<engine::Vector3Int> m_RenderQueue;
+    static size_t m_RenderQueueNext;
+    static bool m_RenderQueueGlass;
+    static bool m_RenderQueueSpread;  // over frames: chunks meshed meanwhile are passed over
+    // Set while a run of chunks is made, after one look for the "Map" container for all of them.
+    static bool m_MapLookedUp;
     static void RenderMeshMerged(CChunk& chunk);
     static void RenderMeshBlocks(CChunk& chunk);
     // The glass bookkeeping of one SetBlock that put flag where previous was.

@@ -1,6 +1,7 @@
 // The whole-map render of a freshly filled world, and the background under the map: a water plane
 // and a ground platform, each one 640 x 640 square centred under the map, chosen by the block at
 // (0, 0, 0). Main thread only; the squares go through the shared mesh builder.
+#include <limits>
 #include <memory>
 
 #include "core/Layers.h"
@@ -9,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Template.h"
 #include "world/VoxelMap.h"
 #include "world/_BlockBuilder.h"
@@ -34,20 +36,73 @@ void DestroyObject(Ref<GameObject>& ref) {
 
 }  // namespace
 
+std::vector<engine::Vector3Int> VoxelMap::m_RenderQueue;
+size_t VoxelMap::m_RenderQueueNext = 0;
+bool VoxelMap::m_RenderQueueGlass = false;
+bool VoxelMap::m_MapLookedUp = false;
+bool VoxelMap::m_RenderQueueSpread = false;
+
 void VoxelMap::RenderAll() {
+    m_RenderQueue.clear();
+    m_RenderQueueNext = 0;
+    m_RenderQueueGlass = true;
     if (chunks) {
         for (int x = 0; x < chunks->sizeX(); ++x)
             for (int y = 0; y < chunks->sizeY(); ++y)
-                for (int z = 0; z < chunks->sizeZ(); ++z) {
-                    CChunk* chunk = chunks->Get(x, y, z);
-                    if (!chunk) continue;
-                    Render(x, y, z);
-                    chunk->dirty = false;
-                }
+                for (int z = 0; z < chunks->sizeZ(); ++z)
+                    if (chunks->Get(x, y, z)) m_RenderQueue.emplace_back(x, y, z);
     }
+    // Without frames to spread it over, or with a small world, all at once.
+    m_RenderQueueSpread =
+        m_RenderQueue.size() > static_cast<size_t>(kChunksPerFrame) && engine::Engine::Instance();
+    if (!m_RenderQueueSpread) {
+        RenderQueued(std::numeric_limits<int>::max());
+        return;
+    }
+    // Chunks made by an edit before their turn keep that mesh: the queue passes over them.
+    for (const auto& c : m_RenderQueue) chunks->Get(c.x, c.y, c.z)->ReleaseObject();
+    // The first run goes at the end of this frame, like the others.
+    EnsureRenderHook();
+}
+
+void VoxelMap::RenderQueued(int budget) {
+    if (!m_MapLookedUp && !goMap) goMap = GameObject::Find("Map");
+    m_MapLookedUp = true;
+    int done = 0;
+    while (done < budget && m_RenderQueueNext < m_RenderQueue.size()) {
+        const engine::Vector3Int c = m_RenderQueue[m_RenderQueueNext++];
+        CChunk* chunk = chunks ? chunks->Get(c.x, c.y, c.z) : nullptr;
+        if (!chunk || (m_RenderQueueSpread && chunk->go)) continue;
+        Render(c.x, c.y, c.z);
+        chunk->dirty = false;
+        ++done;
+    }
+    m_MapLookedUp = false;
+    if (m_RenderQueueNext < m_RenderQueue.size() || !m_RenderQueueGlass) return;
+    // Spread over frames, the glass (a sweep of the whole world) has a frame of its own.
+    if (m_RenderQueueSpread && done > 0) return;
+    m_RenderQueue.clear();
+    m_RenderQueueNext = 0;
+    m_RenderQueueGlass = false;
     m_NeedRenderDynamicGlass = true;
     m_NeedRenderStaticGlass = true;
     TryRenderGlass();
+}
+
+void VoxelMap::DropRenderQueue() {
+    m_RenderQueue.clear();
+    m_RenderQueueNext = 0;
+    m_RenderQueueGlass = false;
+}
+
+void VoxelMap::EnsureRenderHook() {
+    static engine::Engine* hooked = nullptr;
+    engine::Engine* e = engine::Engine::Instance();
+    if (!e || e == hooked) return;
+    hooked = e;
+    e->AddHook(engine::FramePhase::EndOfFrame, [] {
+        if (BuildsPending()) RenderQueued(kChunksPerFrame);
+    });
 }
 
 void VoxelMap::LoadBackground() {

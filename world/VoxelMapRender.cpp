@@ -269,7 +269,7 @@ void VoxelMap::Render(int x, int y, int z) {
     auto* mc = go->AddComponent<engine::MeshCollider>();
     Object::DontDestroyOnLoad(go);
     go->layer = kChunkLayer;
-    if (!goMap) goMap = GameObject::Find("Map");
+    if (!goMap && !m_MapLookedUp) goMap = GameObject::Find("Map");
     Transform* t = go->transform();
     if (GameObject* container = goMap.get()) t->SetParent(container->transform(), false);
     t->SetLocalPosition(Vector3(static_cast<float>(x * CHUNK_SIZE_X), static_cast<float>(y * CHUNK_SIZE_Y),
@@ -285,6 +285,10 @@ void VoxelMap::Render(int x, int y, int z) {
     chunk->mc = mc;
     RenderMesh(*chunk);
     RenderCollider(*chunk);
+}
+
+bool VoxelMap::BuildsPending() {
+    return m_RenderQueueNext < m_RenderQueue.size() || m_RenderQueueGlass;
 }
 
 // --- re-meshing after edits

@@ -224,11 +224,15 @@ void GUIPass::Run() {
         int depth;
         std::vector<detail::GUIQuad> quads;
     };
+    // Only components whose type has an OnGUI of its own: the others would draw and take nothing.
+    static std::vector<Component*> answering;
+    World::Get().CollectAnswering(Callback::OnGUI, answering);
     std::vector<Entry> comps;
-    World::Get().ForEachBehaviour([&](Component& c) {
-        auto it = d.depths.find(c.GetInstanceID());
-        comps.push_back({Ref<Component>(&c), c.GetInstanceID(), it != d.depths.end() ? it->second : 0, {}});
-    });
+    comps.reserve(answering.size());
+    for (Component* c : answering) {
+        auto it = d.depths.find(c->GetInstanceID());
+        comps.push_back({Ref<Component>(c), c->GetInstanceID(), it != d.depths.end() ? it->second : 0, {}});
+    }
     {
         std::unordered_map<int, int> alive;
         for (const auto& e : comps)

@@ -519,7 +519,7 @@ void CharacterMotor::Simulate(float deltaTime) {
     m_deltaTime = deltaTime;
     TakeTransformIfMoved();
     if (m_capsule && (m_capsule->radius != capsuleRadius || m_capsule->height != capsuleHeight ||
-                      m_capsule->center.y != capsuleYOffset))
+                      m_capsule->center.value().y != capsuleYOffset))
         SetCapsuleDimensions(capsuleRadius, capsuleHeight, capsuleYOffset);
     m_previousPosition = m_position;
     m_previousRotation = m_rotation;

@@ -68,8 +68,8 @@ void AddCollider(NavMeshGeometry& out, const Collider& c) {
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
         const float d = capsule->radius * 2;
         Vector3 size(d, d, d);
-        const int axis = std::clamp(capsule->direction, 0, 2);
-        size[axis] = std::max(d, capsule->height);
+        const int axis = std::clamp(capsule->direction.value(), 0, 2);
+        size[axis] = std::max(d, capsule->height.value());
         AddBox(out, m, capsule->center, size);
     }
 }

@@ -7,8 +7,8 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
-    Vector3 size{1, 1, 1};
-    Vector3 center{0, 0, 0};
+    ShapeField<Vector3> size{this, Vector3(1, 1, 1)};
+    ShapeField<Vector3> center{this, Vector3(0, 0, 0)};
 
 protected:
     ShapeKey Key() const override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/ColliderFields.h"
 #include "engine/physics/Shape.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -21,13 +22,14 @@ ComponentType<CapsuleCollider> kCapsuleColliderType("CapsuleCollider",
 
 Collider::ShapeKey CapsuleCollider::Key() const {
     ShapeKey k;
+    const Vector3& center = this->center.value();
     float v[] = {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
     std::copy(std::begin(v), std::end(v), k.values);
     return k;
 }
 
 std::unique_ptr<physics::Shape> CapsuleCollider::BuildShape(const Vector3& scale) const {
-    int axis = std::clamp(direction, 0, 2);
+    int axis = std::clamp(direction.value(), 0, 2);
     float along = std::fabs(scale[axis]);
     float across = 0;
     for (int i = 0; i < 3; ++i)

@@ -9,10 +9,10 @@ namespace engine {
 
 class CapsuleCollider : public Collider {
 public:
-    Vector3 center{0, 0, 0};
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    ShapeField<Vector3> center{this, Vector3(0, 0, 0)};
+    ShapeField<float> radius{this, 0.5f};
+    ShapeField<float> height{this, 2.0f};
+    ShapeField<int> direction{this, 1};
 
 protected:
     ShapeKey Key() const override;

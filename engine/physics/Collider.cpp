@@ -6,6 +6,10 @@
 
 namespace engine {
 
+void detail::ShapeFieldEdited(Collider* owner) {
+    if (auto* w = physics::PhysicsWorld::Instance()) w->MarkDirty(owner);
+}
+
 Collider::Collider() : m_state(std::make_unique<physics::ColliderState>()) {}
 
 Collider::~Collider() {

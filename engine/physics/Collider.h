@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -24,11 +26,48 @@ class PhysicsWorld;
 struct Access;
 }  // namespace physics
 
+class Collider;
+
+namespace detail {
+void ShapeFieldEdited(Collider* owner);
+}
+
+// A setting of a collider that shapes how it collides (its size, its mesh, whether it is a trigger):
+// it reads as its value and takes new values by assignment, and each new value tells the physics
+// to look at that collider again, so the physics never has to look at the others.
+template <typename T>
+class ShapeField {
+public:
+    ShapeField(Collider* owner, T value = T()) : m_owner(owner), m_value(std::move(value)) {}
+    ShapeField(const ShapeField&) = delete;
+    ShapeField& operator=(const ShapeField& other) { return *this = other.m_value; }
+    ShapeField& operator=(const T& value) {
+        m_value = value;
+        detail::ShapeFieldEdited(m_owner);
+        return *this;
+    }
+    operator const T&() const { return m_value; }
+    const T& value() const { return m_value; }
+    // Member access for pointer-like values (a mesh handle).
+    const T& operator->() const { return m_value; }
+    decltype(auto) operator*() const requires std::is_class_v<T> { return *m_value; }
+    explicit operator bool() const requires std::is_class_v<T> && requires(const T& v) {
+        static_cast<bool>(v);
+    }
+    { return static_cast<bool>(m_value); }
+    friend bool operator==(const ShapeField& a, const ShapeField& b) { return a.m_value == b.m_value; }
+    friend bool operator==(const ShapeField& a, const T& b) { return a.m_value == b; }
+
+private:
+    Collider* m_owner;
+    T m_value;
+};
+
 class Collider : public Component {
 public:
     ~Collider() override;
 
-    bool isTrigger = false;
+    ShapeField<bool> isTrigger{this, false};
 
     // The body this collider moves with, or none for a static collider.
     Rigidbody* attachedRigidbody() const;

@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/physics/ColliderFields.h"
 #include "engine/physics/Shape.h"
 #include "engine/render/Mesh.h"
 #include "engine/resources/Asset.h"
@@ -28,7 +29,8 @@ Collider::ShapeKey MeshCollider::Key() const {
 
 std::unique_ptr<physics::Shape> MeshCollider::BuildShape(const Vector3& scale) const {
     if (!sharedMesh) return nullptr;
-    return convex ? physics::MakeConvex(*sharedMesh, scale) : physics::MakeMesh(*sharedMesh, scale);
+    if (convex) return physics::MakeConvex(*sharedMesh, scale);
+    return physics::MakeMesh(std::shared_ptr<const Mesh>(sharedMesh.value()), scale);
 }
 
 }  // namespace engine

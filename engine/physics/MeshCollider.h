@@ -13,8 +13,8 @@ namespace engine {
 
 class MeshCollider : public Collider {
 public:
-    std::shared_ptr<Mesh> sharedMesh;
-    bool convex = false;
+    ShapeField<std::shared_ptr<Mesh>> sharedMesh{this};
+    ShapeField<bool> convex{this, false};
 
 protected:
     ShapeKey Key() const override;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/io/Debug.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -109,9 +110,17 @@ PhysicsWorld::PhysicsWorld() {
     // Static objects sleep; their boxes are updated by hand when they move.
     m_dynamics->setForceUpdateAllAabbs(false);
     m_dynamics->setGravity(btVector3(0, 0, 0));  // each body gets its own gravity
+    LayerField::s_changed = [](GameObject* go) {
+        PhysicsWorld* w = Instance();
+        if (!w || !go->transform() || !go->transform()->collidersBelow()) return;
+        for (auto& comp : go->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get())) w->MarkDirty(c);
+    };
 }
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    LayerField::s_changed = nullptr;
+}
 
 void PhysicsWorld::EnsureHooks() {
     Engine* e = Engine::Instance();
@@ -183,6 +192,21 @@ void PhysicsWorld::Add(Collider* c) {
     m_colliders.push_back(c);
     st.attached = nullptr;
     st.built = false;  // build against the current scale
+    Transform::CountColliders(c->transform(), 1);
+    MarkDirty(c);
+}
+
+void PhysicsWorld::MarkDirty(Collider* c) {
+    ColliderState& st = *c->m_state;
+    if (st.index < 0 || st.queued) return;
+    st.queued = true;
+    m_dirty.push_back(c);
+    m_structureDirty = true;
+}
+
+void PhysicsWorld::ReleaseMesh(ColliderState& st) {
+    if (auto mesh = st.usedMesh.lock()) mesh->AddColliderUse(-1);
+    st.usedMesh.reset();
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -190,6 +214,12 @@ void PhysicsWorld::Remove(Collider* c) {
     ColliderState& st = *c->m_state;
     if (st.index < 0) return;
     Unplace(c);
+    ReleaseMesh(st);
+    Transform::CountColliders(c->transform(), -1);
+    if (st.queued) {
+        m_dirty.erase(std::remove(m_dirty.begin(), m_dirty.end(), c), m_dirty.end());
+        st.queued = false;
+    }
     st.attached = nullptr;
     auto i = static_cast<size_t>(st.index);
     m_colliders[i] = m_colliders.back();
@@ -384,6 +414,11 @@ void PhysicsWorld::SyncCollider(Collider* c, bool posesChanged, bool attachChang
         st.key = key;
         st.shape = c->BuildShape(scale);
         st.built = true;
+        ReleaseMesh(st);
+        if (auto* mc = dynamic_cast<MeshCollider*>(c); mc && mc->sharedMesh) {
+            mc->sharedMesh.value()->AddColliderUse(1);
+            st.usedMesh = mc->sharedMesh.value();
+        }
         needPose = true;
     }
 
@@ -447,8 +482,15 @@ void PhysicsWorld::SyncCollider(Collider* c, bool posesChanged, bool attachChang
 void PhysicsWorld::SyncForQuery() {
     if (m_structureDirty || Time::frameCount() != m_syncedFrame ||
         Transform::PoseEditCount() != m_seenPoses || Transform::HierarchyEditCount() != m_seenHierarchy ||
-        Mesh::EditCount() != m_seenMeshes)
+        Mesh::ColliderMeshEditCount() != m_seenMeshes)
         Sync();
+}
+
+void PhysicsWorld::MarkMoved(Transform* t) {
+    if (!t->collidersBelow()) return;
+    for (auto& comp : t->gameObject()->components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) MarkDirty(c);
+    for (Transform* child : t->children()) MarkMoved(child);
 }
 
 void PhysicsWorld::Sync() {
@@ -457,6 +499,7 @@ void PhysicsWorld::Sync() {
     uint64_t poses = Transform::PoseEditCount(), hierarchy = Transform::HierarchyEditCount();
     bool posesChanged = poses != m_seenPoses;
     bool attachChanged = hierarchy != m_seenHierarchy || m_attachDirty;
+    if (m_attachDirty) m_attachAll = true;
     if (attachChanged) m_orderDirty = true;
     m_attachDirty = false;
     if (m_layersDirty) {
@@ -474,19 +517,41 @@ void PhysicsWorld::Sync() {
             }
         m_layersDirty = false;
     }
-    // Colliders may be added or removed by nothing here; copies guard against it anyway.
-    for (size_t i = 0; i < m_colliders.size(); ++i) SyncCollider(m_colliders[i], posesChanged, attachChanged);
+    // Colliders are added or removed by nothing here. Only the colliders that were added, edited
+    // or moved (with their transform or one above it) are looked at; all of them when a body came
+    // or went, which changes what they are attached to, or a mesh they are built from was edited.
+    std::vector<Transform*> moved = Transform::TakeMoved();
+    if (m_attachAll || Mesh::ColliderMeshEditCount() != m_seenMeshes) {
+        for (Collider* c : m_dirty) c->m_state->queued = false;
+        m_dirty.clear();
+        for (size_t i = 0; i < m_colliders.size(); ++i)
+            SyncCollider(m_colliders[i], posesChanged, attachChanged);
+    } else {
+        for (Transform* t : moved) MarkMoved(t);
+        std::vector<Collider*> dirty;
+        dirty.swap(m_dirty);
+        for (Collider* c : dirty) {
+            c->m_state->queued = false;
+            if (c->m_state->index >= 0) SyncCollider(c, true, true);
+        }
+    }
+    m_attachAll = false;
     for (size_t i = 0; i < m_bodies.size(); ++i) SyncBody(m_bodies[i], posesChanged);
     for (size_t i = 0; i < m_joints.size(); ++i) SyncJoint(m_joints[i]);
     m_seenPoses = Transform::PoseEditCount();
     m_seenHierarchy = Transform::HierarchyEditCount();
-    m_seenMeshes = Mesh::EditCount();
+    m_seenMeshes = Mesh::ColliderMeshEditCount();
 }
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     m_lastDt = dt;
     Sync();
+    // Without a body in Bullet and with no contact left to end, a step moves nothing and reports
+    // nothing; skipping it spares Bullet's walks over every static object of the map.
+    const bool anyBody = std::any_of(m_bodies.begin(), m_bodies.end(),
+                                     [](Rigidbody* rb) { return rb->m_state->body.inWorld; });
+    if (!anyBody && m_pairs.empty()) return;
     for (Rigidbody* rb : m_bodies) {
         BodyState& bs = *rb->m_state;
         if (!bs.body.inWorld) continue;

@@ -75,6 +75,8 @@ struct ColliderState {
     Collider::ShapeKey key;
     Vector3 scale;
     bool built = false;
+    bool queued = false;           // in the world's list of colliders to look at
+    std::weak_ptr<Mesh> usedMesh;  // the mesh the shape was built from, marked as used by it
     bool badPoseLogged = false;
     bool concaveLogged = false;
     Rigidbody* attached = nullptr;  // resolved attachment
@@ -182,6 +184,9 @@ public:
     // Smoothed placements of interpolated bodies; once a frame after the fixed steps.
     void Interpolate();
 
+    // A collider whose settings or layer changed: looked at in the next sync.
+    void MarkDirty(Collider* c);
+
     void LayerMatrixChanged();
     void GravityChanged();
 
@@ -196,6 +201,8 @@ private:
     // colliders
     Rigidbody* ResolveAttachment(const Collider* c) const;
     void SyncCollider(Collider* c, bool posesChanged, bool attachChanged);
+    void ReleaseMesh(ColliderState& st);
+    void MarkMoved(Transform* t);
     void Place(Collider* c, BodyKind kind);
     void Unplace(Collider* c);
     bool ShapePose(const Collider* c, Pose& out) const;
@@ -224,6 +231,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> m_dynamics;
 
     std::vector<Collider*> m_colliders;
+    std::vector<Collider*> m_dirty;  // colliders to look at in the next sync
     std::vector<Rigidbody*> m_bodies;
     std::vector<CharacterJoint*> m_joints;
     std::unordered_map<const GameObject*, Rigidbody*> m_bodyByObject;
@@ -232,8 +240,9 @@ private:
 
     uint64_t m_seenPoses = ~0ull;
     uint64_t m_seenHierarchy = ~0ull;
-    uint64_t m_seenMeshes = ~0ull;
+    uint64_t m_seenMeshes = ~0ull;  // edits of meshes colliders are built from
     bool m_attachDirty = true;
+    bool m_attachAll = false;
     bool m_structureDirty = true;
     int m_syncedFrame = -1;
     bool m_layersDirty = false;

@@ -300,18 +300,18 @@ void CopyTriangles(const Mesh& mesh, std::vector<float>& vertices, std::vector<i
 
 }  // namespace
 
-std::unique_ptr<Shape> MakeMesh(const Mesh& mesh, const Vector3& scale) {
-    auto s = std::make_unique<Shape>();
-    s->kind = Shape::Kind::Mesh;
-    CopyTriangles(mesh, s->vertices, s->indices);
-    int triangles = static_cast<int>(s->indices.size() / 3);
-    if (triangles == 0 || s->vertices.empty()) return nullptr;
+namespace {
+
+// The Bullet side of a mesh shape over triangles that stay where they are while the shape lives.
+std::unique_ptr<Shape> FinishMesh(std::unique_ptr<Shape> s, const float* vertices, int vertexCount,
+                                  const int* indices, int triangles, const Vector3& scale) {
+    if (triangles == 0 || vertexCount == 0) return nullptr;
     btIndexedMesh part;
     part.m_numTriangles = triangles;
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(s->indices.data());
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices);
     part.m_triangleIndexStride = 3 * static_cast<int>(sizeof(int));
-    part.m_numVertices = static_cast<int>(s->vertices.size() / 3);
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(s->vertices.data());
+    part.m_numVertices = vertexCount;
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices);
     part.m_vertexStride = 3 * static_cast<int>(sizeof(float));
     part.m_indexType = PHY_INTEGER;
     part.m_vertexType = PHY_FLOAT;
@@ -331,6 +331,41 @@ std::unique_ptr<Shape> MakeMesh(const Mesh& mesh, const Vector3& scale) {
     Vector3 size = s->bounds.size();
     s->volume = std::max(size.x, kMinSize) * std::max(size.y, kMinSize) * std::max(size.z, kMinSize);
     return s;
+}
+
+}  // namespace
+
+std::unique_ptr<Shape> MakeMesh(const Mesh& mesh, const Vector3& scale) {
+    auto s = std::make_unique<Shape>();
+    s->kind = Shape::Kind::Mesh;
+    CopyTriangles(mesh, s->vertices, s->indices);
+    const float* v = s->vertices.data();
+    const int* i = s->indices.data();
+    const int vertexCount = static_cast<int>(s->vertices.size() / 3);
+    const int triangles = static_cast<int>(s->indices.size() / 3);
+    return FinishMesh(std::move(s), v, vertexCount, i, triangles, scale);
+}
+
+std::unique_ptr<Shape> MakeMesh(const std::shared_ptr<const Mesh>& mesh, const Vector3& scale) {
+    // A mesh of one sub-mesh and finite vertices (map chunks) is read where it is, with the mesh
+    // kept alive by the shape: no copy of its triangles. An edit of the mesh rebuilds the shape
+    // before the next step or query (the physics marks the meshes its shapes use).
+    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    const auto& vertices = mesh->vertices();
+    bool direct = mesh->subMeshCount() == 1;
+    for (size_t k = 0; direct && k < vertices.size(); ++k) direct = IsFinite(vertices[k]);
+    const std::vector<int>& indices = mesh->GetTriangles(0);
+    // Triangles set before the vertices were cut down may point past them.
+    const int vertexCount = static_cast<int>(vertices.size());
+    for (size_t k = 0; direct && k < indices.size(); ++k)
+        direct = indices[k] >= 0 && indices[k] < vertexCount;
+    if (!direct) return MakeMesh(*mesh, scale);
+    auto s = std::make_unique<Shape>();
+    s->kind = Shape::Kind::Mesh;
+    s->source = mesh;
+    return FinishMesh(std::move(s), reinterpret_cast<const float*>(vertices.data()),
+                      static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size() / 3),
+                      scale);
 }
 
 std::unique_ptr<Shape> MakeConvex(const Mesh& mesh, const Vector3& scale) {

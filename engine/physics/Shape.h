@@ -58,6 +58,7 @@ struct Shape {
     // Mesh: the triangles in the mesh's own space; `meshScale` takes them to the collider's frame.
     std::vector<float> vertices;
     std::vector<int> indices;
+    std::shared_ptr<const Mesh> source;  // when Bullet reads the mesh's own arrays
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btBvhTriangleMeshShape> bvh;
     Vector3 meshScale{1, 1, 1};
@@ -82,5 +83,6 @@ std::unique_ptr<Shape> MakeCapsule(float radius, float halfLength, int axis);
 // has nothing to collide with.
 std::unique_ptr<Shape> MakeConvex(const Mesh& mesh, const Vector3& scale);
 std::unique_ptr<Shape> MakeMesh(const Mesh& mesh, const Vector3& scale);
+std::unique_ptr<Shape> MakeMesh(const std::shared_ptr<const Mesh>& mesh, const Vector3& scale);
 
 }  // namespace engine::physics

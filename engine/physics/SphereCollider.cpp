@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/ColliderFields.h"
 #include "engine/physics/Shape.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -19,6 +20,7 @@ ComponentType<SphereCollider> kSphereColliderType("SphereCollider",
 
 Collider::ShapeKey SphereCollider::Key() const {
     ShapeKey k;
+    const Vector3& center = this->center.value();
     float v[] = {radius, center.x, center.y, center.z};
     std::copy(std::begin(v), std::end(v), k.values);
     return k;

@@ -8,8 +8,8 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
-    Vector3 center{0, 0, 0};
+    ShapeField<float> radius{this, 0.5f};
+    ShapeField<Vector3> center{this, Vector3(0, 0, 0)};
 
 protected:
     ShapeKey Key() const override;

@@ -76,6 +76,10 @@ public:
     uint64_t version() const { return m_version; }
     // Grows with every edit of any mesh, so users of many meshes (colliders) know when to look.
     static uint64_t EditCount() { return s_edits; }
+    // The same for the meshes colliders are built from: the physics marks the meshes it uses, so
+    // that edits of the others (line and particle meshes) cost it nothing.
+    void AddColliderUse(int delta) { m_colliderUses += delta; }
+    static uint64_t ColliderMeshEditCount() { return s_colliderMeshEdits; }
     // Readable on the CPU after upload (always true here; kept for callers that ask).
     bool isReadable = true;
 
@@ -83,6 +87,7 @@ private:
     void Touch() {
         ++m_version;
         ++s_edits;
+        if (m_colliderUses > 0) ++s_colliderMeshEdits;
     }
 
     std::vector<Vector3> m_vertices, m_normals;
@@ -94,7 +99,9 @@ private:
     std::vector<Matrix4x4> m_bindposes;
     Bounds m_bounds;
     uint64_t m_version = 1;
+    int m_colliderUses = 0;
     inline static uint64_t s_edits = 0;
+    inline static uint64_t s_colliderMeshEdits = 0;
 };
 
 }  // namespace engine

@@ -90,10 +90,26 @@ void DrawScene(Camera& cam, const CameraState& state, const RectInt& viewport) {
         sky->shader()->kind == ShaderKind::Sky)
         device.DrawSky(*sky);
 
-    std::vector<DrawItem> items;
+    // The lists are kept from camera to camera and frame to frame, so that a steady scene draws
+    // without allocating; a draw started from inside another (an effect drawing a camera) gets its own.
+    static int depth = 0;
+    static std::vector<DrawItem> keptItems, keptVisible;
+    static std::vector<Renderer*> keptRenderers;
+    std::vector<DrawItem> ownItems, ownVisible;
+    std::vector<Renderer*> ownRenderers;
+    const bool nested = depth > 0;
+    struct Depth {
+        Depth() { ++depth; }
+        ~Depth() { --depth; }
+    } inDraw;
+    std::vector<DrawItem>& items = nested ? ownItems : keptItems;
+    std::vector<DrawItem>& visible = nested ? ownVisible : keptVisible;
+    std::vector<Renderer*>& renderers = nested ? ownRenderers : keptRenderers;
+    items.clear();
+    visible.clear();
     int mask = cam.cullingMask;
     // Renderers may be created while collecting (none do today); walk a copy of the list.
-    std::vector<Renderer*> renderers = Renderer::All();
+    renderers.assign(Renderer::All().begin(), Renderer::All().end());
     for (Renderer* r : renderers) {
         if (!r->isActiveAndEnabled()) continue;
         int layer = r->gameObject()->layer;
@@ -101,7 +117,6 @@ void DrawScene(Camera& cam, const CameraState& state, const RectInt& viewport) {
         r->CollectDraws(cam, items);
     }
     Matrix4x4 viewProj = state.projection * state.view;
-    std::vector<DrawItem> visible;
     visible.reserve(items.size());
     int order = 0;
     for (auto& d : items) {

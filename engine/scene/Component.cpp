@@ -19,6 +19,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (m_enabled == on) return;
     m_enabled = on;
+    if (m_gameObject) World::Get().RefreshListing(this);
     if (!m_gameObject || !m_gameObject->activeInHierarchy() || World::Get().building()) return;
     if (on) {
         World::Get().WakeComponent(this);

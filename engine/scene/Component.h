@@ -4,6 +4,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,11 @@ private:
     friend class ComponentRegistry;
 
     GameObject* m_gameObject = nullptr;
+    // Creation order among the world's components, and the per-frame callbacks this component's
+    // type overrides; the world keeps a list per callback of the live components answering it.
+    uint64_t m_seq = 0;
+    uint8_t m_answers = 0;
+    bool m_listed = false;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

@@ -153,15 +153,15 @@ void Engine::Frame() {
     Input::BeginFrame();
     w.RunStarts();
     while (Time::BeginFixedStep()) {
-        w.ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        w.ForEachAnswering(Callback::FixedUpdate, &Component::FixedUpdate);
         RunHooks(FramePhase::Motors);
         RunHooks(FramePhase::Physics);
         Time::EndFixedStep();
     }
     RunHooks(FramePhase::AfterFixedSteps);
-    w.ForEachBehaviour([](Component& c) { c.Update(); });
+    w.ForEachAnswering(Callback::Update, &Component::Update);
     w.ResumeRoutines(detail::WaitPhase::Update);
-    w.ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    w.ForEachAnswering(Callback::LateUpdate, &Component::LateUpdate);
     Tween::UpdateAll();
     RunHooks(FramePhase::Tweens);
     RunHooks(FramePhase::Animation);
@@ -171,7 +171,7 @@ void Engine::Frame() {
     if (hasGuiPass)
         RunHooks(FramePhase::GUI);
     else
-        w.ForEachBehaviour([](Component& c) { c.OnGUI(); });
+        w.ForEachAnswering(Callback::OnGUI, &Component::OnGUI);
     w.ResumeRoutines(detail::WaitPhase::EndOfFrame);
     w.ProcessDestroys();
     SceneManager::EndOfFrame();

@@ -17,16 +17,11 @@ GameObject* GameObject::Create(std::string name) {
     return w.NewGameObject(std::move(name), &w.activeScene());
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (Transform* t = m_transform; t; t = t->parent())
-        if (!t->gameObject()->m_activeSelf) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool value) {
     if (m_activeSelf == value) return;
     bool parentActive = !m_transform->parent() || m_transform->parent()->gameObject()->activeInHierarchy();
     m_activeSelf = value;
+    World::Get().RefreshActive(this);
     if (!parentActive || World::Get().building()) return;
     if (value)
         World::Get().ActivateTree(this);
@@ -66,6 +61,11 @@ bool GameObject::ReplaceTransform(Transform* t) {
     t->m_localRotation = old->m_localRotation;
     t->m_localScale = old->m_localScale;
     t->m_parent = old->m_parent;
+    t->m_collidersBelow = old->m_collidersBelow;
+    if (old->m_movedQueued) {
+        old->Unqueue();
+        t->NoteMoved();
+    }
     if (old->m_parent)
         for (Transform*& sibling : old->m_parent->m_children)
             if (sibling == old) sibling = t;

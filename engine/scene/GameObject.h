@@ -19,6 +19,27 @@ namespace engine {
 class Transform;
 class Scene;
 
+// An object's layer (0-31): reads as an int and takes new values by assignment; a new value is
+// passed on to the facility that listens (the physics, for the objects it holds colliders of).
+class LayerField {
+public:
+    explicit LayerField(GameObject* owner) : m_owner(owner) {}
+    LayerField(const LayerField&) = delete;
+    LayerField& operator=(const LayerField& other) { return *this = other.m_value; }
+    LayerField& operator=(int value) {
+        if (value == m_value) return *this;
+        m_value = value;
+        if (s_changed) s_changed(m_owner);
+        return *this;
+    }
+    operator int() const { return m_value; }
+    inline static void (*s_changed)(GameObject*) = nullptr;
+
+private:
+    GameObject* m_owner;
+    int m_value = 0;
+};
+
 class GameObject : public Object {
 public:
     // A new object at the root of the active scene, with only its transform.
@@ -27,10 +48,11 @@ public:
 
     Transform* transform() const { return m_transform; }
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so asking is cheap.
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool value);
 
-    int layer = 0;
+    LayerField layer{this};
     std::string tag = "Untagged";
     bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -93,6 +115,7 @@ private:
 
     Transform* m_transform = nullptr;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
     Scene* m_scene = nullptr;  // for roots; children ask their root
     std::vector<std::unique_ptr<Component>> m_components;
 };

@@ -177,7 +177,7 @@ Json SaveObject(const GameObject* go, SaveContext& ctx) {
     Json j;
     j["name"] = go->name;
     j["active"] = go->activeSelf();
-    j["layer"] = go->layer;
+    j["layer"] = static_cast<int>(go->layer);
     j["tag"] = go->tag;
     j["$id"] = go->GetInstanceID();
     const Transform* t = go->transform();

@@ -17,9 +17,32 @@ Vector3 Transform::position() const {
     return m_parent ? m_parent->localToWorldMatrix().MultiplyPoint3x4(m_localPosition) : m_localPosition;
 }
 
+Transform::~Transform() {
+    Unqueue();
+}
+
+void Transform::Unqueue() {
+    if (!m_movedQueued) return;
+    m_movedQueued = false;
+    s_moved.erase(std::remove(s_moved.begin(), s_moved.end(), this), s_moved.end());
+}
+
+void Transform::CountColliders(Transform* t, int delta) {
+    for (; t; t = t->m_parent)
+        t->m_collidersBelow = static_cast<uint32_t>(static_cast<int>(t->m_collidersBelow) + delta);
+}
+
+std::vector<Transform*> Transform::TakeMoved() {
+    std::vector<Transform*> out;
+    out.swap(s_moved);
+    for (Transform* t : out) t->m_movedQueued = false;
+    return out;
+}
+
 void Transform::SetPosition(const Vector3& p) {
     m_localPosition = m_parent ? m_parent->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
     ++s_poseEdits;
+    NoteMoved();
 }
 
 Quaternion Transform::rotation() const {
@@ -29,6 +52,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& q) {
     m_localRotation = m_parent ? Quaternion::Inverse(m_parent->rotation()) * q : q;
     ++s_poseEdits;
+    NoteMoved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -147,6 +171,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     Scene* scene = go->scene();
 
+    // The colliders below move with this transform to its new parent's chain.
+    const int carried = static_cast<int>(m_collidersBelow);
+    if (carried) CountColliders(m_parent, -carried);
     if (m_parent) {
         m_parent->RemoveChild(this);
     } else if (scene) {
@@ -161,6 +188,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         go->m_scene = scene ? scene : &World::Get().activeScene();
         go->m_scene->m_roots.push_back(go);
     }
+    if (carried) CountColliders(newParent, carried);
+    NoteMoved();
+    World::Get().RefreshActive(go);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

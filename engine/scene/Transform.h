@@ -16,7 +16,7 @@ enum class Space { World, Self };
 class Transform : public Component {
 public:
     Transform() = default;
-    ~Transform() override = default;
+    ~Transform() override;
 
     const Vector3& localPosition() const { return m_localPosition; }
     const Quaternion& localRotation() const { return m_localRotation; }
@@ -24,14 +24,17 @@ public:
     void SetLocalPosition(const Vector3& p) {
         m_localPosition = p;
         ++s_poseEdits;
+        NoteMoved();
     }
     void SetLocalRotation(const Quaternion& q) {
         m_localRotation = q;
         ++s_poseEdits;
+        NoteMoved();
     }
     void SetLocalScale(const Vector3& s) {
         m_localScale = s;
         ++s_poseEdits;
+        NoteMoved();
     }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -87,16 +90,34 @@ public:
     static uint64_t PoseEditCount() { return s_poseEdits; }
     static uint64_t HierarchyEditCount() { return s_hierarchyEdits; }
 
+    // The physics counts the colliders it holds on each transform and below it, and hears of the
+    // transforms with colliders below them that moved or changed parent since it last looked: the
+    // colliders elsewhere need no look.
+    uint32_t collidersBelow() const { return m_collidersBelow; }
+    static void CountColliders(Transform* t, int delta);
+    // The moved transforms, each once, in the order they first moved; the list starts anew.
+    static std::vector<Transform*> TakeMoved();
+
 private:
     friend class GameObject;
     friend class World;
     void RemoveChild(Transform* child);
+    void NoteMoved() {
+        if (m_collidersBelow && !m_movedQueued) {
+            m_movedQueued = true;
+            s_moved.push_back(this);
+        }
+    }
+    void Unqueue();
 
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation = Quaternion::identity();
     Vector3 m_localScale{1, 1, 1};
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    uint32_t m_collidersBelow = 0;
+    bool m_movedQueued = false;
+    inline static std::vector<Transform*> s_moved;
     inline static uint64_t s_poseEdits = 0;
     inline static uint64_t s_hierarchyEdits = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/io/Debug.h"
@@ -62,8 +63,172 @@ void World::MoveToPersistent(GameObject* root) {
     m_persistent.m_roots.push_back(root);
 }
 
+namespace {
+
+// Whether the dynamic type of `c` overrides the callback: the entry of its virtual table for
+// `method` differs from the plain component's. Read through the Itanium C++ ABI's layout of a
+// pointer to a virtual member; elsewhere every component is taken to answer everything.
+bool Overrides(const Component& c, void (Component::*method)()) {
+#if (defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)) && defined(__GXX_ABI_VERSION)
+    struct MemberRep {
+        uintptr_t ptr;
+        ptrdiff_t adj;
+    };
+    static_assert(sizeof(MemberRep) == sizeof(method));
+    MemberRep rep;
+    std::memcpy(&rep, &method, sizeof rep);
+#if defined(__aarch64__)
+    // The virtual flag sits in the adjustment there, the offset is plain.
+    if (!(rep.adj & 1)) return true;
+    const uintptr_t offset = rep.ptr;
+#else
+    if (!(rep.ptr & 1)) return true;
+    const uintptr_t offset = rep.ptr - 1;
+#endif
+    auto slot = [offset](const Component& obj) {
+        const void* const* vtable;
+        std::memcpy(&vtable, static_cast<const void*>(&obj), sizeof vtable);
+        return vtable[offset / sizeof(void*)];
+    };
+    static const Component plain;
+    return slot(c) != slot(plain);
+#else
+    (void)c;
+    (void)method;
+    return true;
+#endif
+}
+
+constexpr void (Component::*kMethods[kCallbackCount])() = {&Component::FixedUpdate, &Component::Update,
+                                                           &Component::LateUpdate, &Component::OnGUI};
+
+}  // namespace
+
 void World::RegisterBehaviour(Component* c) {
-    m_behaviours.push_back(c);
+    c->m_seq = m_nextSeq++;
+    c->m_answers = 0;
+    for (int i = 0; i < kCallbackCount; ++i)
+        if (Overrides(*c, kMethods[i])) c->m_answers |= static_cast<uint8_t>(1u << i);
+    m_behaviours.push_back({c->m_seq, c});
+    RefreshListing(c);
+}
+
+void World::RefreshActive(GameObject* go) {
+    Transform* p = go->transform()->parent();
+    const bool now = go->m_activeSelf && (!p || p->gameObject()->m_activeInHierarchy);
+    if (now == go->m_activeInHierarchy) return;  // nothing below changes either
+    go->m_activeInHierarchy = now;
+    for (auto& c : go->m_components)
+        if (c.get() != go->m_transform) RefreshListing(c.get());
+    for (Transform* child : go->transform()->children()) RefreshActive(child->gameObject());
+}
+
+void World::RefreshListing(Component* c) {
+    if (!c->m_answers || c->m_seq == 0) return;
+    const bool live = c->m_enabled && c->m_gameObject && c->m_gameObject->m_activeInHierarchy;
+    if (live == c->m_listed) return;
+    c->m_listed = live;
+    for (int i = 0; i < kCallbackCount; ++i) {
+        if (!(c->m_answers & (1u << i))) continue;
+        if (live)
+            Insert(m_lists[i], c);
+        else
+            Remove(m_lists[i], c);
+    }
+}
+
+void World::Unlist(Component* c) {
+    if (!c->m_listed) return;
+    c->m_listed = false;
+    for (int i = 0; i < kCallbackCount; ++i)
+        if (c->m_answers & (1u << i)) Remove(m_lists[i], c);
+}
+
+namespace {
+
+template <typename E>
+auto SeqPosition(std::vector<E>& v, uint64_t seq) {
+    return std::lower_bound(v.begin(), v.end(), seq, [](const E& e, uint64_t s) { return e.seq < s; });
+}
+
+}  // namespace
+
+void World::Insert(CallbackList& l, Component* c) {
+    auto at = SeqPosition(l.items, c->m_seq);
+    if (at != l.items.end() && at->seq == c->m_seq) {
+        at->c = c;  // back into the hole it left in this walk
+        return;
+    }
+    l.items.insert(at, Entry{c->m_seq, c});
+    ++l.version;
+}
+
+void World::Remove(CallbackList& l, Component* c) {
+    auto at = SeqPosition(l.items, c->m_seq);
+    if (at == l.items.end() || at->c != c) return;
+    if (l.iterating > 0) {
+        // A walk is going on: leave a hole, it is swept up when the walk ends.
+        at->c = nullptr;
+        l.holes = true;
+        return;
+    }
+    l.items.erase(at);
+    ++l.version;
+}
+
+void World::ForgetBehaviour(Component* c) {
+    Unlist(c);
+    auto it = SeqPosition(m_behaviours, c->m_seq);
+    if (it != m_behaviours.end() && it->c == c) {
+        it->c = nullptr;
+        m_behavioursDirty = true;
+    }
+}
+
+bool World::IsLive(const Component& c) {
+    return c.m_started && !c.IsDestroyPending() && c.m_enabled && c.m_gameObject &&
+           c.m_gameObject->m_activeInHierarchy;
+}
+
+uint64_t World::CreationOrder(const Component& c) {
+    return c.m_seq;
+}
+
+void World::ForEachAnswering(Callback cb, void (Component::*method)()) {
+    CallbackList& l = m_lists[static_cast<int>(cb)];
+    ++l.iterating;
+    const uint64_t end = m_nextSeq;
+    uint64_t version = l.version;
+    size_t i = 0;
+    while (i < l.items.size()) {
+        const Entry e = l.items[i];
+        if (e.seq >= end) break;
+        if (e.c && IsLive(*e.c)) {
+            (e.c->*method)();
+            if (l.version != version) {
+                // Entries moved under the walk: carry on after the one just called.
+                version = l.version;
+                i = static_cast<size_t>(
+                    std::upper_bound(l.items.begin(), l.items.end(), e.seq,
+                                     [](uint64_t s, const Entry& x) { return s < x.seq; }) -
+                    l.items.begin());
+                continue;
+            }
+        }
+        ++i;
+    }
+    if (--l.iterating == 0 && l.holes) {
+        l.items.erase(std::remove_if(l.items.begin(), l.items.end(), [](const Entry& x) { return !x.c; }),
+                      l.items.end());
+        l.holes = false;
+        ++l.version;
+    }
+}
+
+void World::CollectAnswering(Callback cb, std::vector<Component*>& out) const {
+    out.clear();
+    for (const Entry& e : m_lists[static_cast<int>(cb)].items)
+        if (e.c && IsLive(*e.c)) out.push_back(e.c);
 }
 
 void World::WakeComponent(Component* c) {
@@ -139,7 +304,7 @@ void World::ForEachBehaviour(const std::function<void(Component&)>& fn) {
     ++m_iterating;
     size_t n = m_behaviours.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_behaviours[i];
+        Component* c = m_behaviours[i].c;
         if (!c || !c->m_started || c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
         fn(*c);
     }
@@ -148,7 +313,9 @@ void World::ForEachBehaviour(const std::function<void(Component&)>& fn) {
 }
 
 void World::CompactBehaviours() {
-    m_behaviours.erase(std::remove(m_behaviours.begin(), m_behaviours.end(), nullptr), m_behaviours.end());
+    m_behaviours.erase(
+        std::remove_if(m_behaviours.begin(), m_behaviours.end(), [](const Entry& e) { return !e.c; }),
+        m_behaviours.end());
     m_behavioursDirty = false;
 }
 
@@ -191,11 +358,7 @@ void World::DestroyComponent(Component* c) {
         c->OnDisable();
     }
     if (c->m_awoken) c->OnDestroy();
-    auto it = std::find(m_behaviours.begin(), m_behaviours.end(), c);
-    if (it != m_behaviours.end()) {
-        *it = nullptr;
-        m_behavioursDirty = true;
-    }
+    ForgetBehaviour(c);
     m_startQueue.erase(std::remove(m_startQueue.begin(), m_startQueue.end(), c), m_startQueue.end());
     GameObject* go = c->gameObject();
     auto& comps = go->m_components;
@@ -237,11 +400,7 @@ void World::DestroyObjectTree(GameObject* go) {
         s->m_roots.erase(std::remove(s->m_roots.begin(), s->m_roots.end(), go), s->m_roots.end());
     }
     for (Component* c : comps) {
-        auto it = std::find(m_behaviours.begin(), m_behaviours.end(), c);
-        if (it != m_behaviours.end()) {
-            *it = nullptr;
-            m_behavioursDirty = true;
-        }
+        ForgetBehaviour(c);
         m_startQueue.erase(std::remove(m_startQueue.begin(), m_startQueue.end(), c), m_startQueue.end());
         g_dying.erase(c->GetInstanceID());
     }

@@ -2,6 +2,7 @@
 // behaviours in creation order, components waiting for Start, deferred destroys and the routines.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,10 @@ namespace engine {
 class Object;
 class GameObject;
 class Component;
+
+// The per-frame callbacks the world keeps lists for.
+enum class Callback : uint8_t { FixedUpdate, Update, LateUpdate, OnGUI };
+inline constexpr int kCallbackCount = 4;
 
 class World {
 public:
@@ -43,6 +48,16 @@ public:
     // Frame phases driven by Engine.
     void RunStarts();
     void ForEachBehaviour(const std::function<void(Component&)>& fn);
+    // The same walk over the components whose type answers the callback: started, enabled, on an
+    // active object and not about to be destroyed, in creation order. Components created during
+    // the walk wait for the next one; components enabled during it ahead of the walk are reached.
+    void ForEachAnswering(Callback cb, void (Component::*method)());
+    // Those components as they stand now, in the same order.
+    void CollectAnswering(Callback cb, std::vector<Component*>& out) const;
+    // Started, enabled, on an active object and not about to be destroyed.
+    static bool IsLive(const Component& c);
+    // Creation order of a component (larger is newer).
+    static uint64_t CreationOrder(const Component& c);
     void ResumeRoutines(detail::WaitPhase phase);
     void ProcessDestroys();
 
@@ -60,6 +75,10 @@ public:
 
     // Internal registration, used by GameObject and Component.
     void RegisterBehaviour(Component* c);
+    // After an object's own switch or its parent changed: its cached state and its subtree's.
+    void RefreshActive(GameObject* go);
+    // After a component's switch or its object's state changed: its place in the callback lists.
+    void RefreshListing(Component* c);
     void WakeComponent(Component* c);
     void ActivateTree(GameObject* go);
     void DeactivateTree(GameObject* go);
@@ -69,6 +88,22 @@ private:
     void DestroyObjectTree(GameObject* go);
     void DestroyComponent(Component* c);
     void CompactBehaviours();
+    void Unlist(Component* c);
+    void ForgetBehaviour(Component* c);
+
+    struct Entry {
+        uint64_t seq;
+        Component* c;  // none once destroyed, until the list is compacted
+    };
+    // Components answering one callback, in creation order.
+    struct CallbackList {
+        std::vector<Entry> items;
+        uint64_t version = 0;  // grows when entries move
+        int iterating = 0;
+        bool holes = false;
+    };
+    void Insert(CallbackList& l, Component* c);
+    void Remove(CallbackList& l, Component* c);
 
     struct RoutineEntry {
         Component* owner;
@@ -85,7 +120,9 @@ private:
     std::unique_ptr<Scene> m_activeOwned;
     Scene* m_active = nullptr;
     Scene m_persistent;
-    std::vector<Component*> m_behaviours;
+    std::vector<Entry> m_behaviours;
+    uint64_t m_nextSeq = 1;
+    CallbackList m_lists[kCallbackCount];
     bool m_behavioursDirty = false;
     int m_iterating = 0;
     std::vector<Component*> m_startQueue;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentSet.h"
 
 namespace engine {
 
@@ -21,6 +22,12 @@ public:
     Canvas* rootCanvas() const;
     // The sorting order this canvas draws at: its own when root or overriding, else its parent's.
     int renderOrder() const;
+
+    // Every canvas there is, for the canvas system's walk.
+    static ComponentSet& All();
+
+private:
+    ComponentSet::Member m_member{All(), this};
 };
 
 }  // namespace engine

@@ -107,10 +107,15 @@ void CanvasSystem::Install(Engine& engine) {
     engine.AddHook(FramePhase::Render, [] { Draw(); });
 }
 
+ComponentSet& Canvas::All() {
+    static ComponentSet set;
+    return set;
+}
+
 std::vector<Canvas*> CanvasSystem::RootCanvases() {
     std::vector<Canvas*> out;
-    World::Get().ForEachBehaviour([&](Component& c) {
-        if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->isRootCanvas()) out.push_back(canvas);
+    Canvas::All().ForEachLive([&](Component& c) {
+        if (auto* canvas = static_cast<Canvas*>(&c); canvas->isRootCanvas()) out.push_back(canvas);
     });
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });

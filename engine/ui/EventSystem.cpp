@@ -50,10 +50,15 @@ GameObject* FindHandler(GameObject* go) {
     return nullptr;
 }
 
+ComponentSet& EventSystem::All() {
+    static ComponentSet set;
+    return set;
+}
+
 EventSystem* EventSystem::current() {
     EventSystem* found = nullptr;
-    World::Get().ForEachBehaviour([&](Component& c) {
-        if (!found) found = dynamic_cast<EventSystem*>(&c);
+    All().ForEachLive([&](Component& c) {
+        if (!found) found = static_cast<EventSystem*>(&c);
     });
     return found;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentSet.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -97,9 +98,12 @@ private:
     void HandleUp(Vector2 at, int button);
     void SetHover(GameObject* target);
 
+    static ComponentSet& All();
+
     Ref<GameObject> m_selected;
     PointerEventData m_pointer;
     bool m_pressed = false;
+    ComponentSet::Member m_member{All(), this};
 };
 
 // The nearest object from `go` up whose components handle H, or none.
