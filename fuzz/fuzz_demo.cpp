@@ -2,6 +2,7 @@
 // checked against its bounds, and the demo is played out through the game client's dispatch.
 // Input: byte 0 chooses the form (even: the rest is the whole file; odd: the rest is the record
 // stream, which the target packs into a well-formed file so that the record reader is reached).
+// After each input the end of the frame runs and everything the demo made goes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "engine/net/Gzip.h"
 #include "engine/scene/GameObject.h"
 #include "fuzz/FuzzEngine.h"
+#include "match/PLH.h"
 #include "menus/GUIPlay.h"
 #include "net/BaseClient.h"
 #include "net/Client.h"
@@ -39,7 +41,7 @@ Client* GameClient() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    GameClient();
+    Client* client = GameClient();
     GUIPlay::srvlist.clear();
     std::span<const uint8_t> rest(data + 1, size - 1);
     std::vector<uint8_t> file;
@@ -68,5 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4 && DemoRec::isDemo(); ++i) DemoRec::UpdateDemo();
     DemoRec::StopDemo();
     DemoRec::plist.clear();
+    fuzzsupport::EndOfFrame();
+    fuzzsupport::DestroyRootsExcept({client->gameObject()});
+    PLH::player.fill(nullptr);
+    PLH::entdynamic.clear();
     return 0;
 }
