@@ -97,10 +97,11 @@ std::string Lang::GetString(std::string_view key, bool newline) {
 }
 
 std::string Lang::GetStringNew(std::string_view key, bool newline) {
-    return Resolve(key, newline, 0);
+    int budget = kMaxReferences;
+    return Resolve(key, newline, 0, budget);
 }
 
-std::string Lang::Resolve(std::string_view key, bool newline, int depth) {
+std::string Lang::Resolve(std::string_view key, bool newline, int depth, int& budget) {
     if (!m_LocDict) return std::string(key);
     auto it = m_LocDict->find("_" + std::string(key));
     if (it == m_LocDict->end()) return std::string(key);
@@ -120,7 +121,12 @@ std::string Lang::Resolve(std::string_view key, bool newline, int depth) {
             // The name is kept, so a later stray "}" repeats the last reference.
             collecting = false;
             if (name.empty() || name == key) continue;
-            result += depth >= kMaxDepth ? name : Resolve(name, false, depth + 1);
+            if (depth >= kMaxDepth || budget <= 0 || result.size() >= kMaxTextBytes) {
+                result += name;
+            } else {
+                --budget;
+                result += Resolve(name, false, depth + 1, budget);
+            }
         } else if (collecting) {
             name += c;
         } else {

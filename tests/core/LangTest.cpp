@@ -111,6 +111,33 @@ TEST_F(LangTest, DictionaryLookupResolvesReferencesWithItsQuirks) {
     EXPECT_EQ(Lang::GetString("REF"), "Play Deathmatch");
 }
 
+TEST_F(LangTest, DictionaryReferencesThatMultiplyStopAtTheBudget) {
+    // Each text refers to the other twenty times: unbounded, one lookup would be 20^8 texts long.
+    std::string a = "_MANYA|", b = "_MANYB|";
+    for (int i = 0; i < 20; ++i) {
+        a += "{_MANYB}";
+        b += "{_MANYA}";
+    }
+    Write("en", a + "\n" + b + "\n");
+    Lang::Load("en");
+    const std::string text = Lang::GetString("MANYA");
+    // Every reference past the budget shows its key: at most the budget of resolved ones, each
+    // holding one text's worth of key names, plus the names themselves.
+    EXPECT_LE(text.size(), static_cast<size_t>(Lang::kMaxReferences + 1) * 20 * 5);
+    EXPECT_NE(text.find("MANYBMANYB"), std::string::npos);
+    // A long text referred to many times stops growing near the byte bound.
+    Write(
+        "en", "_LONG|" + std::string(32 * 1024, 'x') + "\n_MANY|" + std::string(100, '.') + [] {
+            std::string r;
+            for (int i = 0; i < 100; ++i) r += "{_LONG}";
+            return r;
+        }() + "\n");
+    Lang::Load("en");
+    const std::string many = Lang::GetString("MANY");
+    EXPECT_LE(many.size(), Lang::kMaxTextBytes + 32 * 1024 + 100 * 5);
+    EXPECT_NE(many.find("xLONG"), std::string::npos);
+}
+
 TEST_F(LangTest, ArrayLookupResolvesOneReferencePerCallAndKeepsIt) {
     Main::UseLangNew = false;
     Write("en", kTexts);
