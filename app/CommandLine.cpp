@@ -1,21 +1,73 @@
 #include "app/CommandLine.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <cstdint>
 
 #include "engine/io/Settings.h"
+#include "engine/render/Texture.h"
+#include "engine/sdk/PlatformSignIn.h"
+#include "net/MasterClient.h"
 
-const char* UsageText() {
-    return "usage: client [options]\n"
-           "  --headless          render off-screen, log to stderr\n"
-           "  --no-render         no rendering at all (implies --headless)\n"
-           "  --user-dir DIR      keep settings, demos and maps in DIR\n"
-           "  --resources DIR     read the built-in resources from DIR\n"
-           "  --frames N          stop after N frames\n"
-           "  --size WxH          window or off-screen size in pixels (e.g. 1280x720)\n"
-           "  --screenshot FILE   write a PNG of the last frame to FILE when stopping\n"
-           "  --exec \"cmd; cmd\"   console lines to run after start-up\n"
-           "  --set KEY=VALUE     a setting (wins over settings.json in the data folder)\n"
-           "  --help              this text\n";
+namespace {
+
+// The largest picture the renderer can make: its frame buffer is a texture.
+constexpr int kMaxSide = engine::Texture::kMaxSize;
+constexpr int64_t kMaxPixels = engine::Texture::kMaxPixels;
+constexpr int kMaxSquare = 8192;
+static_assert(int64_t{kMaxSquare} * kMaxSquare == kMaxPixels);
+
+}  // namespace
+
+const std::vector<SettingHelp>& KnownSettings() {
+    static const std::vector<SettingHelp> known = {
+        {MasterClient::kHostSetting, "the master server: HOST or HOST:PORT (default 127.0.0.1)"},
+        {MasterClient::kVoxelHostSetting, "the voxel kind's master server: HOST or HOST:PORT"},
+        {MasterClient::kMirror1Setting, "the first mirror, tried after three failed connects to the master"},
+        {MasterClient::kMirror2Setting, "the second mirror, tried after the first"},
+        {MasterClient::kPortSetting, "the port of a host given without one (default 30000)"},
+        {engine::PlatformSignIn::kTokenSetting, "the token the platform sign-in answers with"},
+    };
+    return known;
+}
+
+std::vector<std::string> UnknownSettingKeys() {
+    std::vector<std::string> unknown;
+    for (const auto& key : engine::Settings::Keys()) {
+        bool found = false;
+        for (const auto& k : KnownSettings()) found |= key == k.key;
+        if (!found) unknown.push_back(key);
+    }
+    return unknown;
+}
+
+const std::string& UsageText() {
+    static const std::string text = [] {
+        std::string t =
+            "usage: build/dev/client [options]   (scripts/run [options] builds it first)\n"
+            "Without --frames the client runs until the console's \"quit\", Ctrl-C or SIGTERM; each\n"
+            "stops at the end of a frame and writes the preferences and the --screenshot picture.\n"
+            "  --headless          no window: draw off-screen, every log line on stderr\n"
+            "  --no-render         draw nothing at all (implies --headless)\n"
+            "  --user-dir DIR      keep settings, preferences, demos and maps in DIR\n"
+            "                      (default $XDG_DATA_HOME/vorn, else ~/.local/share/vorn)\n"
+            "  --resources DIR     read the built-in resources from DIR\n"
+            "  --frames N          stop after N frames\n";
+        t += fmt::format(
+            "  --size WxH          window or off-screen size in pixels (e.g. 1280x720), each side\n"
+            "                      at most {} and {}x{} pixels in all\n",
+            kMaxSide, kMaxSquare, kMaxSquare);
+        t += "  --screenshot FILE   write a PNG of the last frame to FILE when stopping (not with\n"
+             "                      --no-render)\n"
+             "  --exec \"cmd; cmd\"   console lines, run at the end of the first frame\n"
+             "  --set KEY=VALUE     a setting; wins over settings.json in the data folder\n"
+             "  --help              this text\n"
+             "Settings (settings.json in the data folder holds {\"KEY\": \"VALUE\", ...}):\n";
+        for (const auto& k : KnownSettings()) t += fmt::format("  {:<19} {}\n", k.key, k.text);
+        return t;
+    }();
+    return text;
 }
 
 std::vector<std::string> SplitExec(const std::string& text) {
@@ -56,6 +108,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.noRender = true;
         } else if (a == "--user-dir") {
             if (!value(v)) break;
+            if (v.empty()) {
+                cl.error = "--user-dir needs a folder, not an empty name";
+                break;
+            }
             o.userDir = v;
         } else if (a == "--resources") {
             if (!value(v)) break;
@@ -80,8 +136,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 const char* end = v.data() + v.size();
                 ok = e1 == std::errc() && p1 == v.data() + x && e2 == std::errc() && p2 == end;
             }
-            if (!ok || w < 1 || h < 1 || w > 16384 || h > 16384) {
-                cl.error = "--size needs WIDTHxHEIGHT between 1 and 16384, not '" + v + "'";
+            if (!ok || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || int64_t{w} * h > kMaxPixels) {
+                cl.error = fmt::format(
+                    "--size needs WIDTHxHEIGHT, each side from 1 to {} and at most {} ({}x{}) pixels in all, "
+                    "not '{}'",
+                    kMaxSide, kMaxPixels, kMaxSquare, kMaxSquare, v);
                 break;
             }
             o.width = w;
@@ -105,5 +164,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             break;
         }
     }
+    if (cl.error.empty() && o.noRender && !o.screenshot.empty())
+        cl.error = "--screenshot needs a picture, and --no-render draws none";
     return cl;
 }

@@ -14,14 +14,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl = ParseCommandLine(args);
     if (cl.help) {
-        std::fputs(UsageText(), stdout);
+        std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
     if (!cl.error.empty()) {
-        std::fprintf(stderr, "client: %s\n%s", cl.error.c_str(), UsageText());
+        std::fprintf(stderr, "client: %s\n%s", cl.error.c_str(), UsageText().c_str());
         return 2;
     }
     engine::Engine engine(cl.options);
+    for (const auto& key : UnknownSettingKeys())
+        engine::Debug::LogWarningf(
+            "setting {} (settings.json or --set) is not one this client reads; see --help", key);
     if (!engine.LoadStartScene()) return 1;
     // The --exec lines run through the console at the end of the first frame, once start-up has
     // created every component of the start scene.

@@ -112,15 +112,16 @@ void MasterClient::Connect() {
 
 void MasterClient::AcceptConnect() {
     if (cl && cl->Active) {
+        // The screen log's words, with the address, so one event reads the same in both logs.
         Log::Add("MCL connected OK");
-        Debug::Logf("master: connected to {}:{}", cl->IP, cl->PORT);
+        Debug::Logf("master: MCL connected OK ({}:{})", cl->IP, cl->PORT);
         Status(0, "NET_OK");
         tcheck = Time::time() + kCheckTimeout;
         send_check(DataUtil::GetBundleId());
         return;
     }
     Log::Add("MCL not connected");
-    if (cl) Debug::Logf("master: cannot connect to {}:{}", cl->IP, cl->PORT);
+    if (cl) Debug::Logf("master: MCL not connected ({}:{})", cl->IP, cl->PORT);
     GUIMain::auth = -1;
     Status(2, "NET_NOT_CONNECTED");
     Log::Add("> TRY RECONNECT");

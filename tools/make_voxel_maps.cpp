@@ -3,8 +3,11 @@
 // entities on a flat yard. Run by hand after changing a map:
 //   make_voxel_maps <resources folder>
 // Each map is built in a headless engine, saved with the map writer and copied to Maps/<name>.bytes.
+// The folder must be a resources folder (the voxel palette and atlas come from it); when anything
+// logs an error nothing is written, so a wrong folder never leaves degraded maps behind.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -78,26 +81,46 @@ void House() {
     VoxelMap::SetEnt(5, 2, 25, 270, 1);
 }
 
+constexpr const char* kUsage =
+    "usage: make_voxel_maps RESOURCES\n"
+    "Writes the built-in voxel maps hills and house to RESOURCES/Maps/<name>.bytes; RESOURCES is a\n"
+    "resources folder (one with scenes/build.txt), for example: build/dev/make_voxel_maps resources\n";
+
 bool Write(const char* name, void (*build)(), const fs::path& out) {
     VoxelMap::Clear();
     build();
     if (!VoxelMap::chunks || !VoxelMap::SaveBin(name)) return false;
     std::error_code ec;
     fs::create_directories(out, ec);
-    fs::copy_file(Application::persistentDataPath() / "Maps" / name, out / (std::string(name) + ".bytes"),
+    const fs::path target = out / (std::string(name) + ".bytes");
+    fs::copy_file(Application::persistentDataPath() / "Maps" / name, target,
                   fs::copy_options::overwrite_existing, ec);
-    if (ec) std::fprintf(stderr, "cannot write %s: %s\n", name, ec.message().c_str());
-    return !ec;
+    if (ec) {
+        std::fprintf(stderr, "make_voxel_maps: cannot write %s: %s\n", target.c_str(), ec.message().c_str());
+        return false;
+    }
+    std::printf("make_voxel_maps: wrote %s\n", target.c_str());
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_voxel_maps <resources folder>\n");
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const fs::path resources = argv[1];
+    std::error_code ec;
+    if (!fs::is_regular_file(resources / "scenes" / "build.txt", ec)) {
+        std::fprintf(stderr, "make_voxel_maps: %s is not a resources folder (it has no scenes/build.txt)\n",
+                     resources.c_str());
+        return 2;
+    }
     const fs::path scratch = fs::temp_directory_path() / "make_voxel_maps";
     engine::EngineOptions o;
     o.headless = true;
@@ -105,13 +128,27 @@ int main(int argc, char** argv) {
     o.manualClock = true;
     o.userDir = scratch;
     o.resources = resources;
-    engine::Engine engine(o);
-    EngineSettings::ApplyEngineMode(EngineMode::ClassicWithOptimizationAndGlass);
-    VoxelAtlas::Init();
-    VoxelPalette::Init(false);
-    const bool ok = Write("hills", Hills, resources / "Maps") && Write("house", House, resources / "Maps");
-    VoxelMap::Clear();
-    std::error_code ec;
+    bool ok = false;
+    {
+        engine::Engine engine(o);
+        // Only problems reach stderr; the map writer's own lines name its scratch copy.
+        engine::Debug::SetEcho(engine::Debug::Echo::Problems);
+        int errors = 0;
+        const int token =
+            engine::Debug::Subscribe([&](const std::string&, const std::string&, engine::LogType t) {
+                if (t == engine::LogType::Error || t == engine::LogType::Exception) ++errors;
+            });
+        EngineSettings::ApplyEngineMode(EngineMode::ClassicWithOptimizationAndGlass);
+        VoxelAtlas::Init();
+        VoxelPalette::Init(false);
+        if (errors > 0)
+            std::fprintf(stderr, "make_voxel_maps: %s lacks what the maps are made from; nothing written\n",
+                         resources.c_str());
+        else
+            ok = Write("hills", Hills, resources / "Maps") && Write("house", House, resources / "Maps");
+        engine::Debug::Unsubscribe(token);
+        VoxelMap::Clear();
+    }
     fs::remove_all(scratch, ec);
     return ok ? 0 : 1;
 }

@@ -36,7 +36,7 @@ struct AppState {
     int targetFrameRate = -1;
     bool runInBackground = false;
     std::optional<SystemLanguage> language;
-    std::atomic<bool> quit{false};
+    std::atomic<bool> quit{false};  // set from signal handlers too
 
     std::optional<std::string> deviceModel;
     std::optional<std::string> deviceId;
@@ -106,6 +106,8 @@ int ReadMemoryMb() {
     return 0;
 }
 
+static_assert(std::atomic<bool>::is_always_lock_free, "Quit is called from signal handlers");
+
 }  // namespace
 
 const std::string& Application::version() {
@@ -136,11 +138,36 @@ const fs::path& Application::persistentDataPath() {
     if (!s.dataPathReady) {
         s.dataPath = s.dataOverride ? *s.dataOverride : DefaultDataPath();
         s.dataPathReady = true;
+        // A folder that cannot be made is reported by CheckDataFolder (the engine calls it at start-up).
         std::error_code ec;
         fs::create_directories(s.dataPath, ec);
-        if (ec) Debug::LogErrorf("Cannot create the data folder {}: {}", s.dataPath.string(), ec.message());
     }
     return s.dataPath;
+}
+
+bool Application::CheckDataFolder() {
+    const fs::path& dir = persistentDataPath();
+    std::string why;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        why = ec ? ec.message() : "it is not a folder";
+    } else {
+        const fs::path probe = dir / ".write_test";
+        {
+            std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+            out << "ok\n";
+            out.close();
+            if (!out) why = "no file can be written in it";
+        }
+        fs::remove(probe, ec);
+    }
+    if (why.empty()) return true;
+    Debug::LogErrorf(
+        "The data folder {} cannot be used ({}): preferences, demos and maps will not be saved. "
+        "Name another with --user-dir.",
+        dir.string(), why);
+    return false;
 }
 
 void Application::SetPersistentDataPath(const fs::path& p) {

@@ -35,6 +35,9 @@ public:
     // ~/.local/share/<product>. Created on first use.
     static const std::filesystem::path& persistentDataPath();
     static void SetPersistentDataPath(const std::filesystem::path& p);
+    // Makes the data folder when it is missing and tries writing a file into it; when that fails,
+    // says once why and that nothing will be saved there, and returns false.
+    static bool CheckDataFolder();
     static std::filesystem::path DefaultDataPath();
 
     static int targetFrameRate();
@@ -49,6 +52,7 @@ public:
 
     // Logs the address; never starts another program.
     static void OpenURL(std::string_view url);
+    // Asks the frame loop to stop at the end of the frame; safe to call from a signal handler.
     static void Quit();
     static bool IsQuitRequested();
     static void ResetQuit();

@@ -12,7 +12,7 @@ struct LogState {
     std::recursive_mutex mutex;
     std::map<int, Debug::Subscriber> subscribers;
     int next = 1;
-    bool mirror = false;
+    Debug::Echo echo = Debug::Echo::None;
 };
 
 LogState& State() {
@@ -43,7 +43,7 @@ void Debug::Write(LogType type, std::string_view message, std::string_view stack
     std::lock_guard lock(s.mutex);
     std::string msg(message);
     std::string st(stack);
-    if (s.mirror) {
+    if (s.echo == Debug::Echo::All || (s.echo == Debug::Echo::Problems && type != LogType::Log)) {
         if (type == LogType::Log)
             std::fprintf(stderr, "%s\n", msg.c_str());
         else
@@ -86,14 +86,18 @@ void Debug::Unsubscribe(int token) {
     st.subscribers.erase(token);
 }
 
-void Debug::SetMirrorToStderr(bool on) {
+void Debug::SetEcho(Echo echo) {
     auto& st = State();
     std::lock_guard lock(st.mutex);
-    st.mirror = on;
+    st.echo = echo;
+}
+
+void Debug::SetMirrorToStderr(bool on) {
+    SetEcho(on ? Echo::All : Echo::None);
 }
 
 bool Debug::MirrorToStderr() {
-    return State().mirror;
+    return State().echo == Echo::All;
 }
 
 }  // namespace engine

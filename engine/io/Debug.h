@@ -1,5 +1,6 @@
 // The engine's debug log: plain, warning, error, exception and assert lines, handed to every
-// subscriber (message, stack, type). Headless runs mirror it to stderr. Main thread only, except
+// subscriber (message, stack, type). Warnings and errors go to stderr in every mode once an engine
+// runs; headless runs mirror every line there. Main thread only, except
 // that a line logged from another thread is still delivered (subscribers are called under a lock).
 #pragma once
 
@@ -42,8 +43,13 @@ public:
     static int Subscribe(Subscriber s);
     static void Unsubscribe(int token);
 
-    // Mirror every line to stderr (headless mode and tools).
+    // What reaches stderr: nothing (the state before an engine starts), warnings and worse, or every
+    // line (headless mode and tools).
+    enum class Echo { None, Problems, All };
+    static void SetEcho(Echo echo);
+    // All (true) or None (false).
     static void SetMirrorToStderr(bool on);
+    // True when every line goes to stderr.
     static bool MirrorToStderr();
 };
 

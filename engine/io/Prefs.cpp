@@ -33,6 +33,7 @@ struct PrefsState {
     std::map<std::string, Value, std::less<>> values;
     fs::path file;
     bool dirty = false;
+    bool saving = true;
 };
 
 PrefsState& State() {
@@ -133,13 +134,14 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-void Prefs::Open(const fs::path& file) {
+void Prefs::Open(const fs::path& file, bool save) {
     auto& s = State();
     // Opening another file must not drop unsaved changes to the current one.
     if (!s.file.empty()) Close();
     s.values.clear();
     s.dirty = false;
     s.file = file;
+    s.saving = save;
 
     std::string text;
     switch (ReadText(file, text)) {
@@ -248,6 +250,7 @@ void Prefs::DeleteAll() {
 bool Prefs::Save() {
     auto& s = State();
     if (s.file.empty()) return true;
+    if (!s.saving) return false;  // the folder was reported as unwritable when the store was opened
 
     nlohmann::json root = nlohmann::json::object();
     for (const auto& [key, value] : s.values) {

@@ -13,8 +13,10 @@ namespace engine {
 class Prefs {
 public:
     // Loads the store from `file` (replacing what is in memory). A missing file is an empty store; a
-    // damaged one is renamed to `file` + ".damaged" (an older one of that name is replaced).
-    static void Open(const std::filesystem::path& file);
+    // damaged one is renamed to `file` + ".damaged" (an older one of that name is replaced). With
+    // `save` false (a folder already reported as unwritable) the store lives in memory only: Save
+    // returns false without a further log line.
+    static void Open(const std::filesystem::path& file, bool save = true);
     // Saves when something changed since the last save, then forgets the file (the store is empty).
     static void Close();
     static const std::filesystem::path& FilePath();

@@ -45,6 +45,12 @@ bool Settings::Has(std::string_view key) {
     return v.find(key) != v.end();
 }
 
+std::vector<std::string> Settings::Keys() {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : Values()) keys.push_back(key);
+    return keys;
+}
+
 void Settings::Set(std::string_view key, std::string_view value) {
     Values()[std::string(key)] = std::string(value);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,8 @@ public:
     // A whole number in [min, max]; a value of another form gives the default and a warning.
     static int GetInt(std::string_view key, int defaultValue, int min = INT_MIN, int max = INT_MAX);
     static bool Has(std::string_view key);
+    // Every key that holds a value, in order.
+    static std::vector<std::string> Keys();
     static void Set(std::string_view key, std::string_view value);
     static void Clear();
 

@@ -10,6 +10,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 
 namespace engine::render {
@@ -31,6 +32,10 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const EngineO
         std::string error;
         std::unique_ptr<GLSurface> surface;
         if (!options.headless) {
+            if (!Window::HasDisplay())
+                Debug::LogWarning(
+                    "renderer: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): no window is shown; "
+                    "drawing off-screen (--headless does so on purpose)");
             surface = CreateSdlWindow(Screen::width(), Screen::height(), error);
             if (!surface) Debug::LogWarningf("renderer: no window ({}); drawing off-screen", error);
         }

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 #include "engine/io/Application.h"
 #include "engine/render/GLSurface.h"
 #include "engine/render/Screen.h"
@@ -58,7 +60,16 @@ bool Window::isOpen() {
     return g_open;
 }
 
+bool Window::HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
 std::unique_ptr<GLSurface> CreateSdlWindow(int width, int height, std::string& error) {
+    // Without a display SDL would try each display server first (and some of them complain on
+    // stderr); its off-screen driver is what it ends up with. SDL_VIDEODRIVER still wins.
+    if (!Window::HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL cannot open video: ") + SDL_GetError();
         return nullptr;

@@ -14,6 +14,9 @@ public:
     static void SetEventListener(std::function<void(const SDL_Event&)> listener);
     // True while a window is open.
     static bool isOpen();
+    // True when the environment names a display server (DISPLAY or WAYLAND_DISPLAY). Without one a
+    // window is made with SDL's off-screen driver: nothing is shown.
+    static bool HasDisplay();
 };
 
 }  // namespace engine::render

@@ -1,5 +1,7 @@
 #include "engine/scene/Engine.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <thread>
 
@@ -26,9 +28,47 @@ namespace engine {
 
 Engine* Engine::s_instance = nullptr;
 
+namespace {
+
+// Ctrl-C and SIGTERM ask for the same orderly quit as the console's "quit": the loop stops at the
+// end of the frame, so the preferences and the last picture are still written. The handler goes
+// after the first signal (SA_RESETHAND), so a second one ends a client that no longer quits.
+void OnQuitSignal(int) {
+    Application::Quit();
+}
+
+class QuitSignals {
+public:
+    QuitSignals() {
+        Catch(SIGINT, m_oldInt);
+        Catch(SIGTERM, m_oldTerm);
+    }
+    ~QuitSignals() {
+        sigaction(SIGINT, &m_oldInt, nullptr);
+        sigaction(SIGTERM, &m_oldTerm, nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+private:
+    static void Catch(int sig, struct sigaction& old) {
+        sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) return;  // started to ignore it (nohup, a background job)
+        struct sigaction sa {};
+        sa.sa_handler = OnQuitSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESETHAND;
+        sigaction(sig, &sa, nullptr);
+    }
+    struct sigaction m_oldInt {};
+    struct sigaction m_oldTerm {};
+};
+
+}  // namespace
+
 Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     s_instance = this;
-    if (m_options.headless || m_options.mirrorLog) Debug::SetMirrorToStderr(true);
+    Debug::SetEcho(m_options.headless || m_options.mirrorLog ? Debug::Echo::All : Debug::Echo::Problems);
     if (!m_options.resources.empty()) Resources::SetRoot(m_options.resources);
     if (!m_options.userDir.empty()) Application::SetPersistentDataPath(m_options.userDir);
     Application::ResetQuit();
@@ -36,12 +76,17 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     Time::Reset();
     Input::Reset();
     SceneManager::Reset();
-    Prefs::Open(Application::persistentDataPath() / "prefs.json");
+    const bool dataWritable = Application::CheckDataFolder();
+    Prefs::Open(Application::persistentDataPath() / "prefs.json", dataWritable);
     Settings::Clear();
     Settings::LoadFile(Application::persistentDataPath() / Settings::kFileName);
     for (const auto& [key, value] : m_options.settings) Settings::Set(key, value);
-    if (!SceneManager::LoadBuildList())
-        Debug::LogWarning("no scene build list (scenes/build) in the resources");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(Resources::Root(), ec))
+        Debug::LogErrorf("the resources folder {} does not exist", Resources::Root().string());
+    else if (!SceneManager::LoadBuildList())
+        Debug::LogWarningf("no scene build list (scenes/build.txt) in the resources folder {}",
+                           Resources::Root().string());
     m_render = render::RenderSystem::Create(*this, m_options);
     InputSdl::Connect();
     EventSystem::Install(*this);
@@ -67,7 +112,10 @@ Engine::~Engine() {
 bool Engine::LoadStartScene() {
     const auto& list = SceneManager::BuildList();
     if (list.empty()) {
-        Debug::LogError("the build list has no scenes");
+        // A missing resources folder was reported when the engine started.
+        std::error_code ec;
+        if (std::filesystem::is_directory(Resources::Root(), ec))
+            Debug::LogError("the scene build list (scenes/build.txt) names no scenes");
         return false;
     }
     return SceneManager::LoadSceneNow(list.front());
@@ -126,6 +174,7 @@ void Engine::Frame() {
 int Engine::Run() {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
+    QuitSignals signals;
     while (!Application::IsQuitRequested()) {
         if (m_options.frames >= 0 && m_framesRun >= m_options.frames) break;
         Frame();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "engine/io/Settings.h"
 
 TEST(CommandLine, OptionsAndErrors) {
     auto cl = ParseCommandLine(
@@ -18,6 +19,7 @@ TEST(CommandLine, OptionsAndErrors) {
                                                           {"--frames", "-1"},
                                                           {"--frames", "12x"},
                                                           {"--user-dir"},
+                                                          {"--user-dir", ""},
                                                           {"--bogus"},
                                                           {"--set"},
                                                           {"--set", "novalue"},
@@ -34,11 +36,38 @@ TEST(CommandLine, SizeAndScreenshot) {
     EXPECT_EQ(ok.options.screenshot, "out.png");
     EXPECT_EQ(ok.options.frames, 3);
 
-    for (const char* bad : {"640", "640x", "x480", "0x480", "640x-1", "640x480x2", "99999x10", "axb", ""}) {
+    for (const char* bad : {"640", "640x", "x480", "0x480", "640x-1", "640x480x2", "99999x10", "axb", "",
+                            "16385x1", "16384x16384", "8193x8192"}) {
         CommandLine cl = ParseCommandLine({"--size", bad});
         EXPECT_FALSE(cl.error.empty()) << bad;
     }
+    // The renderer's limits: a side of 16384, and 8192 x 8192 pixels in all.
+    for (const char* good : {"16384x4096", "4096x16384", "8192x8192", "1x1"})
+        EXPECT_TRUE(ParseCommandLine({"--size", good}).error.empty()) << good;
+    EXPECT_NE(ParseCommandLine({"--size", "16384x16384"}).error.find("8192x8192"), std::string::npos);
+
     EXPECT_FALSE(ParseCommandLine({"--screenshot"}).error.empty());
+    // --no-render draws no picture to write, whichever comes first.
+    EXPECT_FALSE(ParseCommandLine({"--no-render", "--screenshot", "a.png"}).error.empty());
+    EXPECT_FALSE(ParseCommandLine({"--screenshot", "a.png", "--no-render"}).error.empty());
+}
+
+TEST(CommandLine, UsageTellsANewcomerWhatHappens) {
+    const std::string& usage = UsageText();
+    for (const char* part : {"build/dev/client", "runs until the console's \"quit\"",
+                             "end of the first frame", "HOST:PORT", "settings.json"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    for (const auto& s : KnownSettings()) EXPECT_NE(usage.find(s.key), std::string::npos) << s.key;
+}
+
+TEST(CommandLine, UnknownSettingKeys) {
+    engine::Settings::Clear();
+    engine::Settings::Set("master.host", "127.0.0.1:30001");
+    engine::Settings::Set("master.mirror2", "127.0.0.1");
+    engine::Settings::Set("master.hots", "x");
+    engine::Settings::Set("Master.port", "1");
+    EXPECT_EQ(UnknownSettingKeys(), (std::vector<std::string>{"Master.port", "master.hots"}));
+    engine::Settings::Clear();
 }
 
 TEST(CommandLine, SettingsInOrder) {

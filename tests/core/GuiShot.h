@@ -1,6 +1,6 @@
 // Shared by the headless pictures of the drawing kit: an engine that renders off-screen at a given
-// size with the kit set up, a capture written as PNG to the working directory (the build folder
-// under ctest) for a person to look at, and pixel probes in GUI coordinates.
+// size with the kit set up, a capture written as PNG to build/<preset>/pictures for a person to look at, and
+// pixel probes in GUI coordinates.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pictures.h"
 
 namespace guishot {
 
@@ -47,9 +48,7 @@ protected:
     std::shared_ptr<engine::Texture2D> Capture(const char* file) {
         auto shot = engine::Screenshot::CaptureScreen();
         if (shot && file) {
-            auto png = shot->EncodeToPNG();
-            std::ofstream(file, std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            testsupport::WritePicture(*shot, file);
         }
         return shot;
     }

@@ -1,7 +1,6 @@
 // The icons of every weapon of the built-in catalogue drawn headless in a grid, each cut to its
 // opaque upper-left part as the catalogue measured it, in catalogue order (left to right, top to
-// bottom). The picture is written to items_icons.png in the working directory (the build folder
-// under ctest).
+// bottom). The picture is written to items_icons.png in build/<preset>/pictures.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pictures.h"
 
 using namespace engine;
 
@@ -82,9 +82,7 @@ TEST_F(ItemsIconsRender, EveryWeaponIcon) {
     Step(2);
     auto shot = Screenshot::CaptureScreen();
     ASSERT_TRUE(shot);
-    auto png = shot->EncodeToPNG();
-    std::ofstream("items_icons.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    testsupport::WritePicture(*shot, "items_icons.png");
 
     // Every cell shows something at its centre, and the space between two rows shows the ground.
     auto at = [&](const Vector3& world) {

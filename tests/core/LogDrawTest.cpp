@@ -1,6 +1,6 @@
 // The on-screen log drawn off-screen: its lines in white bold with a black shadow, 16 reference
 // pixels apart from y 200 at the left edge, scaled to the screen height; nothing while it is off.
-// The picture is written to log_overlay.png in the working directory.
+// The picture is written to log_overlay.png in build/<preset>/pictures.
 #include <gtest/gtest.h>
 
 #include "core/Log.h"

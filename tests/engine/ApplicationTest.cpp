@@ -122,13 +122,20 @@ TEST(Application, DataPathPrecedence) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "user" / "dir"));
     EXPECT_FALSE(fs::exists(dir.path() / "xdg"));
 
-    // A folder that cannot be made is logged and the path is still given.
+    // A usable folder passes the start-up check and keeps no trace of it.
+    EXPECT_TRUE(Capture(LogType::Error, [] { EXPECT_TRUE(Application::CheckDataFolder()); }).empty());
+    EXPECT_TRUE(fs::is_empty(dir.path() / "user" / "dir"));
+
+    // A folder that cannot be made still gives its path; the check says why, once, naming it.
     std::ofstream(dir.path() / "file") << "x";
-    Application::SetPersistentDataPath(dir.path() / "file" / "sub");
-    auto errors = Capture(LogType::Error,
-                          [&] { EXPECT_EQ(Application::persistentDataPath(), dir.path() / "file" / "sub"); });
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find((dir.path() / "file" / "sub").string()), std::string::npos);
+    for (const fs::path& bad : {dir.path() / "file" / "sub", dir.path() / "file"}) {
+        Application::SetPersistentDataPath(bad);
+        EXPECT_TRUE(
+            Capture(LogType::Error, [&] { EXPECT_EQ(Application::persistentDataPath(), bad); }).empty());
+        auto errors = Capture(LogType::Error, [] { EXPECT_FALSE(Application::CheckDataFolder()); });
+        ASSERT_EQ(errors.size(), 1u) << bad;
+        EXPECT_NE(errors[0].find(bad.string() + " cannot be used"), std::string::npos) << errors[0];
+    }
 }
 
 TEST(SystemInfo, DeviceIdentifierComesFromTheMachineIdOrAStoredRandomId) {

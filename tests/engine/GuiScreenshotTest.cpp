@@ -1,7 +1,7 @@
 // The GUI pass drawn off-screen (EGL): a label with its shadow, a line in three colours of markup, a
 // texture and its mirror, a button, a scroll view with its bar, and Cyrillic and Turkish text. Pixel
-// probes find each where the controls put it; the picture is written to gui_headless.png in the
-// working directory (the build folder under ctest) for a person to look at.
+// probes find each where the controls put it; the picture is written to gui_headless.png in
+// build/<preset>/pictures for a person to look at.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +14,7 @@
 #include "engine/render/Texture2D.h"
 #include "tests/engine/GuiTestUtil.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pictures.h"
 
 using namespace engine;
 
@@ -118,11 +119,7 @@ TEST_F(GuiScreenshotTest, ControlsAreDrawnWhereTheyArePlaced) {
     Step(1);
     shot = Screenshot::CaptureScreen();
     ASSERT_TRUE(shot);
-    {
-        auto png = shot->EncodeToPNG();
-        std::ofstream("gui_headless.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    testsupport::WritePicture(*shot, "gui_headless.png");
 
     EXPECT_TRUE(Near(At(395, 5), kBackdrop)) << "the backdrop covers the screen";
 

@@ -2,8 +2,8 @@
 // without a display SDL's own off-screen driver stands in): a scene with a lit vertex-coloured
 // cube, a textured quad and a line under linear fog, a second camera in a corner showing the sky,
 // an object hidden by the culling mask. Pixel probes find each where the camera maths says; the pictures are
-// written to render_scene_headless.png and render_scene_window.png in the working directory (the build folder
-// under ctest) for a person to look at.
+// written to render_scene_headless.png and render_scene_window.png in build/<preset>/pictures for a person to
+// look at.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,6 +25,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pictures.h"
 
 using namespace engine;
 
@@ -142,11 +143,7 @@ TEST_P(RenderScreenshotTest, SceneUnderFogIsDrawnWhereTheCameraMathsPutsIt) {
     Step(2);
     auto shot = Screenshot::CaptureScreen();
     ASSERT_TRUE(shot);
-    {
-        auto png = shot->EncodeToPNG();
-        std::ofstream(windowed() ? "render_scene_window.png" : "render_scene_headless.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    testsupport::WritePicture(*shot, windowed() ? "render_scene_window.png" : "render_scene_headless.png");
 
     auto fogged = [&](const Vector3& world, const Color& c) {
         float z = cam->worldToCameraMatrix().MultiplyPoint3x4(world).z;

@@ -1,6 +1,6 @@
 // A canvas from a JSON fixture drawn off-screen (EGL) at two screen sizes: the scaler keeps the
 // 720-line reference layout, and pixel probes find each widget where its rect puts it. Pictures are
-// written to ui_canvas_<w>x<h>.png in the working directory for a person to look at.
+// written to ui_canvas_<w>x<h>.png in build/<preset>/pictures for a person to look at.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Graphic.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pictures.h"
 
 using namespace engine;
 
@@ -134,12 +135,7 @@ TEST_P(UiCanvasRenderTest, FixtureLaysOutAtTheReferenceScale) {
     Step(1);
     shot = Screenshot::CaptureScreen();
     ASSERT_TRUE(shot);
-    {
-        auto png = shot->EncodeToPNG();
-        std::ofstream(fmt::format("ui_canvas_{}x{}.png", GetParam().width, GetParam().height),
-                      std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    testsupport::WritePicture(*shot, fmt::format("ui_canvas_{}x{}.png", GetParam().width, GetParam().height));
     const Color backdrop(0.1f, 0.1f, 0.3f, 1), yellow(1, 1, 0, 1);
 
     // Panel 600 x 400 in the middle: a 2-unit red frame whatever the scale, the middle stretched green.

@@ -41,11 +41,13 @@ TEST_F(UiRectTransformTest, RectTransformTakesThePlainTransformsPlace) {
     EXPECT_EQ(rt->localScale(), Vector3(2, 2, 2));
     rt->SetAsFirstSibling();
     EXPECT_EQ(parent->transform()->GetChild(0), rt);
-    EXPECT_EQ(typeid(*a->transform()), typeid(Transform)) << "ordinary objects keep a plain transform";
+    const Transform& plainTransform = *a->transform();
+    EXPECT_EQ(typeid(plainTransform), typeid(Transform)) << "ordinary objects keep a plain transform";
 
     // Too late once there are children: refused, with an error.
     parent->AddComponent<RectTransform>();
-    EXPECT_EQ(typeid(*parent->transform()), typeid(Transform));
+    const Transform& parentTransform = *parent->transform();
+    EXPECT_EQ(typeid(parentTransform), typeid(Transform));
     EXPECT_TRUE(Logged("second transform"));
 }
 
@@ -57,7 +59,8 @@ TEST_F(UiRectTransformTest, JsonObjectsWithARectGetOne) {
                                      "anchoredPosition": [10, 20], "sizeDelta": [30, 40]}}]}]})");
     auto* plain = GameObject::Find("Plain");
     ASSERT_TRUE(plain);
-    EXPECT_EQ(typeid(*plain->transform()), typeid(Transform));
+    const Transform& plainTransform = *plain->transform();
+    EXPECT_EQ(typeid(plainTransform), typeid(Transform));
     EXPECT_EQ(plain->transform()->localPosition(), Vector3(1, 2, 3));
     auto* box = dynamic_cast<RectTransform*>(GameObject::Find("Canvas/Box")->transform());
     ASSERT_TRUE(box);

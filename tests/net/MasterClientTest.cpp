@@ -271,7 +271,7 @@ TEST_F(MasterLogin, NoHostAnswersThreeThreeTwoAttemptsThenSilence) {
     EXPECT_EQ(eu, (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1}));
     std::vector<size_t> hosts;
     for (int port : {primary, mirror1, mirror2})
-        hosts.push_back(TimesOf("cannot connect to " + Loopback(port)).size());
+        hosts.push_back(TimesOf("MCL not connected (" + Loopback(port) + ")").size());
     EXPECT_EQ(hosts, (std::vector<size_t>{3, 3, 2}));
 
     ASSERT_NE(GUIMain::cs, nullptr);
@@ -283,7 +283,7 @@ TEST_F(MasterLogin, NoHostAnswersThreeThreeTwoAttemptsThenSilence) {
     EXPECT_EQ(statuses.back().text, Lang::GetString("NET_NOT_CONNECTED"));
 
     // A failed attempt retries 0.2 s later.
-    auto times = TimesOf("cannot connect to");
+    auto times = TimesOf("MCL not connected (");
     ASSERT_GE(times.size(), 2u);
     EXPECT_NEAR(times[0], 0.1f, 0.03f);
     EXPECT_NEAR(times[1] - times[0], 0.2f, 0.03f);
@@ -310,7 +310,7 @@ TEST_F(MasterLogin, CheckTimeOutReplacesTheTransportAndTriesTwice) {
 
     // Dropped: "disconnected", then two attempts on the new transport, 0.1 s and 1.1 s later.
     StepSeconds(1.3f);
-    auto connected = TimesOf("master: connected to " + Loopback(master.Port()));
+    auto connected = TimesOf("master: MCL connected OK (" + Loopback(master.Port()) + ")");
     ASSERT_EQ(connected.size(), 3u);
     EXPECT_NEAR(connected[1] - timeout, 0.1f, 0.03f);
     EXPECT_NEAR(connected[2] - timeout, 1.1f, 0.03f);
@@ -341,7 +341,7 @@ TEST_F(MasterLogin, ReconnectsAreLimitedToFourAndStayOffTheMirrors) {
     statuses.clear();
     StepSeconds(5.0f);
     StepSeconds(10.0f);
-    EXPECT_EQ(TimesOf("cannot connect to " + Loopback(primary)).size(), 3u + 4u);
+    EXPECT_EQ(TimesOf("MCL not connected (" + Loopback(primary) + ")").size(), 3u + 4u);
     EXPECT_EQ(ConnectingCounts().size(), 4u);
     EXPECT_EQ(statuses.front().text, Lang::GetString("NET_DISCONNECTED"));
     EXPECT_EQ(GUIMain::cs->reconnect_count, 4);
@@ -367,8 +367,8 @@ TEST_F(MasterLogin, StopMessageLeavesOnlyTheStatusLine) {
     EXPECT_EQ(statuses[0].text, Lang::GetString("NET_DISCONNECTED"));
     EXPECT_EQ(statuses[1].kind, 0);
     EXPECT_EQ(statuses[2].kind, 0);
-    EXPECT_EQ(TimesOf("master: connected").size(), 1u);
-    EXPECT_EQ(TimesOf("cannot connect").size(), 0u);
+    EXPECT_EQ(TimesOf("master: MCL connected OK").size(), 1u);
+    EXPECT_EQ(TimesOf("MCL not connected").size(), 0u);
     EXPECT_FALSE(master.Accept(200));
 }
 
@@ -446,7 +446,7 @@ TEST_F(MasterLogin, CachedCredentialsLogInAfterTheConnectUnlessAnAccountArrived)
         PointHosts(master.Port());
         LoadStart();
         ConnectAndLogIn(master);  // login 0 carries the values in Main, not the cached ones
-        const float connectedAt = TimesOf("master: connected")[0];
+        const float connectedAt = TimesOf("master: MCL connected OK")[0];
 
         if (accountFirst) {
             Reply(master, 0, LoginAnswer(0, 55));

@@ -8,6 +8,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "tests/support/Pictures.h"
 
 namespace testsupport {
 
@@ -75,9 +76,7 @@ bool EngineFixture::StartPictureEngine(int width, int height) {
 }
 
 void EngineFixture::SavePng(const engine::Texture2D& shot, const std::string& fileName) {
-    auto png = shot.EncodeToPNG();
-    std::ofstream(fileName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    WritePicture(shot, fileName);
 }
 
 const LogLine* EngineFixture::FindLog(const std::string& part) const {

@@ -46,8 +46,8 @@ protected:
     // Restarts the engine drawing off-screen at w x h; false when this machine has no OpenGL (the
     // caller skips the test then).
     bool StartPictureEngine(int width, int height);
-    // Writes a PNG of the screen's current picture into the working directory (the build folder
-    // under ctest), for a person to look at.
+    // Writes a PNG of the screen's current picture into the build folder's "pictures", for a person
+    // to look at.
     static void SavePng(const engine::Texture2D& shot, const std::string& fileName);
 
     bool Logged(const std::string& part) const;

@@ -1,6 +1,6 @@
 // A generated rifle drawn headless, seen from its right side, with its magazine and stock mounted on
 // their bones and a coloured cube on every mount point. The picture is written to weapon_rifle.png
-// in the working directory (the build folder under ctest).
+// in build/<preset>/pictures.
 #include <gtest/gtest.h>
 
 #include "core/Main.h"

@@ -1,6 +1,6 @@
 // Emitted blocks and boxes drawn headless: a floor with a wall on it, where the floor cells next to
 // the wall darken towards it (ambient occlusion in the vertex colours), and a free-standing box.
-// The picture is written to block_render.png in the working directory (the build folder under ctest).
+// The picture is written to block_render.png in build/<preset>/pictures.
 #include <gtest/gtest.h>
 
 #include "core/EngineSettings.h"

@@ -1,7 +1,6 @@
 // A meshed hill drawn headless: a stepped hill of grass over earth across several chunks, lit by a
 // sun, where the terrace at the foot of each step darkens towards the step (corner occlusion in the
-// vertex colours). The picture is written to chunk_hill.png in the working directory (the build
-// folder under ctest).
+// vertex colours). The picture is written to chunk_hill.png in build/<preset>/pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>

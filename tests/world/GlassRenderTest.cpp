@@ -1,7 +1,6 @@
 // A voxel scene drawn headless: an island in the water with a wall holding a static glass window,
 // a few dynamic glass blocks in front of it, and the map overview seen by a top-down camera in the
-// upper right corner. The picture is written to voxel_glass.png in the working directory (the build
-// folder under ctest).
+// upper right corner. The picture is written to voxel_glass.png in build/<preset>/pictures.
 #include <gtest/gtest.h>
 
 #include "core/Layers.h"

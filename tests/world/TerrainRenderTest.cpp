@@ -1,6 +1,6 @@
 // The background terrain drawn headless: fine chunks at LOD 0 next to the viewer, coarse LOD 4
 // chunks beyond them, flat shaded so the facet sizes show. The picture is written to
-// terrain_lod.png in the working directory (the build folder under ctest).
+// terrain_lod.png in build/<preset>/pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>

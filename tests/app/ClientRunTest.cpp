@@ -1,0 +1,143 @@
+// The client binary as a user meets it: options refused before anything starts, what start-up says
+// about the data and resources folders, settings and a missing display, and the orderly quit that
+// Ctrl-C and SIGTERM ask for.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::BuiltProgram;
+using testsupport::ChildProcess;
+using testsupport::RunProgram;
+
+// Runs without a display server, so a machine that has one behaves like one that has not.
+const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY"};
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class ClientRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(client)) GTEST_SKIP() << "client is not built next to the tests";
+    }
+    // The client with its data folder in the test's temporary folder.
+    int Run(std::vector<std::string> args, std::string& out) {
+        args.insert(args.begin(), {"--user-dir", dir.path().string()});
+        return RunProgram(client, args, out, kNoDisplay);
+    }
+
+    const fs::path client = BuiltProgram("client");
+    testsupport::TempDir dir;
+};
+
+TEST_F(ClientRun, OptionsTheClientCannotHonourAreRefusedBeforeStarting) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases = {
+        {{"--size", "16384x16384"}, {"16384", "8192x8192", "'16384x16384'"}},
+        {{"--size", "8193x8192"}, {"8192x8192"}},
+        {{"--no-render", "--screenshot", "shot.png"}, {"--screenshot", "--no-render"}},
+        {{"--screenshot", "shot.png", "--no-render"}, {"--screenshot", "--no-render"}},
+        {{"--user-dir", ""}, {"--user-dir needs a folder"}},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        const std::string shown = c.args[0] + " " + c.args[1];
+        EXPECT_EQ(RunProgram(client, c.args, out, kNoDisplay, dir.path()), 2) << shown << "\n" << out;
+        for (const auto& part : c.said) EXPECT_NE(out.find(part), std::string::npos) << shown << "\n" << out;
+        // Refused while parsing: the engine never started, so nothing was written anywhere.
+        EXPECT_TRUE(fs::is_empty(dir.path())) << shown;
+    }
+}
+
+TEST_F(ClientRun, HelpGoesToStdoutAndNamesTheBuiltBinary) {
+    std::string out;
+    EXPECT_EQ(RunProgram(client, {"--help"}, out), 0);
+    EXPECT_EQ(out.rfind("usage: build/dev/client", 0), 0u) << out;
+}
+
+TEST_F(ClientRun, MissingResourcesFolderIsNamed) {
+    std::string out;
+    // Without --headless: errors reach stderr in a run with a window too.
+    EXPECT_EQ(Run({"--frames", "2", "--resources", "/nonexistent"}, out), 1) << out;
+    EXPECT_NE(out.find("[error] the resources folder /nonexistent does not exist"), std::string::npos) << out;
+    EXPECT_EQ(out.find("build list"), std::string::npos) << out;
+}
+
+TEST_F(ClientRun, WithoutADisplayItSaysItDrawsOffScreen) {
+    std::string out;
+    EXPECT_EQ(Run({"--frames", "2"}, out), 0) << out;
+    EXPECT_NE(out.find("[warning] renderer: no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("drawing off-screen"), std::string::npos) << out;
+}
+
+TEST_F(ClientRun, AnUnusableDataFolderIsReportedOnceAtStartUp) {
+    // A file where the folder should be, and a folder that cannot be made under a file.
+    std::ofstream(dir.path() / "file") << "x";
+    for (const fs::path& data : {dir.path() / "file", dir.path() / "file" / "sub"}) {
+        std::string out;
+        // "demolimit" changes a preference, which would be saved when quitting.
+        EXPECT_EQ(
+            RunProgram(client,
+                       {"--no-render", "--frames", "3", "--user-dir", data.string(), "--exec", "demolimit 3"},
+                       out),
+            0)
+            << out;
+        EXPECT_EQ(Count(out, "cannot be used"), 1u) << out;
+        EXPECT_LT(out.find(data.string() + " cannot be used"), out.find("exec: 'demolimit 3'")) << out;
+        EXPECT_EQ(out.find("Prefs:"), std::string::npos) << out;
+    }
+}
+
+TEST_F(ClientRun, UnknownSettingsGetOneWarningEach) {
+    std::ofstream(dir.path() / "settings.json") << R"({"master.hots": "10.0.0.1", "master.port": 30001})";
+    std::string out;
+    EXPECT_EQ(Run({"--frames", "3", "--set", "bogus=1", "--set", "master.host=127.0.0.1"}, out), 0) << out;
+    EXPECT_EQ(Count(out, "setting master.hots "), 1u) << out;
+    EXPECT_EQ(Count(out, "setting bogus "), 1u) << out;
+    EXPECT_EQ(out.find("setting master.port"), std::string::npos) << out;
+    EXPECT_EQ(out.find("setting master.host "), std::string::npos) << out;
+}
+
+TEST_F(ClientRun, InterruptAndTerminateQuitInOrder) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+        testsupport::TempDir data;
+        const fs::path shot = data.path() / "last.png";
+        ChildProcess child(client, {"--headless", "--user-dir", data.path().string(), "--screenshot",
+                                    shot.string(), "--exec", "demolimit 7"});
+        // The --exec lines run at the end of the first frame: the frame loop is running.
+        ASSERT_TRUE(child.WaitFor("exec: 'demolimit 7'")) << child.output();
+        child.Signal(sig);
+        EXPECT_EQ(child.Finish(), 0) << child.output();
+        EXPECT_NE(ReadFile(data.path() / "prefs.json").find("\"qv_demolimit\""), std::string::npos)
+            << child.output();
+        if (child.output().find("nothing will be drawn") == std::string::npos) {
+            EXPECT_TRUE(fs::is_regular_file(shot)) << child.output();
+        }
+    }
+}
+
+}  // namespace
