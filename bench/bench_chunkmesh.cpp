@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchLoopback.h"
 #include "core/EngineSettings.h"
 #include "match/Controll.h"
 #include "world/VoxelAtlas.h"

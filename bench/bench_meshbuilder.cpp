@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bench/BenchLoopback.h"
 #include "core/EngineSettings.h"
 #include "match/Controll.h"
 #include "world/VoxelAtlas.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchLoopback.h"
 #include "net/NET.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/BenchLoopback.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"

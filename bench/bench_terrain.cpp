@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "bench/BenchLoopback.h"
 #include "core/Main.h"
 #include "engine/io/Debug.h"
 #include "engine/render/Material.h"

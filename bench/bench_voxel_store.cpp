@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include "bench/BenchLoopback.h"
 #include "core/EngineSettings.h"
 #include "world/VoxelMap.h"
 

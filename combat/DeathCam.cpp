@@ -13,6 +13,14 @@ Vector3 DeathCam::specpos;
 Vector3 DeathCam::specrot;
 int DeathCam::followid = -1;
 
+void DeathCam::ResetStatic() {
+    mode = Mode::None;
+    show = false;
+    goDeathCam.reset();
+    specpos = specrot = Vector3();
+    followid = -1;
+}
+
 void DeathCam::Init() {
     mode = Mode::None;
     GameObject* go = GameObject::Create("deathcam");

@@ -8,6 +8,8 @@ public:
     enum class Mode { None = 0, Follow = 1, MapSpectator = 2 };
     // Sets the mode to none and creates the hidden camera object "deathcam"; called once at start-up.
     static void Init();
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static Mode mode;
     // The death or spectator camera is showing.
     static bool show;

@@ -10,6 +10,12 @@ std::vector<Misc::Hole> Misc::holes;
 int Misc::smokes = 0;
 Color Misc::lastsmoke;
 
+void Misc::ResetStatic() {
+    holes.clear();
+    smokes = 0;
+    lastsmoke = Color();
+}
+
 // The effect sounds and templates are loaded here once they exist.
 void Misc::Init() {}
 

@@ -19,6 +19,8 @@ public:
     struct Hole {
         Vector3 pos, normal;
     };
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static std::vector<Hole> holes;
     static int smokes;
     static Color lastsmoke;

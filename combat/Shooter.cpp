@@ -9,6 +9,11 @@ float Shooter::smoke_g = 0.5f;
 float Shooter::smoke_b = 0.5f;
 float Shooter::smoke_a = 0.5f;
 
+void Shooter::ResetStatic() {
+    cs = nullptr;
+    smoke_r = smoke_g = smoke_b = smoke_a = 0.5f;
+}
+
 static engine::ComponentType<Shooter> kShooterType("Shooter");
 
 static bool HasSlot(int slot) {

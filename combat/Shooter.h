@@ -9,6 +9,8 @@
 
 class Shooter : public Component {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static Shooter* cs;
     // Colour of impact smoke.
     static float smoke_r, smoke_g, smoke_b, smoke_a;

@@ -7,6 +7,11 @@
 bool AM::isBad = false;
 int AM::BadCount = 0;
 
+void AM::ResetStatic() {
+    isBad = false;
+    BadCount = 0;
+}
+
 namespace {
 
 // Stands in for a protected word's letters while the table is applied. It is no code point, so

@@ -10,6 +10,8 @@
 
 class AM {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool isBad;    // the last validated text was bad
     static int BadCount;  // bad texts since start; never goes down
 

@@ -1,5 +1,9 @@
 #include "core/BarSlider.h"
 
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
 namespace GameClass {
 
 namespace {

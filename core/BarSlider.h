@@ -5,8 +5,10 @@
 #include <string>
 
 #include "core/EngineNames.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace GameClass {
 

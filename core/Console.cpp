@@ -161,16 +161,23 @@ void Console::Enter() {
 }
 
 void Console::OnGUI() {
-    if (!show) return;
     using engine::Event;
     using engine::EventType;
     using engine::GUI;
     using engine::KeyCode;
     using engine::TextAnchor;
+    // On top even while hidden: the toggle keys reach the console before any field that holds the
+    // keyboard, so they never type into it (the release in Update does the toggling).
+    GUI::depth = -5;
+    Event& e = Event::current();
+    if (e.type == EventType::KeyDown && IsToggleKey(e.keyCode)) {
+        command.clear();
+        e.Use();
+    }
+    if (!show) return;
     const auto w = static_cast<float>(engine::Screen::width());
     const auto h = static_cast<float>(engine::Screen::height());
 
-    GUI::depth = -5;
     if (tblack) {
         GUI::color = Color(1, 1, 1, 0.75f);
         GUI::DrawTexture(rblack, tblack);
@@ -200,7 +207,6 @@ void Console::OnGUI() {
 
     // Keys and typed characters are looked at before the input line sees them: the text field must
     // neither take a filtered character nor the Enter and toggle keys.
-    Event& e = Event::current();
     bool recalled = false;
     if (e.type == EventType::KeyDown) {
         if (e.character != 0 && !AllowedChar(e.character)) e.character = 0;
@@ -211,9 +217,6 @@ void Console::OnGUI() {
             cmdoffset = std::min(cmdoffset + 1, static_cast<int>(cmdlist.size()) - 1);
             command = cmdlist[cmdlist.size() - 1 - static_cast<size_t>(cmdoffset)];
             recalled = true;
-        } else if (IsToggleKey(e.keyCode)) {
-            command.clear();
-            e.Use();
         }
     }
     GUIM::DrawEdit(engine::Rect(4, h * 0.5f - 28, w - 8 - GUIM::YRES(200), 24), command,

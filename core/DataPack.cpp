@@ -9,3 +9,8 @@ int DataPack::h = 0;
 int DataPack::pts = 0;
 int DataPack::level = 0;
 std::string DataPack::hash;
+
+void DataPack::ResetStatic() {
+    req = exp = f = d = a = h = pts = level = 0;
+    hash.clear();
+}

@@ -7,6 +7,8 @@
 
 class DataPack : public Component {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static int req;  // 255 once the statistics have arrived
     static int exp;
     static int f;

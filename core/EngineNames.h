@@ -4,6 +4,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/SystemInfo.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"

@@ -8,6 +8,13 @@ bool EngineSettings::BuildOptimizedWeaponMesh = true;
 bool EngineSettings::BuildWeaponWithVerticesOffset = false;
 float EngineSettings::BuildWeaponVerticesOffset = 0.0065f;
 
+void EngineSettings::ResetStatic() {
+    Battleroyale = false;
+    BuildOptimizedWeaponMesh = true;
+    BuildWeaponWithVerticesOffset = false;
+    BuildWeaponVerticesOffset = 0.0065f;
+}
+
 void EngineSettings::ApplyEngineMode(EngineMode mode) {
     struct Row {
         int chunkSize;

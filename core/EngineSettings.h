@@ -19,6 +19,8 @@ public:
     static constexpr MeshBuilderToMesh MeshBuilderMode = MeshBuilderToMesh::Array;
     static constexpr EngineMode MainEngineMode = EngineMode::ClassicWithOptimizationAndGlass;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool Battleroyale;
     static bool BuildOptimizedWeaponMesh;
     static bool BuildWeaponWithVerticesOffset;

@@ -491,7 +491,7 @@ void GUIM::LoadEnd() {
     for (size_t i = 0; i < fontlist.size(); ++i)
         if (!fontlist[i]) fontlist[i] = engine::Font::Load(kFontNames[i]);
     for (const auto& f : fontlist)
-        if (!f) Debug::LogError("error load font");
+        if (!f) Debug::Log("error load font");
     for (int i = 0; i < 4; ++i) tBar[static_cast<size_t>(i)] = TEX::GetTextureByName("lightgray");
     tBar[4] = TEX::GetTextureByName("red");
     tBar[5] = TEX::GetTextureByName("gray");
@@ -502,6 +502,7 @@ void GUIM::LoadEnd() {
 }
 
 void GUIM::ResetStatic() {
+    colorlist.fill(Color());
     guistyle = GUIStyle();
     fontlist = {};
     nextelement = 0;
@@ -509,7 +510,9 @@ void GUIM::ResetStatic() {
     offsetx = offsetx2 = offsety = offsety2 = 0;
     tButton = nullptr;
     tButtonPic = {};
+    currwidth = currheight = 0;
     r2 = rBar = Rect();
+    hackControlName = "matrix";
     hover_uid = 0;
     hover_time = 0;
     rScreen = Rect(0, 0, 1, 1);

@@ -10,6 +10,8 @@ public:
     static constexpr int MAX_PLAYERS = 10;
     static constexpr int MAX_WEAPONS = 80;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static int winteam;
     static int theme;
     static bool gamestate_ending;

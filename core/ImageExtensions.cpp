@@ -1,5 +1,9 @@
 #include "core/ImageExtensions.h"
 
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+
 namespace {
 void SetGraphicAlpha(engine::Graphic* g, float value) {
     if (g) g->color.a = value;

@@ -1,7 +1,9 @@
 // Alpha of an interface element, keeping its red, green and blue.
 #pragma once
 
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 
 class ImageExtensions {
 public:

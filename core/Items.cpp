@@ -29,6 +29,13 @@ std::array<int, 8> Items::catpos{};
 std::array<int, 8> Items::catoffset{};
 std::optional<std::map<std::string, Vector2>> Items::m_IconsSizeCache;
 
+void Items::ResetStatic() {
+    iteminfo.fill(nullptr);
+    catpos.fill(0);
+    catoffset.fill(0);
+    m_IconsSizeCache.reset();
+}
+
 namespace {
 
 // The most a cached icon key may hold; longer keys mark a damaged file.
@@ -182,8 +189,7 @@ void Items::LoadLine(std::string_view line, int n) {
             LoadAttach(w, *id, *cat, n);
             break;
     }
-    // Scope models are the templates themselves and never scene objects.
-    if (iteminfo[*id] && *cat != 4 && iteminfo[*id]->pgo) Object::DontDestroyOnLoad(iteminfo[*id]->pgo.get());
+    if (iteminfo[*id] && iteminfo[*id]->pgo) Object::DontDestroyOnLoad(iteminfo[*id]->pgo.get());
 }
 
 void Items::LoadAttach(const std::vector<std::string_view>& w, int id, int cat, int n) {
@@ -193,16 +199,17 @@ void Items::LoadAttach(const std::vector<std::string_view>& w, int id, int cat, 
     it->texname = texname;
     it->tex = LoadTexture(texname);
     it->mask = LoadTexture(texname + "_mask");
-    GameObject* model = SafeBuild(id, code, it->tex, it->mask, false);
-    if (!model) {
+    // Without a model the entry is still stored, as a scope without its template is: the item keeps
+    // its id, name and icon, and consumers find no model to fit.
+    if (GameObject* model = SafeBuild(id, code, it->tex, it->mask, false)) {
+        it->pgo = model;
+        model->transform()->SetLocalScale(Vector3(0.07f, 0.07f, 0.07f));
+        model->transform()->SetLocalPosition(Vector3(0, -2000.0f - cat, 1.5f * catpos[cat]));
+        model->name = texname;
+    } else {
         Debug::LogWarning(fmt::format("error build {} on line {}", code, n));
-        return;
     }
-    it->pgo = model;
-    model->transform()->SetLocalScale(Vector3(0.07f, 0.07f, 0.07f));
-    model->transform()->SetLocalPosition(Vector3(0, -2000.0f - cat, 1.5f * catpos[cat]));
     ++catpos[cat];
-    model->name = texname;
     if (it->tex) it->tex = FillTextureBlack(it->tex);
     it->icon = LoadIcon(texname);
     iteminfo[id] = std::move(it);
@@ -217,9 +224,10 @@ void Items::LoadScope(const std::vector<std::string_view>& w, int id) {
     const std::string path = "prefabs/scopes/" + texname;
     if (Resources::Resolve(path, {".json"})) {
         if (auto t = Template::Load(path)) {
-            // The template itself stands for the model: a parked, inactive copy that is never shown.
+            // Like every catalogue model, an active copy parked far below the world: consumers clone
+            // it and get a visible scope with its mesh.
             GameObject* go = engine::Instantiate(*t);
-            go->SetActive(false);
+            go->transform()->SetLocalPosition(Vector3(0, -2000.0f - 4, 1.5f * catpos[4]));
             Object::DontDestroyOnLoad(go);
             it->pgo = go;
         }
@@ -522,8 +530,8 @@ bool Items::LoadIconsSizesCache() {
     if (!Resources::Resolve("itemscache/iconsizecache", {})) return false;
     auto bytes = Resources::LoadBytes("itemscache/iconsizecache");
     if (!bytes) return false;
-    ReadIconsSizesCache(*bytes);
-    return true;
+    // A damaged file keeps the records read before the damage and reports false.
+    return ReadIconsSizesCache(*bytes);
 }
 
 bool Items::ReadIconsSizesCache(std::span<const uint8_t> b) {

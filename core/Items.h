@@ -1,7 +1,9 @@
 // The item catalogue: every weapon, attachment and scope the client knows, at most 256 entries by id,
 // read once from the text resource "Res/res" with lines "item" id category code-name texture-name
 // sub-id [cost]. Loading an entry loads its textures and icons and has the weapon model generator build
-// its model, kept for the whole run as a template far below the world. Also the weapon class names,
+// its model, kept for the whole run as a template far below the world. Every model (scopes, whose
+// model comes from their template file, included) is an active object parked there, so a clone of
+// it is active and shows its mesh. Also the weapon class names,
 // the inventory slot numbers and the icon-size cache. Static only; main thread only.
 #pragma once
 
@@ -36,6 +38,8 @@ public:
     static constexpr int SLOT_EXTRA = 4;
     static constexpr int SLOT_BLOCK = 5;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static std::array<std::shared_ptr<GameClass::BaseItemInfo>, MAX_ITEMS> iteminfo;
     static const std::array<std::string, 10> wpncat;
     // Per category: entries loaded so far, and the id of its first entry. Zeros before Load.

@@ -37,6 +37,12 @@ int Lang::lang = 0;
 std::optional<std::vector<Lang::LocalizedString>> Lang::strarr;
 std::optional<std::unordered_map<std::string, Lang::LocalizedString>> Lang::m_LocDict;
 
+void Lang::ResetStatic() {
+    lang = 0;
+    strarr.reset();
+    m_LocDict.reset();
+}
+
 void Lang::Init() {
     if (Prefs::HasKey("lang")) {
         // A stored value from another build or a damaged store: fall back to English.

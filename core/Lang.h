@@ -23,6 +23,8 @@ public:
     static const std::string notfound;
     static const std::array<std::string, 4> langlist;
     static const std::array<std::string, 4> langlistdesc;
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static int lang;
     // The loaded texts: the array when Main::UseLangNew is off, the dictionary when it is on. At most
     // one exists; neither before the first load or after a failed one.

@@ -13,6 +13,13 @@ std::deque<Log::LogData> Log::loglist;
 int Log::min = 0;
 int Log::count = 0;
 
+void Log::ResetStatic() {
+    active = false;
+    loglist.clear();
+    min = 0;
+    count = 0;
+}
+
 static engine::ComponentType<Log> kLogType("Log");
 
 namespace {

@@ -21,6 +21,8 @@ public:
 
     static constexpr int kMaxLines = 15;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool active;
     static std::deque<LogData> loglist;  // oldest first, at most kMaxLines
     static int min;                      // index of the first line to draw

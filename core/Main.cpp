@@ -62,6 +62,32 @@ const int Main::InventoryPreloadItems = 16;
 const int Main::InventoryAdditionalItemsByFrame = 4;
 bool Main::DeathCamFirstPersonNew = true;
 
+void Main::ResetStatic() {
+    for (Ref<GameObject>* go :
+         {&goCore, &goGUI, &goHUD, &goCanvas, &goCanvasDamage, &goCanvasMenu, &goCanvasGDPR, &goCanvasWeapon,
+          &goEventSystem, &goCanvasGameEnd, &goCanvasPreview, &goCanvasCrosshair, &goCanvasUI, &goProfile,
+          &goMenuImage, &goMenuCamera, &goDLight})
+        go->reset();
+    camMenuCamera.reset();
+    Viewer.reset();
+    gameid = "0";
+    gamekey = "0";
+    gid = 0;
+    playername.clear();
+    sign.clear();
+    avatar = prime = level = exp = 0;
+    bundle0 = bundle1 = bundle2 = bundle3 = 0;
+    jx = lumo = unlocktrade = false;
+    UseNewWeaponData = true;
+    NewAsyncSceneLoading = false;
+    UseMeshAssetsCache = false;
+    UseMeshCacheLoad = UseBonesCacheLoad = UseIconsSizesCacheLoad = UseWDataCacheLoad = true;
+    UseMeshCacheSave = UseBonesCacheSave = UseIconsSizesCacheSave = UseWDataCacheSave = true;
+    UseLangNew = true;
+    OptimizedInventory = true;
+    DeathCamFirstPersonNew = true;
+}
+
 static engine::ComponentType<Main> kMainType("Main",
                                              {
                                                  engine::Field("m_DeveloperMode", &Main::m_DeveloperMode),

@@ -18,6 +18,8 @@ public:
     EngineMode m_EngineMode = EngineMode::ClassicWithOptimizationAndGlass;
     Ref<GameObject> goGUIDEV;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // Persistent roots, set once by start-up.
     static Ref<GameObject> goCore, goGUI, goHUD, goCanvas, goCanvasDamage, goCanvasMenu, goCanvasGDPR,
         goCanvasWeapon, goEventSystem, goCanvasGameEnd, goCanvasPreview, goCanvasCrosshair, goCanvasUI,

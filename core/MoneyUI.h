@@ -4,7 +4,8 @@
 #pragma once
 
 #include "core/EngineNames.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace GameClass {
 

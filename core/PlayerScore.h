@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/EngineNames.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace GameClass {
 

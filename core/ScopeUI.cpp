@@ -1,5 +1,7 @@
 #include "core/ScopeUI.h"
 
+#include "engine/ui/Image.h"
+
 namespace GameClass {
 
 ScopeUI::ScopeUI(const std::string& n) {

@@ -8,6 +8,15 @@ TEX::TexPtr TEX::tBlack, TEX::tWhite, TEX::tGreen, TEX::tGray, TEX::tGray24, TEX
     TEX::tGray64, TEX::tYellow140, TEX::tYellow190, TEX::tYellow255, TEX::tRed, TEX::tBlue, TEX::tBlack25,
     TEX::tBlack35, TEX::tBlack50, TEX::tEmpty, TEX::tWhitegr;
 
+void TEX::ResetStatic() {
+    texlist.clear();
+    curTex.reset();
+    for (TexPtr* t :
+         {&tBlack, &tWhite, &tGreen, &tGray, &tGray24, &tGray32, &tGray48, &tGray64, &tYellow140, &tYellow190,
+          &tYellow255, &tRed, &tBlue, &tBlack25, &tBlack35, &tBlack50, &tEmpty, &tWhitegr})
+        t->reset();
+}
+
 using engine::Color;
 
 void TEX::Init() {

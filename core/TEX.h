@@ -14,6 +14,8 @@ class TEX {
 public:
     using TexPtr = std::shared_ptr<engine::Texture2D>;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static std::vector<TexPtr> texlist;  // in creation order
     static TexPtr curTex;                // what a failed lookup leaves: always none
     static TexPtr tBlack, tWhite, tGreen, tGray, tGray24, tGray32, tGray48, tGray64, tYellow140, tYellow190,

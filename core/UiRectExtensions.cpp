@@ -1,15 +1,18 @@
 #include "core/UiRectExtensions.h"
 
-engine::Rect UiRectExtensions::GetWorldRect(const Transform* rt, const engine::Rect& localRect,
-                                            Vector2 scale) {
-    Vector3 corner(localRect.x, localRect.y, 0.0f);
-    if (rt) corner = rt->TransformPoint(corner);
-    return engine::Rect(corner.x, corner.y, localRect.width * scale.x, localRect.height * scale.y);
+#include "engine/ui/RectTransform.h"
+
+engine::Rect UiRectExtensions::GetWorldRect(const engine::RectTransform* rt, Vector2 scale) {
+    if (!rt) return engine::Rect();
+    Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    const engine::Rect local = rt->rect();
+    return engine::Rect(corners[0].x, corners[0].y, local.width * scale.x, local.height * scale.y);
 }
 
-bool UiRectExtensions::Overlaps(const Transform* a, const engine::Rect& aRect, const Transform* b,
-                                const engine::Rect& bRect) {
-    engine::Rect ra = GetWorldRect(a, aRect, Vector2(1, 1));
-    engine::Rect rb = GetWorldRect(b, bRect, Vector2(1, 1));
+bool UiRectExtensions::Overlaps(const engine::RectTransform* a, const engine::RectTransform* b) {
+    if (!a || !b) return false;
+    const engine::Rect ra = GetWorldRect(a, Vector2(1, 1));
+    const engine::Rect rb = GetWorldRect(b, Vector2(1, 1));
     return ra.xMin() < rb.xMax() && rb.xMin() < ra.xMax() && ra.yMin() < rb.yMax() && rb.yMin() < ra.yMax();
 }

@@ -1,18 +1,18 @@
 // World rectangles of interface elements and their overlap test (the item under a centre marker).
-// An element is its transform plus its rectangle in the transform's own space (x, y the lower-left
-// corner relative to the pivot, width and height unscaled); the rect transforms of the UI toolkit
-// supply that rectangle.
 #pragma once
 
 #include "core/EngineNames.h"
 #include "engine/math/Rect.h"
 
+namespace engine {
+class RectTransform;
+}
+
 class UiRectExtensions {
 public:
-    // x, y: the world position of the lower-left corner; width, height: the local size times
-    // `scale` (not converted to world units).
-    static engine::Rect GetWorldRect(const Transform* rt, const engine::Rect& localRect, Vector2 scale);
-    // Strict: rectangles that only share an edge do not overlap.
-    static bool Overlaps(const Transform* a, const engine::Rect& aRect, const Transform* b,
-                         const engine::Rect& bRect);
+    // x, y: the world position of the lower-left corner of `rt`; width, height: its own (local)
+    // size times `scale` (not converted to world units). Empty for no rect transform.
+    static engine::Rect GetWorldRect(const engine::RectTransform* rt, Vector2 scale);
+    // Strict: rectangles that only share an edge do not overlap. False when either is missing.
+    static bool Overlaps(const engine::RectTransform* a, const engine::RectTransform* b);
 };

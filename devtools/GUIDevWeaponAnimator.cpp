@@ -2,3 +2,8 @@
 
 GUIDevWeaponAnimator* GUIDevWeaponAnimator::cs = nullptr;
 bool GUIDevWeaponAnimator::show = false;
+
+void GUIDevWeaponAnimator::ResetStatic() {
+    cs = nullptr;
+    show = false;
+}

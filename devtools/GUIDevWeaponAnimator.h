@@ -3,6 +3,8 @@
 
 class GUIDevWeaponAnimator {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static GUIDevWeaponAnimator* cs;  // none until the editor exists
     static bool show;
     static void SetActive(bool val) { show = val; }

@@ -10,6 +10,7 @@
 #include "core/EngineSettings.h"
 #include "engine/scene/GameObject.h"
 #include "fuzz/FuzzEngine.h"
+#include "fuzz/FuzzLoopback.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelBattleMap.h"
 #include "world/VoxelMap.h"

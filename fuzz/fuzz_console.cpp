@@ -9,6 +9,7 @@
 #include "engine/io/Application.h"
 #include "engine/scene/GameObject.h"
 #include "fuzz/FuzzEngine.h"
+#include "fuzz/FuzzLoopback.h"
 #include "net/Client.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

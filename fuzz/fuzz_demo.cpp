@@ -14,6 +14,7 @@
 #include "engine/net/Gzip.h"
 #include "engine/scene/GameObject.h"
 #include "fuzz/FuzzEngine.h"
+#include "fuzz/FuzzLoopback.h"
 #include "match/PLH.h"
 #include "menus/GUIPlay.h"
 #include "net/BaseClient.h"

@@ -25,6 +25,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "fuzz/FuzzEngine.h"
+#include "fuzz/FuzzLoopback.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
 #include "menus/GUIPlay.h"

@@ -10,6 +10,7 @@
 #include "core/Main.h"
 #include "engine/io/Debug.h"
 #include "engine/scene/Engine.h"
+#include "fuzz/FuzzLoopback.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A fresh headless engine per input, so that no object of one input outlives it.

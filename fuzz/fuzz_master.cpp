@@ -20,6 +20,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "fuzz/FuzzEngine.h"
+#include "fuzz/FuzzLoopback.h"
 #include "inventory/GUICraftSkin.h"
 #include "inventory/GUIInv.h"
 #include "inventory/GUIPrevCase.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzLoopback.h"
 #include "net/BaseClient.h"
 #include "net/NET.h"
 

@@ -27,6 +27,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "fuzz/FuzzEngine.h"
+#include "fuzz/FuzzLoopback.h"
 #include "weapons_data/VWGen.h"
 
 namespace fs = std::filesystem;

@@ -8,6 +8,7 @@
 #include "engine/gui/Font.h"
 #include "engine/gui/RichText.h"
 #include "engine/gui/TextLayout.h"
+#include "fuzz/FuzzLoopback.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

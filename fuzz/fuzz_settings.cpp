@@ -18,6 +18,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/Settings.h"
 #include "fuzz/FuzzEngine.h"
+#include "fuzz/FuzzLoopback.h"
 #include "net/MasterClient.h"
 
 namespace {

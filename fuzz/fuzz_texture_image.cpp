@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Texture2D.h"
+#include "fuzz/FuzzLoopback.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto tex = engine::Texture2D::Create(1, 1);

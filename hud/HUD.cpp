@@ -14,6 +14,16 @@ bool HUD::warmup = false;
 std::string HUD::moneylabel;
 std::vector<HUD::MoneyChange> HUD::moneychanges;
 
+void HUD::ResetStatic() {
+    moneytype = 0;
+    color_yellow = engine::Color(1.0f, 0.85f, 0.0f, 1.0f);
+    score0 = score1 = 0;
+    timer = 0;
+    buyzone = warmup = false;
+    moneylabel.clear();
+    moneychanges.clear();
+}
+
 // The power-up sprite table is filled here once sprites can be loaded.
 void HUD::IntiVoxel() {}
 

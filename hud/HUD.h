@@ -9,6 +9,8 @@
 
 class HUD {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // 1: money labels end in " PTS" instead of "$".
     static int moneytype;
     // The yellow of the HUD's colour table (also the premium player's name on the home screen).

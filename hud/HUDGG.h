@@ -1,4 +1,5 @@
 // The gun-game ladder on the HUD root: the 32 weapons of the ladder, its length and the current level.
+// One per HUD root however often the server sends the ladder; the full HUD screen keeps it so.
 #pragma once
 
 #include <array>

@@ -18,6 +18,18 @@ int HUDIndicator::defuse = 4;
 HUDIndicator::DmgCount HUDIndicator::dmgcount;
 float HUDCrosshair::shieldmark = 0.0f;
 
+void HUDIndicator::ResetStatic() {
+    chat = {};
+    chatnext = 0;
+    deathmsg = {};
+    deathnext = 0;
+    fragmsg.clear();
+    shield = buytime = 0;
+    defuse = 4;
+    dmgcount = {};
+    HUDCrosshair::shieldmark = 0.0f;
+}
+
 void HUDIndicator::SetChatMsg(int sender, int teamflag, const std::string& text) {
     chat[chatnext] = {sender, teamflag, text};
     chatnext = (chatnext + 1) % static_cast<int>(chat.size());

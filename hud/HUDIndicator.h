@@ -19,6 +19,8 @@ public:
         bool headshot = false, kill = false;
     };
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // Five chat lines and five kill-feed rows, the oldest reused.
     static std::array<ChatLine, 5> chat;
     static int chatnext;

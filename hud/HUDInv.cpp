@@ -6,6 +6,11 @@
 std::array<std::shared_ptr<GameClass::Weapon>, 6> HUDInv::wpn;
 std::array<int, 6> HUDInv::refills{};
 
+void HUDInv::ResetStatic() {
+    wpn.fill(nullptr);
+    refills.fill(0);
+}
+
 static bool IsSlot(int slot) {
     return slot >= 0 && slot < static_cast<int>(HUDInv::wpn.size());
 }

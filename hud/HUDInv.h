@@ -9,6 +9,8 @@
 
 class HUDInv {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static std::array<std::shared_ptr<GameClass::Weapon>, 6> wpn;
     // Refills of each slot, counted until the first-person ammunition exists.
     static std::array<int, 6> refills;

@@ -2,3 +2,8 @@
 
 bool HUDWeapon::show = false;
 int HUDWeapon::selectorcount = 0;
+
+void HUDWeapon::ResetStatic() {
+    show = false;
+    selectorcount = 0;
+}

@@ -3,6 +3,8 @@
 
 class HUDWeapon {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool show;
     static int selectorcount;  // presets offered; 0 none
 

@@ -9,12 +9,16 @@
 
 class GUITeam {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool show;
     static void SetActive(bool val) { show = val; }
 };
 
 class HUDScore {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool show;
     // Shows the scoreboard with fresh rows, or hides it.
     static void SetActive(bool on) { show = on; }
@@ -37,5 +41,7 @@ public:
     static void SetData() {}
     // Starts the end-of-match sequence; counted until the sequence exists.
     static void StartGameEnd() { ++started; }
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static int started;
 };

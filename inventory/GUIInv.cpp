@@ -22,6 +22,15 @@ void GUIInv::ClearItemGameSend() {
 bool GUIInv::wpload = false;
 bool GUIInv::wplock = false;
 
+void GUIInv::ResetStatic() {
+    invlist.clear();
+    invbundlelist.clear();
+    wp.fill(0);
+    wpkey.clear();
+    wpload = false;
+    wplock = false;
+}
+
 namespace {
 
 constexpr const char* kDefaultWeapons[] = {

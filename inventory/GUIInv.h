@@ -14,6 +14,8 @@
 
 class GUIInv {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static std::vector<std::shared_ptr<GameClass::InvItem>> invlist;
     static std::vector<std::shared_ptr<GameClass::InvItem>> invbundlelist;
     static std::array<int, 80> wp;  // weapon levels by weapon id

@@ -4,6 +4,12 @@ bool GUIPreview::show = false;
 std::shared_ptr<GameClass::InvItem> GUIPreview::item;
 GUIPrevCase* GUIPreview::csPrevCase = nullptr;
 
+void GUIPreview::ResetStatic() {
+    show = false;
+    item.reset();
+    csPrevCase = nullptr;
+}
+
 void GUIPreview::SetPreview(int val, std::shared_ptr<GameClass::InvItem> it, int) {
     if (val == 0) {
         show = false;

@@ -10,6 +10,8 @@ class GUIPrevCase;
 
 class GUIPreview {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool show;
     static std::shared_ptr<GameClass::InvItem> item;  // the item shown
     static GUIPrevCase* csPrevCase;                   // the open case preview, when there is one

@@ -5,6 +5,11 @@
 GUIShop* GUIShop::cs = nullptr;
 bool GUIShop::show = false;
 
+void GUIShop::ResetStatic() {
+    cs = nullptr;
+    show = false;
+}
+
 static engine::ComponentType<GUIShop> kGUIShopType("GUIShop");
 
 void GUIShop::Awake() {

@@ -7,6 +7,8 @@
 
 class GUIShop : public Component {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static GUIShop* cs;
     static bool show;
 

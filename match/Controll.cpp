@@ -20,6 +20,21 @@ float Controll::fov = 50.0f;
 engine::Vector3 Controll::spawnpos;
 float Controll::spawnrot = 0.0f;
 
+void Controll::ResetStatic() {
+    voxelplayer = false;
+    localid = -1;
+    gamemode = 0;
+    inBuy = false;
+    inFreeze = false;
+    freezetime = 0.0f;
+    Money = 0;
+    roundinfo = {};
+    active = false;
+    fov = 50.0f;
+    spawnpos = engine::Vector3();
+    spawnrot = 0.0f;
+}
+
 // The controller objects, the camera switch and the character come with the match code.
 void Controll::SetActive(bool val) {
     active = val;

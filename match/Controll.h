@@ -5,6 +5,8 @@
 
 class Controll {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // True selects the voxel world everywhere; set by a developer start, never cleared.
     static bool voxelplayer;
     // The local player's slot (negative: none) and the game mode, both from the join reply.

@@ -6,6 +6,8 @@
 
 class ControllTouch {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // The touch controls take input while true.
     static bool active;
     static bool debug;  // developer output

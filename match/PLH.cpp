@@ -1,5 +1,7 @@
 #include "match/PLH.h"
 
+#include <algorithm>
+
 #include "core/Items.h"
 #include "core/Lang.h"
 #include "core/PlayerData.h"
@@ -17,6 +19,14 @@ bool PLH::debug = false;
 std::vector<std::shared_ptr<engine::Template>> PLH::pgoPlayer;
 PLH::KillBadgeData PLH::badge;
 std::vector<PLH::EntDynamic> PLH::entdynamic;
+
+void PLH::ResetStatic() {
+    player.fill(nullptr);
+    debug = false;
+    pgoPlayer.clear();
+    badge = {};
+    entdynamic.clear();
+}
 
 // Bodies and their bones come with the player table; until then there is nothing to hang on.
 void PLH::WeaponSetPosition_func(int, GameClass::PlayerData*, GameClass::PlayerWeaponObject*) {}
@@ -222,5 +232,14 @@ void PLH::AddPlayerWeapon(PlayerData* pd, int slot, int itemid, int, int skin, i
 void PLH::CreateEntDynamic(int itemid, int uid, float, float, Vector3 pos, Vector3 vel, int, int kind,
                            const std::optional<std::array<int, 12>>& data) {
     if (!Items::GetItem(itemid)) return;
-    entdynamic.push_back({itemid, uid, kind, pos, vel, kind == 3 || kind == 4 ? std::nullopt : data});
+    EntDynamic e{itemid, uid, kind, pos, vel, kind == 3 || kind == 4 ? std::nullopt : data};
+    // One entry per entity, and never more than kMaxEntDynamic: the oldest goes first.
+    auto same = std::find_if(entdynamic.begin(), entdynamic.end(),
+                             [uid](const EntDynamic& d) { return d.uid == uid; });
+    if (same != entdynamic.end()) {
+        *same = std::move(e);
+        return;
+    }
+    if (entdynamic.size() >= kMaxEntDynamic) entdynamic.erase(entdynamic.begin());
+    entdynamic.push_back(std::move(e));
 }

@@ -17,6 +17,8 @@ class PLH {
 public:
     static constexpr int kSlots = 10;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // By slot 0-9; an empty slot holds none.
     static std::array<std::shared_ptr<GameClass::PlayerData>, kSlots> player;
     static bool debug;  // developer output
@@ -62,7 +64,10 @@ public:
         int id = -1, weapon = 0, skin = 0, ufrags = 0, efrags = 0, udamage = 0, edamage = 0;
     };
     static KillBadgeData badge;
-    // The entities made by CreateEntDynamic, kept until the entity builders exist.
+    // The entities made by CreateEntDynamic, kept until the entity builders exist: one entry per
+    // entity id and at most kMaxEntDynamic of them, whatever the server sends. The builders that
+    // replace this list keep such a bound.
+    static constexpr size_t kMaxEntDynamic = 256;
     struct EntDynamic {
         int itemid = 0, uid = 0, kind = 0;
         Vector3 pos, vel;

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Main.h"
 #include "engine/io/KeyStore.h"
+#include "engine/io/SystemInfo.h"
 #include "match/Controll.h"
 #include "menus/GUIPlay.h"
 #include "net/MasterClient.h"
@@ -17,6 +18,13 @@ GUIHome* GUIHome::cs = nullptr;
 bool GUIHome::stopauth = false;
 int GUIHome::playercount = -1;
 int GUIHome::client_hard = 0;
+
+void GUIHome::ResetStatic() {
+    cs = nullptr;
+    stopauth = false;
+    playercount = -1;
+    client_hard = 0;
+}
 
 static engine::ComponentType<GUIHome> kGUIHomeType("GUIHome");
 

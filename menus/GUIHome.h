@@ -12,6 +12,8 @@
 
 class GUIHome : public Component {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static GUIHome* cs;
     // No further cached login is started: set by a login answer with an account id above 0, and from
     // creation in the voxel kind.

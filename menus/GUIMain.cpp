@@ -5,6 +5,7 @@
 #include "core/DataUtil.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "engine/io/SystemInfo.h"
 #include "match/Controll.h"
 #include "menus/GUIHome.h"
 #include "net/Client.h"
@@ -18,6 +19,15 @@ int GUIMain::auth = 0;
 int GUIMain::clientauth = 0;
 bool GUIMain::show = false;
 bool GUIMain::showingame = false;
+
+void GUIMain::ResetStatic() {
+    cs = nullptr;
+    goDLight.reset();
+    auth = 0;
+    clientauth = 0;
+    show = false;
+    showingame = false;
+}
 
 static engine::ComponentType<GUIMain> kGUIMainType("GUIMain");
 

@@ -13,6 +13,8 @@
 class GUIMain : public Component {
 public:
     GUIMain();
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static GUIMain* cs;
     static Ref<GameObject> goDLight;
     // 0 at start, -1 after a failed connect, 1 after a successful login; never reset on a disconnect.

@@ -3,6 +3,8 @@
 
 class GUIOptions {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // The frame-rate and ping display is on when above 0.
     static int d_stats;
     // 0/1 options of blood and bullet holes.

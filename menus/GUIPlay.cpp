@@ -17,6 +17,20 @@ std::vector<GameClass::ServerData> GUIPlay::srvlist;
 std::map<int, int> GUIPlay::modeplayers;
 int GUIPlay::allplayers = 0;
 
+void GUIPlay::ResetStatic() {
+    cs = nullptr;
+    debug = false;
+    pStartServer.reset();
+    pPassword.reset();
+    sLog.clear();
+    inConnect = false;
+    iSelectMode = 0;
+    iSelectModeCount = 0;
+    srvlist.clear();
+    modeplayers.clear();
+    allplayers = 0;
+}
+
 static engine::ComponentType<GUIPlay> kGUIPlayType("GUIPlay");
 
 void GUIPlay::Awake() {

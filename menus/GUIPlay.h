@@ -20,6 +20,8 @@ public:
     // The server list holds at most this many rows; a master sending more is not followed further.
     static constexpr size_t kMaxServers = 2048;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static GUIPlay* cs;
     static bool debug;  // developer output
     int client_regions_version = -1;

@@ -94,9 +94,12 @@ void BaseClient::Connect() {
         Tlist.clear();
     }
     TCopylist.clear();
+    queuedBytes = 0;
+    serverclosed = false;
     SplitRead = 0;
 
     auto socket = std::make_unique<engine::TcpSocket>();
+    socket->SetSendTimeout(sendTimeoutMs);
     if (!socket->Connect(IP, PORT, kConnectTimeoutMs, true)) {
         Active = false;
         return;
@@ -123,26 +126,23 @@ void BaseClient::Update() {
         Tlist.clear();
     }
     processcount = 0;
-    bool stopped = false;
-    // By index and re-checking the size: a handler may reconnect, which empties the list.
-    for (size_t i = 0; i < TCopylist.size(); ++i) {
-        buffer = std::move(TCopylist[i].Buffer);
-        len = TCopylist[i].Len;
+    // Each frame leaves the front before its handler runs: a handler may reconnect, which empties
+    // the list, and frames held back by SkipFrame stay in front of the next arrivals.
+    while (!TCopylist.empty()) {
+        RecvData r = std::move(TCopylist.front());
+        TCopylist.pop_front();
+        queuedBytes -= std::min(queuedBytes.load(), r.Buffer.size() + kQueuedFrameOverhead);
+        buffer = std::move(r.Buffer);
+        len = r.Len;
         ProcessData();
         ++processcount;
-        if (skipframe) {
-            stopped = true;
-            break;
-        }
-    }
-    if (stopped) {
-        const auto n = std::min(static_cast<size_t>(processcount), TCopylist.size());
-        TCopylist.erase(TCopylist.begin(), TCopylist.begin() + static_cast<std::ptrdiff_t>(n));
-    } else {
-        TCopylist.clear();
+        if (skipframe) break;
     }
     skipframe = false;
-    if (forcedisconnect.exchange(false)) CloseSocket();
+    if (forcedisconnect.exchange(false)) {
+        CloseSocket();
+        serverclosed = true;
+    }
 }
 
 void BaseClient::ProcessData() {
@@ -162,6 +162,10 @@ void BaseClient::cl_send() {
         sent = client->Send(NET::WRITE_DATA().first(static_cast<size_t>(NET::WRITE_LEN())));
     }
     if (sent) return;
+    ConnectionFailed();
+}
+
+void BaseClient::ConnectionFailed() {
     if (closeconnection) {
         errorcode = 0;
         drop(true);
@@ -177,6 +181,8 @@ void BaseClient::drop(bool skipevent) {
         DemoRec::StopDemo();
     }
     CloseSocket();
+    // A server close the reader saw just before is part of this drop, not a later loss.
+    forcedisconnect = false;
     Active = false;
     if (!skipevent) onDisconnect.Raise();
 }
@@ -286,9 +292,21 @@ bool BaseClient::CutFrames() {
         std::memmove(readBuffer.data(), readBuffer.data() + pos, static_cast<size_t>(SplitRead - pos));
         SplitRead -= pos;
     }
-    if (!cut.empty()) {
-        std::lock_guard<std::mutex> lock(TlistLock);
-        Tlist.insert(Tlist.end(), std::make_move_iterator(cut.begin()), std::make_move_iterator(cut.end()));
+    if (!cut.empty() && !refused) {
+        size_t bytes = 0;
+        for (const RecvData& r : cut) bytes += r.Buffer.size() + kQueuedFrameOverhead;
+        // Frames the owner holds back pile up while the server keeps sending: past the cap the
+        // stream is refused rather than kept in memory.
+        if (queuedBytes + bytes > kMaxQueuedBytes) {
+            engine::Debug::LogWarningf("tcp: {} bytes of frames waiting, closing the connection",
+                                       queuedBytes + bytes);
+            refused = true;
+        } else {
+            std::lock_guard<std::mutex> lock(TlistLock);
+            Tlist.insert(Tlist.end(), std::make_move_iterator(cut.begin()),
+                         std::make_move_iterator(cut.end()));
+            queuedBytes += bytes;
+        }
     }
     if (refused) {
         SplitRead = 0;

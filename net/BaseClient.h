@@ -11,12 +11,18 @@
 // The real time used by the ping is the engine's real time since start-up, unless a test replaces it
 // with SetRealTimeSource.
 //
+// Bounds: frames held back by SkipFrame wait in a queue of at most kMaxQueuedBytes (each frame
+// counted with its bookkeeping); a stream that would pass it is refused like a stream with a bad
+// frame length: the transport becomes inactive with a log line and no event, as after a server
+// close. A send blocks for at most the socket's send time-out and then fails like any failed send.
+//
 // Only the game-server transport ends demo recording and playback when it drops: its owner sets
 // `gameconnection`, so that a master or service connection dropping leaves a game demo alone.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -51,6 +57,8 @@ public:
 
     static constexpr int kReadBufferSize = 102400;
     static constexpr int kConnectTimeoutMs = 2000;
+    static constexpr size_t kMaxQueuedBytes = size_t{16} << 20;
+    static constexpr size_t kQueuedFrameOverhead = 64;  // a record and its allocation, roughly
 
     int Rate = 30000;  // the most bytes asked of one socket read
     std::string IP = "127.0.0.1";
@@ -59,6 +67,7 @@ public:
     uint16_t rawPort = 0;  // the port with its bytes swapped, to be sent big-endian
     std::atomic<bool> Active{false};
     bool gameconnection = false;  // the game-server transport: drop ends demo recording and playback
+    int sendTimeoutMs = engine::TcpSocket::kDefaultSendTimeoutMs;  // taken by the next Connect
 
     std::vector<uint8_t> buffer;  // the frame being dispatched
     int len = 0;
@@ -83,6 +92,15 @@ public:
     void CloseClient();
     void SkipFrame();
     void SetCloseConnection();
+    bool IsCloseExpected() const { return closeconnection; }
+    // The failure path of a send, for an owner that learnt in another way that the connection is
+    // gone: error 0 and no event after SetCloseConnection, else error 250 and onDisconnect.
+    void ConnectionFailed();
+    // True once after an Update that completed a close by the server or a refused stream; cleared
+    // by Connect.
+    bool TakeServerClose() { return std::exchange(serverclosed, false); }
+    // The bytes of frames queued and not yet dispatched (both lists).
+    size_t QueuedBytes() const { return queuedBytes; }
     void SetPingThink(float interval, uint8_t cmd);
     int GetPingTime() const { return pingtime; }
     int GetErrorCode() const { return errorcode; }
@@ -109,7 +127,9 @@ private:
     bool closeconnection = false;
     std::mutex TlistLock;
     std::vector<RecvData> Tlist;
-    std::vector<RecvData> TCopylist;
+    std::deque<RecvData> TCopylist;  // dispatched from the front
+    std::atomic<size_t> queuedBytes{0};
+    bool serverclosed = false;
     int errorcode = 0;
     bool skipframe = false;
     int processcount = 0;

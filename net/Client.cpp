@@ -53,6 +53,13 @@ void Client::Subscribe(BaseClient& c) {
 void Client::Update() {
     if (!cl) return;
     cl->Update();
+    // A server that closes the stream (or sent one that was refused) while the player is in its
+    // match is a lost connection like a failed send; after the game end the close is expected.
+    if (cl->TakeServerClose() && GUIMain::clientauth > 0 && !DemoRec::isDemo()) {
+        Debug::Logf("game: {}:{} closed the connection{}", cl->IP, cl->PORT,
+                    cl->IsCloseExpected() ? " after the game end" : "");
+        cl->ConnectionFailed();
+    }
     UpdateKeepAlive();
     DemoRec::UpdateDemo();
 }

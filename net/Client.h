@@ -134,6 +134,13 @@ public:
     void recv_clearweaponclient();
     void recv_advert();
     // The server's access to the preferences store; the cached login and sealed values excepted.
+    // A server writes keys and texts of at most kMaxServerPrefText bytes, and creates a key only
+    // while the store holds fewer than kMaxPrefKeys keys and at most kMaxPrefBytes (existing keys
+    // stay writable). A read whose answer would not fit one frame answers "_" (-1), or nothing
+    // when not even the key fits.
+    static constexpr size_t kMaxServerPrefText = 2048;
+    static constexpr size_t kMaxPrefKeys = 1024;
+    static constexpr size_t kMaxPrefBytes = size_t{1} << 20;
     void recv_74();
     void recv_75();
     void recv_76();
@@ -156,6 +163,8 @@ public:
     static constexpr int kMaxMapUnitsY = 8;
     // A debris mesh is cut once it holds more vertices than this.
     static constexpr int kMaxDestrVertices = 64872;
+    // One destruction makes at most this many debris pieces; past them its blocks just vanish.
+    static constexpr int kMaxDestrPieces = 8;
 
     // Whether a map name of a join reply names a classic map scene of the build exactly.
     static bool IsMapOfBuild(std::string_view mapname);

@@ -565,7 +565,10 @@ void Client::recv_gglist() {
         Debug::LogWarning("game: gun-game ladder without a HUD root; ignored");
         return;
     }
-    Main::goHUD->AddComponent<HUDGG>()->SetList(ids, length);
+    // A ladder sent again replaces the list of the one ladder; it never adds another.
+    HUDGG* gg = Main::goHUD->GetComponent<HUDGG>();
+    if (!gg) gg = Main::goHUD->AddComponent<HUDGG>();
+    gg->SetList(ids, length);
 }
 
 void Client::recv_ggcount() {
@@ -585,6 +588,32 @@ void Client::recv_advert() {
     MapAdvertSet::Set(NET::READ_STRING());
 }
 
+namespace {
+
+// Whether a server may store `bytes` (key and value) under `key`; a refusal is logged.
+bool MayServerWrite(std::string_view key, size_t valueBytes) {
+    if (key.size() > Client::kMaxServerPrefText || valueBytes > Client::kMaxServerPrefText) {
+        Debug::LogWarningf("game: server write of a preference of {} + {} bytes refused", key.size(),
+                           valueBytes);
+        return false;
+    }
+    if (Prefs::HasKey(key)) return true;
+    if (Prefs::KeyCount() >= Client::kMaxPrefKeys ||
+        Prefs::StoredBytes() + key.size() + valueBytes > Client::kMaxPrefBytes) {
+        Debug::LogWarningf("game: server write of new preference '{}' refused, the store is full ({} keys)",
+                           key, Prefs::KeyCount());
+        return false;
+    }
+    return true;
+}
+
+// Whether a reply of the key and `valueBytes` more fits one frame of the send buffer.
+bool ReplyFits(std::string_view key, size_t valueBytes) {
+    return 4 + key.size() + 1 + valueBytes <= static_cast<size_t>(NET::SENDBUFFER_SIZE);
+}
+
+}  // namespace
+
 void Client::recv_74() {
     const std::string key = NET::READ_STRING();
     const std::string text = NET::READ_STRING();
@@ -593,18 +622,25 @@ void Client::recv_74() {
         Debug::LogWarningf("game: server write of preference '{}' refused", key);
         return;
     }
+    if (!MayServerWrite(key, text.size())) return;
     Prefs::SetString(key, text);
 }
 
 void Client::recv_75() {
     const std::string key = NET::READ_STRING();
     if (DemoRec::play) return;
+    if (!ReplyFits(key, 2)) {
+        Debug::LogWarningf("game: server read of a preference with a key of {} bytes not answered",
+                           key.size());
+        return;
+    }
     if (IsCredentialKey(key)) {
         Debug::LogWarningf("game: server read of preference '{}' refused", key);
         send_75(key, "_");
         return;
     }
-    send_75(key, Prefs::GetString(key, "_"));
+    const std::string text = Prefs::GetString(key, "_");
+    send_75(key, ReplyFits(key, text.size() + 1) ? std::string_view(text) : std::string_view("_"));
 }
 
 void Client::recv_76() {
@@ -615,12 +651,18 @@ void Client::recv_76() {
         Debug::LogWarningf("game: server write of preference '{}' refused", key);
         return;
     }
+    if (!MayServerWrite(key, 4)) return;
     Prefs::SetInt(key, value);
 }
 
 void Client::recv_77() {
     const std::string key = NET::READ_STRING();
     if (DemoRec::play) return;
+    if (!ReplyFits(key, 4)) {
+        Debug::LogWarningf("game: server read of a preference with a key of {} bytes not answered",
+                           key.size());
+        return;
+    }
     if (IsCredentialKey(key)) {
         Debug::LogWarningf("game: server read of preference '{}' refused", key);
         send_77(key, -1);

@@ -10,6 +10,7 @@
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "core/ServerData.h"
+#include "engine/io/SystemInfo.h"
 #include "inventory/GUIInv.h"
 #include "match/Controll.h"
 #include "menus/GUIMain.h"

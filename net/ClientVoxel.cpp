@@ -2,7 +2,8 @@
 // closing message that meshes everything), block edits, the destruction of a box of blocks into
 // falling debris pieces, and the two voxel-mode interface messages. Every size and count comes from
 // the server: the world size is capped before anything is made, a packed cube inflates into at most
-// one cube and a destruction's cells into at most its box.
+// one cube and a destruction's cells into at most its box, and a destruction makes at most
+// kMaxDestrPieces debris pieces however many blocks it clears.
 #include <algorithm>
 
 #include "combat/GOC.h"
@@ -179,6 +180,10 @@ void Client::recv_destruction() {
     const Vector3 corner(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(z0));
     VoxelMultList::Begin();
     int blockcount = 0;
+    // Past the cap the blocks are still cleared, but no more debris is made of them: a box over a
+    // large solid world would otherwise turn every cell into falling meshes.
+    int pieces = 0;
+    bool capped = false;
     for (int i = 0; i < w; ++i)
         for (int k = 0; k < d; ++k)
             for (int j = 0; j < h; ++j) {
@@ -190,18 +195,29 @@ void Client::recv_destruction() {
                 const Color color = VoxelMap::GetLastColor();
                 VoxelMap::SetBlock(x, y, z, Color::white(), 0);
                 VoxelMultList::Add(x, y, z);
+                if (capped) continue;
                 _BlockBuilder::Build(
                     type, Vector3(static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)),
                     Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)), color);
                 if (_MeshBuilder::GetVerticesCount() > kMaxDestrVertices) {
                     CreateDestr(corner, lifetime, 0, 0, 0, blockcount);
-                    _MeshBuilder::Create();
                     blockcount = 0;
                     tx = ty = tz = 0;
+                    if (++pieces < kMaxDestrPieces) {
+                        _MeshBuilder::Create();
+                        continue;
+                    }
+                    capped = true;
+                    _MeshBuilder::mesh.reset();
+                    _MeshBuilder::Clear();
+                    Debug::LogWarningf(
+                        "game: destruction at {},{},{} ({}x{}x{}) reached {} debris pieces; its other "
+                        "blocks vanish",
+                        x0, y0, z0, w, h, d, kMaxDestrPieces);
                 }
             }
     const float scale = blockcount <= 16 ? 1.0f : 0.1f;
-    CreateDestr(corner, lifetime, tx * scale, ty * scale, tz * scale, blockcount);
+    if (!capped) CreateDestr(corner, lifetime, tx * scale, ty * scale, tz * scale, blockcount);
     VoxelMultList::End();
     VoxelMap::RenderDirty();
     VoxelMap::TryRenderGlass();

@@ -106,6 +106,8 @@ fs::path DemoRec::DemoFolder() {
 
 void DemoRec::StartRecord() {
     if (!active) return;
+    // A recording still running (its server closed without a drop) is kept, not overwritten.
+    if (record) StopRecord();
     // The list is shared with playback: a connection that opens ends a demo that still plays.
     play = false;
     plist.clear();
@@ -323,4 +325,17 @@ bool DemoRec::AutoStop() {
 
 void DemoRec::StopDemo() {
     if (play) play = false;
+}
+
+void DemoRec::ResetStatic() {
+    active = record = play = false;
+    limitdemo = 10;
+    demoname.clear();
+    plist.clear();
+    ppos = 0;
+    timeoffset = 0.0f;
+    starttime = 0.0f;
+    g_initialized = false;
+    g_recordedBytes = 0;
+    g_recordFull = false;
 }

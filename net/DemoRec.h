@@ -41,6 +41,8 @@ public:
     static constexpr std::string_view kFolder = "Demos";
     static constexpr std::string_view kExtension = ".qvdm0";
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool active;    // recording is allowed
     static bool record;    // a recording runs
     static bool play;      // a demo plays back
@@ -58,7 +60,7 @@ public:
     static void AllowRecord(bool on) { active = on; }
     static void LimitDemo(int n) { limitdemo = n < 0 ? 0 : n; }
 
-    // A new empty recording when recording is allowed.
+    // A new empty recording when recording is allowed; a recording still running is saved first.
     static void StartRecord();
     // Keeps a copy of a received frame while a recording runs; frames of no bytes are skipped.
     static void AddPacket(std::span<const uint8_t> buffer, int len);

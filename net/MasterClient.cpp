@@ -499,12 +499,14 @@ void MasterClient::recv_auth() {
         GUIHome::stopauth = true;
     }
 
-    if (GUIPlay* play = GUIPlay::cs) {
-        if (play->client_regions_version < 0)
-            play->client_regions_version = Prefs::GetInt("client_regions_version", 0);
-        if (play->client_regions_version != play->server_regions_version)
-            send_regions(play->client_regions_version);
-    }
+    // The regions are asked for whether or not the play menu exists yet: without it the stored
+    // version is the client's and the server's is not known.
+    GUIPlay* play = GUIPlay::cs;
+    int clientVersion = play ? play->client_regions_version : -1;
+    if (clientVersion < 0) clientVersion = Prefs::GetInt("client_regions_version", 0);
+    if (play) play->client_regions_version = clientVersion;
+    const int serverVersion = play ? play->server_regions_version : -1;
+    if (clientVersion != serverVersion) send_regions(clientVersion);
 }
 
 void MasterClient::recv_authgoogle() {

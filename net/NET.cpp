@@ -4,6 +4,18 @@
 #include <cstring>
 #include <limits>
 
+void NET::ResetStatic() {
+    sendbuffer.fill(0);
+    writepos = 0;
+    writeerror = false;
+    b = {};
+    readbuffer = {};
+    readlen = readpos = 0;
+    readerror = false;
+    i_coord = 0;
+    f_coord = 0.0f;
+}
+
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD

@@ -30,6 +30,8 @@ public:
     static constexpr float COORDRES = 256.0f;  // steps per unit of a coordinate
     static constexpr float COORDCOEF = 1.0f / COORDRES;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     inline static std::array<uint8_t, SENDBUFFER_SIZE> sendbuffer{};
     inline static int writepos = 0;  // shared by the send-buffer and the caller-buffer writer
     inline static bool writeerror = false;

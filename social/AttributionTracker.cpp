@@ -3,6 +3,11 @@
 bool AttributionTracker::started = false;
 bool AttributionTracker::locationTracking = true;
 
+void AttributionTracker::ResetStatic() {
+    started = false;
+    locationTracking = true;
+}
+
 static engine::ComponentType<AttributionTracker> kAttributionTrackerType("AttributionTracker");
 
 void AttributionTracker::Start() {

@@ -7,6 +7,8 @@
 class AttributionTracker : public Component {
 public:
     void Start() override;
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool started;
     static bool locationTracking;
 };

@@ -8,6 +8,7 @@
 
 #include "core/EngineSettings.h"
 #include "core/Main.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -116,6 +117,18 @@ Ref<GameObject> VWGen::goMagazine, VWGen::goStock, VWGen::goMuzzle, VWGen::goSco
 _BlockBuilder::Pattern VWGen::m_WeaponPattern0;
 _BlockBuilder::Pattern VWGen::m_WeaponPattern1;
 std::optional<std::map<std::string, std::vector<uint8_t>>> VWGen::m_BonesCache;
+
+void VWGen::ResetStatic() {
+    tex.reset();
+    mask.reset();
+    for (Vector3* p :
+         {&point_trigger, &point_muzzle, &point_scope, &point_magazine, &point_stock, &point_foregrip})
+        *p = point_reset;
+    for (Ref<GameObject>* go : {&goMagazine, &goStock, &goMuzzle, &goScope, &goForegrip}) go->reset();
+    m_WeaponPattern0 = {};
+    m_WeaponPattern1 = {};
+    m_BonesCache.reset();
+}
 
 // --- building a model
 
@@ -388,10 +401,10 @@ bool VWGen::SaveBonesCache() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const auto bytes = EncodeBonesCache();
-    std::ofstream out(folder / "wbonescache.txt", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        Debug::LogErrorf("VWGen: cannot write the bones cache to {}", folder.string());
+    // The old cache stays whole until the new one is on the disk.
+    std::string why;
+    if (!engine::WriteFileAtomically(folder / "wbonescache.txt", bytes, &why)) {
+        Debug::LogErrorf("VWGen: cannot write the bones cache: {}", why);
         return false;
     }
     return true;

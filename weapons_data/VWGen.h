@@ -28,6 +28,8 @@ public:
     // What a mask pixel marks.
     enum class Marker { None, Trigger, Muzzle, Scope, Magazine, Stock, Foregrip };
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // The pair of the current build.
     static TexturePtr tex;
     static TexturePtr mask;

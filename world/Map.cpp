@@ -17,7 +17,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "hud/MatchScreens.h"
 #include "match/CFuncBreakable.h"
 #include "match/CamChanger.h"
@@ -36,6 +36,12 @@
 Map* Map::cs = nullptr;
 std::string Map::mapname;
 bool Map::isMenuLoading = false;
+
+void Map::ResetStatic() {
+    cs = nullptr;
+    mapname.clear();
+    isMenuLoading = false;
+}
 
 // clang-format off
 static engine::ComponentType<Map> kMapType("Map", {
@@ -114,10 +120,6 @@ bool Map::Load(std::string_view name) {
         mapname = std::string(name);
         return engine::SceneManager::LoadScene(scene);
     }
-    if (cs->loading()) {
-        engine::Debug::LogWarningf("map '{}' asked for while another scene loads; ignored", name);
-        return false;
-    }
     mapname = std::string(name);
     if (!cs->BeginLoad(scene, AfterLoad::Map)) return false;
     cs->DestroyMenuChar();
@@ -125,10 +127,7 @@ bool Map::Load(std::string_view name) {
 }
 
 bool Map::BeginLoad(const std::string& scene, AfterLoad after) {
-    if (loading()) {
-        engine::Debug::LogWarningf("scene '{}' asked for while another scene loads; ignored", scene);
-        return false;
-    }
+    if (loading()) engine::Debug::Logf("scene '{}' queued behind the load that runs", scene);
     const bool held = Main::NewAsyncSceneLoading && after == AfterLoad::Map;
     if (held) engine::Debug::Logf("START LOAD ASYNC SCENE > {}", scene);
     auto op = engine::SceneManager::LoadSceneAsync(scene);
@@ -137,12 +136,14 @@ bool Map::BeginLoad(const std::string& scene, AfterLoad after) {
         op->allowSceneActivation = false;
         engine::Debug::Logf("Pro :{}", op->progress);
     }
-    m_loading = true;
-    m_loadRoutine = StartCoroutine(LoadRoutine(std::move(op), scene, after), "LoadRoutine");
+    const int serial = ++m_loadSerial;
+    if (after == AfterLoad::Menu || after == AfterLoad::FinishMenu) m_menuSerial = serial;
+    m_loadRoutine = StartCoroutine(LoadRoutine(std::move(op), scene, after, serial), "LoadRoutine");
     return true;
 }
 
-Routine Map::LoadRoutine(std::shared_ptr<engine::AsyncOperation> op, std::string scene, AfterLoad after) {
+Routine Map::LoadRoutine(std::shared_ptr<engine::AsyncOperation> op, std::string scene, AfterLoad after,
+                         int serial) {
     const bool held = !op->allowSceneActivation;
     while (!op->isDone) {
         if (held) {
@@ -151,8 +152,14 @@ Routine Map::LoadRoutine(std::shared_ptr<engine::AsyncOperation> op, std::string
         }
         co_await WaitFrames(1);
     }
-    m_loading = false;
-    if (after == AfterLoad::Menu || after == AfterLoad::FinishMenu) isMenuLoading = false;
+    // The menu backdrop stays up while a later menu load is still on its way.
+    if ((after == AfterLoad::Menu || after == AfterLoad::FinishMenu) && serial == m_menuSerial)
+        isMenuLoading = false;
+    if (serial != m_loadSerial) {
+        // A later load was asked for: its scene replaces this one, and only it is handed over.
+        engine::Debug::Logf("scene '{}' was overtaken by a later load; not handed over", scene);
+        co_return;
+    }
     // A scene file that could not be read leaves the old scene; nothing is handed over then.
     if (engine::SceneManager::GetActiveScene().buildIndex != engine::SceneManager::BuildIndexOf(scene)) {
         engine::Debug::LogErrorf("scene '{}' did not load", scene);
@@ -265,20 +272,12 @@ void Map::PlaceMenuCamera(float fov) {
 }
 
 void Map::LoadMenu() {
-    if (loading()) {
-        engine::Debug::LogWarning("menu world asked for while another scene loads; ignored");
-        return;
-    }
     PlaceMenuCamera(30.0f);
     mapname = Game::menumap;
     if (!BeginLoad(Game::menumap, AfterLoad::Menu)) isMenuLoading = false;
 }
 
 void Map::LoadFinishMenu() {
-    if (loading()) {
-        engine::Debug::LogWarning("menu world asked for while another scene loads; ignored");
-        return;
-    }
     PlaceMenuCamera(Controll::fov);
     mapname = Game::menumap;
     if (!BeginLoad(Game::menumap, AfterLoad::FinishMenu)) isMenuLoading = false;

@@ -23,6 +23,8 @@ class CFuncGib;
 
 class Map : public Component {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static Map* cs;
     // The name last given to Load, without the prefix, or the menu scene name while the menu world
     // is loaded.
@@ -36,9 +38,10 @@ public:
     // with a path separator never does.
     static bool isValidMap(std::string_view scenename);
     // Checks and starts loading the scene mapprefix() + name. An unknown map goes back to the menu
-    // with a pop-up and changes nothing (false). A load asked for while another runs is ignored
-    // (false), so two loads never interleave. Without a loader instance the scene is replaced
-    // plainly at the end of the frame.
+    // with a pop-up and changes nothing (false). Loads asked for while others run are taken in
+    // order: the scenes activate in the order asked, and only the last one is handed over (an
+    // overtaken load skips its hand-over). Without a loader instance the scene is replaced plainly
+    // at the end of the frame.
     static bool Load(std::string_view name);
 
     Ref<GameObject> goChar;
@@ -82,18 +85,23 @@ public:
     // The trilight ambient of a loaded map.
     static void ApplyAmbient();
 
-    // True while a scene load of this loader runs.
-    bool loading() const { return m_loading && !m_loadRoutine.finished(); }
+    // True while a scene load of this loader runs. Loads finish in the order they were asked for,
+    // so the last one running means some are.
+    bool loading() const { return !m_loadRoutine.finished(); }
 
 private:
     enum class AfterLoad { Map, Menu, FinishMenu, Nothing };
     bool BeginLoad(const std::string& scene, AfterLoad after);
-    Routine LoadRoutine(std::shared_ptr<engine::AsyncOperation> op, std::string scene, AfterLoad after);
+    Routine LoadRoutine(std::shared_ptr<engine::AsyncOperation> op, std::string scene, AfterLoad after,
+                        int serial);
     void PlaceMenuCamera(float fov);
     void DestroyMenuChar();
     CFuncBreakable* FindBreakable(int index) const;
 
-    bool m_loading = false;
-    // A stopped routine (its owner switched off) ends the load too.
+    // Serial of the load asked for last, and of the last menu load; a load whose serial is no longer
+    // the newest was overtaken.
+    int m_loadSerial = 0;
+    int m_menuSerial = 0;
+    // The routine of the newest load. A stopped routine (its owner switched off) ends the load too.
     engine::RoutineHandle m_loadRoutine;
 };

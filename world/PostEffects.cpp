@@ -4,6 +4,12 @@ bool PostEffects::enabled = true;
 Ref<engine::BlurEffect> PostEffects::blur;
 Ref<engine::ColorCorrectionEffect> PostEffects::ccc;
 
+void PostEffects::ResetStatic() {
+    enabled = true;
+    blur.reset();
+    ccc.reset();
+}
+
 void PostEffects::SetBlur(bool on, GameObject* camera) {
     if (!on) {
         if (blur) Object::Destroy(blur.get());

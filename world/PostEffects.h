@@ -7,6 +7,8 @@
 
 class PostEffects {
 public:
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool enabled;
     static Ref<engine::BlurEffect> blur;
     static Ref<engine::ColorCorrectionEffect> ccc;

@@ -30,6 +30,29 @@ int VoxelAtlas::m_MaxAtlasTiledGroups = 0;
 std::vector<uint8_t> VoxelAtlas::m_BlockSideTiles;
 VoxelAtlas::UV4 VoxelAtlas::m_ResultUV;
 
+void VoxelAtlas::ResetStatic() {
+    TiledSideMode = false;
+    std::fill(std::begin(BlockCategories), std::end(BlockCategories), BlockCategory{});
+    loaded = false;
+    mat.reset();
+    glass.reset();
+    grass.reset();
+    stone.reset();
+    tex.reset();
+    texs.reset();
+    newtex.reset();
+    newtexs.reset();
+    std::fill(std::begin(blockuv), std::end(blockuv), UV4{});
+    std::fill(std::begin(blockuvhard), std::end(blockuvhard), UV6{});
+    std::fill(std::begin(blocktx), std::end(blocktx), engine::Rect{});
+    std::fill(std::begin(blockuv_top), std::end(blockuv_top), std::nullopt);
+    std::fill(std::begin(blockuv_bottom), std::end(blockuv_bottom), std::nullopt);
+    m_AtlasSizeInTiledGroups = 0;
+    m_MaxAtlasTiledGroups = 0;
+    m_BlockSideTiles.clear();
+    m_ResultUV = {};
+}
+
 static engine::ComponentType<VoxelAtlas> kVoxelAtlasType("VoxelAtlas");
 
 namespace {

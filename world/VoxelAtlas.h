@@ -26,6 +26,8 @@ public:
     using UV4 = std::array<Vector2, 4>;
     using UV6 = std::array<Vector2, 6>;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool TiledSideMode;
     static BlockCategory BlockCategories[256];
     static bool loaded;

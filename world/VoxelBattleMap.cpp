@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "engine/io/Application.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/scene/World.h"
 #include "net/NET.h"
+#include "world/CodecReadScope.h"
 #include "world/VoxelMap.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +20,49 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 1 << 16;
 // Bytes of a placed-map record with an empty name: the name's end and four integers.
 constexpr int kMinRecordBytes = 1 + 16;
+
+// Parses a description; none for a foreign file or another version. A plain function rather than
+// part of the load routine, so that the codec's cursor is given back when it returns.
+std::unique_ptr<VoxelBattleMapData> ReadDescription(const std::vector<uint8_t>& bytes, int len, bool debug) {
+    // The description is read through the codec's cursor, which is given back as it was.
+    CodecReadScope codecScope;
+    NET::BEGIN_READ(bytes, len, 0);
+    const int m0 = NET::READ_BYTE();
+    const int m1 = NET::READ_BYTE();
+    if (m0 != 10 || m1 != 11) {
+        if (debug) Debug::LogErrorf("Error loading header. Incorrect header: {}|{}", m0, m1);
+        return nullptr;
+    }
+    NET::READ_SHORT();
+    const int version = NET::READ_LONG();
+    if (version != VoxelBattleMap::m_CurrentMapVersion) {
+        if (debug) Debug::LogErrorf("Error! Can't find file version: {}", version);
+        return nullptr;
+    }
+    std::string name = NET::READ_STRING();
+    const int sx = NET::READ_LONG();
+    const int sy = NET::READ_LONG();
+    const int sz = NET::READ_LONG();
+    if (debug) Debug::Logf("Version {} | Name {} | Size {},{},{}", version, name, sx, sy, sz);
+    auto map = std::make_unique<VoxelBattleMapData>(version, std::move(name), sx, sy, sz);
+    int n = NET::READ_LONG();
+    if (debug) Debug::Logf("VoxelMaps {}", n);
+    // Each record takes at least kMinRecordBytes, so the bytes left bound the count.
+    n = std::clamp(n, 0, std::max(0, len - NET::READ_POS()) / kMinRecordBytes);
+    map->VoxelMaps.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        std::string mapName = NET::READ_STRING();
+        const int x = NET::READ_LONG();
+        const int y = NET::READ_LONG();
+        const int z = NET::READ_LONG();
+        const int ry = NET::READ_LONG();
+        if (debug)
+            Debug::Log(fmt::format("VoxelMap index: {}, name: {}, position ", i, mapName) +
+                       fmt::format("({}, {}, {}), rotation {}", x, y, z, ry));
+        map->VoxelMaps.emplace_back(std::move(mapName), engine::Vector3Int(x, y, z), ry);
+    }
+    return map;
+}
 
 }  // namespace
 
@@ -111,14 +156,11 @@ bool VoxelBattleMap::Save(const std::string& fileName) {
     }
     const std::string path = GetMapPath(fileName);
     const auto data = NET::WRITE_DATA();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()), NET::WRITE_LEN());
-        out.flush();
-        if (!out) {
-            Debug::LogErrorf("VoxelBattleMap: cannot write {}", path);
-            return false;
-        }
+    // The old description stays whole until the new one is on the disk.
+    std::string why;
+    if (!engine::WriteFileAtomically(path, data.first(static_cast<size_t>(NET::WRITE_LEN())), &why)) {
+        Debug::LogErrorf("VoxelBattleMap: cannot write {}", why);
+        return false;
     }
     if (m_Debug) Debug::Log("BattleMap saved: " + path);
     return true;
@@ -152,41 +194,8 @@ engine::Routine VoxelBattleMap::LoadRoutine(std::string fileName) {
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     const int len = static_cast<int>(std::min<size_t>(bytes.size(), kMaxFileBytes));
-    NET::BEGIN_READ(bytes, len, 0);
-    const int m0 = NET::READ_BYTE();
-    const int m1 = NET::READ_BYTE();
-    if (m0 != 10 || m1 != 11) {
-        if (m_Debug) Debug::LogErrorf("Error loading header. Incorrect header: {}|{}", m0, m1);
-        co_return;
-    }
-    NET::READ_SHORT();
-    const int version = NET::READ_LONG();
-    if (version != m_CurrentMapVersion) {
-        if (m_Debug) Debug::LogErrorf("Error! Can't find file version: {}", version);
-        co_return;
-    }
-    std::string name = NET::READ_STRING();
-    const int sx = NET::READ_LONG();
-    const int sy = NET::READ_LONG();
-    const int sz = NET::READ_LONG();
-    if (m_Debug) Debug::Logf("Version {} | Name {} | Size {},{},{}", version, name, sx, sy, sz);
-    auto map = std::make_unique<VoxelBattleMapData>(version, std::move(name), sx, sy, sz);
-    int n = NET::READ_LONG();
-    if (m_Debug) Debug::Logf("VoxelMaps {}", n);
-    // Each record takes at least kMinRecordBytes, so the bytes left bound the count.
-    n = std::clamp(n, 0, std::max(0, len - NET::READ_POS()) / kMinRecordBytes);
-    map->VoxelMaps.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        std::string mapName = NET::READ_STRING();
-        const int x = NET::READ_LONG();
-        const int y = NET::READ_LONG();
-        const int z = NET::READ_LONG();
-        const int ry = NET::READ_LONG();
-        if (m_Debug)
-            Debug::Log(fmt::format("VoxelMap index: {}, name: {}, position ", i, mapName) +
-                       fmt::format("({}, {}, {}), rotation {}", x, y, z, ry));
-        map->VoxelMaps.emplace_back(std::move(mapName), engine::Vector3Int(x, y, z), ry);
-    }
+    auto map = ReadDescription(bytes, len, m_Debug);
+    if (!map) co_return;
     Map = std::move(map);
 
     VoxelMap::LoadBinPrepare(*Map);

@@ -46,6 +46,47 @@ int VoxelMap::cz = 0;
 Ref<GameObject> VoxelMap::goMapWater;
 Ref<GameObject> VoxelMap::goMapPlatform;
 
+void VoxelMap::ResetStatic() {
+    MeshOptimization = false;
+    GlassSupport = false;
+    CHUNK_SIZE = CHUNK_SIZE_X = CHUNK_SIZE_Y = CHUNK_SIZE_Z = 8;
+    CHUNK_SIZE_ALL = 512;
+    MAP_SIZE_X = 16;
+    MAP_SIZE_Y = 4;
+    MAP_SIZE_Z = 16;
+    BLOCK_SIZE_X = 128;
+    BLOCK_SIZE_Y = 32;
+    BLOCK_SIZE_Z = 128;
+    m_IgnoreFaces.clear();
+    m_FacesAO.clear();
+    m_SolidCells.clear();
+    WATER_LEVEL = 0.0f;
+    chunks.reset();
+    StaticGlassChunk.reset();
+    DynamicGlassChunk.reset();
+    DynamicGlassBlocks.clear();
+    mapdata.clear();
+    maplen = 0;
+    goMap.reset();
+    lastFlag = 0;
+    lastColor = Color();
+    sunpos = Vector3();
+    clip[0] = clip[1] = Vector3();
+    goEnt[0].reset();
+    goEnt[1].reset();
+    mapent.clear();
+    zs.clear();
+    skipplayerclip = false;
+    m_NeedRenderDynamicGlass = m_NeedRenderStaticGlass = false;
+    cx = cy = cz = 0;
+    goMapWater.reset();
+    goMapPlatform.reset();
+    trMapPlatform.reset();
+    m_StaticGlassIgnoreFaces.clear();
+    m_DynamicGlassIgnoreFaces.clear();
+    std::fill(std::begin(m_GlobalArraySizeProxy), std::end(m_GlobalArraySizeProxy), 0);
+}
+
 static engine::ComponentType<VoxelMap> kVoxelMapType("VoxelMap");
 
 namespace {
@@ -154,6 +195,8 @@ void VoxelMap::Clear() {
     if (StaticGlassChunk) StaticGlassChunk->ReleaseObject();
     if (DynamicGlassChunk) DynamicGlassChunk->ReleaseObject();
     DynamicGlassBlocks.clear();
+    // The static glass pass keeps its face grid between edits; a new world may be smaller.
+    std::vector<uint8_t>().swap(m_StaticGlassIgnoreFaces);
 
     ReleaseEntities();
 }

@@ -33,6 +33,8 @@ public:
         engine::Color Color;
     };
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // --- engine-mode switches
     static bool MeshOptimization;
     static bool GlassSupport;

@@ -12,6 +12,7 @@
 #include "engine/net/Gzip.h"
 #include "engine/resources/Resources.h"
 #include "net/NET.h"
+#include "world/CodecReadScope.h"
 #include "world/VoxelBattleMap.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelMapData.h"
@@ -112,6 +113,9 @@ void VoxelMap::LoadBin(const std::string& mapname, std::string_view containerNam
         return;
     }
     Clear();
+    // The file is read through the codec's cursor; the cursor is given back as it was before the
+    // bytes go away.
+    CodecReadScope codecScope;
     NET::BEGIN_READ(*m.data, m.len, 0);
     FileHeader h;
     if (!ReadFileHeader(m.len, h)) return;
@@ -400,6 +404,7 @@ void VoxelMap::LoadBinAdditional(const VoxelMapData& item, const std::vector<uin
         Debug::Log("LoadBin.ERROR maplen==0");
         return;
     }
+    CodecReadScope codecScope;
     NET::BEGIN_READ(*m.data, m.len, 0);
     FileHeader h;
     if (!ReadFileHeader(m.len, h)) return;

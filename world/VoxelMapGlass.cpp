@@ -177,8 +177,8 @@ void VoxelMap::RenderStaticGlassMesh(CChunk& glassChunk) {
         }
     }
 
-    m_StaticGlassIgnoreFaces.clear();
-    m_StaticGlassIgnoreFaces.shrink_to_fit();
+    // The face grid keeps its capacity for the next pass (a large world's is many megabytes);
+    // VoxelMap::Clear gives it back.
     if (_MeshBuilder::GetVerticesCount() == 0) {
         _MeshBuilder::mesh.reset();
         glassChunk.ReleaseObject();

@@ -1,5 +1,6 @@
 // Height of the highest block in every column of the voxel world, computed once a map is loaded,
-// and a grey debug picture of those heights. Static state.
+// and a grey debug picture of those heights. Static state; a component of this type in a scene
+// draws the picture in the top-left corner.
 #pragma once
 
 #include <memory>
@@ -26,4 +27,7 @@ public:
     static int GetData(int x, int z);
     // Forgets the grid and the picture.
     static void ClearData();
+
+    // Draws the picture at (0, 0), 256 x 256 pixels, when there is one.
+    void OnGUI() override;
 };

@@ -18,6 +18,16 @@ float VoxelPalette::selectint = 0.0f;
 bool VoxelPalette::loaded = false;
 bool VoxelPalette::m_Debug = false;
 
+void VoxelPalette::ResetStatic() {
+    std::fill(std::begin(p), std::end(p), Color());
+    palette.reset();
+    m_Palette3D.clear();
+    currp = 0;
+    selectint = 0.0f;
+    loaded = false;
+    m_Debug = false;
+}
+
 static engine::ComponentType<VoxelPalette> kVoxelPaletteType("VoxelPalette");
 
 namespace {

@@ -22,6 +22,8 @@ public:
     static constexpr size_t kPalette3DSize = 256u * 256u * 256u;
     static constexpr const char* m_Palette3DFileExtention = ".p3d";
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static Color p[kColorCount];
     // The built-in palette picture the colours were taken from; none before Init or when missing.
     static std::shared_ptr<engine::Texture2D> palette;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Layers.h"
+#include "core/TEX.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,6 +18,13 @@ bool VoxelRadar::show = false;
 std::shared_ptr<engine::Texture2D> VoxelRadar::tRadar;
 Color VoxelRadar::no{0, 0, 0, 0};
 Ref<GameObject> VoxelRadar::goRadar;
+
+void VoxelRadar::ResetStatic() {
+    show = false;
+    tRadar.reset();
+    no = Color(0, 0, 0, 0);
+    goRadar.reset();
+}
 
 static engine::ComponentType<VoxelRadar> kVoxelRadarType("VoxelRadar");
 
@@ -32,8 +40,7 @@ void DestroyOverview() {
 }  // namespace
 
 VoxelRadar::VoxelRadar() {
-    // The texture registry has no "black" entry yet; nothing reads tBlack.
-    AnswerMessage("LoadEnd", [] {});
+    AnswerMessage("LoadEnd", [this] { tBlack = TEX::GetTextureByName("black"); });
 }
 
 void VoxelRadar::GenerateRadar() {

@@ -14,6 +14,8 @@ class VoxelRadar : public Component {
 public:
     VoxelRadar();
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     static bool show;
     static std::shared_ptr<engine::Texture2D> tRadar;
     // Colour of a column without blocks.

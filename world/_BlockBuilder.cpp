@@ -101,6 +101,17 @@ int _BlockBuilder::height = 0;
 int _BlockBuilder::depth = 0;
 std::optional<_BlockBuilder::Grid> _BlockBuilder::array;
 
+void _BlockBuilder::ResetStatic() {
+    pivot = Vector3();
+    matidx = width = height = depth = 0;
+    array.reset();
+    m_UStep = m_VStep = 0.0f;
+    m_WeaponBorderUV = {};
+    m_IgnoreFaces = {};
+    m_WorldPosition = Vector3();
+    m_QuadColor = Color::white();
+}
+
 // --- the texture-build grid
 
 _BlockBuilder::Grid::Grid(int sizeX, int sizeY, int sizeZ)

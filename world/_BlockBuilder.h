@@ -89,6 +89,8 @@ public:
     // of the face, relative to the block's cell.
     static const std::array<std::array<Vector3, 12>, 6> ao;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // --- shared settings; they keep their last values between meshes
     // Subtracted from box positions.
     static Vector3 pivot;

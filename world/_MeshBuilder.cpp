@@ -23,6 +23,13 @@ std::vector<std::vector<int>> _MeshBuilder::indices;
 int _MeshBuilder::ind = 1;
 bool _MeshBuilder::m_Open = false;
 
+void _MeshBuilder::ResetStatic() {
+    mesh.reset();
+    Clear();
+    indices.clear();
+    m_Open = false;
+}
+
 // --- life cycle
 
 void _MeshBuilder::Create() {

@@ -15,6 +15,8 @@ class _MeshBuilder {
 public:
     _MeshBuilder() = delete;
 
+    // Back to the state before start-up (for tests that start the engine again).
+    static void ResetStatic();
     // The mesh being filled; none until the first Create. Public so that a caller whose mesh came
     // out empty can drop it (reset) instead of taking it with ToMesh.
     static std::shared_ptr<engine::Mesh> mesh;

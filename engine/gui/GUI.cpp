@@ -14,17 +14,12 @@ using detail::State;
 
 namespace {
 
-Event& Current() {
-    auto& s = State();
-    return s.event ? *s.event : Event::current();
-}
-
 // Slider along one axis: `along` picks x (horizontal) or y.
 float Slider(const Rect& r, float value, float start, float end, const GUIStyle& slider,
              const GUIStyle& thumb, bool horizontal) {
     auto& s = State();
     uint64_t id = detail::NextControlId();
-    Event& e = Current();
+    Event& e = detail::CurrentEvent();
     if (!std::isfinite(value)) value = start;
     float lo = std::min(start, end), hi = std::max(start, end);
     value = std::clamp(value, lo, hi);
@@ -50,40 +45,17 @@ float Slider(const Rect& r, float value, float start, float end, const GUIStyle&
     };
     auto along = [&](Vector2 p) { return horizontal ? p.x : p.y; };
 
-    switch (e.type) {
-        case EventType::MouseDown:
-            if (e.button == 0 && detail::MouseOver(r)) {
-                Rect tr = thumbRect(value);
-                // Grabbing the thumb keeps the grip; a press beside it brings the thumb's middle there.
-                s.dragOffset = tr.Contains(e.mousePosition) ? along(e.mousePosition) - along(tr.position())
-                                                            : thumbLength * 0.5f;
-                s.hotControl = id;
-                value = valueAt(along(e.mousePosition));
-                e.Use();
-            }
-            break;
-        case EventType::MouseDrag:
-            if (s.hotControl == id) {
-                value = valueAt(along(e.mousePosition));
-                e.Use();
-            }
-            break;
-        case EventType::MouseUp:
-            if (s.hotControl == id) {
-                s.hotControl = 0;
-                e.Use();
-            }
-            break;
-        case EventType::Repaint: {
-            slider.Draw(r, GUIContent::none(), false, false, false);
-            Rect tr = thumbRect(value);
-            bool hot = s.hotControl == id;
-            thumb.Draw(tr, GUIContent::none(), hot || (s.hotControl == 0 && detail::MouseOver(tr)), hot,
-                       false);
-            break;
-        }
-        default:
-            break;
+    if (e.type != EventType::MouseDown)
+        return detail::ThumbEvents(e, id, value, r, thumbRect(value), slider, thumb,
+                                   [&] { return valueAt(along(e.mousePosition)); });
+    if (detail::PressedOn(e, r)) {
+        Rect tr = thumbRect(value);
+        // Grabbing the thumb keeps the grip; a press beside it brings the thumb's middle there.
+        s.dragOffset =
+            tr.Contains(e.mousePosition) ? along(e.mousePosition) - along(tr.position()) : thumbLength * 0.5f;
+        s.hotControl = id;
+        value = valueAt(along(e.mousePosition));
+        e.Use();
     }
     return value;
 }
@@ -121,23 +93,19 @@ bool GUI::Button(const Rect& position, const GUIContent& content) {
 bool GUI::Button(const Rect& position, const GUIContent& content, const GUIStyle& style) {
     auto& s = State();
     uint64_t id = detail::NextControlId();
-    Event& e = Current();
+    Event& e = detail::CurrentEvent();
     switch (e.type) {
         case EventType::MouseDown:
-            if (e.button == 0 && detail::MouseOver(position)) {
+            if (detail::PressedOn(e, position)) {
                 s.hotControl = id;
                 e.Use();
             }
             break;
         case EventType::MouseDrag:
-            if (s.hotControl == id) e.Use();
+            detail::DragHot(e, id);
             break;
         case EventType::MouseUp:
-            if (s.hotControl == id) {
-                s.hotControl = 0;
-                e.Use();
-                return detail::MouseOver(position);
-            }
+            if (detail::ReleaseHot(e, id)) return detail::MouseOver(position);
             break;
         case EventType::Repaint: {
             bool over = detail::MouseOver(position);

@@ -21,7 +21,7 @@ float Scrollbar(const Rect& bar, float value, float visible, float total, const 
                 const GUIStyle& thumbStyle, bool vertical) {
     auto& s = State();
     uint64_t id = detail::NextControlId();
-    Event& e = s.event ? *s.event : Event::current();
+    Event& e = detail::CurrentEvent();
     float maxValue = std::max(total - visible, 0.0f);
     value = std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, maxValue);
     float length = vertical ? bar.height : bar.width;
@@ -40,44 +40,21 @@ float Scrollbar(const Rect& bar, float value, float visible, float total, const 
         return travel > 0 ? std::clamp((pointer - s.dragOffset) / travel, 0.0f, 1.0f) * maxValue : 0.0f;
     };
 
-    switch (e.type) {
-        case EventType::MouseDown:
-            if (e.button == 0 && detail::MouseOver(bar)) {
-                Rect tr = thumbRect(value);
-                float p = along(e.mousePosition);
-                float start = vertical ? tr.y - bar.y : tr.x - bar.x;
-                if (tr.Contains(e.mousePosition)) {
-                    s.dragOffset = p - start;
-                    s.hotControl = id;
-                } else {
-                    // A press beside the thumb pages towards it.
-                    value = std::clamp(value + (p < start ? -visible : visible), 0.0f, maxValue);
-                }
-                e.Use();
-            }
-            break;
-        case EventType::MouseDrag:
-            if (s.hotControl == id) {
-                value = valueAt(along(e.mousePosition));
-                e.Use();
-            }
-            break;
-        case EventType::MouseUp:
-            if (s.hotControl == id) {
-                s.hotControl = 0;
-                e.Use();
-            }
-            break;
-        case EventType::Repaint: {
-            track.Draw(bar, GUIContent::none(), false, false, false);
-            Rect tr = thumbRect(value);
-            bool hot = s.hotControl == id;
-            thumbStyle.Draw(tr, GUIContent::none(), hot || (s.hotControl == 0 && detail::MouseOver(tr)), hot,
-                            false);
-            break;
+    if (e.type != EventType::MouseDown)
+        return detail::ThumbEvents(e, id, value, bar, thumbRect(value), track, thumbStyle,
+                                   [&] { return valueAt(along(e.mousePosition)); });
+    if (detail::PressedOn(e, bar)) {
+        Rect tr = thumbRect(value);
+        float p = along(e.mousePosition);
+        float start = vertical ? tr.y - bar.y : tr.x - bar.x;
+        if (tr.Contains(e.mousePosition)) {
+            s.dragOffset = p - start;
+            s.hotControl = id;
+        } else {
+            // A press beside the thumb pages towards it.
+            value = std::clamp(value + (p < start ? -visible : visible), 0.0f, maxValue);
         }
-        default:
-            break;
+        e.Use();
     }
     return value;
 }
@@ -140,7 +117,7 @@ void GUI::EndScrollView(bool handleScrollWheel) {
     detail::ScrollFrame view = s.scrollViews.back();
     s.scrollViews.pop_back();
     detail::PopClip();
-    Event& e = s.event ? *s.event : Event::current();
+    Event& e = detail::CurrentEvent();
     if (!handleScrollWheel || e.type != EventType::ScrollWheel || !detail::MouseOver(view.position)) return;
     Vector2 to = view.scroll + e.delta * kWheelStepPixels;
     to.x = std::clamp(to.x, 0.0f, std::max(view.viewRect.width - view.clip.width, 0.0f));

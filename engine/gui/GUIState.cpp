@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/gui/GUIContent.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 
@@ -165,6 +166,52 @@ void AddText(const TextLayout& layout, Font& font, const Rect* clipLocal, Vector
         Rect r(q.rect.x + offset.x, q.rect.y + offset.y, q.rect.width, q.rect.height);
         AddQuad(r, q.uv, pages[static_cast<size_t>(q.page)], q.color, clipLocal);
     }
+}
+
+Event& CurrentEvent() {
+    GUIState& s = State();
+    return s.event ? *s.event : Event::current();
+}
+
+bool PressedOn(const Event& e, const Rect& local) {
+    return e.button == 0 && MouseOver(local);
+}
+
+bool DragHot(Event& e, uint64_t id) {
+    if (State().hotControl != id) return false;
+    e.Use();
+    return true;
+}
+
+bool ReleaseHot(Event& e, uint64_t id) {
+    GUIState& s = State();
+    if (s.hotControl != id) return false;
+    s.hotControl = 0;
+    e.Use();
+    return true;
+}
+
+float ThumbEvents(Event& e, uint64_t id, float value, const Rect& bar, const Rect& thumb,
+                  const GUIStyle& track, const GUIStyle& thumbStyle, const std::function<float()>& follow) {
+    GUIState& s = State();
+    switch (e.type) {
+        case EventType::MouseDrag:
+            if (DragHot(e, id)) value = follow();
+            break;
+        case EventType::MouseUp:
+            ReleaseHot(e, id);
+            break;
+        case EventType::Repaint: {
+            track.Draw(bar, GUIContent::none(), false, false, false);
+            bool hot = s.hotControl == id;
+            thumbStyle.Draw(thumb, GUIContent::none(), hot || (s.hotControl == 0 && MouseOver(thumb)), hot,
+                            false);
+            break;
+        }
+        default:
+            break;
+    }
+    return value;
 }
 
 }  // namespace engine::detail

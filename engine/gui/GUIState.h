@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -103,5 +104,23 @@ void AddSliced(const Rect& local, const std::shared_ptr<Texture>& texture, const
 void AddText(const TextLayout& layout, Font& font, const Rect* clipLocal, Vector2 offset = {});
 
 Color Tint(const Color& a, const Color& b);
+
+// The event the controls answer: the one the pass replays, else the current one.
+Event& CurrentEvent();
+
+// Pointer capture shared by the controls: a control that takes a press becomes the hot control
+// and keeps the pointer until the release, wherever the pointer goes meanwhile.
+
+// A press of the left button on `local`.
+bool PressedOn(const Event& e, const Rect& local);
+// A drag while `id` holds the pointer: used, and true.
+bool DragHot(Event& e, uint64_t id);
+// The release of the pointer `id` holds: lets go, used, and true.
+bool ReleaseHot(Event& e, uint64_t id);
+// What a bar with a thumb (slider, scrollbar) does with everything but the press, which each
+// handles its own way: while `id` holds the pointer a drag sets the value from `follow`, the
+// release lets go; painting draws the track over `bar` and the thumb at `thumb`. Returns the value.
+float ThumbEvents(Event& e, uint64_t id, float value, const Rect& bar, const Rect& thumb,
+                  const GUIStyle& track, const GUIStyle& thumbStyle, const std::function<float()>& follow);
 
 }  // namespace engine::detail

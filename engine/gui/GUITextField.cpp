@@ -123,7 +123,7 @@ bool GUI::TextField(const Rect& position, std::string& text, const GUIStyle& sty
     auto& s = State();
     uint64_t id = detail::NextControlId();
     s.textFields.insert(id);
-    Event& e = s.event ? *s.event : Event::current();
+    Event& e = detail::CurrentEvent();
     const bool focused = s.keyboardControl == id;
     const int limit = maxLength > 0 ? std::min(maxLength, kMaxTextFieldLength) : kMaxTextFieldLength;
     const Rect inner = style.padding.Remove(position);
@@ -136,7 +136,7 @@ bool GUI::TextField(const Rect& position, std::string& text, const GUIStyle& sty
     bool changed = false;
     switch (e.type) {
         case EventType::MouseDown:
-            if (e.button == 0 && detail::MouseOver(position)) {
+            if (detail::PressedOn(e, position)) {
                 s.keyboardControl = id;
                 s.hotControl = id;
                 TextEditor& ed = EditorFor(id);
@@ -146,17 +146,13 @@ bool GUI::TextField(const Rect& position, std::string& text, const GUIStyle& sty
             }
             break;
         case EventType::MouseDrag:
-            if (s.hotControl == id) {
+            if (detail::DragHot(e, id)) {
                 TextEditor& ed = EditorFor(id);
                 ed.cursorIndex = caretAt(ed);
-                e.Use();
             }
             break;
         case EventType::MouseUp:
-            if (s.hotControl == id) {
-                s.hotControl = 0;
-                e.Use();
-            }
+            detail::ReleaseHot(e, id);
             break;
         case EventType::KeyDown:
             if (focused) {

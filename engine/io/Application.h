@@ -1,6 +1,6 @@
-// Facts about the application and the device it runs on, and the few process-wide switches the
-// game sets (frame-rate target, background running, quit). Values a test wants to control can be
-// overridden with the Set* functions.
+// Facts about the application and the few process-wide switches the game sets (frame-rate target,
+// background running, quit). Values a test wants to control can be overridden with the Set*
+// functions. Device facts are in SystemInfo.
 #pragma once
 
 #include <filesystem>
@@ -56,27 +56,6 @@ public:
     static void Quit();
     static bool IsQuitRequested();
     static void ResetQuit();
-};
-
-class SystemInfo {
-public:
-    static const std::string& deviceModel();
-    // Stable for this installation.
-    static const std::string& deviceUniqueIdentifier();
-    static const std::string& deviceName();
-    // Megabytes.
-    static int systemMemorySize();
-    static int graphicsMemorySize();
-    // The id behind deviceUniqueIdentifier: the MD5 of the machine id when it can be read, else a
-    // random id kept in "device_id" inside `dataFolder` (made on first use). Exposed for tests.
-    static std::string LoadDeviceIdentifier(const std::filesystem::path& machineIdFile,
-                                            const std::filesystem::path& dataFolder);
-
-    static void SetDeviceModel(std::string_view v);
-    static void SetDeviceUniqueIdentifier(std::string_view v);
-    static void SetDeviceName(std::string_view v);
-    static void SetSystemMemorySize(int mb);
-    static void SetGraphicsMemorySize(int mb);
 };
 
 }  // namespace engine

@@ -232,6 +232,19 @@ bool Prefs::HasKey(std::string_view key) {
     return v.find(key) != v.end();
 }
 
+size_t Prefs::KeyCount() {
+    return State().values.size();
+}
+
+size_t Prefs::StoredBytes() {
+    size_t n = 0;
+    for (const auto& [key, value] : State().values) {
+        const auto* text = std::get_if<std::string>(&value);
+        n += key.size() + (text ? text->size() : 4);
+    }
+    return n;
+}
+
 void Prefs::DeleteKey(std::string_view key) {
     auto& s = State();
     auto it = s.values.find(key);

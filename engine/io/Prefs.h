@@ -4,6 +4,7 @@
 // empty. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ public:
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
+    // How many keys the store holds, and their bytes: each key, each text, 4 for a number.
+    static size_t KeyCount();
+    static size_t StoredBytes();
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Writes the store to its file; false (with a log line) when it could not. Without a file

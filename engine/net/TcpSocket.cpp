@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/LoopbackOnly.h"
+
 namespace engine {
 
 namespace {
@@ -48,15 +50,26 @@ bool TcpSocket::Connect(const std::string& host, int port, int timeoutMs, bool n
     if (port < 0 || port > 65535) return false;
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
+    const bool loopbackOnly = LoopbackOnly::Enabled();
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
+    // Under the loopback guard no name is looked up: a lookup alone would reach a name server.
+    hints.ai_flags = AI_NUMERICSERV | (loopbackOnly ? AI_NUMERICHOST : 0);
+    const std::string lookup = loopbackOnly && host == "localhost" ? std::string("127.0.0.1") : host;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
+    if (::getaddrinfo(lookup.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
+        if (loopbackOnly) LoopbackOnly::LogRefusal("tcp", host, port);
+        return false;
+    }
 
     int fd = -1;
+    bool refused = false;
     for (addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
+        if (!LoopbackOnly::Allows(a->ai_addr)) {
+            refused = true;
+            continue;
+        }
         fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) continue;
         bool ok = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
@@ -67,7 +80,10 @@ bool TcpSocket::Connect(const std::string& host, int port, int timeoutMs, bool n
         }
     }
     ::freeaddrinfo(found);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (refused) LoopbackOnly::LogRefusal("tcp", host, port);
+        return false;
+    }
 
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
@@ -89,10 +105,20 @@ bool TcpSocket::IsConnected() const {
 
 bool TcpSocket::Send(std::span<const uint8_t> data) {
     if (m_fd < 0) return false;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_sendTimeoutMs);
     size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::send(m_fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+        const ssize_t n = ::send(m_fd, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The system's buffer is full: wait for room, but never past the deadline.
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd p{m_fd, POLLOUT, 0};
+            if (left > 0 && (::poll(&p, 1, static_cast<int>(left)) >= 0 || errno == EINTR)) continue;
+            m_state->connected = false;
+            return false;
+        }
         if (n <= 0) {
             m_state->connected = false;
             return false;

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "engine/net/LoopbackOnly.h"
+
 namespace engine {
 
 namespace {
@@ -68,6 +70,14 @@ bool UdpSocket::Open(const UdpEndPoint& peer, int timeoutMs, ReceiveHandler hand
 
 bool UdpSocket::Connect(const UdpEndPoint& peer) {
     if (m_fd < 0) return false;
+    if (!LoopbackOnly::AllowsIPv4(peer.address)) {
+        in_addr a{};
+        a.s_addr = htonl(peer.address);
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &a, text, sizeof(text));
+        LoopbackOnly::LogRefusal("udp", text, peer.port);
+        return false;
+    }
     const sockaddr_in a = ToSockAddr(peer);
     if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0) return false;
     m_peer = peer;
@@ -83,7 +93,8 @@ int UdpSocket::LocalPort() const {
 }
 
 bool UdpSocket::Send(std::span<const uint8_t> data) {
-    if (m_fd < 0) return false;
+    // The guard may have been turned on after this socket was pointed at its peer.
+    if (m_fd < 0 || !LoopbackOnly::AllowsIPv4(m_peer.address)) return false;
     const ssize_t n = ::send(m_fd, data.data(), data.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     return n >= 0 && static_cast<size_t>(n) == data.size();
 }

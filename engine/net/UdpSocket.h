@@ -6,7 +6,8 @@
 //
 // The socket is connected to its peer, so the system delivers only datagrams from that address and
 // port; anyone else's are discarded. Close (also run by the destructor) wakes and joins the thread:
-// once it returns the callback is never called again.
+// once it returns the callback is never called again. Under LoopbackOnly a peer outside 127.0.0.0/8
+// is refused (Open and Connect fail with a log line, Send sends nothing).
 #pragma once
 
 #include <atomic>

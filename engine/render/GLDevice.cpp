@@ -20,12 +20,32 @@ static_assert(sizeof(Vector2) == 2 * sizeof(float) && sizeof(Vector3) == 3 * siz
 
 namespace {
 
-void UploadStream(GLuint& buffer, GLuint slot, const void* data, size_t bytes, GLint components) {
+// One vertex stream into its buffer and attribute slot. A stream that does not have one value per
+// vertex is left out (the slot's constant value is used); answers whether it was uploaded.
+template <typename T>
+bool UploadStream(GLuint& buffer, GLuint slot, const std::vector<T>& values, size_t vertexCount) {
+    if (values.size() != vertexCount) return false;
     if (!buffer) glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(slot);
-    glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glVertexAttribPointer(slot, static_cast<GLint>(sizeof(T) / sizeof(float)), GL_FLOAT, GL_FALSE, 0,
+                          nullptr);
+    return true;
+}
+
+// One triangle over the whole viewport (its vertex shader makes the corners), drawn over what is
+// there without depth.
+void DrawFullScreenTriangle(GLuint emptyVao) {
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void SetColor3(GLint loc, const Color& c) {
@@ -218,29 +238,15 @@ GLDevice::GpuMesh* GLDevice::Upload(const Mesh& mesh) {
         glDisableVertexAttribArray(s);
         g.hasStream[s] = false;
     }
-    UploadStream(g.buffers[kSlotPosition], kSlotPosition, mesh.vertices().data(), n * sizeof(Vector3), 3);
-    g.hasStream[kSlotPosition] = true;
-    // Streams that do not match the vertex count are left out (their constant value is used).
-    if (mesh.normals().size() == n) {
-        UploadStream(g.buffers[kSlotNormal], kSlotNormal, mesh.normals().data(), n * sizeof(Vector3), 3);
-        g.hasStream[kSlotNormal] = true;
-    }
-    if (mesh.colors().size() == n) {
-        UploadStream(g.buffers[kSlotColor], kSlotColor, mesh.colors().data(), n * sizeof(Color), 4);
-        g.hasStream[kSlotColor] = true;
-    }
-    if (mesh.uv().size() == n) {
-        UploadStream(g.buffers[kSlotUV], kSlotUV, mesh.uv().data(), n * sizeof(Vector2), 2);
-        g.hasStream[kSlotUV] = true;
-    }
-    if (mesh.tangents().size() == n) {
-        UploadStream(g.buffers[kSlotTangent], kSlotTangent, mesh.tangents().data(), n * sizeof(Vector4), 4);
-        g.hasStream[kSlotTangent] = true;
-    }
-    if (mesh.uv2().size() == n) {
-        UploadStream(g.buffers[kSlotUV2], kSlotUV2, mesh.uv2().data(), n * sizeof(Vector2), 2);
-        g.hasStream[kSlotUV2] = true;
-    }
+    auto stream = [&](GLuint slot, const auto& values) {
+        g.hasStream[slot] = UploadStream(g.buffers[slot], slot, values, n);
+    };
+    stream(kSlotPosition, mesh.vertices());
+    stream(kSlotNormal, mesh.normals());
+    stream(kSlotColor, mesh.colors());
+    stream(kSlotUV, mesh.uv());
+    stream(kSlotTangent, mesh.tangents());
+    stream(kSlotUV2, mesh.uv2());
     std::vector<uint32_t> indices;
     g.subMeshes.assign(static_cast<size_t>(mesh.subMeshCount()), {});
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
@@ -429,14 +435,7 @@ void GLDevice::DrawSky(const Material& material) {
     col4(p->horizonColor, "_HorizonColor");
     col4(p->groundColor, "_GroundColor");
     glUniform1f(p->exponent, material.GetFloat("_Exponent"));
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
+    DrawFullScreenTriangle(m_emptyVao);
 }
 
 void GLDevice::Blit(Texture* source, const Material* material) {
@@ -473,14 +472,7 @@ void GLDevice::Blit(Texture* source, const Material* material) {
     }
     Matrix4x4 identity;
     glUniformMatrix4fv(p->invViewProj, 1, GL_FALSE, identity.data());
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
+    DrawFullScreenTriangle(m_emptyVao);
 }
 
 bool GLDevice::ReadPixels(RenderTexture* from, const RectInt& block, std::vector<Color32>& out) {

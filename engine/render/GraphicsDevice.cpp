@@ -1,5 +1,7 @@
 #include "engine/render/GraphicsDevice.h"
 
+#include "engine/render/NullDevice.h"
+
 namespace engine::render {
 
 namespace {
@@ -18,12 +20,6 @@ GraphicsDevice& GraphicsDevice::Current() {
 
 void GraphicsDevice::SetCurrent(GraphicsDevice* device) {
     g_current = device;
-}
-
-bool NullDevice::ReadPixels(RenderTexture*, const RectInt& block, std::vector<Color32>& out) {
-    if (block.width <= 0 || block.height <= 0) return false;
-    out.assign(static_cast<size_t>(block.width) * static_cast<size_t>(block.height), Color32(0, 0, 0, 255));
-    return true;
 }
 
 }  // namespace engine::render

@@ -5,6 +5,7 @@
 #include "engine/io/Debug.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/Material.h"
+#include "engine/render/NullDevice.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"

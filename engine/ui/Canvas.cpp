@@ -1,8 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include <cmath>
-
-#include "engine/render/Screen.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -23,18 +21,12 @@ int Canvas::renderOrder() const {
     return transform()->parent()->gameObject()->GetComponentInParent<Canvas>()->renderOrder();
 }
 
-void CanvasScaler::Handle() {
-    auto* canvas = GetComponent<Canvas>();
-    if (!canvas || !canvas->isRootCanvas()) return;
-    if (uiScaleMode == ScaleMode::ConstantPixelSize) {
-        canvas->scaleFactor = scaleFactor;
-        return;
-    }
-    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return;
-    // Between matching the width and matching the height, on a log scale.
-    float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
-    canvas->scaleFactor = std::exp2(lw + (lh - lw) * matchWidthOrHeight);
-}
+// clang-format off
+static ComponentType<Canvas> kCanvasType("Canvas", {
+    Field("scaleFactor", &Canvas::scaleFactor),
+    Field("sortingOrder", &Canvas::sortingOrder),
+    Field("overrideSorting", &Canvas::overrideSorting),
+});
+// clang-format on
 
 }  // namespace engine

@@ -1,10 +1,8 @@
 // The root of a tree of UI widgets, drawn over the cameras' picture as a screen overlay. Root
 // canvases draw in sortingOrder (higher on top); a nested canvas draws with its root unless it
-// overrides sorting, when it draws as its own layer at its own sortingOrder. A CanvasScaler next to
-// a root canvas sets its scale factor from the screen size against a reference resolution.
+// overrides sorting, when it draws as its own layer at its own sortingOrder.
 #pragma once
 
-#include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -23,18 +21,6 @@ public:
     Canvas* rootCanvas() const;
     // The sorting order this canvas draws at: its own when root or overriding, else its parent's.
     int renderOrder() const;
-};
-
-class CanvasScaler : public Component {
-public:
-    enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
-    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    float scaleFactor = 1.0f;  // for ConstantPixelSize
-    Vector2 referenceResolution{1280, 720};
-    float matchWidthOrHeight = 1.0f;  // 0 matches the width, 1 the height (the default)
-
-    // Sets the canvas's scale factor for the current screen size.
-    void Handle();
 };
 
 }  // namespace engine

@@ -16,9 +16,6 @@ class Engine;
 class Canvas;
 class Graphic;
 
-// Clips the graphics under its object to its rectangle.
-class RectMask2D : public Component {};
-
 class CanvasSystem {
 public:
     // Hooks the canvases into the engine's frame (the engine does this).

@@ -4,8 +4,14 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiFieldCodecs.h"
 
 namespace engine {
 
@@ -132,5 +138,14 @@ void Dropdown::Hide() {
     m_list = nullptr;
     m_blocker = nullptr;
 }
+
+// clang-format off
+static ComponentType<Dropdown> kDropdownType("Dropdown", detail::SelectableFields<Dropdown>({
+    Field("templateRect", &Dropdown::templateRect),
+    Field("captionText", &Dropdown::captionText),
+    Field("itemText", &Dropdown::itemText),
+    Field("value", &Dropdown::value),
+}));
+// clang-format on
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 

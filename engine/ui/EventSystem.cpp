@@ -4,12 +4,14 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -191,5 +193,11 @@ void EventSystem::HandleUp(Vector2 at, int button) {
 template GameObject* FindHandler<IPointerDownHandler>(GameObject*);
 template GameObject* FindHandler<IPointerClickHandler>(GameObject*);
 template GameObject* FindHandler<IDragHandler>(GameObject*);
+
+// clang-format off
+static ComponentType<EventSystem> kEventSystemType("EventSystem", {
+    Field("pixelDragThreshold", &EventSystem::pixelDragThreshold),
+});
+// clang-format on
 
 }  // namespace engine

@@ -71,9 +71,6 @@ public:
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 
-// Lets the graphics of the canvas it sits on (and of canvases below without their own) be hit.
-class GraphicRaycaster : public Component {};
-
 class EventSystem : public Component {
 public:
     // Pixels the pointer moves with the button held before a drag begins.

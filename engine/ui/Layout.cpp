@@ -4,9 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -217,5 +219,69 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
     for (Transform* t : root->children())
         if (auto* rt = dynamic_cast<RectTransform*>(t)) ForceRebuildLayoutImmediate(rt);
 }
+
+// Padding as [left, right, top, bottom].
+template <>
+struct FieldCodec<Padding> {
+    static void Read(const Json& j, Padding& p, LoadContext&) {
+        float f[4];
+        if (detail::ReadFloats(j, f, 4))
+            p = Padding{static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]),
+                        static_cast<int>(f[3])};
+    }
+    static Json Write(const Padding& p, SaveContext&) {
+        return Json::array({p.left, p.right, p.top, p.bottom});
+    }
+};
+
+namespace {
+
+template <typename G>
+std::vector<FieldInfo> GroupFields(std::vector<FieldInfo> more) {
+    std::vector<FieldInfo> f{Field("padding", static_cast<Padding G::*>(&G::padding)),
+                             Field("childAlignment", static_cast<TextAnchor G::*>(&G::childAlignment))};
+    f.insert(f.end(), more.begin(), more.end());
+    return f;
+}
+
+template <typename G>
+std::vector<FieldInfo> RowFields() {
+    using H = HorizontalOrVerticalLayoutGroup;
+    return GroupFields<G>({
+        Field("spacing", static_cast<float H::*>(&H::spacing)),
+        Field("childControlWidth", static_cast<bool H::*>(&H::childControlWidth)),
+        Field("childControlHeight", static_cast<bool H::*>(&H::childControlHeight)),
+        Field("childForceExpandWidth", static_cast<bool H::*>(&H::childForceExpandWidth)),
+        Field("childForceExpandHeight", static_cast<bool H::*>(&H::childForceExpandHeight)),
+    });
+}
+
+}  // namespace
+
+// clang-format off
+static ComponentType<LayoutElement> kLayoutElementType("LayoutElement", {
+    Field("ignoreLayout", &LayoutElement::ignoreLayout),
+    Field("minWidth", &LayoutElement::minWidth),
+    Field("minHeight", &LayoutElement::minHeight),
+    Field("preferredWidth", &LayoutElement::preferredWidth),
+    Field("preferredHeight", &LayoutElement::preferredHeight),
+    Field("flexibleWidth", &LayoutElement::flexibleWidth),
+    Field("flexibleHeight", &LayoutElement::flexibleHeight),
+});
+static ComponentType<HorizontalLayoutGroup> kHorizontalLayoutGroupType("HorizontalLayoutGroup",
+                                                                       RowFields<HorizontalLayoutGroup>());
+static ComponentType<VerticalLayoutGroup> kVerticalLayoutGroupType("VerticalLayoutGroup",
+                                                                   RowFields<VerticalLayoutGroup>());
+static ComponentType<GridLayoutGroup> kGridLayoutGroupType("GridLayoutGroup", GroupFields<GridLayoutGroup>({
+    Field("cellSize", &GridLayoutGroup::cellSize),
+    Field("spacing", &GridLayoutGroup::spacing),
+    Field("constraint", &GridLayoutGroup::constraint),
+    Field("constraintCount", &GridLayoutGroup::constraintCount),
+}));
+static ComponentType<ContentSizeFitter> kContentSizeFitterType("ContentSizeFitter", {
+    Field("horizontalFit", &ContentSizeFitter::horizontalFit),
+    Field("verticalFit", &ContentSizeFitter::verticalFit),
+});
+// clang-format on
 
 }  // namespace engine

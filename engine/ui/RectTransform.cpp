@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Screen.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -94,5 +95,15 @@ Rect RectTransform::WorldRect() const {
     }
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
+
+// clang-format off
+static ComponentType<RectTransform> kRectTransformType("RectTransform", {
+    Field("anchorMin", &RectTransform::anchorMin),
+    Field("anchorMax", &RectTransform::anchorMax),
+    Field("anchoredPosition", &RectTransform::anchoredPosition),
+    Field("sizeDelta", &RectTransform::sizeDelta),
+    Field("pivot", &RectTransform::pivot),
+});
+// clang-format on
 
 }  // namespace engine

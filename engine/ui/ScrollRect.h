@@ -1,34 +1,17 @@
-// Scrolling: a scrollbar (value 0..1 along its rectangle, handle size as a fraction) and a scroll
-// rect that moves its content inside its viewport by dragging, with inertia, elastic or clamped
+// A scroll rect: moves its content inside its viewport by dragging, with inertia, elastic or clamped
 // edges, and normalised positions (0 left/bottom, 1 right/top) shared with its scrollbars.
 #pragma once
 
-#include "engine/ui/Selectable.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
 class RectTransform;
-
-class Scrollbar : public Selectable, public IDragHandler {
-public:
-    enum class Direction { LeftToRight = 0, BottomToTop = 2 };
-    Ref<RectTransform> handleRect;
-    Direction direction = Direction::LeftToRight;
-    float value = 0;  // read; set through SetValue
-    float size = 0.2f;
-    UiEvent<float> onValueChanged;
-
-    void SetValue(float v);
-    void SetValueWithoutNotify(float v);
-    void SetSize(float s);
-    void OnPointerDown(PointerEventData& e) override;
-    void OnDrag(PointerEventData& e) override;
-    void Start() override { SetValueWithoutNotify(value); }
-
-private:
-    void Place();
-    void SetFromPointer(Vector2 screen);
-};
 
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:

@@ -58,23 +58,4 @@ void Selectable::OnPointerUp(PointerEventData&) {
     ApplyState();
 }
 
-void Button::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) onClick.Invoke();
-}
-
-void Toggle::SetIsOnWithoutNotify(bool on) {
-    isOn = on;
-    if (Graphic* g = graphic.get()) g->SetEnabled(on);
-}
-
-void Toggle::SetIsOn(bool on) {
-    bool changed = on != isOn;
-    SetIsOnWithoutNotify(on);
-    if (changed) onValueChanged.Invoke(on);
-}
-
-void Toggle::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) SetIsOn(!isOn);
-}
-
 }  // namespace engine

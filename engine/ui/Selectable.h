@@ -1,6 +1,5 @@
-// The interactive widgets' base (`Selectable`: interactable switch, colour block tinting a target
-// graphic by state) and the button and toggle on it. A widget that is not interactable, or whose
-// component is switched off, takes no input.
+// The interactive widgets' base: an interactable switch and a colour block tinting a target graphic
+// by state. A widget that is not interactable, or whose component is switched off, takes no input.
 #pragma once
 
 #include "engine/math/Color.h"
@@ -45,24 +44,6 @@ protected:
     void ApplyState();
     bool m_hover = false;
     bool m_down = false;
-};
-
-class Button : public Selectable, public IPointerClickHandler {
-public:
-    UiEvent<> onClick;
-    void OnPointerClick(PointerEventData& e) override;
-};
-
-class Toggle : public Selectable, public IPointerClickHandler {
-public:
-    bool isOn = false;             // read; set through SetIsOn
-    Ref<Graphic> graphic;          // shown while on
-    UiEvent<bool> onValueChanged;  // only on a change
-
-    void SetIsOn(bool on);
-    void SetIsOnWithoutNotify(bool on);
-    void OnPointerClick(PointerEventData& e) override;
-    void Start() override { SetIsOnWithoutNotify(isOn); }
 };
 
 }  // namespace engine

@@ -8,8 +8,12 @@
 #include "engine/io/Application.h"
 #include "tests/core/GuiShot.h"
 #include "tests/engine/GuiTestUtil.h"
+#include "tests/support/Pixels.h"
 
 using engine::Rect;
+using testsupport::FindPixels;
+using testsupport::GuiPixel;
+using testsupport::PixelBox;
 
 namespace {
 
@@ -18,10 +22,8 @@ protected:
     void SetUp() override {
         GuiShotFixture::SetUp();
         StartRendering(kW, kH);
-        Console::ResetStatic();
     }
     void TearDown() override {
-        Console::ResetStatic();
         Application::SetVersion(m_version);
         GuiShotFixture::TearDown();
     }
@@ -48,22 +50,22 @@ TEST_F(ConsoleDrawTest, OpenConsole) {
     const auto& s = *shot;
 
     // Backdrop: black at 0.75 over the grey in the upper half only.
-    const Color lower = At(s, 640, 600);
-    const Color upper = At(s, 640, 120);
+    const Color lower = GuiPixel(s, 640, 600);
+    const Color upper = GuiPixel(s, 640, 120);
     EXPECT_LT(upper.r, lower.r * 0.5f);
     // The SEND button is solid black with white text in it.
     const Rect send = console->rSend;
-    EXPECT_TRUE(IsBlack(At(s, send.x + 4, send.y + 4)));
-    EXPECT_GT(Find(s, send, IsWhite).count, 30);
+    EXPECT_TRUE(IsBlack(GuiPixel(s, send.x + 4, send.y + 4)));
+    EXPECT_GT(FindPixels(s, send, IsWhite).count, 30);
     // The newest log line sits in the band above the input line, grey and not white.
     auto grey = [](const Color& c) { return c.r > 0.35f && c.r < 0.8f && std::abs(c.r - c.g) < 0.05f; };
-    EXPECT_GT(Find(s, Rect(4, kH * 0.5f - 46, 400, 24), grey).count, 30);
+    EXPECT_GT(FindPixels(s, Rect(4, kH * 0.5f - 46, 400, 24), grey).count, 30);
     // The version label at the upper right, white.
-    Box version = Find(s, Rect(kW * 0.5f, 8, kW * 0.5f - 16, 24), IsWhite);
+    PixelBox version = FindPixels(s, Rect(kW * 0.5f, 8, kW * 0.5f - 16, 24), IsWhite);
     EXPECT_GT(version.count, 30);
     EXPECT_GT(version.x1, kW - 40);
     // The input line's text, white, at the left above the middle.
-    EXPECT_GT(Find(s, Rect(4, kH * 0.5f - 28, 300, 24), IsWhite).count, 20);
+    EXPECT_GT(FindPixels(s, Rect(4, kH * 0.5f - 28, 300, 24), IsWhite).count, 20);
 }
 
 }  // namespace

@@ -10,14 +10,6 @@ namespace {
 
 class ConsoleNet : public gctest::GameClientFixture {
 protected:
-    void SetUp() override {
-        GameClientFixture::SetUp();
-        Console::ResetStatic();
-    }
-    void TearDown() override {
-        Console::ResetStatic();
-        GameClientFixture::TearDown();
-    }
     // The next frame's id and its text field after `skip` bytes of other fields.
     static std::pair<int, std::string> IdAndText(const gctest::Bytes& f, size_t skip = 0) {
         std::string s;

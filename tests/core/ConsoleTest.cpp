@@ -12,6 +12,7 @@
 #include "core/TEX.h"
 #include "devtools/GUIDevPlayerData.h"
 #include "devtools/GUIDevSkinView.h"
+#include "engine/gui/GUI.h"
 #include "engine/render/Screen.h"
 #include "hud/HUDInv.h"
 #include "inventory/GUIBuyMoney.h"
@@ -23,6 +24,7 @@
 #include "menus/GUIPlay.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
+#include "tests/engine/GuiTestUtil.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::KeyCode;
@@ -33,21 +35,11 @@ class ConsoleTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Console::ResetStatic();
         TEX::Init();
-        Main::prime = 0;
-        Main::gid = 0;
-        GUIHome::client_hard = 0;
         Application::SetTargetFrameRate(60);
         go = GameObject::Create("Core");
         console = go->AddComponent<Console>();
         go->BroadcastMessage("LoadEnd");
-    }
-    void TearDown() override {
-        Log::SetActive(false);
-        DemoRec::AllowRecord(false);
-        Console::ResetStatic();
-        EngineFixture::TearDown();
     }
     void OpenGate() {
         Main::prime = 1;
@@ -293,7 +285,6 @@ class GiveWeaponTest : public ConsoleTest {
 protected:
     void SetUp() override {
         ConsoleTest::SetUp();
-        Items::Clear();
         Items::catoffset[4] = 100;  // first scope
         for (auto [id, cls] : std::vector<std::pair<int, int>>{
                  {1, 0}, {35, 3}, {51, 4}, {60, 6}, {61, 7}, {62, 8}, {63, 9}, {64, 12}}) {
@@ -304,12 +295,6 @@ protected:
         client = GameObject::Create("Client")->AddComponent<Client>();
         GameObject::Create("Shooter")->AddComponent<Shooter>();
         HUDInv::ClearWeapons();
-    }
-    void TearDown() override {
-        HUDInv::ClearWeapons();
-        Items::Clear();
-        Items::catoffset = {};
-        ConsoleTest::TearDown();
     }
     std::string Given() {
         for (const auto& l : log)
@@ -421,6 +406,29 @@ TEST_F(ConsoleTest, KeysOfTheInputLine) {
     EXPECT_EQ(Console::cmdoffset, 1);
     Console::LogStoreCmd("quit now");
     EXPECT_EQ(Console::cmdoffset, -1);
+}
+
+TEST_F(ConsoleTest, TheToggleKeysWorkAndTypeNothingWhileAnotherFieldHasTheKeyboard) {
+    // A chat line of another screen holds the keyboard, as when a player types in it.
+    std::string chat;
+    guitest::MakeHook("chat", [&] {
+        engine::GUI::SetNextControlName("chat");
+        engine::GUI::TextField(engine::Rect(10, 600, 300, 24), chat);
+        if (!Console::show) engine::GUI::FocusControl("chat");
+    });
+    Step();
+    for (KeyCode key : {KeyCode::BackQuote, KeyCode::F10}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        for (bool shown : {true, false}) {
+            PressKey(key);
+            if (key == KeyCode::BackQuote) engine::Input::QueueText("`");
+            Step();
+            ReleaseKey(key);
+            Step();
+            EXPECT_EQ(Console::show, shown);
+            EXPECT_EQ(chat, "") << "the toggle key types nothing";
+        }
+    }
 }
 
 }  // namespace

@@ -15,20 +15,20 @@
 #include "tests/core/GuiShot.h"
 #include "tests/engine/GuiTestUtil.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pixels.h"
 
 using engine::Rect;
 using engine::Screen;
+using testsupport::FindPixels;
+using testsupport::GuiPixel;
+using testsupport::PixelBox;
 
 namespace {
 
 // Restores the kit's static state and the screen size around each test.
 class GUIMMath : public ::testing::Test {
 protected:
-    void SetUp() override { GUIM::ResetStatic(); }
-    void TearDown() override {
-        GUIM::ResetStatic();
-        Screen::SetSize(1280, 720);
-    }
+    void TearDown() override { Screen::SetSize(1280, 720); }
 };
 
 TEST_F(GUIMMath, ScaleFontSizeAndShadowFollowTheScreenHeight) {
@@ -208,14 +208,9 @@ class GUIMEngine : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        GUIM::ResetStatic();
         g_resized.clear();
         TEX::Init();
         GUIM::Init();
-    }
-    void TearDown() override {
-        GUIM::ResetStatic();
-        EngineFixture::TearDown();
     }
     static engine::Vector2 P(float x, float y) { return {x, static_cast<float>(Screen::height()) - y}; }
 };
@@ -435,17 +430,17 @@ TEST_F(GUIMKitPicture, EveryElementWhereItIsPlaced) {
     ASSERT_TRUE(shot);
     const auto& s = *shot;
 
-    EXPECT_TRUE(Near(At(s, kW - 5, kH - 5), backdrop)) << "the backdrop covers the screen";
+    EXPECT_TRUE(Near(GuiPixel(s, kW - 5, kH - 5), backdrop)) << "the backdrop covers the screen";
     for (int i = 0; i < BaseColor::kCount; ++i) {
         const Rect sw = R(10 + 45.0f * static_cast<float>(i), 10, 40, 40);
-        EXPECT_TRUE(Near(At(s, sw.center().x, sw.center().y), GUIM::colorlist[static_cast<size_t>(i)]))
+        EXPECT_TRUE(Near(GuiPixel(s, sw.center().x, sw.center().y), GUIM::colorlist[static_cast<size_t>(i)]))
             << "swatch " << i;
     }
 
     // The same text in the three faces: bold has the most ink, light the least.
     int ink[3];
     for (int face = 0; face < 3; ++face) {
-        Box b = Find(s, R(10, 60 + 40.0f * static_cast<float>(face), 420, 36), IsWhite);
+        PixelBox b = FindPixels(s, R(10, 60 + 40.0f * static_cast<float>(face), 420, 36), IsWhite);
         ink[face] = b.count;
         EXPECT_GT(b.count, 200) << "face " << face;
         EXPECT_LE(b.x0, GUIM::YRES(10) + 12) << "middle left";
@@ -457,8 +452,8 @@ TEST_F(GUIMKitPicture, EveryElementWhereItIsPlaced) {
     // The shadow: the yellow text's shape, black, moved by the offset for 1440 lines (4 pixels).
     ASSERT_EQ(GUIM::ShadowOffset(), 4);
     const Color yellow = GUIM::colorlist[BaseColor::Yellow];
-    Box lit = Find(s, R(455, 55, 420, 60), [&](const Color& c) { return Near(c, yellow, 0.05f); });
-    Box dark = Find(s, R(455, 55, 420, 60), IsBlack);
+    PixelBox lit = FindPixels(s, R(455, 55, 420, 60), [&](const Color& c) { return Near(c, yellow, 0.05f); });
+    PixelBox dark = FindPixels(s, R(455, 55, 420, 60), IsBlack);
     ASSERT_GT(lit.count, 300);
     ASSERT_GT(dark.count, 100);
     EXPECT_EQ(dark.x1, lit.x1 + 4);
@@ -468,33 +463,33 @@ TEST_F(GUIMKitPicture, EveryElementWhereItIsPlaced) {
     // plain button clears the hover in every pass, so the hovered one never gets its overlay here.
     const Color face = TEX::tGray24->GetPixel(0, 0);
     const Color blue = GUIM::colorlist[BaseColor::Blue];
-    EXPECT_TRUE(Near(At(s, hovered.x + 3, hovered.y + 3), face, 0.01f));
-    EXPECT_TRUE(Near(At(s, plain.x + 3, plain.y + 3), face, 0.01f));
+    EXPECT_TRUE(Near(GuiPixel(s, hovered.x + 3, hovered.y + 3), face, 0.01f));
+    EXPECT_TRUE(Near(GuiPixel(s, plain.x + 3, plain.y + 3), face, 0.01f));
     auto isBlue = [&](const Color& c) { return Near(c, blue, 0.08f); };
-    EXPECT_GT(Find(s, hovered, isBlue).count, 50);
-    EXPECT_EQ(Find(s, hovered, IsWhite).count, 0);
-    EXPECT_GT(Find(s, plain, IsWhite).count, 50);
-    EXPECT_EQ(Find(s, plain, isBlue).count, 0);
-    EXPECT_NEAR(Find(s, hovered, isBlue).x0 - static_cast<int>(hovered.x),
-                static_cast<int>(hovered.xMax()) - 1 - Find(s, hovered, isBlue).x1, 4)
+    EXPECT_GT(FindPixels(s, hovered, isBlue).count, 50);
+    EXPECT_EQ(FindPixels(s, hovered, IsWhite).count, 0);
+    EXPECT_GT(FindPixels(s, plain, IsWhite).count, 50);
+    EXPECT_EQ(FindPixels(s, plain, isBlue).count, 0);
+    EXPECT_NEAR(FindPixels(s, hovered, isBlue).x0 - static_cast<int>(hovered.x),
+                static_cast<int>(hovered.xMax()) - 1 - FindPixels(s, hovered, isBlue).x1, 4)
         << "caption centred";
 
     // The scroll view at 80 of 480 (reference): row 2 at the top of the view, row 3 below it; the
     // yellow bar at the right edge, a third of the view long and a sixth down; the track below it.
-    EXPECT_TRUE(Near(At(s, view.x + 150, view.y + 3), GUIM::colorlist[rowColour[0]]));
-    EXPECT_TRUE(Near(At(s, view.x + 150, view.y + rowH + 3), GUIM::colorlist[rowColour[1]]));
-    EXPECT_TRUE(Near(At(s, view.x + 150, view.y - 3), backdrop)) << "clipped above";
-    EXPECT_TRUE(Near(At(s, view.x + 150, view.yMax() + 2), backdrop)) << "clipped below";
+    EXPECT_TRUE(Near(GuiPixel(s, view.x + 150, view.y + 3), GUIM::colorlist[rowColour[0]]));
+    EXPECT_TRUE(Near(GuiPixel(s, view.x + 150, view.y + rowH + 3), GUIM::colorlist[rowColour[1]]));
+    EXPECT_TRUE(Near(GuiPixel(s, view.x + 150, view.y - 3), backdrop)) << "clipped above";
+    EXPECT_TRUE(Near(GuiPixel(s, view.x + 150, view.yMax() + 2), backdrop)) << "clipped below";
     const float barW = GUIM::YRES(17);
     const Rect bar = GUIM::rBar;
     EXPECT_FLOAT_EQ(bar.x, view.xMax() - barW);
     EXPECT_NEAR(bar.y, view.y + view.height / 6, 0.01);
     EXPECT_NEAR(bar.height, view.height / 3, 0.01);
     const Color yellow190 = TEX::tYellow190->GetPixel(0, 0);
-    EXPECT_TRUE(Near(At(s, bar.center().x, bar.center().y), yellow190));
-    EXPECT_TRUE(Near(At(s, bar.center().x, bar.y + 2), yellow190));
-    EXPECT_TRUE(Near(At(s, bar.center().x, bar.yMax() + 30), face, 0.01f)) << "track";
-    EXPECT_TRUE(Near(At(s, bar.x - 3, bar.center().y), backdrop)) << "between content and bar";
+    EXPECT_TRUE(Near(GuiPixel(s, bar.center().x, bar.center().y), yellow190));
+    EXPECT_TRUE(Near(GuiPixel(s, bar.center().x, bar.y + 2), yellow190));
+    EXPECT_TRUE(Near(GuiPixel(s, bar.center().x, bar.yMax() + 30), face, 0.01f)) << "track";
+    EXPECT_TRUE(Near(GuiPixel(s, bar.x - 3, bar.center().y), backdrop)) << "between content and bar";
 
     // DrawBox at 2 pixels per strip: the box, the grown frame, a gap-free outer strip, then nothing.
     ASSERT_EQ(GUIM::BoxBorder(), 2);
@@ -516,7 +511,7 @@ TEST_F(GUIMKitPicture, EveryElementWhereItIsPlaced) {
         {box.x - 3, box.y - 3, backdrop.r, "no corner"},
     };
     for (const auto& p : boxProbes) {
-        const Color c = At(s, p.x, p.y);
+        const Color c = GuiPixel(s, p.x, p.y);
         EXPECT_NEAR(c.r, p.grey, 0.02) << p.what;
         EXPECT_NEAR(c.b, p.grey, 0.02) << p.what;
     }
@@ -532,12 +527,13 @@ TEST_F(GUIMKitPicture, EveryElementWhereItIsPlaced) {
         {border.xMax() + 2, by, 0, "right of"}, {border.x - 1, border.y - 1, 0, "corner"},
     };
     for (const auto& p : borderProbes)
-        EXPECT_TRUE(Near(At(s, p.x, p.y), p.grey > 0 ? red : backdrop)) << p.what;
+        EXPECT_TRUE(Near(GuiPixel(s, p.x, p.y), p.grey > 0 ? red : backdrop)) << p.what;
 
     // The slider: a light grey track with the yellow thumb on it.
     const Color thumb = TEX::GetTextureByName("yellow")->GetPixel(0, 0);
-    Box knob = Find(s, slider, [&](const Color& c) { return Near(c, thumb, 0.02f); });
-    Box track = Find(s, slider, [&](const Color& c) { return Near(c, Color(0.8f, 0.8f, 0.8f), 0.02f); });
+    PixelBox knob = FindPixels(s, slider, [&](const Color& c) { return Near(c, thumb, 0.02f); });
+    PixelBox track =
+        FindPixels(s, slider, [&](const Color& c) { return Near(c, Color(0.8f, 0.8f, 0.8f), 0.02f); });
     EXPECT_EQ(knob.x1 - knob.x0 + 1, 16);
     EXPECT_EQ(knob.y1 - knob.y0 + 1, 16);
     EXPECT_GT(track.count, 16 * 200);
@@ -552,8 +548,9 @@ TEST_F(GUIMKitPicture, EveryElementWhereItIsPlaced) {
     auto later = Capture(nullptr);
     ASSERT_TRUE(first && later);
     const Color overlay = face * GUIM::colorlist[BaseColor::Yellow];
-    EXPECT_TRUE(Near(At(*first, hovered.x + 3, hovered.y + 3), face, 0.01f)) << "first hovered frame";
-    EXPECT_TRUE(Near(At(*later, hovered.x + 3, hovered.y + 3), overlay, 0.01f)) << "yellow from then on";
+    EXPECT_TRUE(Near(GuiPixel(*first, hovered.x + 3, hovered.y + 3), face, 0.01f)) << "first hovered frame";
+    EXPECT_TRUE(Near(GuiPixel(*later, hovered.x + 3, hovered.y + 3), overlay, 0.01f))
+        << "yellow from then on";
 }
 
 }  // namespace

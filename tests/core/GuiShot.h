@@ -1,6 +1,6 @@
 // Shared by the headless pictures of the drawing kit: an engine that renders off-screen at a given
-// size with the kit set up, a capture written as PNG to build/<preset>/pictures for a person to look at, and
-// pixel probes in GUI coordinates.
+// size with the kit set up, a capture written as PNG to build/<preset>/pictures for a person to look
+// at, and colour tests for the pixel probes of tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,14 +35,9 @@ protected:
         if (engine::render::GraphicsDevice::Current().isNull())
             GTEST_SKIP() << "no off-screen OpenGL on this machine";
         if (!engine::Font::Default()) GTEST_SKIP() << "DejaVu Sans is not installed";
-        GUIM::ResetStatic();
         TEX::Init();
         GUIM::Init();
         GUIM::LoadEnd();
-    }
-    void TearDown() override {
-        GUIM::ResetStatic();
-        EngineFixture::TearDown();
     }
 
     std::shared_ptr<engine::Texture2D> Capture(const char* file) {
@@ -51,31 +46,6 @@ protected:
             testsupport::WritePicture(*shot, file);
         }
         return shot;
-    }
-
-    // A GUI pixel of the picture (whose row 0 is the bottom one).
-    Color At(const engine::Texture2D& shot, float x, float y) const {
-        return shot.GetPixel(static_cast<int>(x), m_height - 1 - static_cast<int>(y));
-    }
-
-    struct Box {
-        int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1, count = 0;
-        void Add(int x, int y) {
-            x0 = std::min(x0, x);
-            y0 = std::min(y0, y);
-            x1 = std::max(x1, x);
-            y1 = std::max(y1, y);
-            ++count;
-        }
-    };
-    // The pixels inside `r` (GUI coordinates) that pass `pick`.
-    template <typename Pick>
-    Box Find(const engine::Texture2D& shot, const engine::Rect& r, Pick pick) const {
-        Box b;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
-                if (pick(At(shot, static_cast<float>(x), static_cast<float>(y)))) b.Add(x, y);
-        return b;
     }
 
     static bool Near(const Color& a, const Color& b, float tol = 0.03f) {

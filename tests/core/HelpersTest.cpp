@@ -11,6 +11,11 @@
 #include "core/UIManager.h"
 #include "core/UiRectExtensions.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::Rect;
@@ -64,32 +69,64 @@ TEST_F(HelpersTest, FindObjectWalksTheParentFirstThenDepthFirst) {
 }
 
 TEST_F(HelpersTest, WorldRectsKeepTheUnscaledSizeAndOverlapStrictly) {
-    const Rect unit(0, 0, 10, 10);
-    a->transform()->SetLocalScale(Vector3(2, 2, 1));
-    a->transform()->SetLocalPosition(Vector3(100, 50, 0));
-    Rect r = UiRectExtensions::GetWorldRect(a->transform(), Rect(-5, -5, 10, 10), Vector2(3, 0.5f));
-    EXPECT_FLOAT_EQ(r.x, 90) << "the corner is placed in the world";
-    EXPECT_FLOAT_EQ(r.y, 40);
-    EXPECT_FLOAT_EQ(r.width, 30) << "the size is local times the factor, not world units";
-    EXPECT_FLOAT_EQ(r.height, 5);
-
-    a->transform()->SetLocalScale(Vector3(1, 1, 1));
-    a->transform()->SetLocalPosition(Vector3(0, 0, 0));
-    struct Case {
-        Vector3 offset;  // of c, unscaled
-        bool overlaps;
+    auto rect = [](const char* name, Vector2 pivot, Vector2 pos) {
+        auto* rt = GameObject::Create(name)->AddComponent<engine::RectTransform>();
+        rt->sizeDelta = Vector2(10, 10);
+        rt->pivot = pivot;
+        rt->anchoredPosition = pos;
+        return rt;
     };
-    const Case cases[] = {
-        {{10, 0, 0}, false},   // shared edge on x
-        {{0, -10, 0}, false},  // shared edge on y
-        {{10, 10, 0}, false},  // shared corner
-        {{9.5f, 0, 0}, true}, {{-9.5f, 9.5f, 0}, true}, {{0, 0, 0}, true}, {{30, 0, 0}, false},
+    // The corner follows the pivot and the element's scale; the size stays local times the factor.
+    struct WorldCase {
+        const char* name;
+        Vector2 pivot;
+        float scale;
+        Rect want;
+    } worldCases[] = {
+        {"lower-left pivot", {0, 0}, 1, {100, 50, 30, 5}},
+        {"upper-right pivot", {1, 1}, 1, {90, 40, 30, 5}},
+        {"scaled, pivot at a quarter", {0.25f, 0.75f}, 2, {95, 35, 30, 5}},
     };
-    for (const auto& cs : cases) {
-        c->transform()->SetLocalPosition(cs.offset);
-        EXPECT_EQ(UiRectExtensions::Overlaps(a->transform(), unit, c->transform(), unit), cs.overlaps)
-            << cs.offset.x << "," << cs.offset.y;
+    for (const auto& c : worldCases) {
+        SCOPED_TRACE(c.name);
+        auto* rt = rect(c.name, c.pivot, Vector2(100, 50));
+        rt->SetLocalScale(Vector3(c.scale, c.scale, 1));
+        Rect r = UiRectExtensions::GetWorldRect(rt, Vector2(3, 0.5f));
+        EXPECT_FLOAT_EQ(r.x, c.want.x);
+        EXPECT_FLOAT_EQ(r.y, c.want.y);
+        EXPECT_FLOAT_EQ(r.width, c.want.width);
+        EXPECT_FLOAT_EQ(r.height, c.want.height);
     }
+    EXPECT_EQ(UiRectExtensions::GetWorldRect(nullptr, Vector2(1, 1)), Rect());
+
+    // a covers 0..10 on both axes; b has its pivot in the middle.
+    auto* ra = rect("ra", {0, 0}, {0, 0});
+    auto* rb = rect("rb", {0.5f, 0.5f}, {0, 0});
+    struct Case {
+        const char* name;
+        Vector2 centre;  // of b
+        float scale;
+        bool overlaps;
+    } cases[] = {
+        {"shared edge on x", {15, 5}, 1, false},
+        {"shared edge on y", {5, -5}, 1, false},
+        {"shared corner", {15, 15}, 1, false},
+        {"half a unit in", {14.5f, 5}, 1, true},
+        {"inside", {5, 5}, 1, true},
+        {"far", {40, 5}, 1, false},
+        // Twice the size in the world, but compared with its local size from its lower-left corner
+        // (10, -5): it only touches a.
+        {"scaled, touching as unscaled", {20, 5}, 2, false},
+        {"scaled, overlapping as unscaled", {19, 5}, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rb->anchoredPosition = c.centre;
+        rb->SetLocalScale(Vector3(c.scale, c.scale, 1));
+        EXPECT_EQ(UiRectExtensions::Overlaps(ra, rb), c.overlaps);
+        EXPECT_EQ(UiRectExtensions::Overlaps(rb, ra), c.overlaps);
+    }
+    EXPECT_FALSE(UiRectExtensions::Overlaps(ra, nullptr));
 }
 
 TEST(EngineUtilTest, UnixTimeStampsReadInLocalTime) {

@@ -16,6 +16,7 @@
 #include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/Pixels.h"
 
 using namespace engine;
 
@@ -32,11 +33,6 @@ protected:
         StartEngine();
         if (render::GraphicsDevice::Current().isNull()) GTEST_SKIP() << "no OpenGL on this machine";
         Main::UseMeshCacheLoad = false;
-    }
-    void TearDown() override {
-        Items::Clear();
-        Main::UseMeshCacheLoad = true;
-        EngineFixture::TearDown();
     }
 };
 
@@ -85,10 +81,7 @@ TEST_F(ItemsIconsRender, EveryWeaponIcon) {
     testsupport::WritePicture(*shot, "items_icons.png");
 
     // Every cell shows something at its centre, and the space between two rows shows the ground.
-    auto at = [&](const Vector3& world) {
-        Vector3 s = cam->WorldToScreenPoint(world);
-        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
-    };
+    auto at = [&](const Vector3& world) { return testsupport::PixelOf(*shot, *cam, world); };
     auto isGround = [&](const Color& c) {
         return std::abs(c.r - ground.r) < 0.05f && std::abs(c.g - ground.g) < 0.05f &&
                std::abs(c.b - ground.b) < 0.05f;

@@ -12,7 +12,9 @@
 #include "core/Log.h"
 #include "core/Main.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
@@ -33,10 +35,6 @@ protected:
         Log::SetActive(true);
     }
     void TearDown() override {
-        Items::Clear();
-        Log::SetActive(false);
-        Controll::voxelplayer = false;
-        Main::UseMeshCacheLoad = true;
         if (m_fixture) {
             engine::Resources::SetRoot(CLIENT_RESOURCES_DIR);
             engine::Texture2D::ClearCache();
@@ -144,7 +142,10 @@ TEST_F(ItemsTest, LinesWordsAndTheirLogLines) {
          "item 12 0 G glock 0 1",
          {"weapon texture name glock without _ on line 0"},
          {}},
-        {"an attachment without a picture", "item 102 2 N nothing_here 0", {"error build N on line 0"}, {}},
+        {"an attachment without a picture keeps its entry",
+         "item 102 2 N nothing_here 0",
+         {"error build N on line 0"},
+         {102}},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -166,10 +167,12 @@ TEST_F(ItemsTest, CategoryCountersAndOffsets) {
     EXPECT_EQ(Items::catoffset[1], 4);
     EXPECT_EQ(Items::catpos[1], 3);
     EXPECT_EQ(Items::LocalItemIdToGlobalItemId(1, 2), 6);
-    // An attachment without a model still sets the offset but takes no place.
+    // An attachment without a model is an entry like any other, only without the model.
     EXPECT_EQ(Items::catoffset[2], 20);
-    EXPECT_EQ(Items::catpos[2], 1);
-    EXPECT_FLOAT_EQ(Items::GetItem(21)->pgo->transform()->localPosition().z, 0);
+    EXPECT_EQ(Items::catpos[2], 2);
+    ASSERT_TRUE(Items::GetItem(20));
+    EXPECT_FALSE(Items::GetItem(20)->pgo);
+    EXPECT_FLOAT_EQ(Items::GetItem(21)->pgo->transform()->localPosition().z, 1.5f);
     EXPECT_FLOAT_EQ(Items::GetItem(21)->pgo->transform()->localPosition().y, -2002);
 
     auto* at = dynamic_cast<AttachInfo*>(Items::GetItem(6));
@@ -383,8 +386,15 @@ TEST_F(ItemsTest, ADamagedCachedMeshCostsOnlyThatModel) {
     ASSERT_TRUE(b && b->pgo) << "the weapon falls back to its template";
     EXPECT_EQ(b->pgo->name, "weaponmodel_B");
     EXPECT_EQ(b->pgo->transform()->localScale(), Vector3(0.2f, 0.2f, 0.2f));
-    EXPECT_EQ(Items::GetItem(100), nullptr);
-    EXPECT_NE(Items::GetItem(101), nullptr);
+    // The attachment keeps its entry without a model, as a scope without its template does.
+    BaseItemInfo* c = Items::GetItem(100);
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->pgo);
+    EXPECT_EQ(c->codename, "C");
+    EXPECT_TRUE(c->icon);
+    ASSERT_NE(Items::GetItem(101), nullptr);
+    EXPECT_EQ(Items::catpos[1], 2);
+    EXPECT_FLOAT_EQ(Items::GetItem(101)->pgo->transform()->localPosition().z, 1.5f);
     EXPECT_TRUE(Logged("error build magazine: "));
     EXPECT_TRUE(Logged("error build B: "));
 }
@@ -393,7 +403,22 @@ TEST_F(ItemsTest, Scopes) {
     Items::Load("item 120 4 RD scope_reddot 0\nitem 121 4 NONE scope_nothing 2");
     BaseItemInfo* rd = Items::GetItem(120);
     ASSERT_TRUE(rd && rd->pgo);
-    EXPECT_FALSE(rd->pgo->activeSelf());
+    // Parked below the world, as every model; a clone made as the weapon builders make theirs is
+    // active and shows the scope's mesh.
+    EXPECT_LT(rd->pgo->transform()->position().y, -1000);
+    GameObject* clone = engine::Instantiate(rd->pgo.get());
+    ASSERT_TRUE(clone);
+    EXPECT_TRUE(clone->activeInHierarchy());
+    auto* mr = clone->GetComponent<engine::MeshRenderer>();
+    auto* mf = clone->GetComponent<engine::MeshFilter>();
+    ASSERT_TRUE(mr && mf);
+    EXPECT_TRUE(mr->enabled());
+    EXPECT_TRUE(mf->sharedMesh);
+    // The model outlives scene loads.
+    Ref<GameObject> model = rd->pgo;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("null"));
+    Step();
+    EXPECT_TRUE(model);
     BaseItemInfo* none = Items::GetItem(121);
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->pgo);
@@ -458,6 +483,21 @@ TEST_F(ItemsTest, IconSizeCache) {
     Items::CleanUpIconsSizesCache();
     EXPECT_FALSE(Items::m_IconsSizeCache);
     EXPECT_FALSE(Items::LoadIconsSizesCache()) << "the build has no cache file";
+
+    // The cache file itself: whole, and cut inside its second record.
+    UseFixtureResources({});
+    fs::create_directories(root / "itemscache");
+    auto write = [&](const std::vector<uint8_t>& b) {
+        std::ofstream(root / "itemscache" / "iconsizecache.bytes", std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    };
+    write(bytes);
+    EXPECT_TRUE(Items::LoadIconsSizesCache());
+    EXPECT_EQ(Items::m_IconsSizeCache->size(), 2u);
+    write(std::vector<uint8_t>(bytes.begin(), bytes.end() - 3));
+    EXPECT_FALSE(Items::LoadIconsSizesCache());
+    ASSERT_EQ(Items::m_IconsSizeCache->size(), 1u) << "the record before the damage is kept";
+    EXPECT_EQ(Items::m_IconsSizeCache->begin()->second, Vector2(3, 4));
 }
 
 TEST_F(ItemsTest, TheBuiltInCatalogue) {

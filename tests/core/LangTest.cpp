@@ -32,9 +32,6 @@ protected:
         Resources::SetRoot(m_oldRoot);
         Application::SetSystemLanguage(m_oldDevice);
         Prefs::DeleteKey("lang");
-        Main::UseLangNew = true;
-        Lang::lang = 0;
-        Lang::Load("en");
     }
     void Write(const std::string& code, const std::string& text) {
         std::ofstream(m_root / "Res/local" / ("local_" + code + ".txt"), std::ios::binary) << text;
@@ -252,12 +249,6 @@ protected:
         Main::goHUD = GameObject::Find("HUD");
         Lang::lang = 0;
         Lang::Load("en");
-    }
-    void TearDown() override {
-        Main::goCore = Main::goGUI = Main::goHUD = nullptr;
-        Lang::lang = 0;
-        Lang::Load("en");
-        EngineFixture::TearDown();
     }
 };
 

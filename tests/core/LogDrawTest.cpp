@@ -7,8 +7,12 @@
 #include "engine/gui/GUI.h"
 #include "tests/core/GuiShot.h"
 #include "tests/engine/GuiTestUtil.h"
+#include "tests/support/Pixels.h"
 
 using engine::Rect;
+using testsupport::FindPixels;
+using testsupport::GuiPixel;
+using testsupport::PixelBox;
 
 namespace {
 
@@ -17,10 +21,6 @@ protected:
     void SetUp() override {
         GuiShotFixture::SetUp();
         StartRendering(kW, kH);
-    }
-    void TearDown() override {
-        Log::SetActive(false);
-        GuiShotFixture::TearDown();
     }
     static constexpr int kW = 960, kH = 1080;  // 1.5 times the reference height
 
@@ -51,32 +51,32 @@ TEST_F(LogDrawTest, OverlayDrawsTheKeptLines) {
     for (int a = 0; a < 3; ++a) {
         SCOPED_TRACE(a);
         const Rect band = Band(a);
-        Box lit = Find(s, band, IsWhite);
+        PixelBox lit = FindPixels(s, band, IsWhite);
         EXPECT_GT(lit.count, 80);
         EXPECT_GE(lit.x0, static_cast<int>(band.x));
         EXPECT_LE(lit.x0, static_cast<int>(band.x) + 3) << "anchored left";
         // The shadow's far edge is the text's moved by the offset (to a pixel of antialiasing).
-        Box dark = Find(s, Rect(band.x, band.y, band.width + 8, band.height + shadow), IsBlack);
+        PixelBox dark = FindPixels(s, Rect(band.x, band.y, band.width + 8, band.height + shadow), IsBlack);
         EXPECT_NEAR(dark.x1, lit.x1 + shadow, 1);
     }
     // Middle-anchored: the ink of a line sits around its band's centre.
-    Box first = Find(s, Band(0), IsWhite);
+    PixelBox first = FindPixels(s, Band(0), IsWhite);
     EXPECT_NEAR((first.y0 + first.y1) / 2.0, Band(0).center().y, 3);
-    EXPECT_EQ(Find(s, Band(3), IsWhite).count, 0) << "no fourth line";
-    EXPECT_EQ(Find(s, Rect(0, 0, kW, Band(0).y - 2), IsWhite).count, 0) << "nothing above";
+    EXPECT_EQ(FindPixels(s, Band(3), IsWhite).count, 0) << "no fourth line";
+    EXPECT_EQ(FindPixels(s, Rect(0, 0, kW, Band(0).y - 2), IsWhite).count, 0) << "nothing above";
 
     // Sixteen lines show as fifteen.
     for (int i = 1; i <= 16; ++i) Log::Add(fmt::format("line {}", i));
     Step(1);
     shot = Capture(nullptr);
-    for (int a = 0; a < 15; ++a) EXPECT_GT(Find(*shot, Band(a), IsWhite).count, 30) << a;
-    EXPECT_EQ(Find(*shot, Band(15), IsWhite).count, 0);
+    for (int a = 0; a < 15; ++a) EXPECT_GT(FindPixels(*shot, Band(a), IsWhite).count, 30) << a;
+    EXPECT_EQ(FindPixels(*shot, Band(15), IsWhite).count, 0);
 
     // Off: the overlay is gone.
     Log::SetActive(false);
     Step(1);
     shot = Capture(nullptr);
-    EXPECT_EQ(Find(*shot, Rect(0, 0, kW / 2, kH), IsWhite).count, 0);
+    EXPECT_EQ(FindPixels(*shot, Rect(0, 0, kW / 2, kH), IsWhite).count, 0);
 }
 
 }  // namespace

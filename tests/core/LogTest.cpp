@@ -11,10 +11,6 @@ namespace {
 
 class LogTest : public testsupport::EngineFixture {
 protected:
-    void TearDown() override {
-        Log::SetActive(false);
-        EngineFixture::TearDown();
-    }
 };
 
 TEST_F(LogTest, KeepsNothingWhileOff) {

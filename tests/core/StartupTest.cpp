@@ -7,6 +7,7 @@
 #include "core/EngineSettings.h"
 #include "core/Game.h"
 #include "core/Main.h"
+#include "core/UIManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "hud/HUD.h"
@@ -65,15 +66,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_loadEnd.clear();
-        Controll::voxelplayer = false;
-        HUD::moneytype = 0;
         EngineSettings::ApplyEngineMode(EngineMode::Classic);
-        Game::menumap = "map_vornmenu";
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Controll::voxelplayer = false;
-        HUD::moneytype = 0;
     }
     void Load(const Json& scene) { LoadSceneJson(scene.dump(), "start"); }
 
@@ -157,6 +150,28 @@ TEST_F(Startup, NormalStartFindsKeepsAndAnnouncesTheRoots) {
     EXPECT_TRUE(core);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 0);
     EXPECT_TRUE(Main::goProfile) << "kept as part of the menu canvas";
+}
+
+TEST_F(Startup, TheInterfaceCanvasIsHeldKeptAndHiddenAfterTheFirstFrame) {
+    UIManager::CanvasUI = nullptr;
+    Load(StartScene());
+    ASSERT_TRUE(UIManager::CanvasUI) << "the start scene's CanvasUI carries the canvas";
+    GameObject* canvasUI = UIManager::CanvasUI->gameObject();
+    EXPECT_EQ(canvasUI->name, "CanvasUI");
+    EXPECT_TRUE(canvasUI->activeSelf());
+    Step();
+    EXPECT_FALSE(canvasUI->activeSelf());
+    // The canvas and the object holding the manager outlive a scene load.
+    GameObject* holder = nullptr;
+    for (GameObject* root : engine::World::Get().persistentScene().GetRootGameObjects())
+        if (root->GetComponent<UIManager>()) holder = root;
+    ASSERT_TRUE(holder) << "the manager's object is kept";
+    Ref<GameObject> keep = canvasUI;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("null"));
+    Step();
+    ASSERT_TRUE(keep);
+    EXPECT_EQ(UIManager::CanvasUI.get(), keep->GetComponent<engine::Canvas>());
+    EXPECT_FALSE(keep->activeSelf());
 }
 
 TEST_F(Startup, StartWithoutGdprCanvasLeavesItEmpty) {

@@ -25,11 +25,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         TEX::Init();
-        Tex2DCache::Clear();
-    }
-    void TearDown() override {
-        Tex2DCache::Clear();
-        EngineFixture::TearDown();
     }
 
     static void ExpectColor(const Color& got, const Color& want, float tol = 0.003f) {

@@ -110,10 +110,6 @@ TEST(WeaponObjectTest, RefillUsesTheExtendedMagazineOnlyForSubKindsTwoAndThree) 
 
 class WeaponSceneTest : public testsupport::EngineFixture {
 protected:
-    void TearDown() override {
-        DeathCam::show = false;
-        EngineFixture::TearDown();
-    }
 };
 
 TEST_F(WeaponSceneTest, RestoreAnimationPutsExistingPartsBack) {

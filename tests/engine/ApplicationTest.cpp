@@ -10,6 +10,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Hash.h"
+#include "engine/io/SystemInfo.h"
 #include "tests/support/TempDir.h"
 
 using engine::Application;

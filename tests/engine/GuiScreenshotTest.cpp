@@ -15,8 +15,12 @@
 #include "tests/engine/GuiTestUtil.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/Pixels.h"
 
 using namespace engine;
+using testsupport::FindPixels;
+using testsupport::GuiPixel;
+using testsupport::PixelBox;
 
 namespace {
 
@@ -34,35 +38,6 @@ protected:
         if (render::GraphicsDevice::Current().isNull())
             GTEST_SKIP() << "no off-screen OpenGL on this machine";
         if (!Font::Default()) GTEST_SKIP() << "DejaVu Sans is not installed";
-    }
-
-    // A GUI rectangle's pixels in the screenshot (whose row 0 is the bottom one).
-    Color At(int x, int y) const { return shot->GetPixel(x, kHeight - 1 - y); }
-
-    struct Box {
-        int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1, count = 0;
-        void Add(int x, int y) {
-            x0 = std::min(x0, x);
-            y0 = std::min(y0, y);
-            x1 = std::max(x1, x);
-            y1 = std::max(y1, y);
-            ++count;
-        }
-        double cx = 0;
-    };
-    // The pixels inside `r` (GUI coordinates) that pass `pick`.
-    template <typename Pick>
-    Box Find(const Rect& r, Pick pick) const {
-        Box b;
-        double sum = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
-                if (pick(At(x, y))) {
-                    b.Add(x, y);
-                    sum += x;
-                }
-        if (b.count) b.cx = sum / b.count;
-        return b;
     }
 
     static bool Near(const Color& a, const Color& b, float tol = 0.06f) {
@@ -121,13 +96,13 @@ TEST_F(GuiScreenshotTest, ControlsAreDrawnWhereTheyArePlaced) {
     ASSERT_TRUE(shot);
     testsupport::WritePicture(*shot, "gui_headless.png");
 
-    EXPECT_TRUE(Near(At(395, 5), kBackdrop)) << "the backdrop covers the screen";
+    EXPECT_TRUE(Near(GuiPixel(*shot, 395, 5), kBackdrop)) << "the backdrop covers the screen";
 
     // Shadow: the dark pixels are the white ones' shape moved by (2, 2).
     auto isWhite = [](const Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
     auto isBlack = [](const Color& c) { return c.r < 0.05f && c.g < 0.05f && c.b < 0.05f; };
-    Box lit = Find(Rect(0, 0, 200, 48), isWhite);
-    Box dark = Find(Rect(0, 0, 200, 48), isBlack);
+    PixelBox lit = FindPixels(*shot, Rect(0, 0, 200, 48), isWhite);
+    PixelBox dark = FindPixels(*shot, Rect(0, 0, 200, 48), isBlack);
     ASSERT_GT(lit.count, 50);
     ASSERT_GT(dark.count, 20);
     EXPECT_EQ(dark.x1, lit.x1 + 2);
@@ -136,9 +111,12 @@ TEST_F(GuiScreenshotTest, ControlsAreDrawnWhereTheyArePlaced) {
 
     // Markup: red, then green, then blue ink along the line.
     Rect line(0, 48, kWidth, 36);
-    Box red = Find(line, [](const Color& c) { return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f; });
-    Box green = Find(line, [](const Color& c) { return c.g > 0.8f && c.r < 0.2f && c.b < 0.3f; });
-    Box blue = Find(line, [](const Color& c) { return c.b > 0.8f && c.r < 0.2f && c.g < 0.3f; });
+    PixelBox red =
+        FindPixels(*shot, line, [](const Color& c) { return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f; });
+    PixelBox green =
+        FindPixels(*shot, line, [](const Color& c) { return c.g > 0.8f && c.r < 0.2f && c.b < 0.3f; });
+    PixelBox blue =
+        FindPixels(*shot, line, [](const Color& c) { return c.b > 0.8f && c.r < 0.2f && c.g < 0.3f; });
     ASSERT_GT(red.count, 20);
     ASSERT_GT(green.count, 20);
     ASSERT_GT(blue.count, 20);
@@ -146,44 +124,46 @@ TEST_F(GuiScreenshotTest, ControlsAreDrawnWhereTheyArePlaced) {
     EXPECT_LT(green.x1, blue.x0);
 
     // The texture, then its mirror.
-    EXPECT_TRUE(Near(At(20, 110), Color::red()));
-    EXPECT_TRUE(Near(At(60, 110), Color::blue()));
-    EXPECT_TRUE(Near(At(90, 110), Color::blue())) << "mirrored";
-    EXPECT_TRUE(Near(At(130, 110), Color::red())) << "mirrored";
+    EXPECT_TRUE(Near(GuiPixel(*shot, 20, 110), Color::red()));
+    EXPECT_TRUE(Near(GuiPixel(*shot, 60, 110), Color::blue()));
+    EXPECT_TRUE(Near(GuiPixel(*shot, 90, 110), Color::blue())) << "mirrored";
+    EXPECT_TRUE(Near(GuiPixel(*shot, 130, 110), Color::red())) << "mirrored";
 
     // Button: its frame, its face, and its caption in the middle.
-    EXPECT_TRUE(Near(At(160, 105), Color(0.5f, 0.5f, 0.5f, 1))) << "frame";
-    EXPECT_TRUE(Near(At(165, 95), Color(0.25f, 0.25f, 0.25f, 1))) << "face";
-    Box caption = Find(Rect(160, 90, 100, 32), [](const Color& c) { return c.r > 0.6f && c.r < 0.95f; });
+    EXPECT_TRUE(Near(GuiPixel(*shot, 160, 105), Color(0.5f, 0.5f, 0.5f, 1))) << "frame";
+    EXPECT_TRUE(Near(GuiPixel(*shot, 165, 95), Color(0.25f, 0.25f, 0.25f, 1))) << "face";
+    PixelBox caption =
+        FindPixels(*shot, Rect(160, 90, 100, 32), [](const Color& c) { return c.r > 0.6f && c.r < 0.95f; });
     ASSERT_GT(caption.count, 10);
     EXPECT_NEAR((caption.x0 + caption.x1) / 2.0, 210, 2) << "caption centred";
 
     // Scroll view scrolled by 40 of 300: content row 1 (30..60) shows from the top, row 2 below it;
     // the bar (15 wide) sits at the right with a thumb 27 long, 12 down.
-    EXPECT_TRUE(Near(At(20, 152), rowColours[1]));
-    EXPECT_TRUE(Near(At(20, 185), rowColours[0]));
-    EXPECT_TRUE(Near(At(20, 145), kBackdrop)) << "nothing above the view";
-    EXPECT_TRUE(Near(At(139, 200), rowColours[0]) || Near(At(139, 200), rowColours[1]))
+    EXPECT_TRUE(Near(GuiPixel(*shot, 20, 152), rowColours[1]));
+    EXPECT_TRUE(Near(GuiPixel(*shot, 20, 185), rowColours[0]));
+    EXPECT_TRUE(Near(GuiPixel(*shot, 20, 145), kBackdrop)) << "nothing above the view";
+    EXPECT_TRUE(Near(GuiPixel(*shot, 139, 200), rowColours[0]) ||
+                Near(GuiPixel(*shot, 139, 200), rowColours[1]))
         << "content to its right end";
-    EXPECT_TRUE(Near(At(142, 200), kBackdrop)) << "the view is wider than its content";
-    EXPECT_TRUE(Near(At(150, 150 + 12 + 13), Color(0.55f, 0.55f, 0.55f, 1))) << "thumb";
-    EXPECT_TRUE(Near(At(150, 150 + 70), Color(0.12f, 0.12f, 0.12f, 1))) << "track";
-    EXPECT_TRUE(Near(At(20, 243), kBackdrop)) << "nothing below the view";
+    EXPECT_TRUE(Near(GuiPixel(*shot, 142, 200), kBackdrop)) << "the view is wider than its content";
+    EXPECT_TRUE(Near(GuiPixel(*shot, 150, 150 + 12 + 13), Color(0.55f, 0.55f, 0.55f, 1))) << "thumb";
+    EXPECT_TRUE(Near(GuiPixel(*shot, 150, 150 + 70), Color(0.12f, 0.12f, 0.12f, 1))) << "track";
+    EXPECT_TRUE(Near(GuiPixel(*shot, 20, 243), kBackdrop)) << "nothing below the view";
 
     // Cyrillic and Turkish: every glyph has ink where the layout put it, and the ink's bounds are
     // the glyph quads' bounds.
     const auto& quads = GUIPass::LastPaint();
     for (float top : {150.0f, 190.0f}) {
         Rect band(180, top, 200, 30);
-        Box ink = Find(band, isWhite);
-        Box laid;
+        PixelBox ink = FindPixels(*shot, band, isWhite);
+        PixelBox laid;
         int glyphs = 0;
         for (const auto& q : quads) {
             if (q.rect.y < top - 10 || q.rect.y > top + 30 || q.rect.x < 175) continue;
             ++glyphs;
             laid.Add(static_cast<int>(q.rect.x), static_cast<int>(q.rect.y));
             laid.Add(static_cast<int>(q.rect.xMax()) - 1, static_cast<int>(q.rect.yMax()) - 1);
-            Box inGlyph = Find(q.rect, [](const Color& c) { return c.r > 0.5f; });
+            PixelBox inGlyph = FindPixels(*shot, q.rect, [](const Color& c) { return c.r > 0.5f; });
             EXPECT_GT(inGlyph.count, 3) << "glyph at x " << q.rect.x;
         }
         EXPECT_EQ(glyphs, top == 150.0f ? 7 : 6);
@@ -193,8 +173,8 @@ TEST_F(GuiScreenshotTest, ControlsAreDrawnWhereTheyArePlaced) {
         EXPECT_NEAR(ink.y1, laid.y1, 1);
     }
     // The dieresis and the cedilla reach above and below the plain letters.
-    Box turkish = Find(Rect(180, 190, 200, 30), isWhite);
-    Box plainLatin = Find(Rect(180, 230, 200, 30), isWhite);
+    PixelBox turkish = FindPixels(*shot, Rect(180, 190, 200, 30), isWhite);
+    PixelBox plainLatin = FindPixels(*shot, Rect(180, 230, 200, 30), isWhite);
     EXPECT_LT(turkish.y0 - 190, plainLatin.y0 - 230);
     EXPECT_GT(turkish.y1 - 190, plainLatin.y1 - 230);
 }

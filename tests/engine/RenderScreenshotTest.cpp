@@ -26,6 +26,7 @@
 #include "engine/scene/Transform.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/Pixels.h"
 
 using namespace engine;
 
@@ -150,10 +151,7 @@ TEST_P(RenderScreenshotTest, SceneUnderFogIsDrawnWhereTheCameraMathsPutsIt) {
         float f = Mathf::Clamp01((30 - z) / (30 - 5));
         return Color::Lerp(fogColor, c, f);
     };
-    auto probe = [&](const Vector3& world) {
-        Vector3 s = cam->WorldToScreenPoint(world);
-        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
-    };
+    auto probe = [&](const Vector3& world) { return testsupport::PixelOf(*shot, *cam, world); };
     struct Case {
         const char* what;
         Vector3 world;

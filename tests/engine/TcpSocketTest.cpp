@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -113,4 +114,18 @@ TEST(TcpSocket, OwnCloseIsNotReportedAsAnEndOfStream) {
     }
     EXPECT_EQ(reads.ends, 0);
     EXPECT_TRUE(peer.WaitClosed());
+}
+
+TEST(TcpSocket, SendToAPeerThatStopsReadingFailsWithinTheTimeOut) {
+    ScriptedTcpPeer peer;
+    TcpSocket s;
+    ASSERT_TRUE(s.Connect("127.0.0.1", peer.Port(), 1000));
+    ASSERT_TRUE(peer.Accept());
+    s.SetSendTimeout(200);
+    // Far more than the system buffers of both ends hold: the peer never reads.
+    const std::vector<uint8_t> flood(size_t{64} << 20, 0x5a);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(s.Send(flood));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_FALSE(s.IsConnected()) << "a stream cut mid-frame counts as broken";
 }

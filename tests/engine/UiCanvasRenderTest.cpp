@@ -11,8 +11,9 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Pictures.h"
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/io/Debug.h"
 #include "net/BaseClient.h"
 #include "net/NET.h"
 #include "tests/support/ScriptedTcpPeer.h"
@@ -376,4 +379,56 @@ TEST_F(BaseClientTcp, ReconnectsAfterAServerCloseBeforeAnyUpdate) {
     ASSERT_TRUE(WaitFor([&] { return owner.frames.size() == 1; }, &cl));
     cl.Update();
     EXPECT_TRUE(cl.Active) << "the old close does not reach the new connection";
+}
+
+TEST_F(BaseClientTcp, FramesHeldBackWithoutEndAreRefusedAtTheQueueCap) {
+    std::vector<std::string> lines;
+    const int token = engine::Debug::Subscribe(
+        [&](const std::string& m, const std::string&, engine::LogType) { lines.push_back(m); });
+    // Like the game client's avatar messages: each holds the frames behind it back to the next Update.
+    cl.onRecvPacket.Add([this] {
+        if (cl.buffer[1] == 2) cl.SkipFrame();
+    });
+    ConnectToPeer();
+    peer.RunAsync([](ScriptedTcpPeer& p) {
+        const Bytes f = Frame(2, 1000);
+        Bytes burst;
+        for (int i = 0; i < 64; ++i) burst.insert(burst.end(), f.begin(), f.end());
+        // Until the client closes the connection (far past the cap), or long past it.
+        for (int i = 0; i < 4096 && p.Send(burst); ++i) {
+        }
+    });
+    size_t most = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            most = std::max(most, cl.QueuedBytes());
+            return !cl.Active;
+        },
+        &cl));
+    cl.Update();
+    peer.Join();
+    engine::Debug::Unsubscribe(token);
+    EXPECT_LE(most, BaseClient::kMaxQueuedBytes);
+    EXPECT_GT(most, BaseClient::kMaxQueuedBytes / 2) << "the frames did pile up";
+    EXPECT_EQ(owner.disconnects, 0) << "refused like a bad frame length: no event";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("bytes of frames waiting, closing the connection") != std::string::npos;
+    }));
+    EXPECT_TRUE(cl.TakeServerClose());
+    const size_t handed = owner.frames.size();
+    for (int i = 0; i < 5; ++i) cl.Update();
+    EXPECT_EQ(owner.frames.size(), handed) << "nothing of the refused stream is handed over";
+}
+
+TEST_F(BaseClientTcp, SendToAServerThatStopsReadingFailsLikeAnyFailedSend) {
+    cl.sendTimeoutMs = 200;
+    ConnectToPeer();
+    // The peer never reads: once the system buffers are full a send waits for the time-out.
+    for (int i = 0; i < 20000 && cl.Active; ++i) {
+        SendFrame(3, 8000);
+        cl.cl_send();
+    }
+    EXPECT_FALSE(cl.Active);
+    EXPECT_EQ(cl.GetErrorCode(), 250);
+    EXPECT_EQ(owner.disconnects, 1);
 }

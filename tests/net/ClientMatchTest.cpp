@@ -26,6 +26,7 @@
 #include "match/NMAMove.h"
 #include "match/NavUtil.h"
 #include "match/PLH.h"
+#include "net/NET.h"
 #include "social/MapAdvertSet.h"
 #include "tests/net/GameClientTestUtil.h"
 #include "weapons_data/PrefabGen.h"
@@ -43,15 +44,6 @@ using gctest::ResetMatchState;
 
 class MatchMessages : public gctest::GameClientFixture {
 protected:
-    void SetUp() override {
-        GameClientFixture::SetUp();
-        ResetMatchState();
-    }
-    void TearDown() override {
-        ResetMatchState();
-        GameClientFixture::TearDown();
-    }
-
     // Hands the frame to the dispatch as the transport's current frame.
     void Dispatch(const Frame& f) { Dispatch(f.b); }
     void Dispatch(const Bytes& b) {
@@ -426,6 +418,27 @@ TEST_F(MatchMessages, GunGameLadderKeepsAtMost32Entries) {
     EXPECT_EQ(HUDGG::cs->list[1], 0);
 }
 
+TEST_F(MatchMessages, RepeatedServerListsStayBounded) {
+    Main::goHUD = GameObject::Create("HUD");
+    for (int i = 0; i < 50; ++i) Dispatch(Frame(64).B(2).B(i).B(i + 1));
+    EXPECT_EQ(Main::goHUD->GetComponents<HUDGG>().size(), 1u) << "one ladder, replaced";
+    EXPECT_EQ(HUDGG::cs->list[0], 49);
+
+    Item(7, 3);
+    auto drop = [](int uid, float x) {
+        return Frame(33).B(7).L(static_cast<uint32_t>(uid)).F(0).F(0).V(x, 0, 0).V(0, 0, 0).S(1).B(1);
+    };
+    Dispatch(drop(5, 1));
+    Dispatch(drop(5, 2));
+    ASSERT_EQ(PLH::entdynamic.size(), 1u) << "the same entity again replaces its entry";
+    EXPECT_EQ(PLH::entdynamic[0].pos, Vector3(2, 0, 0));
+    for (int uid = 100; uid < 100 + 3 * static_cast<int>(PLH::kMaxEntDynamic); ++uid) Dispatch(drop(uid, 0));
+    ASSERT_EQ(PLH::entdynamic.size(), PLH::kMaxEntDynamic);
+    EXPECT_EQ(PLH::entdynamic.back().uid, 100 + 3 * static_cast<int>(PLH::kMaxEntDynamic) - 1);
+    EXPECT_EQ(PLH::entdynamic.front().uid, 100 + 2 * static_cast<int>(PLH::kMaxEntDynamic))
+        << "the oldest went";
+}
+
 TEST_F(MatchMessages, RoundsMoneyAndBuyZone) {
     struct Case {
         const char* what;
@@ -724,6 +737,52 @@ TEST_F(MatchPreferences, ServerReadsAndWritesPreferencesWithDefaults) {
     Dispatch(Frame(77).Z("qv_count"));
     EXPECT_EQ(peer.ReceiveFrame(), Frame(75).Z("qv_name").Z("Zed").b);
     EXPECT_EQ(peer.ReceiveFrame(), Frame(77).Z("qv_count").L(static_cast<uint32_t>(-5)).b);
+}
+
+TEST_F(MatchPreferences, AFloodOfNewKeysStopsAtTheStoreCapAndKnownKeysStayWritable) {
+    struct Case {
+        const char* what;
+        size_t text;  // bytes of each text
+    } cases[] = {{"many short texts: the key count", 10},
+                 {"long texts: the bytes", Client::kMaxServerPrefText}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::DeleteAll();
+        log.clear();
+        Prefs::SetString("qv_name", "Zed");
+        for (size_t i = 0; i < 2 * Client::kMaxPrefKeys; ++i)
+            Dispatch(Frame(74).Z(fmt::format("flood_{}", i)).Z(std::string(c.text, 'x')));
+        Dispatch(Frame(76).Z("flood_int").L(9));
+        EXPECT_LE(Prefs::KeyCount(), Client::kMaxPrefKeys);
+        EXPECT_LE(Prefs::StoredBytes(), Client::kMaxPrefBytes);
+        EXPECT_GT(Prefs::KeyCount(), 400u) << "a server may still create keys up to the cap";
+        // With every key taken an integer key is refused as well; bytes left over may still hold one.
+        if (c.text < 100) {
+            EXPECT_FALSE(Prefs::HasKey("flood_int"));
+        }
+        EXPECT_TRUE(Logged("the store is full"));
+        Dispatch(Frame(74).Z("qv_name").Z("Zoe"));
+        Dispatch(Frame(74).Z("flood_0").Z("again"));
+        EXPECT_EQ(Prefs::GetString("qv_name"), "Zoe");
+        EXPECT_EQ(Prefs::GetString("flood_0"), "again");
+    }
+    // Texts and keys past the length cap are refused even for a known key.
+    Dispatch(Frame(74).Z("qv_name").Z(std::string(Client::kMaxServerPrefText + 1, 'y')));
+    EXPECT_EQ(Prefs::GetString("qv_name"), "Zoe");
+    EXPECT_TRUE(Logged("server write of a preference of 7 + 2049 bytes refused"));
+}
+
+TEST_F(MatchPreferences, ReadsWhoseAnswerWouldNotFitAFrameKeepTheConnection) {
+    Prefs::SetString("qv_long", std::string(NET::SENDBUFFER_SIZE, 'z'));  // stored by the client itself
+    Dispatch(Frame(75).Z("qv_long"));
+    EXPECT_EQ(peer.ReceiveFrame(), Frame(75).Z("qv_long").Z("_").b);
+    const std::string hugeKey(NET::SENDBUFFER_SIZE, 'k');
+    Dispatch(Frame(75).Z(hugeKey));
+    Dispatch(Frame(77).Z(hugeKey));
+    EXPECT_FALSE(peer.ReceiveFrame(200)) << "no answer rather than a frame that cannot be sent";
+    EXPECT_TRUE(client->isConnected());
+    Dispatch(Frame(77).Z("qv_unset"));
+    EXPECT_EQ(peer.ReceiveFrame(), Frame(77).Z("qv_unset").L(static_cast<uint32_t>(-1)).b);
 }
 
 TEST_F(MatchPreferences, CredentialKeysAreOutOfReach) {

@@ -128,16 +128,8 @@ class DemoRecTest : public gctest::GameClientFixture {
 protected:
     void SetUp() override {
         GameClientFixture::SetUp();
-        DemoRec::limitdemo = 10;
-        DemoRec::ppos = 0;
-        DemoRec::demoname.clear();
         BaseClient::SetRealTimeSource([this] { return now; });
         engine::Time::SetLocalDateOverride(At(13, 5, 9));
-    }
-    void TearDown() override {
-        engine::Time::SetLocalDateOverride(std::nullopt);
-        GameClientFixture::TearDown();
-        DemoRec::limitdemo = 10;
     }
 
     // A recording of `count` frames (ids from firstId up), each received 0.25 s after the one before.
@@ -424,6 +416,36 @@ TEST_F(DemoRecTest, PlayingAfterTheServerClosedKeepsThatRecordingAndRecordsNoRep
     EXPECT_EQ(Controll::localid, 1);
 }
 
+TEST_F(DemoRecTest, AConnectAfterTheServerClosedKeepsTheRunningRecording) {
+    // Joined, the close itself ends and saves the recording; before the join answer only the next
+    // connect can, and it must not start over on top of it.
+    for (bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "join not answered");
+        fs::remove_all(DemoRec::DemoFolder());
+        DemoRec::active = true;
+        GUIMain::clientauth = 0;
+        ScriptedTcpPeer first, second;
+        ConnectTo(first);
+        ASSERT_TRUE(DemoRec::record);
+        std::vector<Bytes> sent;
+        if (joined) sent.push_back(JoinReply(0, 2, "dust"));
+        for (int i = 0; i < 12; ++i) sent.push_back(Frame(200 + i).B(i).S(7 * i).b);
+        for (const Bytes& f : sent) ASSERT_TRUE(first.Send(f));
+        ASSERT_TRUE(StepUntil([&] { return DemoRec::plist.size() >= sent.size(); }));
+        first.EndStream();
+        ASSERT_TRUE(StepUntil([this] { return !client->isConnected(); }));
+        Step(1, 0.0f);
+        ConnectTo(second);
+
+        const auto files = DemoFiles();
+        ASSERT_EQ(files.size(), 1u);
+        std::vector<Bytes> saved;
+        for (const Record& r : ReadDemoFile(DemoRec::DemoFolder() / files[0])) saved.push_back(r.frame);
+        EXPECT_EQ(saved, sent);
+        client->DisconnectNoEvent();
+    }
+}
+
 // --- a round from a scripted game server, live and replayed
 
 // What the round leaves behind, one line per receiver, so that a difference reads as the field.
@@ -480,13 +502,9 @@ protected:
         DemoRecTest::SetUp();
         engine::SceneManager::SetBuildList({"scenes/start", "scenes/null", "scenes/map_vorndust"});
     }
-    void TearDown() override {
-        gctest::ResetMatchState();
-        DemoRecTest::TearDown();
-    }
     // A fresh client state, as after a start-up: the catalogue is loaded, no match has run.
     void Fresh() {
-        gctest::ResetStatics();
+        gctest::ResetClientState();
         gctest::ResetMatchState();
         gctest::AddRoundItems();
         log.clear();

@@ -8,7 +8,7 @@
 #include "core/BaseItemInfo.h"
 #include "core/DataUtil.h"
 #include "core/PlayerData.h"
-#include "engine/io/Application.h"
+#include "engine/io/SystemInfo.h"
 #include "tests/net/GameClientTestUtil.h"
 
 using GameClass::HitData;

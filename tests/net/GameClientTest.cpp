@@ -2,46 +2,23 @@
 // and its map-name check, the keep-alive while joined, the pacing of avatar messages, the server-full
 // retries, the connect failure, the ways the connection ends, the recorder seeing every frame, and a
 // hostile server flooding the client.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <random>
-#include <stdexcept>
 
 #include "engine/scene/SceneManager.h"
 #include "net/MessageIds.h"
 #include "tests/net/GameClientTestUtil.h"
+#include "tests/support/RefusingPort.h"
 
 using gctest::Bytes;
 using gctest::Frame;
+using testsupport::RefusingPort;
 using testsupport::ScriptedTcpPeer;
 
 namespace {
-
-// A port on 127.0.0.1 that refuses connections: bound but not listening.
-class RefusingPort {
-public:
-    RefusingPort() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t alen = sizeof(a);
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &alen) != 0)
-            throw std::runtime_error("cannot bind a port on 127.0.0.1");
-        m_port = ntohs(a.sin_port);
-    }
-    ~RefusingPort() { ::close(m_fd); }
-    int Port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
 
 Bytes JoinReply(int result, int slot, int mode, std::string_view map) {
     return Frame(0).B(result).B(slot).B(mode).Z(map).b;
@@ -280,6 +257,47 @@ TEST_F(GameClient, SendFailureReturnsToTheMenuUnlessTheGameEnded) {
         EXPECT_FALSE(client->isConnected());
         EXPECT_EQ(Logged("notification 255 (0, cached): Connection error #250"), !ended);
         EXPECT_EQ(GUIMain::show, !ended) << "back to the main menu";
+        GameEnd::started = 0;
+    }
+}
+
+TEST_F(GameClient, AServerThatClosesMidMatchIsALostConnectionUnlessTheGameEnded) {
+    struct Case {
+        const char* name;
+        bool ended;   // message 17 came first
+        bool refuse;  // a stream the transport refuses instead of an orderly close
+    };
+    const Case cases[] = {{"close mid-match", false, false},
+                          {"refused stream mid-match", false, true},
+                          {"close after the game end", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        GUIMain::show = false;
+        DemoRec::active = true;
+        std::filesystem::remove_all(DemoRec::DemoFolder());
+        ScriptedTcpPeer peer;
+        Join(peer);
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(peer.Send(Frame(200 + i).B(i).b));
+        // Frames still queued when the stream ends are never handed over: let these arrive first.
+        ASSERT_TRUE(StepUntil([] { return DemoRec::plist.size() >= 11; }));
+        if (c.ended) {
+            ASSERT_TRUE(peer.Send(Frame(17).B(1).b));
+            ASSERT_TRUE(StepUntil([] { return GameEnd::started > 0; }));
+        }
+        if (c.refuse)
+            ASSERT_TRUE(peer.Send(Bytes{245, 9, 0, 0}));  // a frame length of 0
+        else
+            peer.EndStream();  // an orderly end: a close with unread bytes would be a reset
+        ASSERT_TRUE(StepUntil([this] { return !client->isConnected() && !DemoRec::record; }));
+        Step(5, 0.0f);
+        EXPECT_EQ(Logged("notification 255 (0, cached): Connection error #250"), !c.ended);
+        EXPECT_EQ(GUIMain::show, !c.ended) << "back to the main menu";
+        std::error_code ec;
+        const auto demos = std::distance(std::filesystem::directory_iterator(DemoRec::DemoFolder(), ec),
+                                         std::filesystem::directory_iterator());
+        EXPECT_EQ(demos, 1) << "the running recording is saved";
+        EXPECT_FALSE(peer.Accept(300)) << "no new connection follows";
         GameEnd::started = 0;
     }
 }

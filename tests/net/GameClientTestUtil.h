@@ -1,6 +1,6 @@
 // Shared by the game client tests: a fixture with the game client on a persistent Core object, a
-// scripted game server on 127.0.0.1, the reset of the static state the client touches, a frame
-// builder for expected and scripted bytes, and a short round a scripted server plays.
+// scripted game server on 127.0.0.1, a frame builder for expected and scripted bytes, and a short
+// round a scripted server plays.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,7 +68,9 @@ struct Frame {
     }
 };
 
-inline void ResetStatics() {
+// The menu, identity and recording state the client touches, back to start-up values in the middle
+// of a case (between cases every static is reset anyway).
+inline void ResetClientState() {
     GUIMain::clientauth = 0;
     GUIMain::show = false;
     GUIMain::showingame = false;
@@ -103,7 +105,8 @@ inline void ResetStatics() {
     Main::prime = 0;
 }
 
-// The match state the handlers write (player table, HUD, inventory, camera, entities, catalogue).
+// The match state the handlers write (player table, HUD, inventory, camera, entities, catalogue), for
+// a fresh start between the rows of one case.
 void ResetMatchState();
 // A catalogue item of the weapon class `subid`.
 void Item(int id, int subid);
@@ -122,7 +125,6 @@ class GameClientFixture : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ResetStatics();
         // The join replies name the map "dust"; an unknown map would send the client back to the menu.
         engine::SceneManager::SetBuildList({"scenes/start", "scenes/null", "scenes/map_dust"});
         // No transport ping unless a test asks for it: its clock stands still.
@@ -131,11 +133,6 @@ protected:
         Object::DontDestroyOnLoad(core);
         client = core->AddComponent<Client>();
         ASSERT_EQ(Client::cs, client);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        BaseClient::SetRealTimeSource({});
-        ResetStatics();
     }
 
     // Connects the client to the peer and takes the connection on the peer's side.

@@ -2,7 +2,11 @@
 // cubes, closing message) and its bounds, block edits with their particles, and destruction into
 // debris pieces with their block counts, lifetimes, torque and vertex cut. The server also streams
 // a built-in map for a headless picture (voxel_streamed.png in the build folder).
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <functional>
 
 #include "combat/VDestr.h"
@@ -19,6 +23,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/net/GameClientTestUtil.h"
+#include "tests/support/Pixels.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelMultList.h"
@@ -78,6 +83,7 @@ void UseVoxelMode() {
     VoxelPalette::Init(false);
 }
 
+// Drops the map a case built itself before it streams the same map in.
 void ResetVoxelWorld() {
     VoxelMap::Clear();
     VoxelMap::goMap.reset();
@@ -93,16 +99,9 @@ class GameClientVoxel : public gctest::GameClientFixture {
 protected:
     void SetUp() override {
         GameClientFixture::SetUp();
-        ResetVoxelWorld();
         UseVoxelMode();
         GameObject::Create("Map");
         ConnectTo(peer);
-    }
-    void TearDown() override {
-        ResetVoxelWorld();
-        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
-        VoxelAtlas::loaded = false;
-        GameClientFixture::TearDown();
     }
     // Sends frames and pumps the client until all of them were dispatched (the recorder sees each
     // frame as it is handed to its handler).
@@ -364,29 +363,52 @@ TEST_F(GameClientVoxel, HostileDestructionsAreBounded) {
     ASSERT_FALSE(_MeshBuilder::mesh && _MeshBuilder::GetVerticesCount() > 0);
 }
 
+// Resident memory of the process in bytes.
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(GameClientVoxel, ADestructionOverALargeSolidWorldMakesAFewPiecesAndClearsEveryBlock) {
+    // 256 x 32 x 256 solid blocks, and a packed all-ones box of 255 on every side over it.
+    DeliverAll({Frame(152).B(16).B(2).B(16).Z("m").Z("").b});
+    ASSERT_TRUE(VoxelMap::chunks);
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 32; ++y)
+            for (int z = 0; z < 256; ++z) VoxelMap::SetBlock(x, y, z, Color::white(), 1);
+    VoxelMap::RenderDirty();
+    const Bytes box = DestructionFrame(0, 0, 0, 255, 255, 255, Bytes(255 * 255 * 255, 1), true);
+    const size_t before = ResidentBytes();
+    const auto start = std::chrono::steady_clock::now();
+    DeliverAll({box});
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_LT(took, std::chrono::seconds(60));  // generous for sanitizer builds; about 1 s in a release build
+    EXPECT_LT(ResidentBytes(), before + (size_t{512} << 20));
+    const auto pieces = Roots("destr_");
+    EXPECT_EQ(pieces.size(), static_cast<size_t>(Client::kMaxDestrPieces));
+    EXPECT_TRUE(Logged("reached 8 debris pieces"));
+    for (int x : {0, 100, 254})
+        for (int y : {0, 15, 31})
+            for (int z : {0, 77, 254}) EXPECT_EQ(VoxelMap::GetBlock(x, y, z), 0) << x << "," << y << "," << z;
+    EXPECT_EQ(VoxelMap::GetBlock(255, 10, 10), 1);  // just outside the box
+    EXPECT_FALSE(AnyDirty()) << "the cleared chunks are meshed again";
+}
+
 // A built-in map streamed cube by cube, drawn headless.
 class StreamedMapPicture : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        gctest::ResetStatics();
         if (!StartPictureEngine(480, 320)) GTEST_SKIP() << "no OpenGL on this machine";
         BaseClient::SetRealTimeSource([] { return 0.0f; });
         GameObject* core = GameObject::Create("Core");
         Object::DontDestroyOnLoad(core);
         client = core->AddComponent<Client>();
-        ResetVoxelWorld();
         UseVoxelMode();
         GameObject::Create("Map");
-    }
-    void TearDown() override {
-        ResetVoxelWorld();
-        VoxelRadar::tRadar.reset();
-        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
-        VoxelAtlas::loaded = false;
-        EngineFixture::TearDown();
-        BaseClient::SetRealTimeSource({});
-        gctest::ResetStatics();
     }
     Client* client = nullptr;
 };
@@ -447,10 +469,7 @@ TEST_F(StreamedMapPicture, TheHouseMapArrivesCubeByCubeAndIsDrawn) {
     ASSERT_TRUE(shot);
     SavePng(*shot, "voxel_streamed.png");
 
-    auto at = [&](const Vector3& world) {
-        const Vector3 s = cam->WorldToScreenPoint(world);
-        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
-    };
+    auto at = [&](const Vector3& world) { return testsupport::PixelOf(*shot, *cam, world); };
     auto differs = [&](const Color& c) {
         return std::fabs(c.r - sky.r) + std::fabs(c.g - sky.g) + std::fabs(c.b - sky.b) > 0.1f;
     };

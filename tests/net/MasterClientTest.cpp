@@ -2,17 +2,12 @@
 // with mirror rotation, the check time-out and the reconnect limit, the stop message, the login
 // answer and what it asks for, the cached, token and device logins, the keep-alive, and a fresh
 // start scene reaching its master. No log line may carry a key, token or signature.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <deque>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <thread>
 
 #include "core/DataUtil.h"
@@ -20,14 +15,18 @@
 #include "core/Main.h"
 #include "engine/io/KeyStore.h"
 #include "engine/io/Settings.h"
+#include "engine/io/SystemInfo.h"
 #include "engine/sdk/PlatformSignIn.h"
 #include "match/Controll.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
+#include "menus/GUIPlay.h"
 #include "net/MasterClient.h"
 #include "net/MessageIds.h"
 #include "social/PlatformAuth.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameStatics.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/ScriptedTcpPeer.h"
 
 using engine::Json;
@@ -88,31 +87,6 @@ std::string ReadFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
-// A port on 127.0.0.1 that refuses connections: bound, so that no other socket gets it, but not
-// listening.
-class RefusingPort {
-public:
-    RefusingPort() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t alen = sizeof(a);
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &alen) != 0)
-            throw std::runtime_error("cannot bind a port on 127.0.0.1");
-        m_port = ntohs(a.sin_port);
-    }
-    ~RefusingPort() { ::close(m_fd); }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    int Port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
-
 std::string Loopback(int port) {
     return "127.0.0.1:" + std::to_string(port);
 }
@@ -121,7 +95,6 @@ class MasterLogin : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ResetStatics();
         m_statusToken =
             engine::Debug::Subscribe([this](const std::string& m, const std::string&, engine::LogType) {
                 const std::string head = "master status ";
@@ -136,27 +109,13 @@ protected:
                 EXPECT_EQ(l.message.find(s), std::string::npos) << "a secret reached the log: " << l.message;
         engine::Debug::Unsubscribe(m_statusToken);
         EngineFixture::TearDown();
-        ResetStatics();
-        Time::SetNowOverride(std::nullopt);
     }
 
-    static void ResetStatics() {
-        GUIMain::auth = 0;
-        GUIHome::stopauth = false;
-        GUIHome::playercount = -1;
-        Main::gameid = "0";
-        Main::gamekey = "0";
-        Main::gid = 0;
-        Main::playername.clear();
-        Main::sign.clear();
-        Controll::voxelplayer = false;
-        engine::PlatformSignIn::Reset();
-    }
-
-    // A fresh engine for the next case of a table.
+    // A fresh engine and game state for the next case of a table.
     void Restart() {
         StartEngine();
-        ResetStatics();
+        testsupport::ResetGameStatics();
+        engine::PlatformSignIn::Reset();
         statuses.clear();
         log.clear();
     }
@@ -253,7 +212,7 @@ protected:
 
 private:
     int m_statusToken = 0;
-    std::deque<RefusingPort> m_refusing;
+    std::deque<testsupport::RefusingPort> m_refusing;
 };
 
 }  // namespace
@@ -433,6 +392,22 @@ TEST_F(MasterLogin, LoginAnswerStoresTheIdentityAndAsksForTheProfile) {
             EXPECT_EQ(last.text, Lang::GetString("NET_ERROR") + " 3");
         }
     }
+}
+
+TEST_F(MasterLogin, RegionsAreAskedForWithoutThePlayMenu) {
+    Restart();
+    ScriptedTcpPeer master;
+    PointHosts(master.Port());
+    LoadStart();
+    if (GUIPlay::cs) Object::DestroyImmediate(GUIPlay::cs);
+    ASSERT_FALSE(GUIPlay::cs);
+    Prefs::SetInt("client_regions_version", 4);
+    ConnectAndLogIn(master);
+    Reply(master, 0, LoginAnswer(0, 0));
+    auto frames = Collect(master, 2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1][1], 35);
+    EXPECT_EQ(Reader{frames[1]}.Long(), 4) << "the stored version";
 }
 
 TEST_F(MasterLogin, CachedCredentialsLogInAfterTheConnectUnlessAnAccountArrived) {

@@ -16,6 +16,7 @@
 #include "core/Lang.h"
 #include "core/Main.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/Text.h"
 #include "hud/HUD.h"
 #include "inventory/GUIBuyMoney.h"
 #include "inventory/GUICraftSkin.h"
@@ -29,6 +30,7 @@
 #include "menus/GUIPlay.h"
 #include "menus/UIAccount.h"
 #include "menus/UIHomeMoneyStats.h"
+#include "net/Client.h"
 #include "net/MasterClient.h"
 #include "net/NET.h"
 #include "social/AdsMediation.h"
@@ -51,7 +53,9 @@ constexpr const char* kCatalogue =
     "item 9 0 KARAMBIT w_knifect 6 0\n"
     "item 11 0 HUNTSMAN w_knifect 6 0\n";
 
-void ResetStatics() {
+// What the answers write, back to start-up values before the screens of the next row of a table
+// (between cases every static is reset anyway).
+void ResetAnswerState() {
     GUIPlay::srvlist.clear();
     GUIPlay::modeplayers.clear();
     GUIPlay::allplayers = 0;
@@ -142,15 +146,13 @@ public:
     }
     void TearDown() override {
         DropScreens();
-        Items::Clear();
-        ResetStatics();
         EngineFixture::TearDown();
     }
 
     // The master client on Core and, unless `bare`, every screen the answers reach.
     void MakeScreens(bool bare = false) {
         DropScreens();
-        ResetStatics();
+        ResetAnswerState();
         core = GameObject::Create("Core");
         Main::goCore = core;
         mc = core->AddComponent<MasterClient>();
@@ -766,6 +768,20 @@ TEST_F(MasterAnswers, ShopMarkShrinksBackInAThirdOfASecond) {
     EXPECT_FLOAT_EQ(shop->goDone->transform()->localScale().x, 1.0f);
 }
 
+TEST_F(MasterAnswers, AServerReadyAnswerNamingAnotherMachineIsNeverContacted) {
+    MakeScreens();
+    Client* game = core->AddComponent<Client>();
+    ASSERT_EQ(Client::cs, game);
+    Deliver(25, [] {
+        for (int o : {10, 0, 0, 1}) NET::WRITE_BYTE(o);
+        NET::WRITE_BYTE(0x75);  // port 30001, big-endian
+        NET::WRITE_BYTE(0x31);
+    });
+    EXPECT_FALSE(game->isConnected());
+    EXPECT_TRUE(Saw("tcp: 10.0.0.1:30001 refused, only loopback peers are allowed here"));
+    EXPECT_TRUE(Saw("game: cannot connect to 10.0.0.1:30001"));
+}
+
 TEST_F(MasterAnswers, NoScreenPresentChangesNothingAndNeverCrashes) {
     MakeScreens(/*bare=*/true);
     Main::gid = 55;
@@ -791,19 +807,7 @@ class ScriptedMaster : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ResetStatics();
         Items::Load(kCatalogue);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Items::Clear();
-        ResetStatics();
-        GUIMain::auth = 0;
-        GUIHome::stopauth = false;
-        Main::gameid = "0";
-        Main::gamekey = "0";
-        Main::playername.clear();
-        Main::sign.clear();
     }
 
     std::optional<Bytes> NextFrame(ScriptedTcpPeer& peer, int ms = 2000) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/net/LoopbackOnly.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
@@ -13,6 +14,8 @@
 namespace testsupport {
 
 void EngineFixture::SetUp() {
+    // The test main turns it on already; a fixture used from another main must not go without it.
+    engine::LoopbackOnly::Enable(true);
     userDir = std::make_unique<TempDir>();
     options.headless = true;
     options.noRender = true;
@@ -28,8 +31,6 @@ void EngineFixture::SetUp() {
 void EngineFixture::TearDown() {
     StopEngine();
     engine::Debug::Unsubscribe(m_logToken);
-    engine::Time::SetNowOverride(std::nullopt);
-    engine::Time::SetLocalDateOverride(std::nullopt);
 }
 
 void EngineFixture::StartEngine() {

@@ -12,6 +12,7 @@
 
 #include "core/EngineSettings.h"
 #include "core/Main.h"
+#include "engine/io/Application.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -82,15 +83,9 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         m_root = Resources::Root();
-        _MeshBuilder::mesh.reset();
     }
     void TearDown() override {
         Resources::SetRoot(m_root);
-        VWGen::CleanUpBonesCache();
-        EngineSettings::BuildOptimizedWeaponMesh = true;
-        Main::UseBonesCacheLoad = true;
-        Main::UseMeshCacheLoad = true;
-        _MeshBuilder::mesh.reset();
         EngineFixture::TearDown();
     }
     GameObject* BuildGun(int id = 3, const std::string& name = "gun") {
@@ -301,6 +296,28 @@ TEST_F(VWGenTest, BonesCacheRoundTripReplacesTheMarkerScan) {
     Main::UseBonesCacheLoad = false;
     BuildGun(3);
     EXPECT_NE(VWGen::GetBoneMagazine(), nullptr);
+}
+
+TEST_F(VWGenTest, SavingTheBonesCacheReplacesTheFileOnlyWhenTheWriteCompletes) {
+    VWGen::m_BonesCache.emplace();
+    VWGen::AddBonesDataToCache("b1_a");
+    ASSERT_TRUE(VWGen::SaveBonesCache());
+    const auto file = Application::persistentDataPath() / "Resources" / "itemscache" / "wbonescache.txt";
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> first(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(first, VWGen::EncodeBonesCache());
+
+    VWGen::AddBonesDataToCache("b2_b");
+    auto tmp = file;
+    tmp += ".tmp";
+    std::filesystem::create_directory(tmp);
+    EXPECT_FALSE(VWGen::SaveBonesCache());
+    std::ifstream again(file, std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(again), {}), first);
+    EXPECT_TRUE(Logged("cannot write the bones cache"));
+    std::filesystem::remove(tmp);
+    ASSERT_TRUE(VWGen::SaveBonesCache());
+    EXPECT_FALSE(std::filesystem::exists(tmp));
 }
 
 TEST_F(VWGenTest, DamagedBonesCacheKeepsTheEntriesBeforeTheDamage) {

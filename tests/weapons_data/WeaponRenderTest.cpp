@@ -11,6 +11,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pixels.h"
 #include "weapons_data/VWGen.h"
 #include "world/_MeshBuilder.h"
 
@@ -23,11 +24,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         if (!StartPictureEngine(480, 240)) GTEST_SKIP() << "no OpenGL on this machine";
-        _MeshBuilder::mesh.reset();
-    }
-    void TearDown() override {
-        _MeshBuilder::mesh.reset();
-        EngineFixture::TearDown();
     }
 };
 
@@ -105,10 +101,7 @@ TEST_F(WeaponRender, RifleWithItsMountPointsMarked) {
     ASSERT_TRUE(shot);
     SavePng(*shot, "weapon_rifle.png");
 
-    auto probe = [&](const Vector3& world) {
-        Vector3 s = cam->WorldToScreenPoint(world);
-        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
-    };
+    auto probe = [&](const Vector3& world) { return testsupport::PixelOf(*shot, *cam, world); };
     auto near = [](const Color& a, const Color& b) {
         return std::abs(a.r - b.r) < 0.1f && std::abs(a.g - b.g) < 0.1f && std::abs(a.b - b.b) < 0.1f;
     };

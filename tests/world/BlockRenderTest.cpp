@@ -12,6 +12,8 @@
 #include "engine/render/Texture2D.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/VoxelWorld.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/_BlockBuilder.h"
@@ -26,19 +28,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         if (!StartPictureEngine(320, 240)) GTEST_SKIP() << "no OpenGL on this machine";
-        _MeshBuilder::mesh.reset();
-        EngineSettings::ApplyEngineMode(EngineMode::ClassicWithOptimizationAndGlass);
-        Controll::voxelplayer = true;
-        VoxelAtlas::loaded = false;
-        VoxelAtlas::Init();
-        VoxelMap::Create(1, 1, 1, "Map", Vector3Int(0, 0, 0));
-    }
-    void TearDown() override {
-        _MeshBuilder::mesh.reset();
-        VoxelMap::Clear();
-        Controll::voxelplayer = false;
-        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
-        EngineFixture::TearDown();
+        testsupport::UseVoxelMode();
+        testsupport::NewVoxelWorld();
     }
 };
 
@@ -91,10 +82,7 @@ TEST_F(BlockRender, OcclusionDarkensTheFloorNextToTheWall) {
     ASSERT_TRUE(shot);
     SavePng(*shot, "block_render.png");
 
-    auto probe = [&](const Vector3& world) {
-        Vector3 s = cam->WorldToScreenPoint(world);
-        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
-    };
+    auto probe = [&](const Vector3& world) { return testsupport::PixelOf(*shot, *cam, world); };
     // Top faces of the floor: the middle of the floor is unoccluded, the cell just before the wall is
     // darker along its edge against the wall.
     Color open = probe({5.5f, 2.0f, 4.5f});

@@ -14,6 +14,7 @@
 #include "engine/render/MeshFilter.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VoxelWorld.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelMultList.h"
@@ -95,33 +96,11 @@ class ChunkMeshTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        _MeshBuilder::mesh.reset();
-        VoxelMap::Clear();
-        VoxelMap::goMap.reset();
-        VoxelMultList::rlist.clear();
         UseMode(EngineMode::ClassicWithOptimizationAndGlass);
     }
-    void TearDown() override {
-        VoxelMap::Clear();
-        VoxelMap::goMap.reset();
-        _MeshBuilder::mesh.reset();
-        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
-        Controll::voxelplayer = false;
-        VoxelAtlas::loaded = false;
-        EngineFixture::TearDown();
-    }
-    static void UseMode(EngineMode mode) {
-        EngineSettings::ApplyEngineMode(mode);
-        Controll::voxelplayer = true;
-        VoxelAtlas::loaded = false;
-        VoxelAtlas::Init();
-    }
+    static void UseMode(EngineMode mode) { testsupport::UseVoxelMode(mode); }
     // A world of x * y * z 16-block units.
-    static void NewWorld(int x = 1, int y = 1, int z = 1) {
-        VoxelMap::Clear();
-        VoxelMap::Create(x, y, z, "Map", engine::Vector3Int(0, 0, 0));
-        ASSERT_TRUE(VoxelMap::chunks);
-    }
+    static void NewWorld(int x = 1, int y = 1, int z = 1) { testsupport::NewVoxelWorld(x, y, z); }
     static void Fill(int x0, int y0, int z0, int x1, int y1, int z1, const Color& c, int type = 1) {
         for (int x = x0; x <= x1; ++x)
             for (int y = y0; y <= y1; ++y)

@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/Pixels.h"
 #include "tests/world/ChunkMeshFixture.h"
 
 using namespace engine;
@@ -72,10 +73,7 @@ TEST_F(ChunkHillRender, MeshedHillShowsOcclusionAtTheFootOfEachStep) {
     ASSERT_TRUE(shot);
     SavePng(*shot, "chunk_hill.png");
 
-    auto probe = [&](const Vector3& world) {
-        Vector3 s = cam->WorldToScreenPoint(world);
-        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
-    };
+    auto probe = [&](const Vector3& world) { return testsupport::PixelOf(*shot, *cam, world); };
     // The outer terrace (z 0 to 2, top at y = 1) meets the first step at z = 3: its grass is lit in
     // the open and darkened along the step. Same face direction, same colour: only occlusion differs.
     Color open = probe({16.5f, 1.0f, 0.5f});

@@ -270,6 +270,46 @@ TEST_F(ChunkMeshTest, TheBatchListHoldsEachTouchedChunkOnce) {
     EXPECT_EQ(Changed(before), (std::set<ChunkPos>{{1, 1, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}}));
 }
 
+TEST_F(ChunkMeshTest, TheBatchListOfALargeDestructionListsEveryChunkOnceInFirstOrder) {
+    // A 255 x 128 x 255 box in a 256 x 128 x 256 world of 8-block chunks touches all 32 x 16 x 32.
+    NewWorld(16, 8, 16);
+    VoxelMultList::Begin();
+    for (int x = 0; x < 255; ++x)
+        for (int z = 0; z < 255; ++z)
+            for (int y = 0; y < 128; ++y) VoxelMultList::Add(x, y, z);
+    ASSERT_EQ(VoxelMultList::rlist.size(), 32u * 16u * 32u);
+    std::set<ChunkPos> seen;
+    for (const ChunkMultRender& r : VoxelMultList::rlist) seen.emplace(r.cx, r.cy, r.cz);
+    EXPECT_EQ(seen.size(), VoxelMultList::rlist.size());
+    // First touched first: the block (0, 0, 0), then up the column (its top neighbour comes with the
+    // last block of chunk y 0), and the x + 1 neighbour only when x reaches 7.
+    const auto& l = VoxelMultList::rlist;
+    EXPECT_EQ(ChunkPos(l[0].cx, l[0].cy, l[0].cz), ChunkPos(0, 0, 0));
+    EXPECT_EQ(ChunkPos(l[1].cx, l[1].cy, l[1].cz), ChunkPos(0, 1, 0));
+    VoxelMultList::End();
+    EXPECT_TRUE(VoxelMultList::rlist.empty());
+
+    // The next batch starts clean: a chunk listed before is listed again.
+    VoxelMultList::Begin();
+    VoxelMultList::Add(3, 3, 3);
+    ASSERT_EQ(VoxelMultList::rlist.size(), 1u);
+
+    // A list emptied or filled from outside, and a grid made anew, are still honoured.
+    VoxelMultList::rlist.clear();
+    VoxelMultList::Add(3, 3, 3);
+    EXPECT_EQ(VoxelMultList::rlist.size(), 1u);
+    VoxelMultList::rlist.push_back({2, 0, 0});
+    VoxelMultList::Add(20, 3, 3);
+    VoxelMultList::Add(20, 3, 3);
+    EXPECT_EQ(VoxelMultList::rlist.size(), 2u);
+    NewWorld(1, 2, 4);  // 2 x 4 x 8 chunks: the old marks mean other chunks here
+    VoxelMultList::Add(3, 3, 3);
+    VoxelMultList::Add(3, 3, 20);
+    std::vector<ChunkPos> got;
+    for (const ChunkMultRender& r : VoxelMultList::rlist) got.emplace_back(r.cx, r.cy, r.cz);
+    EXPECT_EQ(got, (std::vector<ChunkPos>{{0, 0, 0}, {2, 0, 0}, {0, 0, 2}}));
+}
+
 TEST_F(ChunkMeshTest, ColumnsAreShownHiddenAndCleared) {
     NewWorld(1, 2, 1);  // 2 x 4 x 2 chunks
     for (int y = 0; y < 4; ++y) {

@@ -204,6 +204,25 @@ TEST_F(GlassMeshTest, ARebuildWithoutFacesDestroysTheObject) {
     EXPECT_FALSE(VoxelMap::DynamicGlassChunk->go);
 }
 
+TEST_F(GlassMeshTest, TheStaticGlassPassKeepsItsFaceGridUntilTheWorldIsCleared) {
+    // The grid is as large as the world's largest face (16 MB in the largest world): kept for the
+    // next edit instead of being made again, and given back with the world.
+    NewWorld(2, 1, 1);
+    const size_t cells = 32u * 32u;
+    VoxelMap::SetBlock(2, 2, 2, kBlueGlass, kStatic);
+    VoxelMap::RenderAll();
+    EXPECT_GE(VoxelMap::m_StaticGlassIgnoreFaces.capacity(), cells);
+    const uint8_t* grid = VoxelMap::m_StaticGlassIgnoreFaces.data();
+    for (int x : {3, 4}) {
+        VoxelMap::SetBlock(x, 2, 2, kBlueGlass, kStatic);
+        VoxelMap::TryRenderGlass();
+        EXPECT_EQ(VoxelMap::m_StaticGlassIgnoreFaces.data(), grid);
+        EXPECT_EQ(QuadsOfKind(VoxelMap::StaticGlassChunk).size(), 6u);
+    }
+    VoxelMap::Clear();
+    EXPECT_EQ(VoxelMap::m_StaticGlassIgnoreFaces.capacity(), 0u);
+}
+
 TEST_F(GlassMeshTest, OnlyTheKindThatChangedIsRebuilt) {
     NewWorld();
     VoxelMap::SetBlock(2, 2, 2, kBlueGlass, kStatic);

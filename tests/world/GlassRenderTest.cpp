@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/Pixels.h"
 #include "tests/world/ChunkMeshFixture.h"
 #include "world/VoxelRadar.h"
 
@@ -28,11 +29,6 @@ protected:
     void SetUp() override {
         ChunkMeshTest::SetUp();
         if (!StartPictureEngine(480, 320)) GTEST_SKIP() << "no OpenGL on this machine";
-    }
-    void TearDown() override {
-        VoxelRadar::Clear();
-        VoxelRadar::tRadar.reset();
-        ChunkMeshTest::TearDown();
     }
     std::shared_ptr<Texture2D> Capture() {
         Step(2);
@@ -95,9 +91,8 @@ TEST_F(GlassSceneRender, StaticAndDynamicGlassWaterAndTheOverviewAreDrawn) {
     ASSERT_TRUE(shot);
     SavePng(*shot, "voxel_glass.png");
 
-    auto at = [&](const Texture2D& t, const Camera& c, const Vector3& world) {
-        Vector3 s = c.WorldToScreenPoint(world);
-        return t.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    auto at = [](const Texture2D& t, const Camera& c, const Vector3& world) {
+        return testsupport::PixelOf(t, c, world);
     };
     const Vector3 window(14.5f, 4.5f, 18.0f), glassBlock(11.5f, 3.5f, 12.0f), sea(3.0f, 0.8f, 3.0f);
     const Color windowPx = at(*shot, *cam, window);

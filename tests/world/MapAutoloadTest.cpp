@@ -8,14 +8,7 @@
 
 using testsupport::EngineFixture;
 
-class MapAutoloadTest : public EngineFixture {
-protected:
-    void TearDown() override {
-        EngineSettings::Battleroyale = false;
-        Console::ResetStatic();
-        EngineFixture::TearDown();
-    }
-};
+class MapAutoloadTest : public EngineFixture {};
 
 TEST_F(MapAutoloadTest, StartsItsMapThroughTheConsole) {
     struct Case {

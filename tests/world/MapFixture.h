@@ -1,5 +1,5 @@
 // Test fixture of the scene-map loader: a headless engine with the persistent roots the loader
-// works with and the match state it reads reset around each test.
+// works with, the player templates and two catalogue items.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,15 +8,9 @@
 #include <memory>
 
 #include "core/BaseItemInfo.h"
-#include "core/Game.h"
 #include "core/Items.h"
 #include "core/Main.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSettings.h"
-#include "hud/MatchScreens.h"
-#include "match/CamChanger.h"
-#include "match/Controll.h"
-#include "match/ControllTouch.h"
 #include "match/PLH.h"
 #include "tests/support/EngineFixture.h"
 #include "world/Map.h"
@@ -36,8 +30,16 @@ class MapLoader : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ResetStatics();
+        AddRecords();
         MakeRoots();
+    }
+
+    // The player templates and the catalogue items the loader reads.
+    static void AddRecords() {
+        PLH::pgoPlayer = {Template::Load("prefabs/players/player_0"),
+                          Template::Load("prefabs/players/player_1")};
+        Items::iteminfo[1] = std::make_shared<GameClass::BaseItemInfo>(1, 0, "item1");
+        Items::iteminfo[33] = std::make_shared<GameClass::BaseItemInfo>(33, 0, "item33");
     }
 
     // The persistent roots the loader works with: its own object, the menu camera, the play
@@ -60,41 +62,6 @@ protected:
         map = Map::cs;
         ASSERT_NE(map, nullptr);
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        ResetStatics();
-    }
-
-    static void ResetStatics() {
-        Controll::voxelplayer = false;
-        Controll::active = false;
-        Controll::fov = 50.0f;
-        Controll::spawnpos = Vector3::zero();
-        Controll::spawnrot = 0.0f;
-        ControllTouch::active = false;
-        CamChanger::current = GameCamera::None;
-        GUITeam::show = false;
-        Main::NewAsyncSceneLoading = false;
-        Main::gid = 0;
-        Main::goMenuCamera = nullptr;
-        Main::camMenuCamera = nullptr;
-        Main::goCanvas = nullptr;
-        Main::goCanvasCrosshair = nullptr;
-        Main::goMenuImage = nullptr;
-        Game::theme = 0;
-        Game::shaderquality = 0;
-        Game::menumap = "map_vornmenu";
-        Map::mapname.clear();
-        Map::isMenuLoading = false;
-        engine::RenderSettings::skybox = nullptr;
-        PLH::player = {};
-        PLH::pgoPlayer = {Template::Load("prefabs/players/player_0"),
-                          Template::Load("prefabs/players/player_1")};
-        for (auto& item : Items::iteminfo) item.reset();
-        Items::iteminfo[1] = std::make_shared<GameClass::BaseItemInfo>(1, 0, "item1");
-        Items::iteminfo[33] = std::make_shared<GameClass::BaseItemInfo>(33, 0, "item33");
-    }
-
     // Frames until the loader's scene load is over (and one more for the hand-over).
     void StepUntilLoaded() {
         for (int i = 0; i < 20 && map->loading(); ++i) Step();

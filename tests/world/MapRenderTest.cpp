@@ -8,6 +8,7 @@
 #include "core/Main.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
+#include "match/Controll.h"
 #include "tests/world/MapFixture.h"
 
 namespace {
@@ -17,7 +18,6 @@ protected:
     void SetUp() override {
         MapLoader::SetUp();
         if (!StartPictureEngine(640, 360)) GTEST_SKIP() << "no OpenGL on this machine";
-        ResetStatics();
         MakeRoots();
     }
 

@@ -21,7 +21,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "hud/MatchScreens.h"
 #include "match/CFuncBreakable.h"
 #include "match/CamChanger.h"
@@ -130,24 +130,64 @@ TEST_F(MapLoader, OnlineLoadOpensTheTeamChoiceAndReportsTheDevice) {
     client->DisconnectNoEvent();
 }
 
-TEST_F(MapLoader, SecondLoadWhileOneRunsIsIgnored) {
-    ASSERT_TRUE(Map::Load("yard"));
-    log.clear();
-    EXPECT_FALSE(Map::Load("vornmenu"));
-    EXPECT_TRUE(Logged("ignored"));
-    map->LoadMenu();
-    EXPECT_EQ(Map::mapname, "yard");
-    StepUntilLoaded();
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "map_yard");
-    EXPECT_FALSE(Map::isMenuLoading);
-    Step(5);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "map_yard");
+TEST_F(MapLoader, UnLoadThenMenuInOneFrameEndsInTheMenu) {
+    // The match clean-up and the way back to the menu ask for both loads in one frame.
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        Main::NewAsyncSceneLoading = held;
+        ASSERT_TRUE(Map::Load("yard"));
+        StepUntilLoaded();
+        map->UnLoad();
+        map->LoadMenu();
+        StepUntilLoaded();
+        Step(3);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "map_vornmenu");
+        EXPECT_FALSE(Map::isMenuLoading);
+        EXPECT_EQ(Map::mapname, "map_vornmenu");
+        EXPECT_EQ(CamChanger::current, GameCamera::MenuCamera);
+        EXPECT_TRUE(Near(Main::goMenuCamera->transform()->localPosition(), {1.7f, 1.25f, 7.0f}));
+        EXPECT_TRUE(map->goChar);
+        EXPECT_EQ(Find("solid_group_world")->layer, Layers::LevelCollision);
+    }
 
     // A load whose routine was stopped blocks nothing.
     ASSERT_TRUE(Map::Load("vornmenu"));
     map->StopAllCoroutines();
     EXPECT_FALSE(map->loading());
     EXPECT_TRUE(Map::Load("yard"));
+    StepUntilLoaded();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "map_yard");
+}
+
+TEST_F(MapLoader, JoinDuringTheEndOfMatchMenuEndsInTheMapHandedOverOnce) {
+    testsupport::ScriptedTcpPeer peer;
+    Client* client = Find("Core")->AddComponent<Client>();
+    client->Set("127.0.0.1", peer.Port());
+    client->Connect();
+    ASSERT_TRUE(client->isConnected());
+    ASSERT_TRUE(peer.Accept());
+
+    // The join reply comes in the frame of the menu load or while its scene is being read.
+    for (int delay : {0, 1}) {
+        SCOPED_TRACE(delay);
+        GUITeam::show = false;
+        map->LoadFinishMenu();
+        Step(delay);
+        ASSERT_TRUE(Map::Load("yard"));
+        StepUntilLoaded();
+        Step(3);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "map_yard");
+        EXPECT_EQ(Map::mapname, "yard");
+        EXPECT_FALSE(Map::isMenuLoading);
+        EXPECT_TRUE(GUITeam::show);
+        // Only the map is handed over: one device report, and the podium was never set up.
+        int reports = 0;
+        while (auto f = peer.ReceiveFrame(200))
+            if ((*f)[1] == 72) ++reports;
+        EXPECT_EQ(reports, 1);
+        EXPECT_FALSE(map->goChar);
+    }
+    client->DisconnectNoEvent();
 }
 
 TEST_F(MapLoader, HeldActivationLogsProgressAndActivatesAtNinetyPercent) {

@@ -29,12 +29,6 @@ namespace {
 
 class TerrainScene : public testsupport::EngineFixture {
 protected:
-    void TearDown() override {
-        Main::Viewer = nullptr;
-        EngineFixture::TearDown();
-        HeightMapGenerator::Reset();
-    }
-
     // Requester, updater and generator on one object (updated in that order), and a viewer.
     TerrainGenerator* Make(int workers, std::vector<LODInfo> rows, int chunkSizeIndex = 0,
                            Vector3 viewerAt = Vector3(0, 10, 0)) {

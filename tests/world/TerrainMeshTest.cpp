@@ -171,7 +171,6 @@ TEST(TerrainMesh, LayerColoursByHeight) {
 
 class TerrainHeightMap : public testing::Test {
 protected:
-    void TearDown() override { HeightMapGenerator::Reset(); }
     static std::shared_ptr<engine::Texture2D> Solid(int size, uint8_t red) {
         auto tex = engine::Texture2D::Create(size, size);
         std::vector<engine::Color32> px(static_cast<size_t>(size * size), engine::Color32(red, 0, 0, 255));

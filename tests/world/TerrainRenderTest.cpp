@@ -12,6 +12,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pixels.h"
 #include "world/TerrainGenerator.h"
 #include "world/ThreadedDataRequester.h"
 #include "world/ThreadedDataUpdater.h"
@@ -26,11 +27,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         if (!StartPictureEngine(480, 360)) GTEST_SKIP() << "no OpenGL on this machine";
-    }
-    void TearDown() override {
-        Main::Viewer = nullptr;
-        EngineFixture::TearDown();
-        HeightMapGenerator::Reset();
     }
 };
 
@@ -100,8 +96,7 @@ TEST_F(TerrainRender, NearChunksAreFinerThanFarOnes) {
 
     auto probe = [&](float x, float z) {
         float h = HeightMapGenerator::GetHeight(static_cast<int>(x), static_cast<int>(z));
-        Vector3 s = cam->WorldToScreenPoint(Vector3(x, h, z));
-        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+        return testsupport::PixelOf(*shot, *cam, Vector3(x, h, z));
     };
     auto isSky = [&](Color c) {
         return std::fabs(c.r - sky.r) < 0.02f && std::fabs(c.g - sky.g) < 0.02f &&

@@ -11,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VoxelWorld.h"
 #include "world/MapAutoload.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
@@ -21,10 +22,6 @@ constexpr float k16 = 1.0f / 16.0f;
 
 class VoxelAtlasTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
-        Controll::voxelplayer = false;
-    }
     static void InitIn(EngineMode mode) {
         EngineSettings::ApplyEngineMode(mode);
         Controll::voxelplayer = true;
@@ -250,16 +247,9 @@ protected:
         engine::Resources::SetRoot(m_root);
         engine::Texture2D::ClearCache();
         engine::Material::ClearCache();
-        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
-        Controll::voxelplayer = false;
         EngineFixture::TearDown();
     }
-    static void InitIn(EngineMode mode) {
-        EngineSettings::ApplyEngineMode(mode);
-        Controll::voxelplayer = true;
-        VoxelAtlas::loaded = false;
-        VoxelAtlas::Init();
-    }
+    static void InitIn(EngineMode mode) { testsupport::UseVoxelMode(mode); }
     MapAutoload* preview = nullptr;
 
 private:

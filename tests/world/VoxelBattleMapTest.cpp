@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/io/Application.h"
+#include "net/NET.h"
 #include "tests/world/ChunkMeshFixture.h"
 #include "world/VoxelBattleMap.h"
 #include "world/VoxelMapData.h"
@@ -99,7 +100,14 @@ TEST_F(VoxelBattleMapTest, SaveWritesTheSceneArrangementAndLoadBuildsItBack) {
     EXPECT_TRUE(Logged(fmt::format("writepos {}", file.size())));
 
     battle->Map.reset();
+    // The description and the placed maps are read through the codec's cursor, which is given
+    // back as it was.
+    const Bytes frame{7, 8, 9};
+    NET::BEGIN_READ(frame, 3, 1);
     battle->Load("arena");
+    EXPECT_EQ(NET::READ_BYTE(), 8);
+    EXPECT_FALSE(NET::READ_ERROR());
+    NET::BEGIN_READ({}, 0, 0);
     ASSERT_TRUE(battle->Loaded);
     ASSERT_TRUE(battle->Map);
     EXPECT_EQ(battle->Map->MapName, "arena");
@@ -230,6 +238,20 @@ TEST_F(VoxelBattleMapTest, SaveRefusesWhatDoesNotFitTheBufferAndOtherVersions) {
     EXPECT_FALSE(battle->Save("v"));
     EXPECT_TRUE(Logged("Error find file version - 2"));
     EXPECT_FALSE(std::filesystem::exists(PathOf("v")));
+}
+
+TEST_F(VoxelBattleMapTest, AWriteThatCannotFinishKeepsTheEarlierFile) {
+    battle->NewEmpty("kept", 1, 1, 1);
+    ASSERT_TRUE(battle->Save("kept"));
+    const Bytes earlier = ReadFile(PathOf("kept"));
+    battle->NewEmpty("kept", 2, 2, 2);
+    std::filesystem::create_directory(PathOf("kept") + ".tmp");
+    EXPECT_FALSE(battle->Save("kept"));
+    EXPECT_TRUE(ReadFile(PathOf("kept")) == earlier);
+    std::filesystem::remove(PathOf("kept") + ".tmp");
+    ASSERT_TRUE(battle->Save("kept"));
+    EXPECT_FALSE(ReadFile(PathOf("kept")) == earlier);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("kept") + ".tmp"));
 }
 
 }  // namespace

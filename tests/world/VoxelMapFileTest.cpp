@@ -8,10 +8,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "engine/io/Application.h"
 #include "engine/net/Gzip.h"
+#include "net/NET.h"
 #include "tests/world/ChunkMeshFixture.h"
 #include "world/VoxelBattleMap.h"
 #include "world/VoxelMapData.h"
@@ -65,12 +67,6 @@ protected:
         VoxelPalette::loaded = false;
         VoxelPalette::Init(false);
         ASSERT_TRUE(VoxelPalette::loaded);
-        VoxelMap::zs.clear();
-        VoxelMap::skipplayerclip = false;
-    }
-    void TearDown() override {
-        VoxelMap::zs.clear();
-        ChunkMeshTest::TearDown();
     }
     static Color Pal(int i) { return VoxelPalette::GetColor(i); }
 
@@ -360,6 +356,50 @@ TEST_F(VoxelMapFile, SaveRefusesNamesThatAreNotPlainFileNames) {
     EXPECT_TRUE(VoxelMap::SaveBin("ok.map"));
     EXPECT_TRUE(std::filesystem::exists(Application::persistentDataPath() / "Maps" / "ok.map"));
     EXPECT_TRUE(Logged("save map ok.map.map complete"));
+}
+
+TEST_F(VoxelMapFile, MapReadersGiveTheCodecsReadCursorBackAsItWas) {
+    BuildSample();
+    const Bytes file = Save("sample");
+    ASSERT_GT(VoxelMap::mapent.size(), 0u);
+    VoxelBattleMapData battle(1, "battle", 1, 1, 1);
+    struct Case {
+        const char* name;
+        std::function<void()> load;  // each reads bytes that are gone when it returns
+        bool entities;
+    } cases[] = {
+        {"a caller's file", [&] { Load(Bytes(file)); }, true},
+        {"a built-in map", [] { VoxelMap::LoadBin("hills", "Map", engine::Vector3Int(0, 0, 0), nullptr, 0); },
+         true},
+        {"a placed map",
+         [&] {
+             VoxelMap::LoadBinPrepare(battle);
+             const Bytes copy = file;
+             VoxelMap::LoadBinAdditional(VoxelMapData("piece", {16, 0, 16}, 0), &copy,
+                                         static_cast<int>(copy.size()));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A message handler halfway through its frame reads on where it was.
+        const Bytes frame{1, 2, 3, 4, 5, 6};
+        NET::BEGIN_READ(frame, 6, 0);
+        EXPECT_EQ(NET::READ_SHORT(), 0x0201);
+        c.load();
+        ASSERT_TRUE(VoxelMap::chunks);
+        EXPECT_EQ(!VoxelMap::mapent.empty(), c.entities);
+        EXPECT_EQ(NET::READ_POS(), 2);
+        EXPECT_EQ(NET::READ_BYTE(), 3);
+        EXPECT_FALSE(NET::READ_ERROR());
+
+        // An idle cursor stays idle: reads give nothing and touch none of the map's bytes.
+        NET::BEGIN_READ({}, 0, 0);
+        c.load();
+        EXPECT_EQ(NET::READ_LONG(), 0);
+        EXPECT_EQ(NET::READ_STRING(), "");
+        EXPECT_TRUE(NET::READ_ERROR());
+    }
 }
 
 TEST_F(VoxelMapFile, BattleReadersPlaceMapFilesIntoTheFixedWorld) {

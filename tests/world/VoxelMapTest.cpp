@@ -10,6 +10,7 @@
 #include "core/EngineSettings.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VoxelWorld.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelMapData.h"
@@ -27,30 +28,11 @@ class VoxelMapTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        VoxelMap::Clear();
-        VoxelMap::goMap.reset();
-        VoxelMap::StaticGlassChunk.reset();
-        VoxelMap::DynamicGlassChunk.reset();
         UseMode(EngineMode::ClassicWithOptimizationAndGlass);
     }
-    void TearDown() override {
-        VoxelMap::Clear();
-        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
-        Controll::voxelplayer = false;
-        EngineFixture::TearDown();
-    }
     // The engine mode and the block categories it gives.
-    static void UseMode(EngineMode mode) {
-        EngineSettings::ApplyEngineMode(mode);
-        Controll::voxelplayer = true;
-        VoxelAtlas::loaded = false;
-        VoxelAtlas::Init();
-    }
-    static void NewWorld(int x = 1, int y = 1, int z = 1) {
-        VoxelMap::Clear();
-        VoxelMap::Create(x, y, z, "Map", Vector3Int(0, 0, 0));
-        ASSERT_TRUE(VoxelMap::chunks);
-    }
+    static void UseMode(EngineMode mode) { testsupport::UseVoxelMode(mode); }
+    static void NewWorld(int x = 1, int y = 1, int z = 1) { testsupport::NewVoxelWorld(x, y, z); }
 };
 
 TEST_F(VoxelMapTest, ReadsTruncateOrRejectAsEachFormSays) {
@@ -412,6 +394,39 @@ TEST_F(VoxelMapTest, CreatePicksTheContainerByMode) {
     VoxelMap::Clear();
     VoxelMap::Create(2, 1, 2, "", Vector3Int(0, 0, 0));
     EXPECT_FALSE(VoxelMap::goMap) << "an empty name leaves no container in battle-royale mode";
+}
+
+TEST_F(VoxelMapTest, ColumnHeightsSkipMissingChunksAndMatchACellByCellScan) {
+    // 64 x 32 x 64 blocks in 8-block chunks: most chunk columns stay without chunks, some have a
+    // chunk only high up, one holds a chunk emptied again, and blocks sit on chunk borders.
+    NewWorld(4, 2, 4);
+    struct Block {
+        int x, y, z, type;
+    } blocks[] = {
+        {0, 0, 0, 1},  {7, 31, 7, 1},   {8, 30, 8, 1},   {8, 3, 8, 1},    {63, 17, 63, 1}, {40, 24, 9, 1},
+        {41, 8, 9, 1}, {20, 12, 20, 1}, {20, 12, 20, 0}, {33, 15, 50, 1}, {33, 16, 50, 1}, {33, 16, 50, 0},
+    };
+    for (const Block& b : blocks) VoxelMap::SetBlock(b.x, b.y, b.z, kRed, b.type);
+    ASSERT_FALSE(VoxelMap::GetChunkByBlock(40, 8, 9) == nullptr);
+    ASSERT_TRUE(VoxelMap::GetChunkByBlock(40, 0, 9) == nullptr) << "only the upper chunk exists";
+    VoxelMapLight::GenerateLight();
+    ASSERT_EQ(VoxelMapLight::dataSizeX, 64);
+    ASSERT_EQ(VoxelMapLight::dataSizeZ, 64);
+    for (int x = 0; x < 64; ++x)
+        for (int z = 0; z < 64; ++z) {
+            int top = 0;
+            for (int y = 31; y >= 0; --y)
+                if (VoxelMap::GetBlock(x, y, z) > 0) {
+                    top = y;
+                    break;
+                }
+            ASSERT_EQ(VoxelMapLight::GetData(x, z), top) << x << "," << z;
+        }
+    EXPECT_EQ(VoxelMapLight::GetData(7, 7), 31);
+    EXPECT_EQ(VoxelMapLight::GetData(41, 9), 8);
+    EXPECT_EQ(VoxelMapLight::GetData(33, 50), 15);
+    EXPECT_EQ(VoxelMapLight::GetHighBlock(40, 9), 24);
+    EXPECT_EQ(VoxelMapLight::GetHighBlock(20, 20), 0);
 }
 
 TEST_F(VoxelMapTest, ColumnHeightsAndCellPositions) {

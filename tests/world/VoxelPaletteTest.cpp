@@ -23,21 +23,11 @@ namespace {
 class VoxelPaletteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::copy(std::begin(VoxelPalette::p), std::end(VoxelPalette::p), m_saved.begin());
-        std::fill(std::begin(VoxelPalette::p), std::end(VoxelPalette::p), Color());
         m_token = Debug::Subscribe(
             [this](const std::string& m, const std::string&, engine::LogType) { m_log.push_back(m); });
         Application::SetPersistentDataPath(m_dir.path());
     }
-    void TearDown() override {
-        Debug::Unsubscribe(m_token);
-        std::copy(m_saved.begin(), m_saved.end(), std::begin(VoxelPalette::p));
-        VoxelPalette::m_Palette3D.clear();
-        VoxelPalette::loaded = false;
-        VoxelPalette::m_Debug = false;
-        VoxelAtlas::TiledSideMode = false;
-        VoxelPalette::palette.reset();
-    }
+    void TearDown() override { Debug::Unsubscribe(m_token); }
     bool Logged(const std::string& part) const {
         return std::any_of(m_log.begin(), m_log.end(),
                            [&](const std::string& m) { return m.find(part) != m.npos; });
@@ -53,7 +43,6 @@ protected:
     std::vector<std::string> m_log;
 
 private:
-    std::array<Color, VoxelPalette::kColorCount> m_saved;
     int m_token = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Layers.h"
+#include "core/TEX.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/world/ChunkMeshFixture.h"
@@ -12,15 +13,7 @@ using namespace chunkmesh;
 
 namespace {
 
-class VoxelRadarTest : public ChunkMeshTest {
-protected:
-    void TearDown() override {
-        VoxelRadar::Clear();
-        VoxelRadar::tRadar.reset();
-        VoxelRadar::show = false;
-        ChunkMeshTest::TearDown();
-    }
-};
+class VoxelRadarTest : public ChunkMeshTest {};
 
 void ExpectColor(const Color& got, const Color& want, float tolerance) {
     EXPECT_NEAR(got.r, want.r, tolerance);
@@ -103,4 +96,13 @@ TEST_F(VoxelRadarTest, TheOverviewQuadCoversTheMapFootprint) {
     VoxelRadar::SetActive(false);
     EXPECT_FALSE(VoxelRadar::goRadar);
     EXPECT_FALSE(VoxelRadar::show);
+}
+
+TEST_F(VoxelRadarTest, TheLoadEndBroadcastHandsTheBlackTexture) {
+    TEX::Init();
+    auto* radar = GameObject::Create("radar")->AddComponent<VoxelRadar>();
+    EXPECT_FALSE(radar->tBlack);
+    radar->gameObject()->BroadcastMessage("LoadEnd");
+    ASSERT_TRUE(radar->tBlack);
+    EXPECT_EQ(radar->tBlack, TEX::tBlack);
 }

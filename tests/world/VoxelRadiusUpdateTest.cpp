@@ -15,11 +15,6 @@ namespace {
 
 class VoxelRadiusUpdateTest : public ChunkMeshTest {
 protected:
-    void TearDown() override {
-        Main::Viewer.reset();
-        Main::goCore.reset();
-        ChunkMeshTest::TearDown();
-    }
     // A viewer at p and a streaming component that has run its spawn routine.
     VoxelRadiusUpdate* Spawn(const Vector3& p, float visible = 500) {
         GameObject* viewer = GameObject::Create("viewer");

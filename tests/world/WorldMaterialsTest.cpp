@@ -32,19 +32,6 @@ std::shared_ptr<engine::Material> Surface(const std::string& texture) {
 
 class WorldMaterials : public testsupport::EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Game::shaderquality = 0;
-        for (auto& item : Items::iteminfo) item.reset();
-        PostEffects::blur = nullptr;
-        PostEffects::ccc = nullptr;
-    }
-    void TearDown() override {
-        Game::shaderquality = 0;
-        for (auto& item : Items::iteminfo) item.reset();
-        EngineFixture::TearDown();
-    }
-
     // A world object whose slots show the named textures.
     engine::MeshRenderer* MakeWorld(const std::vector<std::string>& textures) {
         GameObject* go = GameObject::Create("solid_group_world");
@@ -88,10 +75,23 @@ TEST_F(WorldMaterials, QualitySwitchDecidesWhetherMaterialsGoStandard) {
 
 TEST_F(WorldMaterials, QualityWithoutWorldOrDisplayChangesNothing) {
     Game::shaderquality = 1;
+    // A catalogue model, which the switch takes along only when there is a world to switch.
+    GameObject* model = GameObject::Create("itemmodel");
+    model->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Surface("w_ak47"));
+    Items::iteminfo[12] = std::make_shared<GameClass::BaseItemInfo>(12, 1, "ak47");
+    Items::iteminfo[12]->pgo = model;
+    const auto itemMat = model->GetComponent<engine::MeshRenderer>()->sharedMaterial();
+
     ShaderChanger::SetStandard();  // no world object
-    GameObject::Create("solid_group_world");
+    EXPECT_EQ(itemMat->shader()->name, "Mobile/Diffuse");
+    GameObject* world = GameObject::Create("solid_group_world");
     ShaderChanger::SetStandard();  // no display on it
+    EXPECT_EQ(itemMat->shader()->name, "Mobile/Diffuse");
     ShaderChanger::SetStandard(nullptr);
+    ShaderChanger::SetStandard(world);
+    EXPECT_EQ(world->GetComponent<engine::MeshRenderer>(), nullptr);
+    EXPECT_EQ(model->GetComponent<engine::MeshRenderer>()->sharedMaterial(), itemMat);
+    EXPECT_EQ(itemMat->shader()->name, "Mobile/Diffuse");
 }
 
 TEST_F(WorldMaterials, ThemeSwapsWallsAndFloorsByTheirTexture) {

@@ -11,6 +11,7 @@
 #include "core/EngineSettings.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VoxelWorld.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/_BlockBuilder.h"
@@ -157,17 +158,7 @@ TEST(BlockBuilderTables, CornerOcclusion) {
 // ---------------------------------------------------------------------------------------------
 // Emitters that need no world
 
-class BlockBuilderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        _MeshBuilder::mesh.reset();
-        _BlockBuilder::SetPivot(Vector3(0, 0, 0));
-        _BlockBuilder::SetTexCoord(0, 0, 0);
-        _BlockBuilder::depth = 0;
-        _BlockBuilder::array.reset();
-    }
-    void TearDown() override { SetUp(); }
-};
+class BlockBuilderTest : public ::testing::Test {};
 
 TEST_F(BlockBuilderTest, MergedFaceSpansItsCellsWithOcclusionColours) {
     const Vector3 at(2, 3, 4);
@@ -333,21 +324,8 @@ class BlockBuilderWorldTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        _MeshBuilder::mesh.reset();
-        VoxelMap::Clear();
-        EngineSettings::ApplyEngineMode(EngineMode::ClassicWithOptimizationAndGlass);
-        Controll::voxelplayer = true;
-        VoxelAtlas::loaded = false;
-        VoxelAtlas::Init();
-        VoxelMap::Create(1, 1, 1, "Map", Vector3Int(0, 0, 0));  // 16 blocks a side, 8-block chunks
-        ASSERT_TRUE(VoxelMap::chunks);
-    }
-    void TearDown() override {
-        _MeshBuilder::mesh.reset();
-        VoxelMap::Clear();
-        EngineSettings::ApplyEngineMode(EngineSettings::MainEngineMode);
-        Controll::voxelplayer = false;
-        EngineFixture::TearDown();
+        testsupport::UseVoxelMode();
+        testsupport::NewVoxelWorld();  // 16 blocks a side, 8-block chunks
     }
     static void Put(int x, int y, int z, int type = 1) {
         ASSERT_TRUE(VoxelMap::SetBlock(x, y, z, kBrick, type));

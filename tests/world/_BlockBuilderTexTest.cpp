@@ -68,12 +68,6 @@ MeshPtr Emit(F&& emit) {
 
 class BlockBuilderTex : public ::testing::Test {
 protected:
-    void SetUp() override { _BlockBuilder::SetPivot(Vector3(0, 0, 0)); }
-    void TearDown() override {
-        _BlockBuilder::SetPivot(Vector3(0, 0, 0));
-        EngineSettings::BuildWeaponWithVerticesOffset = false;
-        _MeshBuilder::mesh.reset();
-    }
     MeshPtr Layer(const std::vector<std::string>& rows, int level, int bx = 0, int by = 0) {
         auto p = PatternOf(rows);
         return Emit([&] { _BlockBuilder::RenderOptimizedWeaponMesh(p, level, bx, by); });

@@ -44,12 +44,7 @@ private:
     int m_token;
 };
 
-class MeshBuilderTest : public ::testing::Test {
-protected:
-    // Whatever an earlier test left open is dropped, which closes it.
-    void SetUp() override { _MeshBuilder::mesh.reset(); }
-    void TearDown() override { _MeshBuilder::mesh.reset(); }
-};
+class MeshBuilderTest : public ::testing::Test {};
 
 TEST_F(MeshBuilderTest, SubMeshCountFollowsTheHighestMaterialOfThisMesh) {
     struct Case {

@@ -1,0 +1,10 @@
+// Every fuzz target includes this first: before the first input, the engine's sockets are held to
+// loopback peers, so that no address named by an input is ever contacted.
+#pragma once
+
+#include "engine/net/LoopbackOnly.h"
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    engine::LoopbackOnly::Enable(true);
+    return 0;
+}
