@@ -162,6 +162,19 @@ TEST_F(LangTest, ArrayLookupResolvesOneReferencePerCallAndKeepsIt) {
     EXPECT_EQ(cycle.find('{'), std::string::npos) << cycle;
 }
 
+TEST_F(LangTest, ArrayEntriesStopGrowingAtTheByteBound) {
+    // B refers to itself, so it stays as written, and every lookup of A stores B's text in place of
+    // each of A's references: unbounded, A would triple on every lookup.
+    Main::UseLangNew = false;
+    Write("en", "_A|{_B}\n_B|{_B}{_B}{_B}\n");
+    Lang::Load("en");
+    for (int i = 0; i < 12; ++i) (void)Lang::GetString("A");
+    const std::string a = Lang::GetString("A");
+    EXPECT_LE(a.size(), 2 * Lang::kMaxTextBytes);
+    EXPECT_GE(a.size(), Lang::kMaxTextBytes / 3);
+    EXPECT_NE(a.find("}B"), std::string::npos) << "past the bound a reference shows its key";
+}
+
 TEST_F(LangTest, MissingOrEmptyTextsLeaveNoTable) {
     Write("en", "_W|word\n");
     Write("ru", "");
