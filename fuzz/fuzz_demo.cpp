@@ -2,7 +2,7 @@
 // checked against its bounds, and the demo is played out through the game client's dispatch.
 // Input: byte 0 chooses the form (even: the rest is the whole file; odd: the rest is the record
 // stream, which the target packs into a well-formed file so that the record reader is reached).
-// After each input the end of the frame runs and everything the demo made goes.
+// After each input the end of the frame runs and everything the demo made goes, its voxel world too.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +20,7 @@
 #include "net/BaseClient.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
+#include "world/VoxelMap.h"
 
 namespace {
 
@@ -75,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::DestroyRootsExcept({client->gameObject()});
     PLH::player.fill(nullptr);
     PLH::entdynamic.clear();
+    VoxelMap::Clear();
     return 0;
 }

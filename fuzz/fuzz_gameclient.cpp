@@ -31,6 +31,7 @@
 #include "menus/GUIPlay.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
+#include "world/VoxelMap.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ Match& Ready() {
     return m;
 }
 
-// The end of the frame runs, then everything an input made goes, so that inputs do not pile up
-// objects or depend on each other.
+// The end of the frame runs, then everything an input made goes (the voxel world a map message
+// made too), so that inputs do not pile up objects or depend on each other.
 void Tidy(Match& m) {
     fuzzsupport::EndOfFrame();
     fuzzsupport::DestroyRootsExcept({m.client->gameObject(), m.hud, m.shooter});
@@ -69,6 +70,7 @@ void Tidy(Match& m) {
     for (engine::Component* c : ladders) engine::Object::DestroyImmediate(c);
     PLH::player.fill(nullptr);
     PLH::entdynamic.clear();
+    VoxelMap::Clear();
 }
 
 }  // namespace
