@@ -5,25 +5,21 @@
 #include "match/CEntities.h"
 namespace {
 
-// A bone anywhere below the named character.
-GameObject* FindBone(std::string_view name, std::string_view bone) {
-    GameObject* go = GameObject::Find(name, true);
-    if (!go) return nullptr;
-    for (Transform* t : go->GetComponentsInChildren<Transform>(true))
-        if (t->gameObject()->name == bone) return t->gameObject();
-    return nullptr;
+// A bone of the named character, by its path in the skeleton.
+GameObject* FindBone(std::string_view name, std::string_view path) {
+    return GameObject::Find(fmt::format("{}/{}", name, path), true);
 }
 
 }  // namespace
 
 GameObject* PLHUtil::FindHand_R(std::string_view name) {
-    return FindBone(name, "Hand_R");
+    return FindBone(name, "Bone_Root/B_Spine1/B_Spine2/B_Spine3/B_Spine4/B_Shoulder_R/B_Arm_R/B_Hand_R");
 }
 GameObject* PLHUtil::FindSpine1(std::string_view name) {
-    return FindBone(name, "Spine1");
+    return FindBone(name, "Bone_Root/B_Spine1");
 }
 GameObject* PLHUtil::FindHip_R(std::string_view name) {
-    return FindBone(name, "Hip_R");
+    return FindBone(name, "Bone_Root/B_Spine1/B_Hip_R");
 }
 
 // The power-up templates are preloaded here once they exist.

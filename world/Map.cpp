@@ -9,6 +9,7 @@
 #include "core/Layers.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -305,7 +306,10 @@ void Map::CreateMenuChar(bool recreate) {
     GameObject* go = engine::Instantiate(*PLH::pgoPlayer[static_cast<size_t>(skin)]);
     go->transform()->SetLocalPosition(menu_char_pos);
     go->transform()->SetLocalEulerAngles(menu_char_rot);
-    // The animator's menu pose comes with the animation facility; the object stands as authored.
+    if (auto* anim = go->GetComponent<engine::Animator>()) {
+        anim->Play("Menu", 0, 1);
+        anim->SetLayerWeight(1, 0);
+    }
     go->name = fmt::format("char_preview_{}", go->GetInstanceID());
 
     auto pd = std::make_shared<GameClass::PlayerData>();

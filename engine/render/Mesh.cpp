@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/io/Debug.h"
+#include "engine/render/MeshFile.h"
 
 namespace engine {
 
@@ -57,13 +58,22 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view name) {
     };
     if (name == "Cube") return builtIn(cube, PrimitiveType::Cube, "Cube");
     if (name == "Quad") return builtIn(quad, PrimitiveType::Quad, "Quad");
-    Debug::LogWarningf("mesh: there is no built-in mesh '{}'", name);
+    if (auto m = LoadMeshFile(name)) return m;
+    Debug::LogWarningf("mesh: there is no built-in mesh or mesh file '{}'", name);
     return nullptr;
 }
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
     m_vertices = std::move(v);
     RecalculateBounds();
+    Touch();
+}
+void Mesh::SetBoneWeights(std::vector<BoneWeight> w) {
+    m_boneWeights = std::move(w);
+    Touch();
+}
+void Mesh::SetBindposes(std::vector<Matrix4x4> m) {
+    m_bindposes = std::move(m);
     Touch();
 }
 void Mesh::SetNormals(std::vector<Vector3> v) {
@@ -186,6 +196,8 @@ void Mesh::Clear() {
     m_uv2.clear();
     m_tangents.clear();
     m_subMeshes.clear();
+    m_boneWeights.clear();
+    m_bindposes.clear();
     m_bounds = Bounds(Vector3(0, 0, 0), Vector3(0, 0, 0));
     Touch();
 }

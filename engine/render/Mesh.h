@@ -2,7 +2,8 @@
 // indices, and bounds. Plain CPU data; the renderer uploads it and colliders read it, both keyed on
 // version(), which changes with every edit. The built-in shapes "Cube" (unit cube around the
 // origin) and "Quad" (unit square in the x-y plane facing -Z, towards a camera looking down +Z) come
-// from Load, so scene files can name them.
+// from Load, so scene files can name them; any other name is a mesh file of the resources (see
+// MeshFile.h). A skinned mesh also carries up to four bone weights a vertex and the bind poses.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +18,19 @@ namespace engine {
 
 enum class PrimitiveType { Cube, Quad };
 
+// Up to four bones that move a vertex and their weights (unused slots have weight 0).
+struct BoneWeight {
+    int boneIndex[4] = {0, 0, 0, 0};
+    float weight[4] = {0, 0, 0, 0};
+};
+
 class Mesh : public Asset {
 public:
     static std::shared_ptr<Mesh> Create();
     // A new mesh of a built-in shape, with normals, uv and white colours.
     static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
-    // The shared built-in mesh "Cube" or "Quad"; none (with a log line) for another name.
+    // The shared built-in mesh "Cube" or "Quad", or the mesh file of that path (cached); none (with a
+    // log line) when there is neither.
     static std::shared_ptr<Mesh> Load(std::string_view name);
 
     const std::vector<Vector3>& vertices() const { return m_vertices; }
@@ -39,6 +47,13 @@ public:
     void SetUV(std::vector<Vector2> v);
     void SetUV2(std::vector<Vector2> v);
     void SetTangents(std::vector<Vector4> v);
+
+    // Skinning: one weight set per vertex, and for each bone the matrix from mesh space into the
+    // bone's space at bind time.
+    const std::vector<BoneWeight>& boneWeights() const { return m_boneWeights; }
+    const std::vector<Matrix4x4>& bindposes() const { return m_bindposes; }
+    void SetBoneWeights(std::vector<BoneWeight> w);
+    void SetBindposes(std::vector<Matrix4x4> m);
 
     int subMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
     // Grows or shrinks the list of sub-meshes (new ones are empty).
@@ -75,6 +90,8 @@ private:
     std::vector<Vector2> m_uv, m_uv2;
     std::vector<Vector4> m_tangents;
     std::vector<std::vector<int>> m_subMeshes;
+    std::vector<BoneWeight> m_boneWeights;
+    std::vector<Matrix4x4> m_bindposes;
     Bounds m_bounds;
     uint64_t m_version = 1;
     inline static uint64_t s_edits = 0;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/anim/Animator.h"
 #include "engine/gui/GUIPass.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSdl.h"
@@ -92,6 +93,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     EventSystem::Install(*this);
     CanvasSystem::Install(*this);
     GUIPass::Install(*this);
+    Animator::Install(*this);
 }
 
 Engine::~Engine() {

@@ -36,8 +36,8 @@ protected:
 
     // The player templates and the catalogue items the loader reads.
     static void AddRecords() {
-        PLH::pgoPlayer = {Template::Load("prefabs/players/player_0"),
-                          Template::Load("prefabs/players/player_1")};
+        PLH::pgoPlayer = {Template::Load("player/prefab/player_w_sas_prefab"),
+                          Template::Load("player/prefab/player_w_ter_prefab")};
         Items::iteminfo[1] = std::make_shared<GameClass::BaseItemInfo>(1, 0, "item1");
         Items::iteminfo[33] = std::make_shared<GameClass::BaseItemInfo>(33, 0, "item33");
     }

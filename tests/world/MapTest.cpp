@@ -14,6 +14,7 @@
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -251,6 +252,18 @@ TEST_F(MapLoader, MenuLoadPlacesCameraAndCharacter) {
     EXPECT_TRUE(Near(map->goChar->transform()->localPosition(), {4.15f, 0.0f, 4.4f}));
     EXPECT_NEAR(map->goChar->transform()->localEulerAngles().y, 315.0f, 1e-2f);
     EXPECT_FALSE(Find("solid_group_world")->GetComponent<GameEnd>());
+    // Posed: the menu state from its end, the weapon layer off; the hands come up in front.
+    auto* anim = map->goChar->GetComponent<engine::Animator>();
+    ASSERT_TRUE(anim);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Menu"));
+    EXPECT_GE(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+    EXPECT_FLOAT_EQ(anim->GetLayerWeight(1), 0.0f);
+    ASSERT_TRUE(map->pdChar->po->goHand_R);
+    EXPECT_EQ(map->pdChar->po->goHand_R->name, "B_Hand_R");
+    // Hanging, the hand would be about as low as the hips.
+    Step();
+    EXPECT_GT(map->pdChar->po->goHand_R->transform()->position().y,
+              map->pdChar->po->goSpine1->transform()->position().y + 0.25f);
 }
 
 TEST_F(MapLoader, FinishMenuLoadUsesTheGameFovAndThePodiumWithoutCharacter) {

@@ -7,11 +7,15 @@
 #include "match/Controll.h"
 #include "tests/core/GuiShot.h"
 #include "tests/engine/GuiTestUtil.h"
+#include "tests/support/Pixels.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelMapLight.h"
 
 using engine::Rect;
+using testsupport::FindPixels;
+using testsupport::GuiPixel;
+using testsupport::PixelBox;
 
 namespace {
 
@@ -48,17 +52,17 @@ TEST_F(VoxelMapLightDraw, ThePictureFillsTheUpperLeft256Pixels) {
     const auto& s = *shot;
 
     // The backdrop shows only outside the picture.
-    const Color backdrop = At(s, 390, 310);
+    const Color backdrop = GuiPixel(s, 390, 310);
     EXPECT_GT(backdrop.r, 0.15f);
-    EXPECT_TRUE(Near(At(s, 270, 100), backdrop));
-    EXPECT_TRUE(Near(At(s, 100, 270), backdrop));
+    EXPECT_TRUE(Near(GuiPixel(s, 270, 100), backdrop));
+    EXPECT_TRUE(Near(GuiPixel(s, 100, 270), backdrop));
     // Empty columns are black; the one high column is grey 27 / 32 around the middle of its
     // 16-pixel cell, texel row 0 at the bottom of the picture.
-    EXPECT_TRUE(IsBlack(At(s, 4, 4)));
-    EXPECT_TRUE(IsBlack(At(s, 250, 250)));
-    const Color top = At(s, 5 * 16 + 8, 256 - (9 * 16 + 8));
+    EXPECT_TRUE(IsBlack(GuiPixel(s, 4, 4)));
+    EXPECT_TRUE(IsBlack(GuiPixel(s, 250, 250)));
+    const Color top = GuiPixel(s, 5 * 16 + 8, 256 - (9 * 16 + 8));
     EXPECT_NEAR(top.r, 27.0f / 32, 0.08f);
-    const Box high = Find(s, Rect(0, 0, 256, 256), [](const Color& c) { return c.r > 0.4f; });
+    const PixelBox high = FindPixels(s, Rect(0, 0, 256, 256), [](const Color& c) { return c.r > 0.4f; });
     EXPECT_GT(high.count, 16);
     EXPECT_GE(high.x0, 5 * 16 - 8);
     EXPECT_LE(high.x1, 6 * 16 + 8);
