@@ -1,6 +1,7 @@
 // The chunk mesher over every chunk of whole maps, next to a bare exposed-face pass over the same
-// chunks as the baseline: the same emitter and builder, one unit face per visible side, no corner
-// occlusion and no merging. Both take the finished mesh (ToMesh) of every chunk.
+// chunks as the baseline: one unit face per visible side, no corner occlusion and no merging,
+// written straight into arrays sized once (no mesh builder), the tightest plain way to make the
+// faces. Both hand a finished mesh over for every chunk.
 //
 // Maps (generated; the game ships no map files yet): "hills", 256 x 64 x 256 blocks of rolling
 // terrain (grass, earth, stone) with caves under it and glass greenhouses on it; "town", the same
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "bench/BenchLoopback.h"
+#include "bench/BenchMaps.h"
 #include "core/EngineSettings.h"
 #include "match/Controll.h"
 #include "world/VoxelAtlas.h"
@@ -29,116 +31,10 @@
 #include "world/_BlockBuilder.h"
 #include "world/_MeshBuilder.h"
 
+using benchmaps::GenerateHills;
+using benchmaps::GenerateTown;
+
 namespace {
-
-// --- map generation
-
-uint32_t Hash(int x, int y, int z) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 static_cast<uint32_t>(z) * 2147483647u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-Color Shade(float r, float g, float b, int variant) {
-    float k = 1.0f - 0.06f * static_cast<float>(variant);
-    return {r * k, g * k, b * k, 1.0f};
-}
-
-void Set(int x, int y, int z, const Color& c, int type) {
-    VoxelMap::SetBlock(x, y, z, c, type);
-}
-
-void GenerateHills() {
-    constexpr int N = 256, H = 64;
-    for (int x = 0; x < N; ++x)
-        for (int z = 0; z < N; ++z) {
-            const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-            int top = static_cast<int>(24.0f + 11.0f * std::sin(fx * 0.045f) * std::cos(fz * 0.038f) +
-                                       6.0f * std::sin((fx + fz) * 0.09f) +
-                                       3.0f * std::cos(fx * 0.21f - fz * 0.13f));
-            top = std::max(2, std::min(H - 8, top));
-            // Patches of a few grass shades, so faces merge in places and not everywhere.
-            const int patch = static_cast<int>(Hash(x / 9, 0, z / 7) % 3);
-            for (int y = 0; y <= top; ++y) {
-                if (y == top)
-                    Set(x, y, z, Shade(0.35f, 0.7f, 0.25f, patch), 1);
-                else if (y > top - 4)
-                    Set(x, y, z, Shade(0.55f, 0.4f, 0.25f, 0), 2);
-                else
-                    Set(x, y, z, Shade(0.5f, 0.5f, 0.5f, (y / 6) % 2), 5);
-            }
-        }
-    // Caves: winding sheets carved out of the stone, never breaking the surface.
-    for (int x = 0; x < N; ++x)
-        for (int z = 0; z < N; ++z)
-            for (int y = 1; y < 30; ++y) {
-                if (VoxelMap::GetBlock(x, y + 4, z) <= 0) continue;
-                const float fx = static_cast<float>(x), fy = static_cast<float>(y),
-                            fz = static_cast<float>(z);
-                float f = std::sin(fx * 0.11f + std::sin(fz * 0.05f) * 2.0f) + std::sin(fy * 0.35f) +
-                          std::sin(fz * 0.13f + fy * 0.07f);
-                if (std::fabs(f) < 0.22f) Set(x, y, z, Color::white(), 0);
-            }
-    // Greenhouses: static glass walls and roof, a row of dynamic glass panes.
-    for (int gx = 10; gx + 8 < N; gx += 37)
-        for (int gz = 14; gz + 8 < N; gz += 41) {
-            // On the surface: the highest block of the middle column (caves lie below it).
-            int base = H - 1;
-            while (base > 0 && VoxelMap::GetBlock(gx + 3, base, gz + 3) <= 0) --base;
-            const int top = std::min(H - 1, base + 5);
-            for (int x = gx; x < gx + 7; ++x)
-                for (int z = gz; z < gz + 7; ++z)
-                    for (int y = base + 1; y <= top; ++y) {
-                        const bool wall = x == gx || x == gx + 6 || z == gz || z == gz + 6;
-                        if (y == top || wall)
-                            Set(x, y, z, Color(0.8f, 0.9f, 1.0f, 0.5f),
-                                y == base + 3 && wall ? VoxelAtlas::FlagGlassDynamic
-                                                      : VoxelAtlas::FlagGlassStatic);
-                        else
-                            Set(x, y, z, Color::white(), 0);
-                    }
-        }
-}
-
-void GenerateTown() {
-    constexpr int N = 256, H = 64;
-    for (int x = 0; x < N; ++x)
-        for (int z = 0; z < N; ++z) {
-            for (int y = 0; y < 3; ++y) Set(x, y, z, Shade(0.5f, 0.5f, 0.5f, 0), 5);
-            const bool road = x % 32 < 4 || z % 32 < 4;
-            Set(x, 3, z, road ? Shade(0.3f, 0.3f, 0.32f, 0) : Shade(0.35f, 0.7f, 0.25f, 0), road ? 6 : 1);
-        }
-    for (int bx = 0; bx < N / 32; ++bx)
-        for (int bz = 0; bz < N / 32; ++bz) {
-            const uint32_t h = Hash(bx, 1, bz);
-            const int w = 12 + static_cast<int>(h % 14), d = 12 + static_cast<int>((h >> 8) % 14);
-            const int floors = 2 + static_cast<int>((h >> 16) % 8);
-            const int x0 = bx * 32 + 6, z0 = bz * 32 + 6;
-            const int top = std::min(H - 2, 4 + floors * 5);
-            const Color brick = Shade(0.7f, 0.35f, 0.25f, static_cast<int>((h >> 24) % 3));
-            const Color roof = Shade(0.4f, 0.2f, 0.15f, 0);
-            for (int x = x0; x < x0 + w; ++x)
-                for (int z = z0; z < z0 + d; ++z)
-                    for (int y = 4; y <= top; ++y) {
-                        const bool wall = x == x0 || x == x0 + w - 1 || z == z0 || z == z0 + d - 1;
-                        const bool floor = (y - 4) % 5 == 0;
-                        if (y == top) {
-                            Set(x, y, z, roof, 12);
-                        } else if (wall) {
-                            const int along = (x == x0 || x == x0 + w - 1) ? z - z0 : x - x0;
-                            const bool window =
-                                (y - 4) % 5 >= 2 && (y - 4) % 5 <= 3 && along % 4 >= 1 && along % 4 <= 2;
-                            if (window)
-                                Set(x, y, z, Color(0.8f, 0.9f, 1.0f, 0.5f), VoxelAtlas::FlagGlassStatic);
-                            else
-                                Set(x, y, z, brick, 10);
-                        } else if (floor) {
-                            Set(x, y, z, Shade(0.6f, 0.55f, 0.45f, 0), 11);
-                        }
-                    }
-        }
-}
 
 // --- the world under test
 
@@ -188,51 +84,104 @@ World& Current(MapKind kind) {
 
 // --- the two passes
 
-void Finish(int64_t& quads) {
-    quads += _MeshBuilder::GetVerticesCount() / 4;
-    if (_MeshBuilder::GetVerticesCount() == 0)
-        _MeshBuilder::mesh.reset();
-    else
-        benchmark::DoNotOptimize(_MeshBuilder::ToMesh());
-}
+// The baseline's output, sized once for the most faces a chunk can show; each pass writes what it
+// needs in place.
+struct TightArrays {
+    std::vector<Vector3> pos, nor;
+    std::vector<Vector2> uv;
+    std::vector<Color> col;
+    std::vector<engine::Vector4> tan;
+    std::vector<int> idx;
+    void Size(int edge) {
+        const size_t quads = 6 * static_cast<size_t>(edge) * edge * edge;
+        if (pos.size() >= quads * 4) return;
+        pos.resize(quads * 4);
+        nor.resize(quads * 4);
+        uv.resize(quads * 4);
+        col.resize(quads * 4);
+        tan.resize(quads * 4);
+        idx.resize(quads * 6);
+    }
+};
 
-bool Solid(int t) {
-    return VoxelAtlas::BlockCategories[t] == BlockCategory::Standard;
-}
-
-// Every side of a solid block that looks onto a cell that is not solid, as one lit unit face.
-void BarePass(const CChunk& chunk) {
+// Every side of a solid block that looks onto a cell that is not solid, as one lit unit face with
+// the attributes the mesher writes (corners, normal, atlas coordinates, colour, tangent, two
+// triangles), straight into the arrays; then the same hand-over into a mesh the mesher makes.
+// Returns the quads.
+int64_t BarePass(const CChunk& chunk, TightArrays& a) {
     const int C = VoxelMap::CHUNK_SIZE_X;
+    a.Size(C);
+    bool solid[256];
+    for (int t = 0; t < 256; ++t) solid[t] = VoxelAtlas::BlockCategories[t] == BlockCategory::Standard;
     const CChunk* across[6];
+    int step[6];
     for (int f = 0; f < 6; ++f) {
         const Vector3& d = _BlockBuilder::directions[static_cast<size_t>(f)];
         across[f] = VoxelMap::chunks->Get(chunk.x + static_cast<int>(d.x), chunk.y + static_cast<int>(d.y),
                                           chunk.z + static_cast<int>(d.z));
+        step[f] = (static_cast<int>(d.x) * C + static_cast<int>(d.y)) * C + static_cast<int>(d.z);
     }
-    const engine::Vector4 lit(1, 1, 1, 1);
+    const int stride[3] = {C * C, C, 1};
+    const uint8_t* block = chunk.block.data();
+    size_t q = 0;
     for (int x = 0; x < C; ++x)
         for (int y = 0; y < C; ++y)
             for (int z = 0; z < C; ++z) {
                 const int i = (x * C + y) * C + z;
-                const int t = chunk.block[static_cast<size_t>(i)];
-                if (!Solid(t)) continue;
+                const int t = block[i];
+                if (!solid[t]) continue;
+                const int at[3] = {x, y, z};
                 for (int f = 0; f < 6; ++f) {
                     const Vector3& d = _BlockBuilder::directions[static_cast<size_t>(f)];
-                    int nx = x + static_cast<int>(d.x), ny = y + static_cast<int>(d.y),
-                        nz = z + static_cast<int>(d.z);
+                    const int axis = d.x != 0 ? 0 : d.y != 0 ? 1 : 2;
+                    const int sign = static_cast<int>(d.x + d.y + d.z);
+                    const int n = at[axis] + sign;
                     int nt;
-                    if (nx >= 0 && ny >= 0 && nz >= 0 && nx < C && ny < C && nz < C) {
-                        nt = chunk.block[static_cast<size_t>((nx * C + ny) * C + nz)];
+                    if (n >= 0 && n < C) {
+                        nt = block[i + step[f]];
                     } else {
-                        const CChunk* n = across[f];
-                        nt = n ? n->GetBlock((nx + C) % C, (ny + C) % C, (nz + C) % C) : 0;
+                        // The same cell of the chunk across, one chunk edge back.
+                        const CChunk* nc = across[f];
+                        nt = nc ? nc->block[static_cast<size_t>(i + step[f] - sign * C * stride[axis])] : 0;
                     }
-                    if (nt > 0 && Solid(nt)) continue;
-                    _BlockBuilder::BuildFaceAO_NewVoxel(
-                        t, f, Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)),
-                        chunk.color[static_cast<size_t>(i)], lit, 1, 1);
+                    if (solid[nt]) continue;
+                    const size_t v = q * 4;
+                    const int c = static_cast<int>(v);
+                    int* tri = &a.idx[q * 6];
+                    tri[0] = c + 2;
+                    tri[1] = c + 1;
+                    tri[2] = c;
+                    tri[3] = c + 3;
+                    tri[4] = c + 2;
+                    tri[5] = c;
+                    const Vector3 p(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+                    const auto& corners = _BlockBuilder::vertices[static_cast<size_t>(f)];
+                    const auto& tex = VoxelAtlas::GetUV_NewVoxel(f, t, 1, 1);
+                    const Color& k = chunk.color[static_cast<size_t>(i)];
+                    for (size_t j = 0; j < 4; ++j) {
+                        a.pos[v + j] = p + corners[j];
+                        a.nor[v + j] = d;
+                        a.uv[v + j] = tex[j];
+                        a.col[v + j] = Color(k.r, k.g, k.b, 1.0f);
+                        a.tan[v + j] = _MeshBuilder::m_TangentsNewVoxel;
+                    }
+                    ++q;
                 }
             }
+    if (q > 0) {
+        auto mesh = engine::Mesh::Create();
+        const auto nv = static_cast<std::ptrdiff_t>(q * 4);
+        mesh->SetVertices(std::vector<Vector3>(a.pos.begin(), a.pos.begin() + nv));
+        mesh->SetColors(std::vector<Color>(a.col.begin(), a.col.begin() + nv));
+        mesh->SetNormals(std::vector<Vector3>(a.nor.begin(), a.nor.begin() + nv));
+        mesh->SetUV(std::vector<Vector2>(a.uv.begin(), a.uv.begin() + nv));
+        mesh->SetTangents(std::vector<engine::Vector4>(a.tan.begin(), a.tan.begin() + nv));
+        mesh->SetSubMeshCount(1);
+        mesh->SetTriangles(
+            std::vector<int>(a.idx.begin(), a.idx.begin() + static_cast<std::ptrdiff_t>(q * 6)), 0);
+        benchmark::DoNotOptimize(mesh);
+    }
+    return static_cast<int64_t>(q);
 }
 
 void Report(benchmark::State& state, size_t chunks, int64_t quadsPerPass) {
@@ -260,14 +209,11 @@ void BM_Mesher(benchmark::State& state, MapKind kind) {
 
 void BM_Bare(benchmark::State& state, MapKind kind) {
     World& w = Current(kind);
+    TightArrays arrays;
     int64_t quads = 0;
     for (auto _ : state) {
         quads = 0;
-        for (CChunk* c : w.chunks) {
-            _MeshBuilder::Create();
-            BarePass(*c);
-            Finish(quads);
-        }
+        for (CChunk* c : w.chunks) quads += BarePass(*c, arrays);
     }
     Report(state, w.chunks.size(), quads);
 }

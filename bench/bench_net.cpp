@@ -1,13 +1,16 @@
 // Frame codec throughput: building and then parsing a typical 40-byte game frame (a player update)
 // and a server-list frame of about 1 KB, next to a plain copy of the same number of bytes as the
-// baseline. Reported as bytes per second of frame.
+// baseline. Reported as bytes per second of frame; at the end one line per frame, "codec GB/s: G",
+// the player frame first, then the server list.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/BenchLoopback.h"
+#include "bench/BenchSummary.h"
 #include "net/NET.h"
 
 namespace {
@@ -58,9 +61,10 @@ const std::vector<std::string>& ServerNames() {
 
 // Rows of name, address, port, mode, players, capacity and map, until the frame reaches 1 KB.
 void BuildServerList() {
+    const std::vector<std::string>& names = ServerNames();
     NET::BEGIN_WRITE(245, 21);
     for (int i = 0; NET::WRITE_LEN() < 1000; ++i) {
-        NET::WRITE_STRING(ServerNames()[static_cast<size_t>(i) % ServerNames().size()]);
+        NET::WRITE_STRING(names[static_cast<size_t>(i) % names.size()]);
         NET::WRITE_LONG(0x0100000A + i);
         NET::WRITE_SHORT(0x50C3);
         NET::WRITE_BYTE(i % 7);
@@ -95,7 +99,6 @@ void BM_GameFrame(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * NET::WRITE_LEN());
     state.counters["frame_bytes"] = NET::WRITE_LEN();
 }
-BENCHMARK(BM_GameFrame);
 
 void BM_ServerListFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -105,7 +108,6 @@ void BM_ServerListFrame(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * NET::WRITE_LEN());
     state.counters["frame_bytes"] = NET::WRITE_LEN();
 }
-BENCHMARK(BM_ServerListFrame);
 
 // Baseline: copying the same number of bytes in and out once each.
 void BM_CopyBaseline(benchmark::State& state) {
@@ -119,6 +121,39 @@ void BM_CopyBaseline(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(n));
 }
-BENCHMARK(BM_CopyBaseline)->Arg(40)->Arg(1024);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("codec/player", BM_GameFrame);
+    benchmark::RegisterBenchmark("codec/serverlist", BM_ServerListFrame);
+    benchmark::RegisterBenchmark("copy/40", BM_CopyBaseline)->Arg(40);
+    benchmark::RegisterBenchmark("copy/1024", BM_CopyBaseline)->Arg(1024);
+    benchsummary::Reporter reporter;
+    if (!benchsummary::Run(argc, argv, reporter)) return 1;
+
+    struct Line {
+        const char* frame;
+        const char* copy;
+    } lines[] = {{"codec/player", "copy/40"}, {"codec/serverlist", "copy/1024"}};
+    std::printf("\n%-18s %6s | %9s %13s\n", "frame", "bytes", "GB/s", "copy GB/s");
+    for (const Line& l : lines) {
+        const auto* f = reporter.Find(l.frame);
+        const auto* c = reporter.Find(l.copy);
+        if (!f) continue;
+        auto rate = [](const benchsummary::Reporter::Figures* r) {
+            return r && r->counters.count("bytes_per_second") ? r->counters.at("bytes_per_second") / 1e9
+                                                              : 0.0;
+        };
+        std::printf("%-18s %6.0f | %9.3f %13.3f\n", l.frame,
+                    f->counters.count("frame_bytes") ? f->counters.at("frame_bytes") : 0, rate(f), rate(c));
+    }
+    for (const Line& l : lines) {
+        const auto* f = reporter.Find(l.frame);
+        if (f && f->counters.count("bytes_per_second"))
+            std::printf("codec GB/s: %.2f\n", f->counters.at("bytes_per_second") / 1e9);
+        else
+            std::printf("codec GB/s: n/a\n");
+    }
+    return 0;
+}

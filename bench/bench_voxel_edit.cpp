@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchLoopback.h"
 #include "core/EngineSettings.h"
 #include "engine/net/Gzip.h"
 #include "world/VoxelMap.h"

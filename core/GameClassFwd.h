@@ -7,6 +7,7 @@
 
 namespace engine {
 class AudioClip;
+class AudioClipRequest;
 class AudioSource;
 class Animator;
 class SkinnedMeshRenderer;

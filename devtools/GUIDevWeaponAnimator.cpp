@@ -7,3 +7,6 @@ void GUIDevWeaponAnimator::ResetStatic() {
     cs = nullptr;
     show = false;
 }
+
+const std::array<std::string, 6> GUIDevWeaponAnimator::animlist = {"wield",   "reload",  "attack",
+                                                                   "attack2", "attack3", "inspect"};

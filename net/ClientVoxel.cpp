@@ -45,12 +45,12 @@ void Client::recv_zchunk() {
     const int cy = NET::READ_BYTE();
     const int cz = NET::READ_BYTE();
     const int pos = std::min(NET::READ_POS(), NET::readlen);
-    VoxelMap::zs.assign(NET::readbuffer.begin() + pos, NET::readbuffer.begin() + NET::readlen);
+    // Inflated straight from the frame: no copy of the packed bytes.
     VoxelMap::skipplayerclip = true;
-    VoxelMap::UncompressAndSetBlock(cx * kChunk, cy * kChunk, cz * kChunk, true);
+    VoxelMap::UncompressAndSetBlock(
+        NET::readbuffer.subspan(static_cast<size_t>(pos), static_cast<size_t>(NET::readlen - pos)),
+        cx * kChunk, cy * kChunk, cz * kChunk, true);
     VoxelMap::skipplayerclip = false;
-    VoxelMap::zs.clear();
-    VoxelMap::zs.shrink_to_fit();
 }
 
 void Client::recv_zchunk_finish() {

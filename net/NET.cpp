@@ -1,5 +1,6 @@
 #include "net/NET.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -19,6 +20,59 @@ void NET::ResetStatic() {
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// A text of n bytes; short ones as two overlapping fixed-size copies.
+std::string CopyText(const uint8_t* p, int n) {
+    std::string out(static_cast<size_t>(n), '\0');
+    char* d = out.data();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(d, p, 8);
+        std::memcpy(d + n - 8, p + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(d, p, 4);
+        std::memcpy(d + n - 4, p + n - 4, 4);
+    } else {
+        std::memcpy(d, p, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+// Whether the text is well-formed UTF-8 (no overlong forms, surrogates or code points above
+// U+10FFFF), the common case that needs no replacing.
+bool WellFormedUtf8(const uint8_t* s, int n) {
+    int i = 0;
+    while (i < n) {
+        const uint8_t c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (i + 1 >= n || (s[i + 1] & 0xC0) != 0x80) return false;
+            i += 2;
+            continue;
+        }
+        int need;
+        uint8_t lo = 0x80, hi = 0xBF;
+        if (c >= 0xE0 && c <= 0xEF) {
+            need = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            need = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + need >= n) return false;
+        if (s[i + 1] < lo || s[i + 1] > hi) return false;
+        for (int k = 2; k <= need; ++k)
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+        i += need + 1;
+    }
+    return true;
+}
 
 // Copies UTF-8 text, replacing every ill-formed sequence (the longest prefix of a sequence that
 // could still have been valid, or a single stray byte) with U+FFFD.
@@ -66,6 +120,7 @@ std::string DecodeUtf8(const uint8_t* s, int n) {
         }
         i = j;
     }
+    if (run == 0) return CopyText(s, n);  // nothing to replace
     flush(n);
     return out;
 }
@@ -101,94 +156,11 @@ float NET::DecodeSingle(std::span<const uint8_t> buffer, int pos) {
     return std::bit_cast<float>(DecodeUInteger(buffer, pos));
 }
 
-std::array<uint8_t, 2> NET::EncodeShort(int value) {
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-}
-
-std::array<uint8_t, 4> NET::EncodeInteger(int32_t value) {
-    return EncodeInteger(static_cast<uint32_t>(value));
-}
-
-std::array<uint8_t, 4> NET::EncodeInteger(uint32_t value) {
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-            static_cast<uint8_t>(value >> 24)};
-}
-
-std::array<uint8_t, 4> NET::EncodeFloat(float value) {
-    return EncodeInteger(std::bit_cast<uint32_t>(value));
-}
-
 // --- writing
-
-void NET::Put(std::span<uint8_t> target, const uint8_t* bytes, int n) {
-    if (writeerror) return;
-    if (writepos < 0 || static_cast<size_t>(writepos) + static_cast<size_t>(n) > target.size()) {
-        writeerror = true;
-        return;
-    }
-    if (n > 0) std::memcpy(target.data() + writepos, bytes, static_cast<size_t>(n));
-    writepos += n;
-}
-
-void NET::BEGIN_WRITE(uint8_t proto, uint8_t id) {
-    sendbuffer[0] = proto;
-    sendbuffer[1] = id;
-    writepos = 4;
-    writeerror = false;
-}
 
 void NET::BEGIN_WRITE() {
     writepos = 0;
     writeerror = false;
-}
-
-void NET::WRITE_BYTE(int value) {
-    const uint8_t v = static_cast<uint8_t>(value);
-    Put(sendbuffer, &v, 1);
-}
-
-void NET::WRITE_SHORT(int value) {
-    Put(sendbuffer, EncodeShort(value).data(), 2);
-}
-void NET::WRITE_LONG(int32_t value) {
-    Put(sendbuffer, EncodeInteger(value).data(), 4);
-}
-void NET::WRITE_ULONG(uint32_t value) {
-    Put(sendbuffer, EncodeInteger(value).data(), 4);
-}
-void NET::WRITE_FLOAT(float value) {
-    Put(sendbuffer, EncodeFloat(value).data(), 4);
-}
-
-void NET::WRITE_STRING(std::string_view text) {
-    // The text and its 0 go in together or not at all.
-    if (!writeerror &&
-        (writepos < 0 || static_cast<size_t>(writepos) + text.size() + 1 > sendbuffer.size())) {
-        writeerror = true;
-        return;
-    }
-    Put(sendbuffer, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size()));
-    WRITE_BYTE(0);
-}
-
-void NET::WRITE_STRING(const char* text) {
-    WRITE_STRING(text != nullptr ? std::string_view(text) : std::string_view(default_string));
-}
-
-int NET::WRITE_LEN() {
-    return writeerror ? 0 : writepos;
-}
-
-void NET::END_WRITE() {
-    if (writeerror) return;
-    const int w = writepos;
-    writepos = 2;
-    WRITE_SHORT(w);
-    writepos = w;
-}
-
-std::span<uint8_t> NET::WRITE_DATA() {
-    return sendbuffer;
 }
 
 bool NET::WRITE_ERROR() {
@@ -222,69 +194,43 @@ int NET::_WRITE_LEN() {
 
 // --- reading
 
-void NET::BEGIN_READ(std::span<const uint8_t> buffer, int len, int startpos) {
-    readbuffer = buffer;
-    readlen =
-        len < 0 ? 0 : (static_cast<size_t>(len) > buffer.size() ? static_cast<int>(buffer.size()) : len);
-    readpos = startpos;
-    readerror = false;
-}
-
-const uint8_t* NET::Take(int n) {
-    // Written so that no sum can overflow, whatever READ_POS_SET was given.
-    if (readpos < 0 || readpos > readlen - n) {
-        readerror = true;
-        return nullptr;
-    }
-    const uint8_t* p = readbuffer.data() + readpos;
-    readpos += n;
-    return p;
-}
-
-int NET::READ_BYTE() {
-    const uint8_t* p = Take(1);
-    return p ? p[0] : 0;
-}
-
-int NET::READ_SHORT() {
-    const uint8_t* p = Take(2);
-    return p ? (p[0] | p[1] << 8) : 0;
-}
-
-int32_t NET::READ_LONG() {
-    const uint8_t* p = Take(4);
-    return p ? static_cast<int32_t>(Load32(p)) : 0;
-}
-
-float NET::READ_FLOAT() {
-    const uint8_t* p = Take(4);
-    return p ? std::bit_cast<float>(Load32(p)) : 0.0f;
-}
-
-float NET::READ_COORD() {
-    i_coord = READ_SHORT();
-    f_coord = static_cast<float>(i_coord) * COORDCOEF;
-    return f_coord;
-}
-
 std::string NET::READ_STRING() {
     if (readpos < 0) return {};
     const int s = readpos;
-    while (readpos < readlen && readbuffer[readpos] != 0) ++readpos;
+    const uint8_t* data = readbuffer.data();
+    const uint8_t* p = data + s;
+    const uint8_t* end = data + std::max(readlen, s);
+    // Find the 0 and see whether any byte is not ASCII in the same pass, eight bytes at a time.
+    uint64_t high = 0;
+    bool found = false;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        while (end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            // The lowest flagged byte is the first 0 (flags above it may be false).
+            const uint64_t zero = (w - kOnes) & ~w & kHighs;
+            if (zero) {
+                const int n = std::countr_zero(zero) / 8;
+                high |= n ? w & ((uint64_t{1} << (8 * n)) - 1) : 0;
+                p += n;
+                found = true;
+                break;
+            }
+            high |= w;
+            p += 8;
+        }
+    }
+    if (!found)
+        for (; p < end && *p != 0; ++p) high |= *p;
+    readpos = static_cast<int>(p - data);
     const int k = readpos - s;
     // Past the 0; after a text that ran to the end of the frame this is readlen + 1, so the next
     // fixed-size read fails.
     if (readpos < std::numeric_limits<int>::max()) ++readpos;
     if (k <= 0) return {};
-    return DecodeUtf8(readbuffer.data() + s, k);
-}
-
-bool NET::READ_ERROR() {
-    return readerror;
-}
-int NET::READ_POS() {
-    return readpos;
-}
-void NET::READ_POS_SET(int pos) {
-    readpos = pos;
+    const uint8_t* text = data + s;
+    // Plain ASCII needs no checking.
+    if ((high & 0x8080808080808080ull) == 0 || WellFormedUtf8(text, k)) return CopyText(text, k);
+    return DecodeUtf8(text, k);
 }

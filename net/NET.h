@@ -14,7 +14,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -98,3 +100,150 @@ private:
     static void Put(std::span<uint8_t> target, const uint8_t* bytes, int n);
     static const uint8_t* Take(int n);
 };
+
+// --- the hot primitives, inline: a frame is built and parsed through dozens of them
+
+inline void NET::Put(std::span<uint8_t> target, const uint8_t* bytes, int n) {
+    if (writeerror) return;
+    if (writepos < 0 || static_cast<size_t>(writepos) + static_cast<size_t>(n) > target.size()) {
+        writeerror = true;
+        return;
+    }
+    if (n > 0) std::memcpy(target.data() + writepos, bytes, static_cast<size_t>(n));
+    writepos += n;
+}
+
+inline const uint8_t* NET::Take(int n) {
+    // Written so that no sum can overflow, whatever READ_POS_SET was given.
+    if (readpos < 0 || readpos > readlen - n) [[unlikely]] {
+        readerror = true;
+        return nullptr;
+    }
+    const uint8_t* p = readbuffer.data() + readpos;
+    readpos += n;
+    return p;
+}
+
+inline std::array<uint8_t, 2> NET::EncodeShort(int value) {
+    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+}
+
+inline std::array<uint8_t, 4> NET::EncodeInteger(uint32_t value) {
+    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+            static_cast<uint8_t>(value >> 24)};
+}
+
+inline std::array<uint8_t, 4> NET::EncodeInteger(int32_t value) {
+    return EncodeInteger(static_cast<uint32_t>(value));
+}
+
+inline std::array<uint8_t, 4> NET::EncodeFloat(float value) {
+    return EncodeInteger(std::bit_cast<uint32_t>(value));
+}
+
+inline void NET::WRITE_BYTE(int value) {
+    const uint8_t v = static_cast<uint8_t>(value);
+    Put(sendbuffer, &v, 1);
+}
+inline void NET::WRITE_SHORT(int value) {
+    Put(sendbuffer, EncodeShort(value).data(), 2);
+}
+inline void NET::WRITE_LONG(int32_t value) {
+    Put(sendbuffer, EncodeInteger(value).data(), 4);
+}
+inline void NET::WRITE_ULONG(uint32_t value) {
+    Put(sendbuffer, EncodeInteger(value).data(), 4);
+}
+inline void NET::WRITE_FLOAT(float value) {
+    Put(sendbuffer, EncodeFloat(value).data(), 4);
+}
+inline int NET::WRITE_LEN() {
+    return writeerror ? 0 : writepos;
+}
+
+inline int NET::READ_BYTE() {
+    const uint8_t* p = Take(1);
+    return p ? p[0] : 0;
+}
+inline int NET::READ_SHORT() {
+    const uint8_t* p = Take(2);
+    return p ? (p[0] | p[1] << 8) : 0;
+}
+inline int32_t NET::READ_LONG() {
+    const uint8_t* p = Take(4);
+    return p ? static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                    static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24)
+             : 0;
+}
+inline float NET::READ_FLOAT() {
+    return std::bit_cast<float>(READ_LONG());
+}
+inline float NET::READ_COORD() {
+    i_coord = READ_SHORT();
+    f_coord = static_cast<float>(i_coord) * COORDCOEF;
+    return f_coord;
+}
+inline bool NET::READ_ERROR() {
+    return readerror;
+}
+inline int NET::READ_POS() {
+    return readpos;
+}
+inline void NET::READ_POS_SET(int pos) {
+    readpos = pos;
+}
+
+inline void NET::BEGIN_WRITE(uint8_t proto, uint8_t id) {
+    sendbuffer[0] = proto;
+    sendbuffer[1] = id;
+    writepos = 4;
+    writeerror = false;
+}
+
+inline void NET::WRITE_STRING(std::string_view text) {
+    if (writeerror) return;
+    // The text and its 0 go in together or not at all.
+    const size_t n = text.size();
+    if (writepos < 0 || static_cast<size_t>(writepos) + n + 1 > sendbuffer.size()) {
+        writeerror = true;
+        return;
+    }
+    uint8_t* at = sendbuffer.data() + writepos;
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(text.data());
+    // Short texts as two overlapping fixed-size copies.
+    if (n >= 8 && n <= 16) {
+        std::memcpy(at, from, 8);
+        std::memcpy(at + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(at, from, 4);
+        std::memcpy(at + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        std::memcpy(at, from, n);
+    }
+    at[n] = 0;
+    writepos += static_cast<int>(n) + 1;
+}
+
+inline void NET::WRITE_STRING(const char* text) {
+    WRITE_STRING(text != nullptr ? std::string_view(text) : std::string_view(default_string));
+}
+
+inline void NET::END_WRITE() {
+    if (writeerror) return;
+    const int w = writepos;
+    writepos = 2;
+    WRITE_SHORT(w);
+    writepos = w;
+}
+
+inline std::span<uint8_t> NET::WRITE_DATA() {
+    return sendbuffer;
+}
+
+inline void NET::BEGIN_READ(std::span<const uint8_t> buffer, int len, int startpos) {
+    readbuffer = buffer;
+    readlen =
+        len < 0 ? 0 : (static_cast<size_t>(len) > buffer.size() ? static_cast<int>(buffer.size()) : len);
+    readpos = startpos;
+    readerror = false;
+}

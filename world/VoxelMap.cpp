@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/EngineSettings.h"
+#include "world/StaticGlassCache.h"
 #include "world/VoxelAtlas.h"
 
 bool VoxelMap::MeshOptimization = false;
@@ -85,6 +86,7 @@ void VoxelMap::ResetStatic() {
     m_StaticGlassIgnoreFaces.clear();
     m_DynamicGlassIgnoreFaces.clear();
     std::fill(std::begin(m_GlobalArraySizeProxy), std::end(m_GlobalArraySizeProxy), 0);
+    StaticGlassCache::ResetStatic();
 }
 
 static engine::ComponentType<VoxelMap> kVoxelMapType("VoxelMap");
@@ -173,6 +175,7 @@ void VoxelMap::Create(int x, int y, int z, std::string_view containerName, engin
                       static_cast<float>(BLOCK_SIZE_Z));
     m_NeedRenderDynamicGlass = false;
     m_NeedRenderStaticGlass = false;
+    StaticGlassCache::Invalidate();
     if (GlassSupport) CreateGlass();
 }
 
@@ -193,6 +196,7 @@ void VoxelMap::Clear() {
     }
 
     if (StaticGlassChunk) StaticGlassChunk->ReleaseObject();
+    StaticGlassCache::Release();
     if (DynamicGlassChunk) DynamicGlassChunk->ReleaseObject();
     DynamicGlassBlocks.clear();
     // The static glass pass keeps its face grid between edits; a new world may be smaller.
@@ -202,6 +206,7 @@ void VoxelMap::Clear() {
 }
 
 void VoxelMap::UnlinkChunk() {
+    StaticGlassCache::Invalidate();
     if (!chunks) return;
     for (int x = 0; x < chunks->sizeX(); ++x)
         for (int y = 0; y < chunks->sizeY(); ++y)
@@ -316,36 +321,41 @@ bool VoxelMap::SetBlock(int x, int y, int z, Color c, int flag) {
     if (previous == 0 && flag != 0) ++chunk.count;
     if (previous != 0 && flag == 0) --chunk.count;
 
-    if (GlassSupport) {
-        BlockCategory before = CategoryOf(previous), after = CategoryOf(flag);
-
-        bool staticBefore = before == BlockCategory::GlassStatic,
-             staticAfter = after == BlockCategory::GlassStatic;
-        if (staticAfter && !staticBefore) ++chunk.StaticGlassCount;
-        if (staticBefore && !staticAfter) --chunk.StaticGlassCount;
-        if (staticBefore || staticAfter) m_NeedRenderStaticGlass = true;
-
-        // The list holds exactly one entry per dynamic glass cell, with the cell's current colour.
-        bool dynamicBefore = before == BlockCategory::GlassDynamic,
-             dynamicAfter = after == BlockCategory::GlassDynamic;
-        if (dynamicBefore && dynamicAfter) {
-            bool found = false;
-            for (auto& g : DynamicGlassBlocks)
-                if (g.X == x && g.Y == y && g.Z == z) {
-                    g.Id = flag;
-                    g.Color = c;
-                    found = true;
-                    break;
-                }
-            if (!found) AddDynamicGlass(x, y, z, c, flag);
-        } else if (dynamicBefore) {
-            RemoveDynamicGlass(x, y, z);
-        } else if (dynamicAfter) {
-            AddDynamicGlass(x, y, z, c, flag);
-        }
-        if (dynamicBefore || dynamicAfter) m_NeedRenderDynamicGlass = true;
-    }
+    if (GlassSupport) UpdateGlass(chunk, x, y, z, previous, flag, c);
     return true;
+}
+
+void VoxelMap::UpdateGlass(CChunk& chunk, int x, int y, int z, int previous, int flag, const Color& c) {
+    BlockCategory before = CategoryOf(previous), after = CategoryOf(flag);
+
+    bool staticBefore = before == BlockCategory::GlassStatic,
+         staticAfter = after == BlockCategory::GlassStatic;
+    if (staticAfter && !staticBefore) ++chunk.StaticGlassCount;
+    if (staticBefore && !staticAfter) --chunk.StaticGlassCount;
+    if (staticBefore || staticAfter) {
+        m_NeedRenderStaticGlass = true;
+        StaticGlassCache::NoteEdit(x, y, z);
+    }
+
+    // The list holds exactly one entry per dynamic glass cell, with the cell's current colour.
+    bool dynamicBefore = before == BlockCategory::GlassDynamic,
+         dynamicAfter = after == BlockCategory::GlassDynamic;
+    if (dynamicBefore && dynamicAfter) {
+        bool found = false;
+        for (auto& g : DynamicGlassBlocks)
+            if (g.X == x && g.Y == y && g.Z == z) {
+                g.Id = flag;
+                g.Color = c;
+                found = true;
+                break;
+            }
+        if (!found) AddDynamicGlass(x, y, z, c, flag);
+    } else if (dynamicBefore) {
+        RemoveDynamicGlass(x, y, z);
+    } else if (dynamicAfter) {
+        AddDynamicGlass(x, y, z, c, flag);
+    }
+    if (dynamicBefore || dynamicAfter) m_NeedRenderDynamicGlass = true;
 }
 
 bool VoxelMap::SetBlock(float x, float y, float z, Color c, int flag) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -220,9 +221,17 @@ public:
     // Makes the kind's object ("glasschunk_" + type) when missing, rebuilds the mesh of that kind
     // ("static" or "dynamic") and hands it to the collider. Nothing for a missing record.
     static void RenderGlass(CChunk* glassChunk, std::string_view type);
-    // Static glass swept over the whole world, equal faces merged across chunks; a new sub-mesh
-    // (and material) every 16,251 faces. Destroys the object when no face comes out.
+    // Static glass of the whole world, equal faces merged across chunks; a new sub-mesh (and
+    // material) every 16,251 faces of a mesh. Only the faces around the cells changed since the last
+    // rebuild are merged again, and only the regions whose faces changed get a new mesh (see
+    // StaticGlassCache); glassChunk draws the first region. Destroys an object left without faces.
     static void RenderStaticGlassMesh(CChunk& glassChunk);
+    // Makes a glass object (layer 9, surviving scene loads, under goMap at the origin, the glass
+    // material) and stores it and its parts in the record.
+    static void MakeGlassObject(CChunk& glassChunk, const std::string& name);
+    // Hands the mesh builder's static glass mesh to the record, one glass material per sub-mesh;
+    // releases the record's object when the mesh has no face.
+    static void TakeStaticGlassMesh(CChunk& glassChunk);
     // One unit face per visible side of each listed dynamic glass block. Destroys the object when
     // no face comes out.
     static void RenderDynamicGlassMesh(CChunk& glassChunk);
@@ -257,6 +266,9 @@ public:
     // Inflates `zs` (at most kCubeBytes) and sets the cube's non-air cells at the block offset; a
     // stream that is damaged or gives fewer bytes adds nothing (with a log line).
     static void UncompressAndSetBlock(int ox, int oy, int oz, bool netversion);
+    // The same for packed bytes given directly (`zs` is left alone).
+    static void UncompressAndSetBlock(std::span<const uint8_t> packed, int ox, int oy, int oz,
+                                      bool netversion);
     // The same for a run-length coded cube of the network layout, then the glass meshes.
     static void UncompressAndSetBlockCustom(int ox, int oy, int oz);
     // Writes the world as a map file to "Maps/" + mapname under the data folder; false (with a
@@ -281,7 +293,6 @@ public:
     // A name that may follow "Maps/": not empty, no path separator, NUL, "." or "..".
     static bool IsPlainFileName(std::string_view name);
 
-private:
     // The magic and header of the file in the codec's read cursor; false when the file is not read
     // past its header. The chunk records that follow are placed at the block offset, stopping at
     // the end of the data.
@@ -290,12 +301,19 @@ private:
     };
     static bool ReadFileHeader(int maplen, FileHeader& h);
     static void ReadFileChunks(int maplen, int count, int ox, int oy, int oz);
+
+private:
     static void ReleaseEntities();
     // A chunk with blocks is meshed (made by Render when it has no object); an empty chunk loses
     // its object.
     static void ReMesh(CChunk& chunk);
     static void RenderMeshMerged(CChunk& chunk);
     static void RenderMeshBlocks(CChunk& chunk);
+    // The glass bookkeeping of one SetBlock that put flag where previous was.
+    static void UpdateGlass(CChunk& chunk, int x, int y, int z, int previous, int flag, const Color& c);
+    // Sets the non-air cells of an inflated cube at the block offset, as SetBlock per cell in the
+    // layout's order would.
+    static void StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netversion);
     // Fills m_SolidCells for the chunk; false when the chunk's arrays do not have the world's edge.
     static bool FillSolidCells(const CChunk& chunk, int edge);
 };

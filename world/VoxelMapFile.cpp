@@ -3,7 +3,12 @@
 // battle world. Every size and count comes from outside: reads stop at the end of the data, each
 // cube inflates into at most kCubeBytes, and the entity block into at most kMaxFileEntities records.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <filesystem>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fstream>
 
 #include "core/Console.h"
@@ -13,6 +18,7 @@
 #include "engine/resources/Resources.h"
 #include "net/NET.h"
 #include "world/CodecReadScope.h"
+#include "world/VoxelAtlas.h"
 #include "world/VoxelBattleMap.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelMapData.h"
@@ -25,6 +31,77 @@ constexpr int kCubeEdge = VoxelMap::SERVER_CHUNK_SIZE;
 constexpr int kPlane = kCubeEdge * kCubeEdge * kCubeEdge;
 constexpr int kPlayerClip = 52;
 constexpr int kEntityRecord = 8;
+
+// The cells of one line of 16 types in a row of a cube in the network layout that hold a block to
+// set, as bits. Air never counts; player-clip blocks not when skipClip.
+uint16_t OccupiedCells(const uint8_t* line, bool skipClip) {
+#if defined(__SSE2__)
+    const __m128i types = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+    __m128i skip = _mm_cmpeq_epi8(types, _mm_setzero_si128());
+    if (skipClip) skip = _mm_or_si128(skip, _mm_cmpeq_epi8(types, _mm_set1_epi8(kPlayerClip)));
+    return static_cast<uint16_t>(~_mm_movemask_epi8(skip));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < kCubeEdge; ++i)
+        bits |= static_cast<unsigned>(line[i] != 0 && !(skipClip && line[i] == kPlayerClip)) << i;
+    return static_cast<uint16_t>(bits);
+#endif
+}
+
+// A cube in the file layout (x, z, y with y fastest, type and colour interleaved) rewritten in the
+// network layout (a plane of types then a plane of colours, x, y, z with z fastest).
+void FileToNetworkLayout(const uint8_t* file, uint8_t* net) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi16(0x00ff);
+    for (int x = 0; x < kCubeEdge; ++x) {
+        // Rows z of 16 y each, types and colours apart.
+        __m128i types[kCubeEdge], colours[kCubeEdge];
+        for (int z = 0; z < kCubeEdge; ++z) {
+            const uint8_t* line = file + 2 * (x * kCubeEdge + z) * kCubeEdge;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16));
+            types[z] = _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
+            colours[z] = _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+        }
+        // Transposed by four rounds of interleaving; row i then holds y = i with its four bits
+        // reversed.
+        for (__m128i* r : {types, colours}) {
+            __m128i t[kCubeEdge];
+            for (int i = 0; i < 8; ++i) {
+                t[i] = _mm_unpacklo_epi8(r[2 * i], r[2 * i + 1]);
+                t[i + 8] = _mm_unpackhi_epi8(r[2 * i], r[2 * i + 1]);
+            }
+            for (int i = 0; i < 8; ++i) {
+                r[i] = _mm_unpacklo_epi16(t[2 * i], t[2 * i + 1]);
+                r[i + 8] = _mm_unpackhi_epi16(t[2 * i], t[2 * i + 1]);
+            }
+            for (int i = 0; i < 8; ++i) {
+                t[i] = _mm_unpacklo_epi32(r[2 * i], r[2 * i + 1]);
+                t[i + 8] = _mm_unpackhi_epi32(r[2 * i], r[2 * i + 1]);
+            }
+            for (int i = 0; i < 8; ++i) {
+                r[i] = _mm_unpacklo_epi64(t[2 * i], t[2 * i + 1]);
+                r[i + 8] = _mm_unpackhi_epi64(t[2 * i], t[2 * i + 1]);
+            }
+        }
+        for (int i = 0; i < kCubeEdge; ++i) {
+            const int y = ((i & 1) << 3) | ((i & 2) << 1) | ((i & 4) >> 1) | ((i & 8) >> 3);
+            uint8_t* row = net + (x * kCubeEdge + y) * kCubeEdge;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row), types[i]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + kPlane), colours[i]);
+        }
+    }
+#else
+    for (int x = 0; x < kCubeEdge; ++x)
+        for (int z = 0; z < kCubeEdge; ++z)
+            for (int y = 0; y < kCubeEdge; ++y) {
+                const int o = 2 * ((x * kCubeEdge + z) * kCubeEdge + y),
+                          n = (x * kCubeEdge + y) * kCubeEdge + z;
+                net[n] = file[o];
+                net[n + kPlane] = file[o + 1];
+            }
+#endif
+}
 
 // The bytes of the built-in map, else the caller's (clamped to their real size).
 struct MapBytes {
@@ -94,9 +171,9 @@ void VoxelMap::ReadFileChunks(int maplen, int count, int ox, int oy, int oz) {
         const int len = NET::READ_SHORT();
         const int pos = NET::READ_POS();
         const int avail = std::min(len, maplen - pos);
-        zs.assign(NET::readbuffer.begin() + pos, NET::readbuffer.begin() + pos + avail);
         NET::READ_POS_SET(pos + avail);
-        UncompressAndSetBlock(ox + kCubeEdge * x, oy + kCubeEdge * y, oz + kCubeEdge * z, false);
+        UncompressAndSetBlock(NET::readbuffer.subspan(static_cast<size_t>(pos), static_cast<size_t>(avail)),
+                              ox + kCubeEdge * x, oy + kCubeEdge * y, oz + kCubeEdge * z, false);
         if (avail < len) {
             Debug::LogWarningf("VoxelMap: chunk record {} of {} is cut short ({} of {} bytes)", n, count,
                                avail, len);
@@ -166,31 +243,150 @@ void VoxelMap::LoadBin(const std::string& mapname, std::string_view containerNam
 }
 
 void VoxelMap::UncompressAndSetBlock(int ox, int oy, int oz, bool netversion) {
-    static std::vector<uint8_t> cube;
-    engine::Gzip::Decompress(zs, kCubeBytes, cube);
-    if (static_cast<int>(cube.size()) < kCubeBytes) {
+    UncompressAndSetBlock(zs, ox, oy, oz, netversion);
+}
+
+void VoxelMap::UncompressAndSetBlock(std::span<const uint8_t> packed, int ox, int oy, int oz,
+                                     bool netversion) {
+    static std::array<uint8_t, kCubeBytes> cube;
+    size_t got = 0;
+    engine::Gzip::Decompress(packed, cube, got);
+    if (got < static_cast<size_t>(kCubeBytes)) {
         Debug::LogWarningf("VoxelMap: packed chunk at {},{},{} gave {} of {} bytes; left as air", ox, oy, oz,
-                           cube.size(), kCubeBytes);
+                           got, kCubeBytes);
         return;
     }
-    if (!netversion) {
-        int o = 0;
+    StoreCube(cube.data(), ox, oy, oz, netversion);
+}
+
+void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netversion) {
+    // Both layouts are stored from the network layout: rows along z match the chunk's arrays.
+    static std::array<uint8_t, kCubeBytes> rewritten;
+    if (!netversion) FileToNetworkLayout(cube, rewritten.data());
+    const uint8_t* net = netversion ? cube : rewritten.data();
+    const bool skipClip = netversion && skipplayerclip;
+    auto skip = [skipClip](int t) { return t == 0 || (skipClip && t == kPlayerClip); };
+    auto at = [](int x, int y, int z) { return (x * kCubeEdge + y) * kCubeEdge + z; };
+    // Blocks are set, and booked in the glass list, in the order of the layout they came in: file
+    // x, z, y; network x, y, z.
+    auto order = [netversion](int x, int y, int z) {
+        return netversion ? (x * kCubeEdge + y) * kCubeEdge + z : (x * kCubeEdge + z) * kCubeEdge + y;
+    };
+    // Every cell through SetBlock, in that order.
+    auto cellByCell = [&] {
         for (int x = 0; x < kCubeEdge; ++x)
-            for (int z = 0; z < kCubeEdge; ++z)
-                for (int y = 0; y < kCubeEdge; ++y, o += 2) {
-                    const int t = cube[o];
-                    if (t != 0) SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(cube[o + 1]), t);
+            for (int a = 0; a < kCubeEdge; ++a)
+                for (int b = 0; b < kCubeEdge; ++b) {
+                    const int y = netversion ? a : b, z = netversion ? b : a;
+                    const int o = at(x, y, z);
+                    if (skip(net[o])) continue;
+                    SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(net[o + kPlane]), net[o]);
                 }
-        return;
+    };
+
+    const int C = CHUNK_SIZE_X;
+    const bool inside = chunks && C >= 1 && CHUNK_SIZE_Y == C && CHUNK_SIZE_Z == C && ox >= 0 && oy >= 0 &&
+                        oz >= 0 && ox + kCubeEdge <= BLOCK_SIZE_X && oy + kCubeEdge <= BLOCK_SIZE_Y &&
+                        oz + kCubeEdge <= BLOCK_SIZE_Z;
+    // Partly outside the world (a placed map near the edge): SetBlock sorts out each cell.
+    if (!inside) return cellByCell();
+    // The chunks the cube covers along each axis; a world of tiny chunks goes cell by cell.
+    const int origin[3] = {ox, oy, oz};
+    int first[3], count[3];
+    for (int a = 0; a < 3; ++a) {
+        first[a] = origin[a] / C;
+        count[a] = (origin[a] + kCubeEdge - 1) / C - first[a] + 1;
     }
-    int o = 0;
+    if (count[0] * count[1] * count[2] > 64) return cellByCell();
+
+    uint8_t glassType[256];
+    for (int t = 0; t < 256; ++t) {
+        const BlockCategory k = VoxelAtlas::BlockCategories[t];
+        glassType[t] =
+            GlassSupport && (k == BlockCategory::GlassStatic || k == BlockCategory::GlassDynamic) ? 1 : 0;
+    }
+    const Color* palette = VoxelPalette::p;
+
+    // Glass cells are booked after the store, in the layout's order (the dynamic glass list keeps
+    // the order blocks were set in); every cell is set at most once per cube, so the booking sees
+    // the same before and after as SetBlock per cell would.
+    struct GlassCell {
+        int order;
+        CChunk* chunk;
+        int x, y, z, previous, t;
+        Color c;
+    };
+    static std::vector<GlassCell> glass;
+    glass.clear();
+
+    // Per row (x, y), the cells along z that hold a block to set: the loops visit only those.
+    uint16_t rows[kCubeEdge][kCubeEdge];
     for (int x = 0; x < kCubeEdge; ++x)
-        for (int y = 0; y < kCubeEdge; ++y)
-            for (int z = 0; z < kCubeEdge; ++z, ++o) {
-                const int t = cube[o];
-                if (t == 0 || (t == kPlayerClip && skipplayerclip)) continue;
-                SetBlock(ox + x, oy + y, oz + z, VoxelPalette::GetColor(cube[o + kPlane]), t);
+        for (int y = 0; y < kCubeEdge; ++y) rows[x][y] = OccupiedCells(net + at(x, y, 0), skipClip);
+
+    // Chunk by chunk, each in the order of its arrays.
+    for (int i = 0; i < count[0]; ++i)
+        for (int j = 0; j < count[1]; ++j)
+            for (int k = 0; k < count[2]; ++k) {
+                const int cx = first[0] + i, cy = first[1] + j, cz = first[2] + k;
+                // The part of the cube in this chunk, and the cube's origin in the chunk.
+                const int x0 = std::max(0, cx * C - ox), x1 = std::min(kCubeEdge, (cx + 1) * C - ox);
+                const int y0 = std::max(0, cy * C - oy), y1 = std::min(kCubeEdge, (cy + 1) * C - oy);
+                const int z0 = std::max(0, cz * C - oz), z1 = std::min(kCubeEdge, (cz + 1) * C - oz);
+                const int lx0 = ox - cx * C, ly0 = oy - cy * C, lz0 = oz - cz * C;
+                const unsigned zMask = ((1u << z1) - 1) & ~((1u << z0) - 1);
+                CChunk* chunk = nullptr;
+                bool looked = false;
+                // The chunk's arrays and count in locals: the byte stores would otherwise make the
+                // compiler reload them for every cell.
+                uint8_t* blocks = nullptr;
+                Color* colours = nullptr;
+                int blockCount = 0;
+                for (int x = x0; x < x1; ++x)
+                    for (int y = y0; y < y1; ++y) {
+                        unsigned cells = rows[x][y] & zMask;
+                        if (!cells) continue;
+                        if (!looked) {
+                            // Made on its first block, as SetBlock makes it.
+                            looked = true;
+                            auto& cell = chunks->Cell(cx, cy, cz);
+                            if (!cell) cell = std::make_unique<CChunk>(cx, cy, cz);
+                            if (cell->sizeX() == C && cell->sizeY() == C && cell->sizeZ() == C) {
+                                chunk = cell.get();
+                                chunk->dirty = true;
+                                blocks = chunk->block.data();
+                                colours = chunk->color.data();
+                                blockCount = chunk->count;
+                            }
+                        }
+                        const int line = ((lx0 + x) * C + (ly0 + y)) * C + lz0;
+                        const uint8_t* src = net + at(x, y, 0);
+                        for (; cells; cells &= cells - 1) {
+                            const int z = std::countr_zero(cells);
+                            const int t = src[z];
+                            const int colour = src[z + kPlane];
+                            const Color& c = palette[colour < VoxelPalette::kColorCount ? colour : 0];
+                            if (!chunk) {
+                                SetBlock(ox + x, oy + y, oz + z, c, t);
+                                continue;
+                            }
+                            const int cellAt = line + z;
+                            const int previous = blocks[cellAt];
+                            blocks[cellAt] = static_cast<uint8_t>(t);
+                            colours[cellAt] = c;
+                            blockCount += previous == 0;
+                            if ((glassType[previous] | glassType[t]) != 0) [[unlikely]]
+                                glass.push_back(
+                                    {order(x, y, z), chunk, ox + x, oy + y, oz + z, previous, t, c});
+                        }
+                    }
+                if (chunk) chunk->count = blockCount;
             }
+
+    if (glass.empty()) return;
+    std::sort(glass.begin(), glass.end(),
+              [](const GlassCell& a, const GlassCell& b) { return a.order < b.order; });
+    for (const GlassCell& g : glass) UpdateGlass(*g.chunk, g.x, g.y, g.z, g.previous, g.t, g.c);
 }
 
 void VoxelMap::UncompressAndSetBlockCustom(int ox, int oy, int oz) {

@@ -41,10 +41,10 @@ Vector3 MergedSize(int face, float u, float v) {
 void AddMergedCorners(int face, const Vector3& localpos, int countU, int countV) {
     Vector3 size = MergedSize(face, static_cast<float>(countU) * _BlockBuilder::SCALE,
                               static_cast<float>(countV) * _BlockBuilder::SCALE);
-    for (const Vector3& corner : _BlockBuilder::vertices[static_cast<size_t>(face)]) {
-        Vector3 p = Vector3::Scale(corner, size);
-        _MeshBuilder::AddVertices_NewVoxel(localpos, p.x, p.y, p.z);
-    }
+    std::array<Vector3, 4> corners;
+    for (size_t k = 0; k < 4; ++k)
+        corners[k] = Vector3::Scale(_BlockBuilder::vertices[static_cast<size_t>(face)][k], size);
+    _MeshBuilder::AddFaceVertices_NewVoxel(localpos, corners);
 }
 
 constexpr std::array<Vector3, 6> kDirections = {V(0, 0, 1),  V(0, 0, -1), V(1, 0, 0),

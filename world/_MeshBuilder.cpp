@@ -77,7 +77,7 @@ std::shared_ptr<engine::Mesh> _MeshBuilder::ToMesh() {
 
 // --- indices
 
-std::vector<int>& _MeshBuilder::GetIndices(int index) {
+std::vector<int>& _MeshBuilder::GetIndicesSlow(int index) {
     if (index < 0) {
         // Never part of the mesh: what is added here is thrown away at the next bad call.
         static std::vector<int> discard;
@@ -89,18 +89,6 @@ std::vector<int>& _MeshBuilder::GetIndices(int index) {
     while (indices.size() <= i) indices.push_back(Reserved<int>(kIndexCapacity));
     if (ind < index + 1) ind = index + 1;
     return indices[i];
-}
-
-void _MeshBuilder::AddFaceIndices(int materialIndex) {
-    int c = GetVerticesCount();
-    auto& list = GetIndices(materialIndex);
-    list.insert(list.end(), {c + 2, c + 1, c, c + 3, c + 2, c});
-}
-
-void _MeshBuilder::AddFaceIndices_flipped(int materialIndex) {
-    int c = GetVerticesCount();
-    auto& list = GetIndices(materialIndex);
-    list.insert(list.end(), {c + 3, c + 1, c, c + 3, c + 2, c + 1});
 }
 
 void _MeshBuilder::AddFaceIndicesGreedy(int materialIndex, bool backface) {
@@ -138,48 +126,7 @@ void _MeshBuilder::AddVertices(std::span<const Vector3> vert, const Vector3& off
     }
 }
 
-void _MeshBuilder::AddVertices_NewVoxel(const Vector3& localPos, float x, float y, float z) {
-    vertices.push_back(localPos + Vector3(x, y, z));
-    tangents.push_back(m_TangentsNewVoxel);
-}
-
-void _MeshBuilder::AddNormals(std::span<const Vector3> norm) {
-    normals.insert(normals.end(), norm.begin(), norm.end());
-}
-
-void _MeshBuilder::AddNormals_NewVoxel(std::span<const Vector3> norm) {
-    AddNormals(norm);
-}
-
-void _MeshBuilder::AddTexCoords(std::span<const Vector2> _uv) {
-    uv.insert(uv.end(), _uv.begin(), _uv.end());
-}
-
-void _MeshBuilder::AddTexCoords_NewVoxel(std::span<const Vector2> _uv) {
-    AddTexCoords(_uv);
-}
-
 // --- colours
-
-void _MeshBuilder::AddColor(const Color& color) {
-    colors.push_back(color);
-}
-
-void _MeshBuilder::AddFaceColor(const Color& color) {
-    colors.insert(colors.end(), 4, color);
-}
-
-void _MeshBuilder::AddFaceColor_NewVoxel(const Color& color) {
-    AddFaceColor(color);
-}
-
-void _MeshBuilder::AddFaceColor(const Color& color, float a, float b, float c, float d) {
-    for (float f : {a, b, c, d}) colors.emplace_back(color.r * f, color.g * f, color.b * f, 1.0f);
-}
-
-void _MeshBuilder::AddFaceColorAO_NewVoxel(const Color& color, const engine::Vector4& ao) {
-    AddFaceColor(color, ao.x, ao.y, ao.z, ao.w);
-}
 
 void _MeshBuilder::AddColors(const Color& color, int count) {
     if (count > 0) colors.insert(colors.end(), static_cast<size_t>(count), color);

@@ -4,6 +4,7 @@
 // texture coordinates and colours), then ToMesh. The lists keep their storage between meshes.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -57,6 +58,8 @@ public:
     // --- vertices, normals, texture coordinates; every vertex gets m_TangentsNewVoxel
     static void AddVertices(std::span<const Vector3> vert, const Vector3& offset);
     static void AddVertices_NewVoxel(const Vector3& localPos, float x, float y, float z);
+    // A face's four corners at localPos + corners[k], each with its tangent.
+    static void AddFaceVertices_NewVoxel(const Vector3& localPos, const std::array<Vector3, 4>& corners);
     static void AddNormals(std::span<const Vector3> norm);
     static void AddNormals_NewVoxel(std::span<const Vector3> norm);
     static void AddTexCoords(std::span<const Vector2> _uv);
@@ -75,6 +78,16 @@ public:
     static const std::vector<Color>& GetColors() { return colors; }
 
 private:
+    // GetIndices for a list not made yet or a bad index.
+    static std::vector<int>& GetIndicesSlow(int index);
+    // Lengthens a list by n elements and gives where they start, for the caller to fill.
+    template <typename T>
+    static T* Grow(std::vector<T>& list, size_t n) {
+        const size_t at = list.size();
+        list.resize(at + n);
+        return list.data() + at;
+    }
+
     static constexpr size_t kVertexCapacity = 4096;
     static constexpr size_t kIndexCapacity = 8192;
 
@@ -89,3 +102,91 @@ private:
     // Create was called and ToMesh not yet.
     static bool m_Open;
 };
+
+// --- the per-face calls, inline: every quad of every mesh goes through them
+
+inline std::vector<int>& _MeshBuilder::GetIndices(int index) {
+    if (index >= 0 && static_cast<size_t>(index) < indices.size()) {
+        if (ind < index + 1) ind = index + 1;
+        return indices[static_cast<size_t>(index)];
+    }
+    return GetIndicesSlow(index);
+}
+
+inline void _MeshBuilder::AddFaceIndices(int materialIndex) {
+    const int c = GetVerticesCount();
+    int* p = Grow(GetIndices(materialIndex), 6);
+    p[0] = c + 2;
+    p[1] = c + 1;
+    p[2] = c;
+    p[3] = c + 3;
+    p[4] = c + 2;
+    p[5] = c;
+}
+
+inline void _MeshBuilder::AddFaceIndices_flipped(int materialIndex) {
+    const int c = GetVerticesCount();
+    int* p = Grow(GetIndices(materialIndex), 6);
+    p[0] = c + 3;
+    p[1] = c + 1;
+    p[2] = c;
+    p[3] = c + 3;
+    p[4] = c + 2;
+    p[5] = c + 1;
+}
+
+inline void _MeshBuilder::AddVertices_NewVoxel(const Vector3& localPos, float x, float y, float z) {
+    vertices.push_back(localPos + Vector3(x, y, z));
+    tangents.push_back(m_TangentsNewVoxel);
+}
+
+inline void _MeshBuilder::AddFaceVertices_NewVoxel(const Vector3& localPos,
+                                                   const std::array<Vector3, 4>& corners) {
+    Vector3* v = Grow(vertices, 4);
+    engine::Vector4* t = Grow(tangents, 4);
+    for (size_t k = 0; k < 4; ++k) {
+        v[k] = localPos + corners[k];
+        t[k] = m_TangentsNewVoxel;
+    }
+}
+
+inline void _MeshBuilder::AddNormals(std::span<const Vector3> norm) {
+    Vector3* p = Grow(normals, norm.size());
+    for (size_t k = 0; k < norm.size(); ++k) p[k] = norm[k];
+}
+
+inline void _MeshBuilder::AddNormals_NewVoxel(std::span<const Vector3> norm) {
+    AddNormals(norm);
+}
+
+inline void _MeshBuilder::AddTexCoords(std::span<const Vector2> _uv) {
+    Vector2* p = Grow(uv, _uv.size());
+    for (size_t k = 0; k < _uv.size(); ++k) p[k] = _uv[k];
+}
+
+inline void _MeshBuilder::AddTexCoords_NewVoxel(std::span<const Vector2> _uv) {
+    AddTexCoords(_uv);
+}
+
+inline void _MeshBuilder::AddColor(const Color& color) {
+    colors.push_back(color);
+}
+
+inline void _MeshBuilder::AddFaceColor(const Color& color) {
+    Color* p = Grow(colors, 4);
+    for (size_t k = 0; k < 4; ++k) p[k] = color;
+}
+
+inline void _MeshBuilder::AddFaceColor_NewVoxel(const Color& color) {
+    AddFaceColor(color);
+}
+
+inline void _MeshBuilder::AddFaceColor(const Color& color, float a, float b, float c, float d) {
+    Color* p = Grow(colors, 4);
+    const float f[4] = {a, b, c, d};
+    for (size_t k = 0; k < 4; ++k) p[k] = Color(color.r * f[k], color.g * f[k], color.b * f[k], 1.0f);
+}
+
+inline void _MeshBuilder::AddFaceColorAO_NewVoxel(const Color& color, const engine::Vector4& ao) {
+    AddFaceColor(color, ao.x, ao.y, ao.z, ao.w);
+}

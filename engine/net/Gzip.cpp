@@ -1,9 +1,12 @@
 #include "engine/net/Gzip.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <memory>
 
 namespace engine {
 
@@ -21,6 +24,46 @@ std::vector<uint8_t> Gzip::Compress(std::span<const uint8_t> data) {
     out.resize(rc == Z_STREAM_END ? zs.total_out : 0);
     deflateEnd(&zs);
     return out;
+}
+
+namespace {
+
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+libdeflate_decompressor* ThreadDecompressor() {
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> d(
+        libdeflate_alloc_decompressor());
+    return d.get();
+}
+
+}  // namespace
+
+Gzip::Result Gzip::Decompress(std::span<const uint8_t> stream, std::span<uint8_t> out, size_t& produced) {
+    produced = 0;
+    // A gzip member or a zlib stream, told apart as zlib's inflater does: gzip by its magic, zlib
+    // by a header whose check bits hold.
+    const bool gzip = stream.size() >= 2 && stream[0] == 0x1f && stream[1] == 0x8b;
+    const bool zlib =
+        !gzip && stream.size() >= 2 && (stream[0] & 0x0f) == 8 && ((stream[0] << 8) | stream[1]) % 31 == 0;
+    if (libdeflate_decompressor* d = (gzip || zlib) ? ThreadDecompressor() : nullptr) {
+        size_t got = 0;
+        const libdeflate_result rc =
+            gzip ? libdeflate_gzip_decompress(d, stream.data(), stream.size(), out.data(), out.size(), &got)
+                 : libdeflate_zlib_decompress(d, stream.data(), stream.size(), out.data(), out.size(), &got);
+        if (rc == LIBDEFLATE_SUCCESS) {
+            produced = got;
+            return Result::Complete;
+        }
+        // A stream longer than the buffer, damaged or cut short: zlib says how far it gets, which is
+        // what the caller is told either way.
+    }
+    std::vector<uint8_t> slow;
+    const Result r = Decompress(stream, out.size(), slow);
+    produced = slow.size();
+    if (produced > 0) std::memcpy(out.data(), slow.data(), produced);
+    return r;
 }
 
 Gzip::Result Gzip::Decompress(std::span<const uint8_t> stream, size_t cap, std::vector<uint8_t>& out) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/gui/GUIPass.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSdl.h"
@@ -13,6 +14,7 @@
 #include "engine/io/Debug.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Settings.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
@@ -94,6 +96,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     CanvasSystem::Install(*this);
     GUIPass::Install(*this);
     Animator::Install(*this);
+    nav::NavSystem::Install(*this);
+    AudioSystem::Install(*this);
 }
 
 Engine::~Engine() {
@@ -101,6 +105,7 @@ Engine::~Engine() {
     RunHooks(FramePhase::Quit);
     Tween::KillAll();
     World::Get().Clear();
+    AudioSystem::Shutdown();
     Physics::Reset();
     GUIPass::Shutdown();
     InputSdl::Disconnect();
@@ -149,6 +154,7 @@ void Engine::Frame() {
     w.RunStarts();
     while (Time::BeginFixedStep()) {
         w.ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        RunHooks(FramePhase::Motors);
         RunHooks(FramePhase::Physics);
         Time::EndFixedStep();
     }

@@ -1,11 +1,12 @@
 // The engine object and its frame loop. One frame, in order:
-//   input events -> Start of new components -> fixed steps (FixedUpdate, then the physics hook) as
-//   many as game time needs -> after the fixed steps (physics interpolation) -> Update -> routines ->
-//   LateUpdate -> tweens -> animation -> render -> GUI pass (GUIPass.h) -> end of frame (routines
+//   input events -> Start of new components -> fixed steps (FixedUpdate, then the character motors, then the
+//   physics hook) as many as game time needs -> after the fixed steps (physics interpolation) -> Update ->
+//   routines -> LateUpdate -> tweens -> animation -> render -> GUI pass (GUIPass.h) -> end of frame (routines
 //   waiting for it, deferred destroys, scene loads).
-// Facilities that come with their own step (physics, tweens, animation, rendering, the GUI pass)
-// register a hook for their phase. Run() honours Application's target frame rate in every mode,
-// so timed steps and time-outs behave as in a window; tests step frames on a manual clock.
+// Facilities that come with their own step (physics, tweens, animation, rendering, the GUI pass,
+// audio at the end of the frame) register a hook for their phase. Run() honours Application's
+// target frame rate in every mode, so timed steps and time-outs behave as in a window; tests step
+// frames on a manual clock.
 #pragma once
 
 #include <filesystem>
@@ -22,7 +23,18 @@ namespace render {
 class RenderSystem;
 }
 
-enum class FramePhase { Input, Physics, Tweens, Animation, Render, GUI, EndOfFrame, Quit, AfterFixedSteps };
+enum class FramePhase {
+    Input,
+    Physics,
+    Tweens,
+    Animation,
+    Render,
+    GUI,
+    EndOfFrame,
+    Quit,
+    AfterFixedSteps,
+    Motors
+};
 
 struct EngineOptions {
     bool headless = false;

@@ -24,7 +24,6 @@
 #include "match/CEntities.h"
 #include "match/ControllTouch.h"
 #include "match/NMAMove.h"
-#include "match/NavUtil.h"
 #include "match/PLH.h"
 #include "net/NET.h"
 #include "social/MapAdvertSet.h"
@@ -513,7 +512,6 @@ TEST_F(MatchMessages, BotHandedOverGetsOneMoverAtThePlayer) {
     Dispatch(Frame(35).B(5));  // an empty slot
     Dispatch(Frame(35).B(200));
     Step(1, 0.0f);
-    EXPECT_EQ(NavUtil::generated, 2);
     ASSERT_TRUE(p->bot);
     ASSERT_TRUE(p->botagent);
     ASSERT_TRUE(p->botcs);

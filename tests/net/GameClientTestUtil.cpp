@@ -13,7 +13,6 @@
 #include "hud/HUDInv.h"
 #include "hud/HUDWeapon.h"
 #include "match/ControllTouch.h"
-#include "match/NavUtil.h"
 #include "match/PLH.h"
 #include "social/MapAdvertSet.h"
 #include "weapons_data/PrefabGen.h"
@@ -56,7 +55,6 @@ void ResetMatchState() {
     DeathCam::show = false;
     DeathCam::specpos = DeathCam::specrot = Vector3();
     DeathCam::followid = -1;
-    NavUtil::generated = 0;
     MapAdvertSet::lines.clear();
     PrefabGen::theme = 0;
     Game::theme = 0;

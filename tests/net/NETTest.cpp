@@ -272,3 +272,56 @@ TEST(NET, WritesPastTheBufferAbandonTheFrame) {
     NET::_WRITE_FLOAT(1.5f);
     EXPECT_EQ(small, (Bytes{0x00, 0x00, 0xC0, 0x3F}));
 }
+
+TEST(NET, TextsOfEveryShortLengthRoundTripWhereverTheyStartAndEnd) {
+    // Lengths and places around the word-sized steps of the text reader and writer.
+    const std::string samples[] = {"a", "Сервер", "é", "x\xC3", "\xFFz"};
+    for (const std::string& unit : samples)
+        for (int len = 0; len <= 20; ++len)
+            for (int at = 0; at < 9; ++at) {
+                std::string text;
+                while (static_cast<int>(text.size()) < len) text += unit;
+                text.resize(static_cast<size_t>(len));
+                SCOPED_TRACE(testing::Message() << "len " << len << " at " << at << " of '" << unit << "'");
+                Bytes frame(static_cast<size_t>(at), 'q');
+                frame.insert(frame.end(), text.begin(), text.end());
+                for (bool closed : {true, false}) {
+                    Bytes b = frame;
+                    if (closed) b.push_back(0);
+                    NET::BEGIN_READ(b, static_cast<int>(b.size()), at);
+                    const std::string got = NET::READ_STRING();
+                    EXPECT_EQ(NET::READ_POS(), at + len + 1);
+                    // Whole two-byte characters only, and the stray bytes only once they are in.
+                    const bool wellFormed = unit == "a"       ? true
+                                            : unit == "x\xC3" ? len <= 1
+                                            : unit == "\xFFz" ? len == 0
+                                                              : len % 2 == 0;
+                    if (wellFormed)
+                        EXPECT_EQ(got, text);
+                    else
+                        EXPECT_NE(got, text);
+                }
+            }
+
+    // The writer puts exactly the text and its 0, nothing after it, up to the last byte of the buffer.
+    for (int len = 0; len <= 20; ++len) {
+        const std::string text(static_cast<size_t>(len), 'w');
+        NET::BEGIN_WRITE();
+        NET::WRITE_STRING(text);
+        Bytes want(text.begin(), text.end());
+        want.push_back(0);
+        EXPECT_EQ(Written(), want);
+        const int start = NET::SENDBUFFER_SIZE - len - 1;
+        NET::BEGIN_WRITE();
+        for (int i = 0; i < start; ++i) NET::WRITE_BYTE(7);
+        NET::WRITE_STRING(text);
+        ASSERT_FALSE(NET::WRITE_ERROR()) << len;
+        EXPECT_EQ(NET::WRITE_LEN(), NET::SENDBUFFER_SIZE);
+        const auto d = NET::WRITE_DATA();
+        EXPECT_EQ(std::string(d.begin() + start, d.begin() + start + len), text);
+        EXPECT_EQ(d[static_cast<size_t>(start + len)], 0);
+        EXPECT_EQ(d[static_cast<size_t>(start - 1)], 7);
+        NET::WRITE_STRING("");
+        EXPECT_TRUE(NET::WRITE_ERROR()) << "no room left for even the 0";
+    }
+}

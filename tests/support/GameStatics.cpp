@@ -8,6 +8,7 @@
 #include "core/Console.h"
 #include "core/DataPack.h"
 #include "core/EngineSettings.h"
+#include "core/GUIDevWeapon.h"
 #include "core/GUIM.h"
 #include "core/Game.h"
 #include "core/Items.h"
@@ -17,6 +18,7 @@
 #include "core/TEX.h"
 #include "core/Tex2DCache.h"
 #include "core/UIManager.h"
+#include "devtools/GUIDevProgress.h"
 #include "devtools/GUIDevWeaponAnimator.h"
 #include "engine/sdk/PlatformSignIn.h"
 #include "engine/time/Time.h"
@@ -35,7 +37,6 @@
 #include "match/CamChanger.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
-#include "match/NavUtil.h"
 #include "match/PLH.h"
 #include "match/SV.h"
 #include "menus/GUIChangeName.h"
@@ -119,7 +120,6 @@ void ResetSingleValues() {
     CMapEnt::entindex = 0;
     GUIRating::gexp.fill(0);
     MapAdvertSet::lines.clear();
-    NavUtil::generated = 0;
     PrefabGen::theme = 0;
     VoxelMultList::rlist.clear();
     Tex2DCache::Clear();
@@ -196,6 +196,8 @@ void ResetGameStatics() {
     AttributionTracker::ResetStatic();
     // devtools
     GUIDevWeaponAnimator::ResetStatic();
+    GUIDevProgress::ResetStatic();
+    GUIDevWeapon::ResetStatic();
 }
 
 }  // namespace testsupport

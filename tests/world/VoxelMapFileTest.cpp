@@ -1,6 +1,7 @@
 // Voxel map files and packed cubes: save and load round trips with their header rules, the two cube
 // layouts, entities and yaw steps, the all-air world, hostile and cut files, a gzip bomb, the file
 // name rule of the writer, and placing map files into a battle world.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "engine/io/Application.h"
 #include "engine/net/Gzip.h"
@@ -247,6 +249,115 @@ TEST_F(VoxelMapFile, ACubeOnlyAddsBlocksAndABadStreamAddsNothing) {
     VoxelMap::zs[packed.size() - 6] ^= 0xFF;
     VoxelMap::UncompressAndSetBlock(0, 0, 0, true);
     EXPECT_EQ(VoxelMap::GetBlock(0, 0, 1), 9);
+}
+
+namespace {
+
+// The whole state SetBlock leaves behind: cells, chunk flags and counts, the dynamic glass list in
+// its order, and the glass rebuild flags.
+struct WorldState {
+    std::vector<std::string> chunks;
+    std::vector<std::string> glass;
+    bool needStatic = false, needDynamic = false;
+    bool operator==(const WorldState&) const = default;
+};
+
+WorldState State() {
+    WorldState w;
+    for (int x = 0; x < VoxelMap::MAP_SIZE_X; ++x)
+        for (int y = 0; y < VoxelMap::MAP_SIZE_Y; ++y)
+            for (int z = 0; z < VoxelMap::MAP_SIZE_Z; ++z) {
+                const CChunk* c = VoxelMap::chunks->Get(x, y, z);
+                if (!c) continue;
+                std::string s = fmt::format("{},{},{} dirty {} count {} glass {}:", x, y, z, c->dirty,
+                                            c->count, c->StaticGlassCount);
+                for (size_t i = 0; i < c->block.size(); ++i)
+                    s += fmt::format(" {}/{}/{}/{}/{}", c->block[i], c->color[i].r, c->color[i].g,
+                                     c->color[i].b, c->color[i].a);
+                w.chunks.push_back(s);
+            }
+    for (const auto& g : VoxelMap::DynamicGlassBlocks)
+        w.glass.push_back(fmt::format("{} {},{},{} {}", g.Id, g.X, g.Y, g.Z, g.Color.r));
+    w.needStatic = VoxelMap::m_NeedRenderStaticGlass;
+    w.needDynamic = VoxelMap::m_NeedRenderDynamicGlass;
+    return w;
+}
+
+}  // namespace
+
+TEST_F(VoxelMapFile, ACubeStoresWhatSettingItsBlocksOneByOneWould) {
+    // A cube of every kind of cell: air, blocks, both glass kinds, player clip, and palette indices
+    // beyond the palette.
+    Bytes file(VoxelMap::kCubeBytes), net(VoxelMap::kCubeBytes);
+    const int kinds[] = {0, 0, 0, 1, 5, 12, VoxelAtlas::FlagGlassStatic, VoxelAtlas::FlagGlassDynamic, 52};
+    uint32_t h = 12345;
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y)
+            for (int z = 0; z < 16; ++z) {
+                h = h * 1664525u + 1013904223u;
+                const uint8_t t = static_cast<uint8_t>(kinds[(h >> 8) % 9]);
+                const uint8_t c = static_cast<uint8_t>((h >> 20) % 120);
+                file[2 * ((x * 16 + z) * 16 + y)] = t;
+                file[2 * ((x * 16 + z) * 16 + y) + 1] = c;
+                net[(x * 16 + y) * 16 + z] = t;
+                net[(x * 16 + y) * 16 + z + 4096] = c;
+            }
+    // Blocks the cube overwrites or leaves alone, glass of both kinds among them.
+    auto before = [] {
+        for (int i = 0; i < 60; ++i) {
+            const int x = (i * 7) % 40, y = (i * 5) % 32, z = (i * 11) % 40;
+            const int t = i % 3 == 0   ? VoxelAtlas::FlagGlassDynamic
+                          : i % 3 == 1 ? VoxelAtlas::FlagGlassStatic
+                                       : 3;
+            VoxelMap::SetBlock(x, y, z, Pal(i % 10), t);
+        }
+        for (int x = 0; x < VoxelMap::MAP_SIZE_X; ++x)
+            for (int y = 0; y < VoxelMap::MAP_SIZE_Y; ++y)
+                for (int z = 0; z < VoxelMap::MAP_SIZE_Z; ++z)
+                    if (CChunk* c = VoxelMap::chunks->Get(x, y, z)) c->dirty = false;
+        VoxelMap::m_NeedRenderStaticGlass = VoxelMap::m_NeedRenderDynamicGlass = false;
+    };
+    struct Case {
+        const char* name;
+        EngineMode mode;
+        bool netversion, clip;
+        int ox, oy, oz;
+    };
+    const Case cases[] = {
+        {"file layout on chunk borders", EngineMode::ClassicWithOptimizationAndGlass, false, false, 16, 0,
+         16},
+        {"network layout, clip kept out", EngineMode::ClassicWithOptimizationAndGlass, true, true, 16, 16, 0},
+        {"network layout, clip kept", EngineMode::ClassicWithOptimizationAndGlass, true, false, 0, 0, 0},
+        {"off the chunk grid", EngineMode::ClassicWithOptimizationAndGlass, false, false, 3, 5, 21},
+        {"half outside the world", EngineMode::ClassicWithOptimizationAndGlass, true, false, 40, 20, -4},
+        {"16-block chunks, no glass", EngineMode::Battleroyale, false, false, 5, 16, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes& cube = c.netversion ? net : file;
+        UseMode(c.mode);
+        NewWorld(3, 2, 3);
+        before();
+        VoxelMap::skipplayerclip = c.clip;
+        for (int x = 0; x < 16; ++x)
+            for (int a = 0; a < 16; ++a)
+                for (int b = 0; b < 16; ++b) {
+                    const int y = c.netversion ? a : b, z = c.netversion ? b : a;
+                    const size_t o = c.netversion ? static_cast<size_t>((x * 16 + y) * 16 + z)
+                                                  : static_cast<size_t>(2 * ((x * 16 + z) * 16 + y));
+                    const int t = cube[o];
+                    if (t == 0 || (c.netversion && c.clip && t == 52)) continue;
+                    VoxelMap::SetBlock(c.ox + x, c.oy + y, c.oz + z, Pal(cube[o + (c.netversion ? 4096 : 1)]),
+                                       t);
+                }
+        const WorldState want = State();
+
+        NewWorld(3, 2, 3);
+        before();
+        VoxelMap::UncompressAndSetBlock(engine::Gzip::Compress(cube), c.ox, c.oy, c.oz, c.netversion);
+        EXPECT_TRUE(State() == want);
+        VoxelMap::skipplayerclip = false;
+    }
 }
 
 TEST_F(VoxelMapFile, AGzipBombStopsAtOneCubeWithoutInflatingTheRest) {

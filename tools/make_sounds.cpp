@@ -1,0 +1,198 @@
+// Synthesises the built-in stand-in sounds (footsteps, interface sounds, menu music) as 16-bit mono
+// WAV files under a resources folder. Deterministic: the noise comes from a fixed-seed generator of
+// our own and every sound is a plain formula, so a run writes the committed files byte for byte.
+// A new sound is one entry of the table at the end.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+// xorshift32: the same numbers on every machine (the standard distributions are not).
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : m_state(seed ? seed : 0x9e3779b9u) {}
+    // Uniform in [-1, 1).
+    double Next() {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return static_cast<double>(m_state) / 2147483648.0 - 1.0;
+    }
+
+private:
+    uint32_t m_state;
+};
+
+// One-pole low-pass: smooths noise into a duller sound as `k` goes towards 0.
+struct LowPass {
+    double k, y = 0;
+    double operator()(double x) { return y += k * (x - y); }
+};
+
+using Samples = std::vector<double>;
+
+Samples Make(double seconds, const std::function<double(double t, int i)>& f) {
+    Samples s(static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<double>(i) / kRate, static_cast<int>(i));
+    return s;
+}
+
+// A hard step: a short bright scuff over a low knock.
+Samples Concrete(int variant) {
+    Noise n(1000u + static_cast<uint32_t>(variant));
+    LowPass lp{0.35 + 0.05 * variant};
+    const double knock = 85.0 + 12.0 * variant;
+    return Make(0.16, [&](double t, int) {
+        const double scuff = lp(n.Next()) * std::exp(-t * 38.0);
+        const double thump = std::sin(2 * kPi * knock * t) * std::exp(-t * 30.0);
+        return 0.55 * scuff + 0.5 * thump;
+    });
+}
+
+// A soft, wet step: dull noise swelling and fading, with a falling gurgle.
+Samples Swamp(int variant) {
+    Noise n(2000u + static_cast<uint32_t>(variant));
+    LowPass lp{0.08 + 0.02 * variant};
+    double phase = 0;
+    return Make(0.3, [&](double t, int) {
+        const double env = std::sin(kPi * t / 0.3) * std::exp(-t * 6.0);
+        phase += 2 * kPi * (260.0 - 500.0 * t + 15.0 * variant) / kRate;
+        return env * (1.6 * lp(n.Next()) + 0.25 * std::sin(phase));
+    });
+}
+
+Samples Hitmark() {
+    return Make(0.08, [](double t, int) {
+        return std::exp(-t * 60.0) *
+               (0.7 * std::sin(2 * kPi * 1900.0 * t) + 0.2 * std::sin(2 * kPi * 3800.0 * t));
+    });
+}
+
+// A scope turning: a hiss swelling and fading, with a click near its end.
+Samples Zoom() {
+    Noise n(3000u);
+    LowPass lp{0.2};
+    return Make(0.22, [&](double t, int) {
+        const double hiss = lp(n.Next()) * 0.35 * std::sin(kPi * t / 0.22);
+        const double ct = t - 0.18;
+        const double click = ct >= 0 ? std::sin(2 * kPi * 2400.0 * ct) * std::exp(-ct * 200.0) : 0.0;
+        return hiss + 0.6 * click;
+    });
+}
+
+// An eight-second loop of four bars: a soft chord pad over a bass line. Each chord fades to silence
+// at the end of its bar, so the loop wraps without a click.
+Samples MenuMusic() {
+    const double bar = 2.0;
+    // Roots of the four chords (A minor, F, C, G), in Hz.
+    const double roots[4] = {220.0, 174.61, 261.63, 196.0};
+    const double thirds[4] = {261.63, 220.0, 329.63, 246.94};
+    const double fifths[4] = {329.63, 261.63, 392.0, 293.66};
+    return Make(4 * bar, [&](double t, int) {
+        const int chord = static_cast<int>(t / bar) % 4;
+        const double u = std::fmod(t, bar);
+        const double pad = std::sin(kPi * u / bar);  // each chord swells and fades within its bar
+        double v = 0.12 * pad *
+                   (std::sin(2 * kPi * roots[chord] * t) + std::sin(2 * kPi * thirds[chord] * t) +
+                    std::sin(2 * kPi * fifths[chord] * t));
+        const double beat = std::fmod(u, 0.5);
+        v += 0.3 * std::exp(-beat * 7.0) * std::sin(2 * kPi * roots[chord] / 2 * beat) * pad;
+        return v;
+    });
+}
+
+std::vector<uint8_t> Wav(const Samples& s) {
+    std::vector<uint8_t> out;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    const uint32_t dataBytes = static_cast<uint32_t>(s.size() * 2);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + dataBytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    u32(dataBytes);
+    for (double v : s) {
+        const double c = v > 1 ? 1 : (v < -1 ? -1 : v);
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32000.0))));
+    }
+    return out;
+}
+
+struct Sound {
+    std::string path;  // under the resources folder, without ".wav"
+    std::function<Samples()> make;
+};
+
+std::vector<Sound> Sounds() {
+    std::vector<Sound> list;
+    for (int i = 0; i < 4; ++i) {
+        list.push_back({"sounds/concrete" + std::to_string(i), [i] { return Concrete(i); }});
+        list.push_back({"sounds/swamp" + std::to_string(i), [i] { return Swamp(i); }});
+    }
+    list.push_back({"sounds/hitmark", Hitmark});
+    list.push_back({"sounds/zoom", Zoom});
+    list.push_back({"music/s_mainmenu", MenuMusic});
+    return list;
+}
+
+constexpr const char* kUsage =
+    "usage: make_sounds RESOURCES\n"
+    "Writes the built-in stand-in sounds as WAV files under RESOURCES (sounds/, music/); RESOURCES is a\n"
+    "resources folder (one with scenes/build.txt), for example: build/dev/make_sounds resources\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const fs::path resources = argv[1];
+    std::error_code ec;
+    if (!fs::is_regular_file(resources / "scenes" / "build.txt", ec)) {
+        std::fprintf(stderr, "make_sounds: %s is not a resources folder (it has no scenes/build.txt)\n",
+                     resources.c_str());
+        return 2;
+    }
+    for (const Sound& s : Sounds()) {
+        const fs::path target = resources / (s.path + ".wav");
+        fs::create_directories(target.parent_path(), ec);
+        const std::vector<uint8_t> bytes = Wav(s.make());
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            std::fprintf(stderr, "make_sounds: cannot write %s\n", target.c_str());
+            return 1;
+        }
+        std::printf("make_sounds: wrote %s\n", target.c_str());
+    }
+    return 0;
+}
