@@ -17,10 +17,20 @@ size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
-void ReplaceAll(std::string& text, std::string_view find, std::string_view with) {
-    if (find.empty()) return;
-    for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, at + with.size()))
-        text.replace(at, find.size(), with);
+// Every `find` in `text` becomes `with`, in one pass (an inserted text is not searched again). Once
+// the result would grow past `limit` bytes, the remaining ones become `fallback`.
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view with,
+                       size_t limit = std::string::npos, std::string_view fallback = {}) {
+    if (find.empty()) return std::string(text);
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find(find); at != std::string_view::npos; at = text.find(find, from)) {
+        out.append(text, from, at - from);
+        out += out.size() + with.size() <= limit ? with : fallback;
+        from = at + find.size();
+    }
+    out.append(text, from);
+    return out;
 }
 
 // The current index, read safely: `lang` is public and may have been set to anything.
@@ -83,7 +93,7 @@ void Lang::Load(std::string_view code) {
         size_t bar = line.find('|');
         if (bar == std::string_view::npos || line.find('|', bar + 1) != std::string_view::npos) continue;
         LocalizedString entry{std::string(line.substr(0, bar)), std::string(line.substr(bar + 1))};
-        ReplaceAll(entry.localized, "<br>", "\n");
+        entry.localized = ReplaceAll(entry.localized, "<br>", "\n");
         entries.push_back(std::move(entry));
     }
 
@@ -103,10 +113,11 @@ std::string Lang::GetString(std::string_view key, bool newline) {
 }
 
 std::string Lang::GetStringNew(std::string_view key, bool newline) {
-    return Resolve(key, newline, 0);
+    int budget = kMaxReferences;
+    return Resolve(key, newline, 0, budget);
 }
 
-std::string Lang::Resolve(std::string_view key, bool newline, int depth) {
+std::string Lang::Resolve(std::string_view key, bool newline, int depth, int& budget) {
     if (!m_LocDict) return std::string(key);
     auto it = m_LocDict->find("_" + std::string(key));
     if (it == m_LocDict->end()) return std::string(key);
@@ -126,7 +137,12 @@ std::string Lang::Resolve(std::string_view key, bool newline, int depth) {
             // The name is kept, so a later stray "}" repeats the last reference.
             collecting = false;
             if (name.empty() || name == key) continue;
-            result += depth >= kMaxDepth ? name : Resolve(name, false, depth + 1);
+            if (depth >= kMaxDepth || budget <= 0 || result.size() >= kMaxTextBytes) {
+                result += name;
+            } else {
+                --budget;
+                result += Resolve(name, false, depth + 1, budget);
+            }
         } else if (collecting) {
             name += c;
         } else {
@@ -154,7 +170,10 @@ std::string Lang::ResolveArray(std::string_view key, bool newline, int depth) {
         std::string with = depth >= kMaxDepth ? name : ResolveArray(name, false, depth + 1);
         // Resolved once and kept: the entry has one reference fewer from now on. The entry is read
         // again here because a cycle may have rewritten it meanwhile.
-        ReplaceAll((*strarr)[index].localized, "{_" + name + "}", with);
+        // A resolved text may hold further references, so that the entry could grow by a factor on
+        // every lookup; past kMaxTextBytes the remaining references show the key instead.
+        auto& entry = (*strarr)[index].localized;
+        entry = ReplaceAll(entry, "{_" + name + "}", with, kMaxTextBytes, name);
     }
     return (*strarr)[index].localized;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ public:
 
     // References nest at most this deep; a deeper (or cyclic) reference shows the referenced key.
     static constexpr int kMaxDepth = 8;
+    // One lookup resolves at most this many references and grows to about this many bytes; past
+    // either, a reference shows the referenced key, so that texts referring to each other many
+    // times over cannot multiply into a hang.
+    static constexpr int kMaxReferences = 256;
+    static constexpr size_t kMaxTextBytes = 64 * 1024;
 
     // Chooses the language from the stored choice or the device language, and loads it.
     static void Init();
@@ -48,7 +54,7 @@ public:
     static void SaveCurrLang();
 
 private:
-    static std::string Resolve(std::string_view key, bool newline, int depth);
+    static std::string Resolve(std::string_view key, bool newline, int depth, int& budget);
     static std::string ResolveArray(std::string_view key, bool newline, int depth);
     static const std::string& StepLang(int step);
 };

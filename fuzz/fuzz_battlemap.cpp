@@ -1,6 +1,8 @@
 // Battle-map description files: any input, written as a description under the data folder and
 // loaded, either changes nothing or builds the battle world from what it could read, placing
-// only built-in maps with plain names and never more records than its bytes hold.
+// only built-in maps with plain names and never more records than its bytes hold. The battle world
+// is 128 x 128 x 128 blocks instead of the game's 4096 x 128 x 4096, so that a load costs thousands
+// of grid cells, not millions; placed maps beyond it are clipped as they would be at the edge.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -20,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         EngineSettings::ApplyEngineMode(EngineMode::ClassicWithOptimizationAndGlass);
         VoxelAtlas::Init();
         VoxelPalette::Init(false);
+        VoxelMap::BattleWorldUnits = engine::Vector3Int(8, 8, 8);
         engine::GameObject::Create("Map");
         auto* b = engine::GameObject::Create("BattleMap")->AddComponent<VoxelBattleMap>();
         b->m_Debug = true;

@@ -2,6 +2,7 @@
 // checked against its bounds, and the demo is played out through the game client's dispatch.
 // Input: byte 0 chooses the form (even: the rest is the whole file; odd: the rest is the record
 // stream, which the target packs into a well-formed file so that the record reader is reached).
+// After each input the end of the frame runs and everything the demo made goes, its voxel world too.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,10 +15,12 @@
 #include "engine/scene/GameObject.h"
 #include "fuzz/FuzzEngine.h"
 #include "fuzz/FuzzLoopback.h"
+#include "match/PLH.h"
 #include "menus/GUIPlay.h"
 #include "net/BaseClient.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
+#include "world/VoxelMap.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ Client* GameClient() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    GameClient();
+    Client* client = GameClient();
     GUIPlay::srvlist.clear();
     std::span<const uint8_t> rest(data + 1, size - 1);
     std::vector<uint8_t> file;
@@ -69,5 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4 && DemoRec::isDemo(); ++i) DemoRec::UpdateDemo();
     DemoRec::StopDemo();
     DemoRec::plist.clear();
+    fuzzsupport::EndOfFrame();
+    fuzzsupport::DestroyRootsExcept({client->gameObject()});
+    PLH::player.fill(nullptr);
+    PLH::entdynamic.clear();
+    VoxelMap::Clear();
     return 0;
 }

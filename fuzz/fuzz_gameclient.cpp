@@ -31,6 +31,7 @@
 #include "menus/GUIPlay.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
+#include "world/VoxelMap.h"
 
 namespace {
 
@@ -58,18 +59,18 @@ Match& Ready() {
     return m;
 }
 
-// Everything an input made goes, so that inputs do not pile up objects or depend on each other.
+// The end of the frame runs, then everything an input made goes (the voxel world a map message
+// made too), so that inputs do not pile up objects or depend on each other.
 void Tidy(Match& m) {
-    std::vector<engine::GameObject*> extra;
-    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-        if (root != m.client->gameObject() && root != m.hud && root != m.shooter) extra.push_back(root);
-    for (engine::GameObject* go : extra) engine::Object::DestroyImmediate(go);
+    fuzzsupport::EndOfFrame();
+    fuzzsupport::DestroyRootsExcept({m.client->gameObject(), m.hud, m.shooter});
     std::vector<engine::Component*> ladders;
     for (auto& c : m.hud->components())
         if (c.get() != m.hud->transform()) ladders.push_back(c.get());
     for (engine::Component* c : ladders) engine::Object::DestroyImmediate(c);
     PLH::player.fill(nullptr);
     PLH::entdynamic.clear();
+    VoxelMap::Clear();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Payloads of the voxel world messages with cubes (150) and destructions (156), and the block
 // edits, dispatched by the game client into a small filled world. Byte 0 chooses the message
-// (0-3: 150, 4-7: 156, 8: 153, 9: 154, 10: 155, 11: 151); the rest is the payload. The debris and
-// effect objects of one input are destroyed before the next.
+// (0-3: 150, 4-7: 156, 8: 153, 9: 154, 10: 155, 11: 151, 12: 152); the rest is the payload. The
+// debris and effect objects of one input are destroyed before the next, and a world that message
+// 152 made goes, so that the next input finds the small world again.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -60,10 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Client* client = GameClient();
     FillWorld();
     using M = GameToClient;
-    static constexpr M kIds[12] = {M::ZChunk,      M::ZChunk,      M::ZChunk,           M::ZChunk,
+    static constexpr M kIds[13] = {M::ZChunk,      M::ZChunk,      M::ZChunk,           M::ZChunk,
                                    M::Destruction, M::Destruction, M::Destruction,      M::Destruction,
-                                   M::AttackBlock, M::BuildBlock,  M::AttackBlockMulti, M::ZChunkFinish};
-    const auto id = static_cast<uint8_t>(kIds[data[0] % 12]);
+                                   M::AttackBlock, M::BuildBlock,  M::AttackBlockMulti, M::ZChunkFinish,
+                                   M::MapInfo};
+    const M message = kIds[data[0] % 13];
+    const auto id = static_cast<uint8_t>(message);
     const int len = static_cast<int>(size - 1) + 4;
     std::vector<uint8_t> frame{Client::kMarker, id, static_cast<uint8_t>(len),
                                static_cast<uint8_t>(len >> 8)};
@@ -73,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client->OnRecvPacket();
     if (!VoxelMap::zs.empty() || VoxelMap::skipplayerclip) __builtin_trap();
     if (_MeshBuilder::GetVerticesCount() > Client::kMaxDestrVertices + 24) __builtin_trap();
+    fuzzsupport::EndOfFrame();
     DropObjects();
+    if (message == M::MapInfo) VoxelMap::Clear();
     return 0;
 }

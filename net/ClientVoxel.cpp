@@ -155,6 +155,16 @@ void Client::recv_destruction() {
         return static_cast<size_t>(i) + static_cast<size_t>(w) * (j + static_cast<size_t>(h) * k);
     };
     auto marked = [&](size_t n) { return n < cells.size() && cells[n] != 0; };
+    // A box may have up to 255^3 cells while the frame holds a few: each column of the walk (x
+    // outermost, then z, then y) stops where the cells the frame holds end, and the walk of an x
+    // stops at the first column they do not reach.
+    auto heldRows = [&](int i, int k) -> int {
+        const size_t held = cells.size();
+        if (held <= static_cast<size_t>(i)) return 0;
+        const size_t last = (held - 1 - static_cast<size_t>(i)) / static_cast<size_t>(w);  // j + h * k
+        const size_t base = static_cast<size_t>(h) * static_cast<size_t>(k);
+        return last < base ? 0 : static_cast<int>(std::min<size_t>(static_cast<size_t>(h), last - base + 1));
+    };
 
     _MeshBuilder::Create();
     engine::Random random(static_cast<uint32_t>(x0 + y0 + z0 + w + h + d));
@@ -164,8 +174,8 @@ void Client::recv_destruction() {
 
     // Glass breaks where it stands; it never falls.
     for (int i = 0; i < w; ++i)
-        for (int k = 0; k < d; ++k)
-            for (int j = 0; j < h; ++j) {
+        for (int k = 0, rows = heldRows(i, 0); k < d && rows > 0; rows = heldRows(i, ++k))
+            for (int j = 0; j < rows; ++j) {
                 const size_t n = at(i, j, k);
                 if (!marked(n)) continue;
                 const int x = x0 + i, y = y0 + j, z = z0 + k;
@@ -185,8 +195,8 @@ void Client::recv_destruction() {
     int pieces = 0;
     bool capped = false;
     for (int i = 0; i < w; ++i)
-        for (int k = 0; k < d; ++k)
-            for (int j = 0; j < h; ++j) {
+        for (int k = 0, rows = heldRows(i, 0); k < d && rows > 0; rows = heldRows(i, ++k))
+            for (int j = 0; j < rows; ++j) {
                 if (!marked(at(i, j, k))) continue;
                 ++blockcount;
                 const int x = x0 + i, y = y0 + j, z = z0 + k;

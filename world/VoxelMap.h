@@ -263,6 +263,9 @@ public:
     static constexpr int kHeaderLength = 34;
     // Most entity records a file may ask to be inflated.
     static constexpr int kMaxFileEntities = 4096;
+    // Largest world a map file may name, in 16-block units: the bound of the server's map message.
+    static constexpr int kMaxFileUnitsXZ = 256;
+    static constexpr int kMaxFileUnitsY = 8;
     // Replaces the world with a map file: the built-in resource "Maps/" + mapname when it exists,
     // else the given bytes. Reads are bounded by the data; a record cut short ends the read.
     static void LoadBin(const std::string& mapname, std::string_view containerName,
@@ -289,6 +292,9 @@ public:
                                          const std::vector<uint8_t>& entdata);
     // Battle maps: an empty fixed-size world, one placed map file added into it, the closing lines.
     static void LoadBinPrepare(const VoxelBattleMapData& data);
+    // Size of that world in 16-block units. The game never changes it; targets that load battle maps
+    // many times over use a small world, as the full one costs millions of grid cells per load.
+    static engine::Vector3Int BattleWorldUnits;
     static void LoadBinAdditional(const VoxelMapData& item, const std::vector<uint8_t>* mapdata, int maplen);
     static void LoadBinComplete();
     // A name that may follow "Maps/": not empty, no path separator, NUL, "." or "..".

@@ -199,6 +199,11 @@ void VoxelMap::LoadBin(const std::string& mapname, std::string_view containerNam
     Debug::Log("[ > ] loading map " + mapname);
     Debug::Logf("mapsize {} {} {}", h.sx, h.sy, h.sz);
     Debug::Logf("chunkcount {}", h.chunkcount);
+    if (h.sx > kMaxFileUnitsXZ || h.sy > kMaxFileUnitsY || h.sz > kMaxFileUnitsXZ) {
+        Debug::LogErrorf("VoxelMap: map size {},{},{} refused (at most {},{},{})", h.sx, h.sy, h.sz,
+                         kMaxFileUnitsXZ, kMaxFileUnitsY, kMaxFileUnitsXZ);
+        return;
+    }
 
     Create(h.sx, h.sy, h.sz, containerName, position);
     if (!chunks) return;  // Create said why
@@ -565,12 +570,14 @@ bool VoxelMap::SaveBin(const std::string& mapname) {
 
 // --- battle maps
 
+engine::Vector3Int VoxelMap::BattleWorldUnits{256, 8, 256};
+
 void VoxelMap::LoadBinPrepare(const VoxelBattleMapData& data) {
     Clear();
     Debug::Log("Clear map. Prepare to loading '" + data.MapName + "'");
     Debug::Logf("Clear map. Prepare to loading. Map size {},{},{}", data.SizeX, data.SizeY, data.SizeZ);
     // The battle world has one fixed size, whatever the description says.
-    Create(256, 8, 256, "Map", engine::Vector3Int(0, 0, 0));
+    Create(BattleWorldUnits.x, BattleWorldUnits.y, BattleWorldUnits.z, "Map", engine::Vector3Int(0, 0, 0));
     Debug::Logf("Map created {},{},{}", BLOCK_SIZE_X, BLOCK_SIZE_Y, BLOCK_SIZE_Z);
     if (GlassSupport) CreateGlass();
 }

@@ -35,7 +35,7 @@ public:
     void CollectDraws(const Camera& camera, std::vector<render::DrawItem>& out) override;
 
 private:
-    // Skins into m_skinned when the frame, the mesh or the pose has changed since the last time.
+    // Skins into m_skinned when the mesh or the pose has changed since the last time.
     const Mesh* Skinned() const;
 
     mutable std::shared_ptr<Mesh> m_skinned;

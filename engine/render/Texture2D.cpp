@@ -24,6 +24,27 @@ bool SizeAllowed(int w, int h) {
            int64_t{w} * h <= Texture::kMaxPixels;
 }
 
+// The decoder grows its buffer for a chunk by the length the chunk claims before it reads the bytes,
+// so a few bytes claiming a chunk of 2 GB cost 2 GB. Every chunk up to the end marker must fit in
+// the file; what lies after it is never read.
+bool PngChunksFit(const std::vector<uint8_t>& bytes) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return true;
+    size_t at = 8;
+    while (bytes.size() - at >= 8) {
+        const uint32_t len = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+                             uint32_t{bytes[at + 2]} << 8 | uint32_t{bytes[at + 3]};
+        const bool end = std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                    bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), "IEND");
+        at += 8;
+        // The body and its checksum.
+        if (len > bytes.size() - at || bytes.size() - at - len < 4) return false;
+        at += len + 4;
+        if (end) return true;
+    }
+    return true;
+}
+
 int Wrap(int v, int size, TextureWrapMode mode) {
     if (mode == TextureWrapMode::Clamp) return std::clamp(v, 0, size - 1);
     int r = v % size;
@@ -169,6 +190,10 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     int w = 0, h = 0, channels = 0;
     auto len = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &channels)) return false;
+    if (!PngChunksFit(bytes)) {
+        Debug::LogError("texture: image chunk runs past the end of the file");
+        return false;
+    }
     if (!SizeAllowed(w, h)) {
         Debug::LogErrorf("texture: image of {} x {} is too large", w, h);
         return false;

@@ -328,7 +328,11 @@ void World::ProcessDestroys() {
     // Destroys asked for by OnDestroy handlers run in the same pass.
     for (size_t guard = 0; guard < 64; ++guard) {
         std::vector<PendingDestroy> due, later;
-        for (auto& p : m_pendingDestroys) (p.at <= now ? due : later).push_back(p);
+        for (auto& p : m_pendingDestroys) {
+            // Gone already (destroyed at once, or by its parent): nothing is left to wait for.
+            if (!p.life->object) continue;
+            (p.at <= now ? due : later).push_back(p);
+        }
         m_pendingDestroys = std::move(later);
         if (due.empty()) break;
         for (auto& p : due)

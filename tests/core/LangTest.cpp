@@ -108,6 +108,33 @@ TEST_F(LangTest, DictionaryLookupResolvesReferencesWithItsQuirks) {
     EXPECT_EQ(Lang::GetString("REF"), "Play Deathmatch");
 }
 
+TEST_F(LangTest, DictionaryReferencesThatMultiplyStopAtTheBudget) {
+    // Each text refers to the other twenty times: unbounded, one lookup would be 20^8 texts long.
+    std::string a = "_MANYA|", b = "_MANYB|";
+    for (int i = 0; i < 20; ++i) {
+        a += "{_MANYB}";
+        b += "{_MANYA}";
+    }
+    Write("en", a + "\n" + b + "\n");
+    Lang::Load("en");
+    const std::string text = Lang::GetString("MANYA");
+    // Every reference past the budget shows its key: at most the budget of resolved ones, each
+    // holding one text's worth of key names, plus the names themselves.
+    EXPECT_LE(text.size(), static_cast<size_t>(Lang::kMaxReferences + 1) * 20 * 5);
+    EXPECT_NE(text.find("MANYBMANYB"), std::string::npos);
+    // A long text referred to many times stops growing near the byte bound.
+    Write(
+        "en", "_LONG|" + std::string(32 * 1024, 'x') + "\n_MANY|" + std::string(100, '.') + [] {
+            std::string r;
+            for (int i = 0; i < 100; ++i) r += "{_LONG}";
+            return r;
+        }() + "\n");
+    Lang::Load("en");
+    const std::string many = Lang::GetString("MANY");
+    EXPECT_LE(many.size(), Lang::kMaxTextBytes + 32 * 1024 + 100 * 5);
+    EXPECT_NE(many.find("xLONG"), std::string::npos);
+}
+
 TEST_F(LangTest, ArrayLookupResolvesOneReferencePerCallAndKeepsIt) {
     Main::UseLangNew = false;
     Write("en", kTexts);
@@ -133,6 +160,19 @@ TEST_F(LangTest, ArrayLookupResolvesOneReferencePerCallAndKeepsIt) {
     for (const Case& c : cases) EXPECT_EQ(Lang::GetString(c.key, c.newline), c.expected) << c.key;
     std::string cycle = Lang::GetString("CYCA");
     EXPECT_EQ(cycle.find('{'), std::string::npos) << cycle;
+}
+
+TEST_F(LangTest, ArrayEntriesStopGrowingAtTheByteBound) {
+    // B refers to itself, so it stays as written, and every lookup of A stores B's text in place of
+    // each of A's references: unbounded, A would triple on every lookup.
+    Main::UseLangNew = false;
+    Write("en", "_A|{_B}\n_B|{_B}{_B}{_B}\n");
+    Lang::Load("en");
+    for (int i = 0; i < 12; ++i) (void)Lang::GetString("A");
+    const std::string a = Lang::GetString("A");
+    EXPECT_LE(a.size(), 2 * Lang::kMaxTextBytes);
+    EXPECT_GE(a.size(), Lang::kMaxTextBytes / 3);
+    EXPECT_NE(a.find("}B"), std::string::npos) << "past the bound a reference shows its key";
 }
 
 TEST_F(LangTest, MissingOrEmptyTextsLeaveNoTable) {

@@ -2,6 +2,8 @@
 // refused sizes and blocks, bilinear sampling, and PNG encode/decode (row 0 at the bottom).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/render/Texture2D.h"
 
 using namespace engine;
@@ -96,6 +98,12 @@ TEST(RenderTexture2DTest, BilinearSamplingAndPngRoundTrip) {
     std::vector<uint8_t> junk = {0x89, 'P', 'N', 'G', 1, 2, 3};
     EXPECT_FALSE(back->LoadImage(junk));
     EXPECT_FALSE(back->LoadImage({}));
+    // An image data chunk claiming 2 GB in a file of a few bytes is refused, not decoded.
+    auto claim = png;
+    const size_t idat = 33;  // signature (8) and the header chunk (25)
+    ASSERT_EQ(std::string(claim.begin() + idat + 4, claim.begin() + idat + 8), "IDAT");
+    claim[idat] = 0x7f;
+    EXPECT_FALSE(back->LoadImage(claim));
     EXPECT_EQ(back->GetPixels32(), t->GetPixels32());
 
     // An RGB24 texture encodes without alpha and loads back as RGB24.

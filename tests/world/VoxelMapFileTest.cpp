@@ -431,17 +431,29 @@ TEST_F(VoxelMapFile, CutAndHostileFilesEndAtTheirData) {
         }
     }
 
-    // A wrong magic, or a header longer than the file, leaves the world cleared.
+    // A wrong magic, a header longer than the file, or a world taller than the server's bound (the
+    // byte-wide sizes cannot pass the other axes' bound) leaves the world cleared.
     Bytes magic = file;
     magic[1] = 12;
     Bytes header = file;
     header[2] = 0xFF;
     header[3] = 0xFF;
-    for (const Bytes* f : {&magic, &header}) {
+    Bytes tall = file;
+    tall[4 + 6] = VoxelMap::kMaxFileUnitsY + 1;
+    for (const Bytes* f : {&magic, &header, &tall}) {
         NewWorld(1, 1, 1);
+        log.clear();
         Load(*f);
         EXPECT_FALSE(VoxelMap::chunks);
     }
+    EXPECT_TRUE(Logged("map size 2,9,2 refused"));
+    // A world as tall as the bound is still made.
+    Bytes tallest = file;
+    tallest[4 + 6] = VoxelMap::kMaxFileUnitsY;
+    Load(tallest);
+    ASSERT_TRUE(VoxelMap::chunks);
+    EXPECT_EQ(VoxelMap::BLOCK_SIZE_Y, 8 * 16);
+    EXPECT_EQ(VoxelMap::GetBlock(31, 15, 31), 2);
 }
 
 TEST_F(VoxelMapFile, SaveRefusesNamesThatAreNotPlainFileNames) {
