@@ -62,6 +62,7 @@
 #include "weapons_data/PrefabGen.h"
 #include "weapons_data/VCGen.h"
 #include "weapons_data/VWGen.h"
+#include "weapons_data/WAnim.h"
 #include "weapons_data/WeaponDataHandler.h"
 #include "world/CMapEnt.h"
 #include "world/HeightMapGenerator.h"
@@ -166,6 +167,7 @@ void ResetGameStatics() {
     _MeshBuilder::ResetStatic();
     // weapons_data
     VWGen::ResetStatic();
+    WAnim::ResetStatic();
     // match
     Controll::ResetStatic();
     ControllTouch::ResetStatic();
