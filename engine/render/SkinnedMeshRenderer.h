@@ -39,7 +39,6 @@ private:
     const Mesh* Skinned() const;
 
     mutable std::shared_ptr<Mesh> m_skinned;
-    mutable int m_skinnedFrame = -1;
     mutable const Mesh* m_skinnedFrom = nullptr;
     mutable uint64_t m_skinnedVersion = 0;
     mutable uint64_t m_skinnedPose = 0;
