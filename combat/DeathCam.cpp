@@ -3,6 +3,7 @@
 #include "core/PlayerData.h"
 #include "engine/render/Camera.h"
 #include "hud/MatchScreens.h"
+#include "match/CamChanger.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
 
@@ -19,6 +20,8 @@ void DeathCam::ResetStatic() {
     goDeathCam.reset();
     specpos = specrot = Vector3();
     followid = -1;
+    lastdeath = {};
+    deaths = shots = reloads = 0;
 }
 
 void DeathCam::Init() {
@@ -48,6 +51,39 @@ void DeathCam::MapSpectatorActivate() {
         goDeathCam->SetActive(true);
     }
     GUITeam::SetActive(false);
+}
+
+DeathCam::Death DeathCam::lastdeath;
+int DeathCam::deaths = 0;
+int DeathCam::shots = 0;
+int DeathCam::reloads = 0;
+
+void DeathCam::Deactivate() {
+    mode = Mode::None;
+    show = false;
+    followid = -1;
+}
+
+void DeathCam::DeathCamActivate(int killer, int victim, Vector3 pos, Vector3 rot, Vector3 push) {
+    lastdeath = {killer, victim, pos, rot, push};
+    ++deaths;
+    if (victim != Controll::localid) return;
+    mode = Mode::Follow;
+    show = true;
+    Controll::SetActive(false);
+    CamChanger::SetActive(GameCamera::DeathCamera);
+}
+
+void DeathCam::Shoot(int id) {
+    if (show && id == followid) ++shots;
+}
+
+void DeathCam::Reload(int id) {
+    if (show && id == followid) ++reloads;
+}
+
+void DeathCam::SetCameraActiveOnlyForCamChanger(bool val) {
+    if (goDeathCam) goDeathCam->SetActive(val);
 }
 
 void DeathCam::FollowNextPlayerOrMapCameraActivate() {

@@ -28,4 +28,21 @@ public:
     static void MapSpectatorActivate();
     // Follows the next living teammate of the local player, or shows the map viewpoint.
     static void FollowNextPlayerOrMapCameraActivate();
+    // Leaves the death or spectator view: mode none, following nobody.
+    static void Deactivate();
+    // A death: the killer, the victim, where and how the victim fell and the push it got. A local
+    // victim always shows the death view.
+    static void DeathCamActivate(int killer, int victim, Vector3 pos, Vector3 rot, Vector3 push);
+    struct Death {
+        int killer = -1, victim = -1;
+        Vector3 pos, rot, push;
+    };
+    static Death lastdeath;
+    static int deaths;
+    // The followed player shot or reloaded.
+    static void Shoot(int id);
+    static void Reload(int id);
+    static int shots, reloads;
+    // Only the camera switcher calls this.
+    static void SetCameraActiveOnlyForCamChanger(bool val);
 };

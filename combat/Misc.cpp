@@ -9,11 +9,29 @@
 std::vector<Misc::Hole> Misc::holes;
 int Misc::smokes = 0;
 Color Misc::lastsmoke;
+int Misc::bloods = 0;
+int Misc::roundends = 0;
+int Misc::deathselfs = 0;
+int Misc::hitselfs = 0;
+int Misc::gcs = 0;
+float Misc::gctime = -1.0f;
 
 void Misc::ResetStatic() {
     holes.clear();
     smokes = 0;
     lastsmoke = Color();
+    bloods = roundends = deathselfs = hitselfs = gcs = 0;
+    gctime = -1.0f;
+}
+
+void Misc::CreateBlood(Vector3, float) {
+    ++bloods;
+}
+
+void Misc::GC() {
+    if (gctime >= 0.0f && Time::time() < gctime + 60.0f) return;
+    gctime = Time::time();
+    ++gcs;  // the resource cache releases its own unreferenced entries
 }
 
 // The effect sounds and templates are loaded here once they exist.

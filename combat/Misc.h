@@ -30,4 +30,17 @@ public:
     // Returns the bullet holes on a cell, and on a box of cells, to the pool.
     static void DeleteHoles(int x, int y, int z);
     static void DeleteHoles(engine::Vector3Int position, engine::Vector3Int size);
+
+    // A blood puff at the point; counted until the effect template exists.
+    static void CreateBlood(Vector3 position, float scale);
+    static int bloods;
+    // The effect sounds, counted until the clips exist.
+    static void PlayRoundEnd() { ++roundends; }
+    static void PlayDeathSelf() { ++deathselfs; }
+    static void PlayHitSelf() { ++hitselfs; }
+    static int roundends, deathselfs, hitselfs;
+    // Releases resources nothing references, at most once a minute of game time.
+    static void GC();
+    static int gcs;
+    static float gctime;
 };

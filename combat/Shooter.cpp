@@ -4,6 +4,7 @@
 #include "net/Client.h"
 
 Shooter* Shooter::cs = nullptr;
+int Shooter::killed = 0;
 float Shooter::smoke_r = 0.5f;
 float Shooter::smoke_g = 0.5f;
 float Shooter::smoke_b = 0.5f;
@@ -12,6 +13,7 @@ float Shooter::smoke_a = 0.5f;
 void Shooter::ResetStatic() {
     cs = nullptr;
     smoke_r = smoke_g = smoke_b = smoke_a = 0.5f;
+    killed = 0;
 }
 
 static engine::ComponentType<Shooter> kShooterType("Shooter");

@@ -14,6 +14,10 @@ public:
     static Shooter* cs;
     // Colour of impact smoke.
     static float smoke_r, smoke_g, smoke_b, smoke_a;
+    // The local player died: the weapon is put away and the grenade preview hidden.
+    static void Kill() { ++killed; }
+    static void HidePredictGrenade() {}
+    static int killed;
 
     bool BombFound = false;
     int currslot = -1;  // the held slot; negative: none

@@ -14,6 +14,13 @@ bool HUD::warmup = false;
 std::string HUD::moneylabel;
 std::vector<HUD::MoneyChange> HUD::moneychanges;
 
+int HUD::frag = -1;
+int HUD::fragclears = 0;
+int HUD::fragresets = 0;
+int HUD::health = 0;
+int HUD::armor = 0;
+int HUD::refreshtop = 0;
+
 void HUD::ResetStatic() {
     moneytype = 0;
     color_yellow = engine::Color(1.0f, 0.85f, 0.0f, 1.0f);
@@ -22,6 +29,10 @@ void HUD::ResetStatic() {
     buyzone = warmup = false;
     moneylabel.clear();
     moneychanges.clear();
+    frag = -1;
+    fragclears = fragresets = 0;
+    health = armor = 0;
+    refreshtop = 0;
 }
 
 // The power-up sprite table is filled here once sprites can be loaded.
@@ -33,7 +44,23 @@ void HUD::UpdateStats(int, int) {}
 // The overlay, the bar, the icons and the labels come with the HUD's widgets.
 void HUD::AddStats(bool) {}
 void HUD::SetFadeBar(const engine::Color&, float, float) {}
-void HUD::SetFrag(int) {}
+void HUD::SetFrag(int hitbox) {
+    frag = hitbox;
+}
+void HUD::ClearFrag() {
+    frag = -1;
+    ++fragclears;
+}
+void HUD::ResetFrag() {
+    ++fragresets;
+}
+void HUD::SetHealth(int h, int a) {
+    health = h;
+    armor = a;
+}
+void HUD::RefreshTop() {
+    ++refreshtop;
+}
 void HUD::SetScore(int team0, int team1) {
     score0 = team0;
     score1 = team1;

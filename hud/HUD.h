@@ -23,8 +23,18 @@ public:
     static void AddStats(bool val);
     // Flashes the health and armour bar in colour c for `time` seconds with strength tr.
     static void SetFadeBar(const engine::Color& c, float time, float tr);
-    // The kill icon of a hit box.
+    // The kill icon of a hit box (the last one shown, -1 none), the icon row cleared, the
+    // multi-kill counter restarted.
     static void SetFrag(int hitbox);
+    static void ClearFrag();
+    static void ResetFrag();
+    static int frag, fragclears, fragresets;
+    // The health and armour display.
+    static void SetHealth(int health, int armor);
+    static int health, armor;
+    // The top bar's player counts are read again.
+    static void RefreshTop();
+    static int refreshtop;
 
     static int score0, score1;
     static int timer;  // seconds left in the round

@@ -16,7 +16,11 @@ int HUDIndicator::shield = 0;
 int HUDIndicator::buytime = 0;
 int HUDIndicator::defuse = 4;
 HUDIndicator::DmgCount HUDIndicator::dmgcount;
+int HUDIndicator::damagefrom = -1;
+engine::Vector3 HUDIndicator::damagepos;
 float HUDCrosshair::shieldmark = 0.0f;
+int HUDCrosshair::hitmarks = 0;
+int HUDCrosshair::killmarks = 0;
 
 void HUDIndicator::ResetStatic() {
     chat = {};
@@ -28,6 +32,9 @@ void HUDIndicator::ResetStatic() {
     defuse = 4;
     dmgcount = {};
     HUDCrosshair::shieldmark = 0.0f;
+    damagefrom = -1;
+    damagepos = engine::Vector3();
+    HUDCrosshair::hitmarks = HUDCrosshair::killmarks = 0;
 }
 
 void HUDIndicator::SetChatMsg(int sender, int teamflag, const std::string& text) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "engine/math/Vector3.h"
+
 class HUDIndicator {
 public:
     struct ChatLine {
@@ -40,11 +42,21 @@ public:
     static void SetDmgCount(int damage, bool headshot, bool kill);
     // 0 start, 2 interrupted, 3 defused, 4 hidden; 1 changes nothing.
     static void SetDefuse(int state);
+    // The damage direction mark points at the shooter's position.
+    static void Set(int id, engine::Vector3 pos) {
+        damagefrom = id;
+        damagepos = pos;
+    }
+    static int damagefrom;
+    static engine::Vector3 damagepos;
 };
 
 class HUDCrosshair {
 public:
     // Game time until which the protected-hit marker shows.
     static float shieldmark;
+    // Plain hit marks and kill marks shown so far.
+    static int hitmarks, killmarks;
+    static void Hitmark(bool kill) { ++(kill ? killmarks : hitmarks); }
     static void HitmarkShield();
 };

@@ -35,6 +35,10 @@ void HUDInv::ClearWeapons() {
     for (auto& w : wpn) w.reset();
 }
 
+void HUDInv::RefillWeapons() {
+    for (int i = 0; i < 6; ++i) RefillWeapon(i);
+}
+
 void HUDInv::RefillWeapon(int slot) {
     if (IsSlot(slot) && wpn[slot]) ++refills[slot];
 }

@@ -21,4 +21,5 @@ public:
     static void ClearWeapon(int slot);
     static void ClearWeapons();
     static void RefillWeapon(int slot);
+    static void RefillWeapons();
 };

@@ -6,4 +6,6 @@ int HUDWeapon::selectorcount = 0;
 void HUDWeapon::ResetStatic() {
     show = false;
     selectorcount = 0;
+    fullarmor = false;
+    defaultteam = -1;
 }

@@ -10,6 +10,11 @@ public:
 
     static void Show(bool on) { show = on; }
     static void Toggle() { show = !show; }
+    // The local player wears full armour (nothing more to buy there).
+    static inline bool fullarmor = false;
+    // The team whose default weapons the menu offers; -1 none yet.
+    static inline int defaultteam = -1;
+    static void SetDefaultWeapons(int team) { defaultteam = team; }
     // Offers count presets once, until the HUD is cleared.
     static void OnSelectorCreate(int count) {
         if (selectorcount == 0) selectorcount = count;

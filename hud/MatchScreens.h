@@ -32,6 +32,8 @@ public:
     static void UpdateStats(int id) {
         if (id >= 0 && id < static_cast<int>(dirty.size())) dirty[id] = true;
     }
+    // The slot's row goes at the next refresh.
+    static void DeletePlayerPanel(int id) { UpdateStats(id); }
 };
 
 // The end-of-match view on the menu world's level object (podium and rewards).

@@ -1,11 +1,14 @@
 #include "match/CamChanger.h"
 
+#include "combat/DeathCam.h"
 #include "core/Main.h"
+#include "match/Controll.h"
 
 GameCamera CamChanger::current = GameCamera::None;
 
-// The control and death cameras come with the match and combat code; the menu camera is switched here.
 void CamChanger::SetActive(GameCamera cam) {
     current = cam;
     Main::SetCameraActiveOnlyForCamChanger(cam == GameCamera::MenuCamera);
+    Controll::SetCameraActiveOnlyForCamChanger(cam == GameCamera::ControlCamera);
+    DeathCam::SetCameraActiveOnlyForCamChanger(cam == GameCamera::DeathCamera);
 }

@@ -2,13 +2,28 @@
 
 #include <algorithm>
 
+#include "combat/DeathCam.h"
+#include "combat/Misc.h"
+#include "combat/Shooter.h"
+#include "combat/Tracer.h"
+#include "core/BaseItemInfo.h"
 #include "core/Items.h"
 #include "core/Lang.h"
+#include "core/Main.h"
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "hud/HUD.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
+#include "hud/HUDWeapon.h"
+#include "hud/MatchScreens.h"
 #include "match/Controll.h"
+#include "match/ControllTouch.h"
+#include "match/PLHUtil.h"
+#include "menus/GUIOptions.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
 
@@ -16,6 +31,9 @@ using GameClass::PlayerData;
 
 std::array<std::shared_ptr<PlayerData>, PLH::kSlots> PLH::player;
 bool PLH::debug = false;
+bool PLH::hideself = true;
+Vector3 PLH::_start;
+Vector3 PLH::_end;
 std::vector<std::shared_ptr<engine::Template>> PLH::pgoPlayer;
 PLH::KillBadgeData PLH::badge;
 std::vector<PLH::EntDynamic> PLH::entdynamic;
@@ -23,6 +41,8 @@ std::vector<PLH::EntDynamic> PLH::entdynamic;
 void PLH::ResetStatic() {
     player.fill(nullptr);
     debug = false;
+    hideself = true;
+    _start = _end = Vector3();
     pgoPlayer.clear();
     badge = {};
     entdynamic.clear();
@@ -41,14 +61,32 @@ PlayerData* PLH::Get(int id) {
     return player[id].get();
 }
 
-// A record with a body; the body's scene objects come with the body builder.
+// A record with a body.
 static PlayerData* WithBody(int id) {
     PlayerData* p = PLH::Get(id);
     return p && p->po ? p : nullptr;
 }
 
+static bool IsLocal(int id) {
+    const PlayerData* p = PLH::Get(id);
+    return p && p->localplayer;
+}
+
+std::string PLH::EscapeRich(const std::string& name) {
+    // A zero-width space after each '<' keeps a name from opening or closing a tag.
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        out += c;
+        if (c == '<') out += "\xE2\x80\x8B";
+    }
+    return out;
+}
+
 void PLH::Add(int id, const std::string& name, int team, int gid, int avatar, int skin, int prime) {
     if (id < 0 || id >= kSlots || team < 0 || team > 2) return;
+    // A slot the server fills again without a disconnect first: the old objects go with it.
+    if (player[id]) Delete(id);
     auto p = std::make_shared<PlayerData>();
     p->id = id;
     p->playername = name;
@@ -58,15 +96,40 @@ void PLH::Add(int id, const std::string& name, int team, int gid, int avatar, in
     p->skin = skin;
     p->prime = prime;
     p->localplayer = id == Controll::localid;
-    if (team != 2) p->po = std::make_shared<GameClass::PlayerObject>();
-    player[id] = std::move(p);
+    p->SpectatingMode = false;
+    player[id] = p;
+    // Spectators have no body, so no body record either.
+    if (team != 2) {
+        p->po = std::make_shared<GameClass::PlayerObject>();
+        p->po->pdata = p;
+        CreatePlayerObject(p.get(), team, skin);
+        CreatePlayerUI(p.get());
+        CreatePlayerUISpecBar(p.get());
+    }
+    p->pc = CreatePlayerComponent(id);
+    HUD::RefreshTop();
 }
 
 void PLH::Delete(int id) {
     PlayerData* p = Get(id);
     if (!p) return;
+    HUDScore::DeletePlayerPanel(id);
+    DestroyPlayerUI(p);
+    if (Main::DeathCamFirstPersonNew)
+        for (auto& w : p->wpn)
+            if (w) {
+                w->Remove();
+                w.reset();
+            }
+    if (p->pc && p->pc->go) Object::Destroy(p->pc->go.get());
+    if (p->po) {
+        if (p->po->goDot) Object::Destroy(p->po->goDot.get());
+        if (p->po->go) Object::Destroy(p->po->go.get());
+        p->po.reset();
+    }
     if (p->bot && p->botagent) Object::Destroy(p->botagent.get());
     player[id].reset();
+    HUD::RefreshTop();
 }
 
 void PLH::Move(int id, Vector3 pos, float pitch, float yaw, int bits) {
@@ -76,10 +139,31 @@ void PLH::Move(int id, Vector3 pos, float pitch, float yaw, int bits) {
     p->prevRot = p->Rot;
     p->Pos = pos;
     p->Rot = {pitch, yaw};
-    p->move[0] = (bits & GameClass::plus_x) ? 1 : (bits & GameClass::minus_x) ? -1 : 0;
-    p->move[1] = (bits & GameClass::plus_z) ? 1 : (bits & GameClass::minus_z) ? -1 : 0;
+    // Left wins over right and back over forward when both bits come.
+    p->move[0] = (bits & GameClass::minus_x) ? -1 : (bits & GameClass::plus_x) ? 1 : 0;
+    p->move[1] = (bits & GameClass::minus_z) ? -1 : (bits & GameClass::plus_z) ? 1 : 0;
     p->inAir = (bits & GameClass::inair) != 0;
     p->inDuck = (bits & GameClass::induck) != 0;
+    if ((p->move[0] != 0 || p->move[1] != 0) && !p->localplayer) {
+        Vector3 d = p->Pos - p->prevPos;
+        d.y = 0.0f;
+        p->dist += d.magnitude();
+    }
+    // Pitch as the sender's camera reports it: 270-360 looking up, 0-90 looking down.
+    if (pitch >= 270.0f && pitch <= 360.0f) {
+        const float t = std::min(360.0f - pitch, 89.0f) / 89.0f;
+        p->trxUnclamped = -89.0f * t;
+        p->trx = std::min(2.0f * t, 1.0f);
+    } else if (pitch >= 0.0f && pitch <= 90.0f) {
+        const float t = std::min(pitch, 89.0f) / 89.0f;
+        p->trxUnclamped = 89.0f * t;
+        p->trx = std::max(-2.0f * t, -1.0f);
+    } else {
+        p->trx = pitch;
+    }
+    Vector3 dir = Quaternion::AngleAxis(yaw, Vector3::up()) * Vector3::forward();
+    const Vector3 horizon = Vector3::Cross(dir, Vector3::up());
+    p->Dir = Quaternion::AngleAxis(-pitch, horizon) * dir;
 }
 
 void PLH::Spawn(int id, float x, float y, float z, float yaw) {
@@ -87,13 +171,41 @@ void PLH::Spawn(int id, float x, float y, float z, float yaw) {
     if (!p) return;
     p->health = 100;
     p->zombie = false;
+    if (p->smr && !p->orgmat.empty()) p->smr->SetSharedMaterials(p->orgmat);
     if (p->localplayer) {
         // A recording has no controller to place and no server to acknowledge the spawn to.
-        if (!DemoRec::isDemo() && Client::cs) Client::cs->send_spawn();
-        return;
+        if (!DemoRec::isDemo()) {
+            DeathCam::Deactivate();
+            Controll::SetActive(true);
+            if (!GUIOptions::show) {
+                if (Main::goCanvas) Main::goCanvas->SetActive(true);
+                if (Main::goCanvasCrosshair) Main::goCanvasCrosshair->SetActive(true);
+                ControllTouch::active = true;
+            }
+            GUITeam::SetActive(false);
+            Controll::Spawn(x, y, z, yaw);
+            if (!hideself && p->po) {
+                SetVisible(p->po.get(), true);
+                Move(id, Vector3(x, y, z), 0.0f, yaw, 0);
+                p->lerpPos = Vector3(x, y, z);
+                p->lerpRot = {0.0f, yaw};
+            }
+            HUDInv::RefillWeapons();
+            HUD::SetHealth(100, 100);
+            HUD::ResetFrag();
+            Misc::GC();
+            if (Client::cs) Client::cs->send_spawn();
+            DisablePlayerPhys();
+        }
+    } else if (p->po) {
+        SetVisible(p->po.get(), true);
+        Move(id, Vector3(x, y, z), 0.0f, yaw, 0);
+        p->lerpPos = Vector3(x, y, z);
+        p->lerpRot = {0.0f, yaw};
+        if (p->bot && p->botagent && p->botagent->transform())
+            p->botagent->transform()->SetPosition(Vector3(x, y, z));
     }
-    p->Pos = p->prevPos = Vector3(x, y, z);
-    p->Rot[1] = yaw;
+    HUD::RefreshTop();
 }
 
 void PLH::UpdateData(int id, int team, int skin, int prime) {
@@ -102,48 +214,164 @@ void PLH::UpdateData(int id, int team, int skin, int prime) {
     p->team = team;
     p->skin = skin;
     p->prime = prime;
-    if (team == 2)
+    if (p->localplayer) {
+        // Team mates who are now enemies leave the radar.
+        for (auto& o : player) {
+            if (!o || o.get() == p || !o->po || o->team == team || !o->po->goDot) continue;
+            o->po->goDot->name += "_del";
+            Object::Destroy(o->po->goDot.get());
+            o->po->goDot = {};
+            o->po->rtDot = {};
+            o->po->imgDot = {};
+        }
+    }
+    if (p->po && p->po->go) {
+        p->po->go->name += "_del";
+        Object::Destroy(p->po->go.get());
+        p->po->go = {};
+        p->po->tr = {};
+    }
+    if (team == 2) {
+        if (p->po) DestroyPlayerUI(p);
         p->po.reset();
-    else if (!p->po)
-        p->po = std::make_shared<GameClass::PlayerObject>();
+    } else {
+        if (!p->po) {
+            p->po = std::make_shared<GameClass::PlayerObject>();
+            p->po->pdata = player[id];
+        }
+        CreatePlayerObject(p, team, skin);
+        CreatePlayerUI(p);
+        CreatePlayerUISpecBar(p);
+    }
+    if (p->localplayer) {
+        for (auto& o : player) {
+            if (!o || !o->po) continue;
+            CreatePlayerUI(o.get());
+            CreatePlayerUISpecBar(o.get());
+        }
+        HUDWeapon::SetDefaultWeapons(team);
+    }
+    HUD::RefreshTop();
 }
 
 void PLH::Shoot(int id) {
     PlayerData* p = WithBody(id);
     if (!p || p->localplayer || !p->currwpn) return;
-    p->po->tShootValue = 1.0f;
+    GameClass::PlayerObject* po = p->po.get();
+    po->tShootValue = 1.0f;
+    po->bShootSelector = po->bShootSelector == 0 ? 1 : 0;
+    if (po->anim && po->anim->isActiveAndEnabled()) {
+        po->anim->SetFloat("shoot", po->tShootValue);
+        po->anim->SetInteger("shootsel", po->bShootSelector);
+    }
+    GameClass::PlayerWeaponObject* w = p->currwpn.get();
+    const int subid = w->it ? w->it->subid : 0;
+    if (w->goMuzzle[0] && subid != 9) {
+        const int pick = engine::Random::Range(0, 2);
+        if (GameObject* flash = w->goMuzzle[pick].get()) {
+            flash->SetActive(true);
+            const float sc = engine::Random::Range(0.9f * w->muzzlescale, 1.1f * w->muzzlescale);
+            flash->transform()->SetLocalEulerAngles(
+                Vector3(0.0f, 90.0f, static_cast<float>(engine::Random::Range(0, 360))));
+            flash->transform()->SetLocalScale(Vector3(sc, sc, sc));
+        }
+        w->muzzletime = Time::time() + 0.025f;
+        w->bMuzzle = true;
+        ++p->bulletcount;
+        _start = w->goMuzzle[0]->transform()->position();
+        engine::RaycastHit hit;
+        _end = engine::Physics::Raycast(_start, p->Dir, hit, 500.0f) ? hit.point : _start + p->Dir * 500.0f;
+        const bool sniper = subid == 4 && (w->itemid < 55 || w->itemid > 58);
+        if (sniper || p->bulletcount % 3 == 0) Tracer::Add(_start, _end, p->Dir, sniper);
+    }
+    DeathCam::Shoot(id);
 }
 
-void PLH::Damage(int, int victim, int) {
-    PlayerData* p = WithBody(victim);
-    if (!p) return;
-    p->po->blayerdamage = true;
-    p->po->layerdamagetime = Time::time();
+void PLH::Damage(int id, int victim, int hitbox) {
+    PlayerData* v = WithBody(victim);
+    if (!v) return;
+    if (!IsLocal(id)) {
+        Misc::CreateBlood(v->lerpPos + Vector3(0.0f, 1.5f, 0.0f), 1.0f);
+        ReceiveDamage(victim, hitbox);
+    }
+    PlayerData* shooter = Get(id);
+    if (v->localplayer && shooter) {
+        HUDIndicator::Set(id, shooter->Pos);
+    } else if (shooter && shooter->localplayer && v->health > 0) {
+        HUDCrosshair::Hitmark(false);
+    }
 }
 
 void PLH::Health(int id, int health, int armor) {
     PlayerData* p = Get(id);
     if (!p) return;
+    if (p->localplayer) {
+        HUDWeapon::fullarmor = armor >= 100;
+        HUD::SetHealth(health, armor);
+        if (health < p->health) {
+            HUD::SetFadeBar(Color(1, 0, 0, 1), 0.5f, 1.0f);
+            Misc::PlayHitSelf();
+        }
+    }
     p->health = health;
     p->armor = armor;
 }
 
-void PLH::Kill(int, int victim, int, int) {
+void PLH::Kill(int id, int victim, int hitbox, int) {
     PlayerData* p = WithBody(victim);
     if (!p) return;
     p->health = 0;
+    if (IsLocal(id)) {
+        HUDCrosshair::Hitmark(true);
+        if (id != victim) HUD::SetFrag(hitbox);
+    }
+    if (p->localplayer)
+        Kill_LocalPlayer(p, id, victim);
+    else
+        Kill_OtherPlayer(p, id, victim);
+    SetVisible(p->po.get(), false);
+    HUD::RefreshTop();
+}
+
+void PLH::Kill_LocalPlayer(PlayerData* p, int id, int vid) {
+    if (!p || DemoRec::isDemo()) return;
+    const Vector3 angles(Controll::GetPlayerRotX(), Controll::GetPlayerRotY(), 0.0f);
+    const Vector3 dir = Controll::GetPlayerDir() * -1.0f;
+    PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->skin, true, p->Pos, angles, dir);
+    DeathCam::DeathCamActivate(id, vid, p->Pos, angles, dir * 300.0f);
+    Misc::PlayDeathSelf();
+    Health(vid, 0, 0);
+    HUDIndicator::SetDefuse(4);
+    Shooter::Kill();
+    Shooter::HidePredictGrenade();
+}
+
+void PLH::Kill_OtherPlayer(PlayerData* p, int id, int vid) {
+    if (!p || !p->po || !p->po->go) return;
+    Transform* t = p->po->go->transform();
+    const Vector3 dir = IsLocal(id) ? Controll::GetPlayerDir() : t->forward() * -1.0f;
+    PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->skin, false, t->localPosition(),
+                           t->localEulerAngles(), dir);
+    DeathCam::DeathCamActivate(id, vid, p->Pos, t->localEulerAngles(), dir * 300.0f);
 }
 
 void PLH::SilentKill(int id) {
     PlayerData* p = WithBody(id);
     if (!p) return;
     p->health = 0;
+    SetVisible(p->po.get(), false);
+    HUD::RefreshTop();
 }
 
 void PLH::Assist(int victim) {
     PlayerData* p = Get(victim);
     if (!p) return;
-    HUDIndicator::SetFragMsgInfo(Lang::GetString("ASSIST_ELIMINATION") + " " + p->playername);
+    HUDIndicator::SetFragMsgInfo(Lang::GetString("ASSIST_ELIMINATION") + " <color=orange>" +
+                                 EscapeRich(p->playername) + "</color>");
+}
+
+void PLH::SpecPlayer(int id) {
+    DeathCam::TryFollowNextSpecPlayer(id, 0);
 }
 
 void PLH::SelectWeapon(int id, int slot) {
@@ -152,8 +380,12 @@ void PLH::SelectWeapon(int id, int slot) {
     p->currwpn = p->wpn[slot];
 }
 
-// Plays the reload on the body's animator, which comes with the body builder.
-void PLH::Reload(int) {}
+void PLH::Reload(int id) {
+    PlayerData* p = WithBody(id);
+    if (!p || p->localplayer || !p->po->anim || !p->po->anim->isActiveAndEnabled()) return;
+    p->po->anim->Play("weapon_reload", 1, 0.0f);
+    DeathCam::Reload(id);
+}
 
 void PLH::SetStats(int id, int field, int value) {
     PlayerData* p = Get(id);
@@ -202,8 +434,15 @@ void PLH::ClearWeapons(int id) {
 
 void PLH::SetZombie(int id, int state) {
     PlayerData* p = Get(id);
-    if (!p || (state != 0 && state != 1)) return;
-    p->zombie = state == 1;
+    if (!p) return;
+    if (state == 1) {
+        p->zombie = true;
+        SetPlayerZombie(id);
+        if (p->localplayer) Controll::SetZombie();
+    } else if (state == 0 && p->localplayer) {
+        // A remote zombie turns human at its next spawn.
+        Controll::SetHuman();
+    }
 }
 
 void PLH::KillBadge(int id, int weapon, int skin, int ufrags, int efrags, int udamage, int edamage) {

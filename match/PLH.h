@@ -22,6 +22,10 @@ public:
     // By slot 0-9; an empty slot holds none.
     static std::array<std::shared_ptr<GameClass::PlayerData>, kSlots> player;
     static bool debug;  // developer output
+    // The local player's own body stays hidden.
+    static bool hideself;
+    // The end points of the last remote shot's tracer.
+    static Vector3 _start, _end;
     // The player templates, by the skin number the inventory stores per team.
     static std::vector<std::shared_ptr<engine::Template>> pgoPlayer;
 
@@ -53,6 +57,24 @@ public:
     static void ClearWeapons(int id);
     static void SetZombie(int id, int state);
     static void KillBadge(int id, int weapon, int skin, int ufrags, int efrags, int udamage, int edamage);
+    static void Kill_LocalPlayer(GameClass::PlayerData* p, int killer, int victim);
+    static void Kill_OtherPlayer(GameClass::PlayerData* p, int killer, int victim);
+    static void SpecPlayer(int id);
+    // The name as plain text inside rich text: no markup of its own.
+    static std::string EscapeRich(const std::string& name);
+
+    // The parts of an avatar: the body, the overhead name tag, the spectator bar, the audio
+    // object; the hit reaction; showing a body; the colliders of the other bodies off.
+    static void CreatePlayerObject(GameClass::PlayerData* pl, int team, int skin);
+    static void CreatePlayerUI(GameClass::PlayerData* pl);
+    static void CreatePlayerUISpecBar(GameClass::PlayerData* pl);
+    static std::shared_ptr<GameClass::PlayerComponent> CreatePlayerComponent(int id);
+    static void DestroyPlayerUI(GameClass::PlayerData* pl);
+    static void SetVisible(GameClass::PlayerObject* po, bool val);
+    static void ReceiveDamage(int id, int hitbox);
+    static void SetPlayerZombie(int id);
+    static void SetPlayerHuman(int id);
+    static void DisablePlayerPhys();
     static void AddPlayerWeapon(GameClass::PlayerData* pd, int slot, int itemid, int uid, int skin,
                                 int muzzle, int foregrip, int magazine, int scope, int stock, int preview);
     // A thrown, dropped or spawned entity of the item; `data` is a dropped weapon's extra data.

@@ -25,6 +25,13 @@ GameObject* PLHUtil::FindHip_R(std::string_view name) {
 // The power-up templates are preloaded here once they exist.
 void PLHUtil::IntiVoxel() {}
 
+int PLHUtil::ragdolls = 0;
+
+GameObject* PLHUtil::InstantiateRD(GameClass::EntityTypes, int, bool, Vector3, Vector3, Vector3) {
+    ++ragdolls;
+    return nullptr;
+}
+
 // The dumps come with the player bodies.
 void PLHUtil::DumpTransform(engine::GameObject*) {}
 void PLHUtil::DumpRaycastPlayerFixed(engine::GameObject*) {}

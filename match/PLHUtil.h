@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/EngineNames.h"
+#include "core/PlayerData.h"
 
 class PLHUtil {
 public:
@@ -21,4 +22,10 @@ public:
     static GameObject* CreateBomb(int uid, Vector3 position);
     // Places a power-up of kind 0-4 (armour, damage, health, reload, speed); other kinds place nothing.
     static GameObject* CreatePowerup(int uid, Vector3 position, int kind);
+    // A ragdoll of the skin falling from the pose with the push; counted until the ragdoll
+    // templates exist.
+    static GameObject* InstantiateRD(GameClass::EntityTypes kind, int skin, bool local, Vector3 pos,
+                                     Vector3 rot, Vector3 dir);
+    static int ragdolls;
+    static void ResetStatic() { ragdolls = 0; }
 };

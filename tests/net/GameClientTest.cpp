@@ -118,7 +118,7 @@ TEST_F(GameClient, RefusedJoinChangesNothingAndSendsNoKeepAlive) {
     ASSERT_TRUE(peer.Send(JoinReply(1, 3, 2, "dust")));
     StepUntil([] { return false; }, 100);
     EXPECT_EQ(Controll::localid, -1);
-    EXPECT_EQ(Controll::gamemode, 0);
+    EXPECT_EQ(Controll::gamemode, -1);
     EXPECT_EQ(Map::mapname, "");
     EXPECT_EQ(GUIMain::clientauth, 0);
     StepSeconds(12.0f, 0.25f);

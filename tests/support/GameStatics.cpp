@@ -4,6 +4,7 @@
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "combat/ShooterDeathCam.h"
+#include "combat/Tracer.h"
 #include "core/AM.h"
 #include "core/Console.h"
 #include "core/DataPack.h"
@@ -28,6 +29,7 @@
 #include "hud/HUDInv.h"
 #include "hud/HUDWeapon.h"
 #include "hud/MatchScreens.h"
+#include "hud/Radar.h"
 #include "inventory/GUIBuyMoney.h"
 #include "inventory/GUICraftSkin.h"
 #include "inventory/GUIInv.h"
@@ -35,9 +37,11 @@
 #include "inventory/GUIPreview.h"
 #include "inventory/GUIShop.h"
 #include "match/CamChanger.h"
+#include "match/CamShake.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/PLH.h"
+#include "match/PLHUtil.h"
 #include "match/SV.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
@@ -169,16 +173,20 @@ void ResetGameStatics() {
     VWGen::ResetStatic();
     WAnim::ResetStatic();
     // match
+    CamShake::ResetStatic();
     Controll::ResetStatic();
     ControllTouch::ResetStatic();
     PLH::ResetStatic();
+    PLHUtil::ResetStatic();
     // combat
     DeathCam::ResetStatic();
     Misc::ResetStatic();
     Shooter::ResetStatic();
+    Tracer::ResetStatic();
     // hud
     GameEnd::ResetStatic();
     GUITeam::ResetStatic();
+    Radar::ResetStatic();
     HUD::ResetStatic();
     HUDIndicator::ResetStatic();
     HUDInv::ResetStatic();

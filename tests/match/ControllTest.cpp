@@ -1,0 +1,253 @@
+// The match hub: the field-of-view step, the game-mode banner once per match, the round-end banner
+// texts, the zombie fog saved once and restored only when saved, the camera shake running down,
+// the pose queries of a player who does not exist yet and of one looking up, the voxel kind's
+// cameras and its freeze end.
+#include <gtest/gtest.h>
+
+#include "combat/Misc.h"
+#include "core/Lang.h"
+#include "core/Main.h"
+#include "engine/render/RenderSettings.h"
+#include "hud/HUD.h"
+#include "match/CamChanger.h"
+#include "match/CamShake.h"
+#include "match/Controll.h"
+#include "match/VoxelControll.h"
+#include "tests/support/EngineFixture.h"
+
+using engine::RenderSettings;
+using testsupport::EngineFixture;
+
+namespace {
+
+// Runs the field-of-view step every frame, as the weapon does.
+class FovStep : public Component {
+public:
+    void Update() override { Controll::UpdateFov(); }
+};
+
+class Hub : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Main::goCanvas = GameObject::Create("Canvas");
+    }
+};
+
+TEST_F(Hub, FieldOfViewMovesAtItsSpeedAndStopsOnTheTarget) {
+    Controll::SetActive(true);
+    ASSERT_TRUE(Controll::csCam);
+    EXPECT_FLOAT_EQ(Controll::csCam->fieldOfView, 50.0f);
+    Controll::csCam->gameObject()->AddComponent<FovStep>();
+    Step(1, 0.1f);
+    Controll::SetFov(20.0f, 100.0f);
+    const float expected[] = {40.0f, 30.0f, 20.0f, 20.0f, 20.0f};
+    for (float e : expected) {
+        Step(1, 0.1f);
+        EXPECT_NEAR(Controll::currfov, e, 1e-4f);
+        EXPECT_NEAR(Controll::csCam->fieldOfView, e, 1e-4f);
+    }
+    // Zooming out overshoots nothing either.
+    Controll::SetFov(50.0f, 100.0f);
+    Step(1, 0.25f);
+    EXPECT_NEAR(Controll::currfov, 45.0f, 1e-4f);
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(Controll::currfov, 50.0f);
+    // At the target the camera is left alone.
+    Controll::csCam->fieldOfView = 33.0f;
+    Step(1, 0.1f);
+    EXPECT_FLOAT_EQ(Controll::csCam->fieldOfView, 33.0f);
+}
+
+TEST_F(Hub, GameModeBannerShowsOnTheFirstSpawnAfterClearOnly) {
+    Controll::gamemode = 100;
+    Controll::SetActive(true);
+    EXPECT_TRUE(Controll::Spawn(1, 2, 3, 90));
+    EXPECT_EQ(Controll::modebanner.shown, 1);
+    EXPECT_EQ(Controll::modebanner.text, "IRONHAWK OPERATIONS");
+    EXPECT_EQ(Controll::modebanner.icon, "gui/gm/gamemode_ironhawk");
+    ASSERT_TRUE(Controll::modebanner.go);
+    EXPECT_EQ(Controll::modebanner.go->transform()->parent(), Main::goCanvas->transform());
+    Controll::Spawn(4, 5, 6, 0);
+    EXPECT_EQ(Controll::modebanner.shown, 1) << "a second spawn of the match";
+    EXPECT_TRUE(Controll::lastspawn == Vector3(4, 5, 6));
+
+    Controll::inFreeze = Controll::inBuy = true;
+    Controll::Clear();
+    EXPECT_FALSE(Controll::active || Controll::inFreeze || Controll::inBuy || Controll::firstspawn);
+    EXPECT_EQ(Controll::localid, -1);
+    EXPECT_EQ(Controll::gamemode, -1);
+    EXPECT_EQ(CamChanger::current, GameCamera::MenuCamera);
+
+    Controll::Spawn(0, 0, 0, 0);
+    EXPECT_EQ(Controll::modebanner.shown, 2);
+    EXPECT_EQ(Controll::modebanner.icon, "gui/gm/gamemode_poligon") << "mode -1 is the training ground";
+    // An unknown mode shows neither text nor icon; an inactive canvas shows no banner at all.
+    Controll::Clear();
+    Controll::gamemode = 42;
+    Controll::Spawn(0, 0, 0, 0);
+    EXPECT_EQ(Controll::modebanner.shown, 3);
+    EXPECT_EQ(Controll::modebanner.icon, "");
+    Controll::Clear();
+    Main::goCanvas->SetActive(false);
+    Controll::Spawn(0, 0, 0, 0);
+    EXPECT_EQ(Controll::modebanner.shown, 3);
+}
+
+TEST_F(Hub, RoundEndBannerForKindOneOnly) {
+    struct Case {
+        int kind, team, reason;
+        bool show;
+        std::string icon, reasonkey;
+    } cases[] = {
+        {0, 1, 0, false, "", ""},
+        {2, 1, 0, false, "", ""},
+        {1, 1, 1, true, "icons/team_stormjay_icon", "BOMB_HAS_BEEN_DEFUSED"},
+        {1, 0, 2, true, "icons/team_ironhawk_icon", "BOMB_ACTIVATED"},
+        {1, 3, 0, true, "", "ENEMY_ELIMINATED"},  // no winner: empty text, the template's icon
+        {1, 0, 7, true, "icons/team_ironhawk_icon", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.team << " " << c.reason);
+        Controll::roundinfo = {};
+        const int sounds = Misc::roundends;
+        Controll::SetMsgRoundInfo(c.kind, c.team, c.reason);
+        EXPECT_EQ(Controll::roundinfo.show, c.show);
+        EXPECT_EQ(Misc::roundends - sounds, c.show ? 1 : 0);
+        if (!c.show) continue;
+        EXPECT_EQ(Controll::roundinfo.icon, c.icon);
+        EXPECT_EQ(Controll::roundinfo.wintext.empty(), c.team != 0 && c.team != 1);
+        EXPECT_EQ(Controll::roundinfo.reasontext,
+                  c.reasonkey.empty() ? std::string() : Lang::GetString(c.reasonkey));
+        ASSERT_TRUE(Controll::roundinfo.go);
+        EXPECT_EQ(Controll::roundinfo.go->name.rfind("roundend_", 0), 0u);
+    }
+    // The banner is gone five seconds later.
+    Ref<GameObject> go = Controll::roundinfo.go;
+    StepSeconds(5.5f);
+    EXPECT_FALSE(go);
+    Main::goCanvas->SetActive(false);
+    Controll::roundinfo = {};
+    Controll::SetMsgRoundInfo(1, 0, 0);
+    EXPECT_FALSE(Controll::roundinfo.show);
+}
+
+TEST_F(Hub, ZombieFogIsSavedOnceAndRestoredOnlyWhenSaved) {
+    RenderSettings::fog = false;
+    RenderSettings::fogColor = Color(0.1f, 0.2f, 0.3f, 1);
+    RenderSettings::fogMode = engine::FogMode::Exponential;
+    RenderSettings::fogStartDistance = 5;
+    RenderSettings::fogEndDistance = 500;
+    Controll::SetHuman();  // nothing saved: nothing changes
+    EXPECT_FALSE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::fogMode, engine::FogMode::Exponential);
+
+    Controll::SetZombie();
+    Controll::SetZombie();  // the second keeps the scene's fog, not the zombie one
+    EXPECT_TRUE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::fogMode, engine::FogMode::Linear);
+    EXPECT_FLOAT_EQ(RenderSettings::fogStartDistance, -16);
+    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, 64);
+    EXPECT_FLOAT_EQ(RenderSettings::fogColor.g, 1.0f);
+    Controll::SetHuman();
+    EXPECT_FALSE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::fogMode, engine::FogMode::Exponential);
+    EXPECT_FLOAT_EQ(RenderSettings::fogColor.b, 0.3f);
+    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, 500);
+
+    // Clear forgets the saved fog without putting it back.
+    Controll::SetZombie();
+    Controll::Clear();
+    EXPECT_TRUE(RenderSettings::fog);
+    Controll::SetHuman();
+    EXPECT_TRUE(RenderSettings::fog);
+}
+
+TEST_F(Hub, ShakeRunsDownAndEnds) {
+    Controll::SetActive(true);
+    Transform* cam = Controll::trCamera.get();
+    ASSERT_TRUE(cam);
+    CamShake::SetCameraShake(0.3f, 1.0f);
+    int shaken = 0;
+    for (int i = 0; i < 40; ++i) {
+        Step(1, 0.01f);
+        cam->SetLocalPosition(Vector3());
+        CamShake::ShakeCamera();
+        const Vector3 p = cam->localPosition();
+        EXPECT_LE(std::abs(p.x), 0.3f);
+        EXPECT_FLOAT_EQ(p.x, p.z);
+        EXPECT_FLOAT_EQ(p.y, 0.0f);
+        if (CamShake::ShakeForce > 0.0f) ++shaken;
+    }
+    EXPECT_NEAR(shaken, 30, 1) << "0.3 s of frames";
+    EXPECT_LE(CamShake::ShakeForce, 0.0f);
+    cam->SetLocalPosition(Vector3());
+    CamShake::ShakeCamera();
+    EXPECT_TRUE(cam->localPosition() == Vector3());
+}
+
+TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {
+    for (bool voxel : {false, true}) {
+        SCOPED_TRACE(voxel ? "voxel" : "classic");
+        Controll::ResetStatic();
+        Controll::voxelplayer = voxel;
+        EXPECT_FALSE(Controll::isCreated());
+        EXPECT_TRUE(Controll::GetPlayerPos() == Vector3());
+        EXPECT_FALSE(Controll::GetPlayerTransform());
+        EXPECT_TRUE(Controll::GetPlayerCameraPos() == Vector3());
+        EXPECT_EQ(Controll::GetPlayerRotX(), 0.0f);
+        EXPECT_EQ(Controll::GetPlayerRotY(), 0.0f);
+        EXPECT_TRUE(Controll::GetPlayerDir() == Vector3());
+        EXPECT_TRUE(Controll::GetPlayerDirRight() == Vector3());
+        EXPECT_TRUE(Controll::GetPlayerSpeed() == Vector3());
+        EXPECT_FALSE(Controll::GetCamera());
+
+        Controll::SetActive(true);
+        EXPECT_TRUE(Controll::isCreated());
+        Controll::Spawn(3, 4, 5, 90);
+        EXPECT_NEAR(Controll::GetPlayerRotY(), 90.0f, 1e-3f);
+        EXPECT_NEAR(Controll::GetPlayerPos().x, 3.0f, 1e-4f);
+        // Looking slightly up.
+        Controll::trCamera->SetLocalEulerAngles(Vector3(-1.0f, 90.0f, 0.0f));
+        EXPECT_NEAR(Controll::GetPlayerRotX(), 359.0f, 1e-2f);
+        EXPECT_EQ(Controll::GetCamera(), Controll::csCam.get());
+        if (voxel) {
+            EXPECT_FALSE(Controll::goCamera) << "the voxel controller owns the camera";
+            EXPECT_EQ(Controll::trCamera.get(), VoxelControll::trCamera.get());
+            EXPECT_EQ(Controll::csCam.get(), VoxelControll::csCam.get());
+        } else {
+            ASSERT_TRUE(Controll::goCamera);
+            EXPECT_EQ(Controll::trCamera.get(), Controll::goCamera->transform());
+            ASSERT_TRUE(Controll::asW && Controll::asF);
+            EXPECT_NE(Controll::asW.get(), Controll::asF.get());
+            EXPECT_EQ(Controll::asW->gameObject(), Controll::goCamera.get());
+        }
+        // The camera switcher shows the control camera only while it is chosen.
+        CamChanger::SetActive(GameCamera::DeathCamera);
+        EXPECT_FALSE(Controll::csCam->gameObject()->activeSelf());
+        CamChanger::SetActive(GameCamera::ControlCamera);
+        EXPECT_TRUE(Controll::csCam->gameObject()->activeSelf());
+    }
+}
+
+TEST_F(Hub, VoxelStepEndsTheFreezeAtItsTime) {
+    Controll::voxelplayer = true;
+    Controll::SetActive(true);
+    Controll::inFreeze = true;
+    Controll::freezetime = Time::time() + 1.0f;
+    VoxelControll::Frame();
+    EXPECT_TRUE(Controll::inFreeze);
+    StepSeconds(0.5f);
+    VoxelControll::Frame();
+    EXPECT_TRUE(Controll::inFreeze);
+    // A developer editor owns the view: the controller's step does nothing.
+    StepSeconds(0.6f);
+    Controll::developer = true;
+    VoxelControll::Frame();
+    EXPECT_TRUE(Controll::inFreeze);
+    Controll::developer = false;
+    VoxelControll::Frame();
+    EXPECT_FALSE(Controll::inFreeze);
+}
+
+}  // namespace
