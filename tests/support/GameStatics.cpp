@@ -125,7 +125,7 @@ void ResetSingleValues() {
     CMapEnt::entindex = 0;
     GUIRating::gexp.fill(0);
     MapAdvertSet::lines.clear();
-    PrefabGen::theme = 0;
+    PrefabGen::ResetStatic();
     VoxelMultList::rlist.clear();
     Tex2DCache::Clear();
     TerrainBuildSystem::HeightMapGenerator::Reset();
