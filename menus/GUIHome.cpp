@@ -43,6 +43,7 @@ void GUIHome::SetMasterStatus(int kind, std::string_view text) {
     std::string shown(text);
     if (kind == 1 && playercount >= 0) shown += fmt::format(" ({})", playercount);
     Debug::Logf("master status {}: {}", kind, shown);
+    if (cs && cs->srvStatsus) cs->srvStatsus->MasterStatus(kind, text);
 }
 
 void GUIHome::StartAuth() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/EngineNames.h"
+#include "menus/UIMasterStatus.h"
 
 class GUIHome : public Component {
 public:
@@ -33,6 +34,8 @@ public:
     // A quick join waits for the closing server list, then picks a server of this mode.
     bool quickplay = false;
     int quickplaymode = 0;
+    // The master connection badge on the menu canvas, once the screen has placed it.
+    Ref<UIMasterStatus> srvStatsus;
 
     void Awake() override;
     void OnDestroy() override;

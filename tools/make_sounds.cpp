@@ -2,6 +2,7 @@
 // WAV files under a resources folder. Deterministic: the noise comes from a fixed-seed generator of
 // our own and every sound is a plain formula, so a run writes the committed files byte for byte.
 // A new sound is one entry of the table at the end.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -113,6 +114,35 @@ Samples MenuMusic() {
     });
 }
 
+// Four seconds at the end of a match: a rising arpeggio that settles on a held major chord.
+Samples EndMusic() {
+    const double notes[4] = {261.63, 329.63, 392.0, 523.25};  // C major, up to the octave
+    return Make(4.0, [&](double t, int) {
+        double v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double start = 0.25 * i;
+            if (t < start) continue;
+            const double u = t - start;
+            const double env = std::min(1.0, u * 40.0) * std::exp(-u * 0.8) * std::min(1.0, (4.0 - t) * 4.0);
+            v += 0.18 * env * std::sin(2 * kPi * notes[i] * t);
+        }
+        return v;
+    });
+}
+
+// An eight-second loop under the match statistics: two quiet alternating chords.
+Samples StatsMusic() {
+    const double bar = 4.0;
+    const double chords[2][3] = {{196.0, 246.94, 293.66}, {174.61, 220.0, 261.63}};  // G, F
+    return Make(2 * bar, [&](double t, int) {
+        const int chord = static_cast<int>(t / bar) % 2;
+        const double pad = std::sin(kPi * std::fmod(t, bar) / bar);
+        double v = 0;
+        for (double f : chords[chord]) v += 0.1 * pad * std::sin(2 * kPi * f * t);
+        return v;
+    });
+}
+
 std::vector<uint8_t> Wav(const Samples& s) {
     std::vector<uint8_t> out;
     auto u32 = [&](uint32_t v) {
@@ -156,6 +186,8 @@ std::vector<Sound> Sounds() {
     list.push_back({"sounds/hitmark", Hitmark});
     list.push_back({"sounds/zoom", Zoom});
     list.push_back({"music/s_mainmenu", MenuMusic});
+    list.push_back({"music/s_endmatch", EndMusic});
+    list.push_back({"music/s_stats", StatsMusic});
     return list;
 }
 

@@ -12,6 +12,7 @@ TEST(GUIMain, DeviceModelKeepsLettersDigitsUnderscoreAndBlank) {
                                     {"SM-G991B/DS", "SM_G991B_DS"},
                                     {"Xiaomi (Redmi_9)", "Xiaomi _Redmi_9_"},
                                     {"Телефон 2", "_______ 2"},
+                                    {"Pixel-7 (x)/ü", "Pixel_7 _x___"},
                                     {"", ""}})
         EXPECT_EQ(GUIMain::CleanModel(c.model), c.sent) << c.model;
 }

@@ -49,6 +49,7 @@
 #include "menus/GUIOptions.h"
 #include "menus/GUIPlay.h"
 #include "menus/MusicPlayer.h"
+#include "menus/ScreenShotter.h"
 #include "menus/UIAccount.h"
 #include "menus/UIHomeMoneyStats.h"
 #include "net/BaseClient.h"
@@ -100,6 +101,7 @@ void ResetSingletons() {
     HUDGG::cs = nullptr;
     GUIChangeName::cs = nullptr;
     MusicPlayer::cs = nullptr;
+    ScreenShotter::cs = nullptr;
     UIAccount::cs = nullptr;
     UIHomeMoneyStats::cs = nullptr;
     GUICraftSkin::cs = nullptr;
