@@ -67,6 +67,7 @@
 #include "weapons_data/PrefabGen.h"
 #include "weapons_data/VCGen.h"
 #include "weapons_data/VWGen.h"
+#include "weapons_data/WAnim.h"
 #include "weapons_data/WeaponDataHandler.h"
 #include "world/CMapEnt.h"
 #include "world/HeightMapGenerator.h"
@@ -126,7 +127,7 @@ void ResetSingleValues() {
     CMapEnt::entindex = 0;
     GUIRating::gexp.fill(0);
     MapAdvertSet::lines.clear();
-    PrefabGen::theme = 0;
+    PrefabGen::ResetStatic();
     VoxelMultList::rlist.clear();
     Tex2DCache::Clear();
     TerrainBuildSystem::HeightMapGenerator::Reset();
@@ -172,6 +173,7 @@ void ResetGameStatics() {
     _MeshBuilder::ResetStatic();
     // weapons_data
     VWGen::ResetStatic();
+    WAnim::ResetStatic();
     // match
     CamShake::ResetStatic();
     Controll::ResetStatic();

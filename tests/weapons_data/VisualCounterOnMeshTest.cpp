@@ -1,0 +1,78 @@
+// The kill counter on a weapon mesh: digits land right-aligned on their quads, out-of-range values
+// leave it alone, the shared mesh is never touched and a mesh too short for the quads is skipped.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+#include "engine/render/MeshFilter.h"
+#include "tests/support/EngineFixture.h"
+#include "weapons_data/VisualCounterOnMesh.h"
+
+namespace {
+
+class VisualCounterOnMeshTest : public testsupport::EngineFixture {
+protected:
+    VisualCounterOnMesh* MakeCounter(int vertices) {
+        shared = engine::Mesh::Create();
+        shared->SetVertices(std::vector<Vector3>(static_cast<size_t>(vertices)));
+        shared->SetUV(std::vector<Vector2>(static_cast<size_t>(vertices), Vector2{0.5f, 0.5f}));
+        auto* go = GameObject::Create("counter");
+        auto* filter = go->AddComponent<engine::MeshFilter>();
+        filter->SetMesh(shared);
+        auto* c = go->AddComponent<VisualCounterOnMesh>();
+        c->Bind(filter);
+        return c;
+    }
+    // The digits shown, read back from the bottom-left corner of each quad.
+    static std::string Shown(const VisualCounterOnMesh& c) {
+        std::string s;
+        for (const auto& q : VisualCounterOnMesh::_quadConfigs) {
+            const Vector2 lb = c._mesh->uv()[static_cast<size_t>(q.Vertices[0])];
+            char digit = '?';
+            for (int d = 0; d < 10; ++d) {
+                const auto& p = VisualCounterOnMesh::_uvPresets[static_cast<size_t>(d)];
+                if (lb == p.LeftBottom) digit = static_cast<char>('0' + d);
+            }
+            s.push_back(digit);
+        }
+        return s;
+    }
+    std::shared_ptr<engine::Mesh> shared;
+};
+
+TEST_F(VisualCounterOnMeshTest, ShowsValuesRightAlignedWithLeadingZeros) {
+    auto* c = MakeCounter(72);
+    EXPECT_NE(c->_mesh, shared);
+    struct Case {
+        int value;
+        std::string shown;
+    };
+    for (const Case& k : {Case{0, "000000"}, Case{999999, "999999"}, Case{1000000, "999999"},
+                          Case{-1, "999999"}, Case{120, "000120"}, Case{7, "000007"}}) {
+        c->SetNum(k.value);
+        EXPECT_EQ(Shown(*c), k.shown) << k.value;
+    }
+    // Each quad gets the digit's whole rectangle in corner order.
+    const auto& q = VisualCounterOnMesh::_quadConfigs[3];
+    const auto& p = VisualCounterOnMesh::_uvPresets[0];  // quad 3 of 000007
+    const auto& uv = c->_mesh->uv();
+    EXPECT_EQ(uv[static_cast<size_t>(q.Vertices[1])], (Vector2{p.LeftBottom.x, p.RightTop.y}));
+    EXPECT_EQ(uv[static_cast<size_t>(q.Vertices[2])], p.RightTop);
+    EXPECT_EQ(uv[static_cast<size_t>(q.Vertices[3])], (Vector2{p.RightTop.x, p.LeftBottom.y}));
+    // The shared model keeps its coordinates.
+    for (const auto& v : shared->uv()) EXPECT_EQ(v, (Vector2{0.5f, 0.5f}));
+}
+
+TEST_F(VisualCounterOnMeshTest, ShortMeshIsSkippedWithALogLine) {
+    Log::SetActive(true);
+    auto* c = MakeCounter(71);
+    c->SetNum(5);
+    for (const auto& v : c->_mesh->uv()) EXPECT_EQ(v, (Vector2{0.5f, 0.5f}));
+    ASSERT_FALSE(Log::loglist.empty());
+    EXPECT_NE(Log::loglist.back().msg.find("kill counter"), std::string::npos);
+}
+
+}  // namespace
