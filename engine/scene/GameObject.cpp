@@ -10,7 +10,10 @@
 namespace engine {
 
 GameObject::GameObject() = default;
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Last added first, so the transform outlives the components that still read it as they go.
+    while (!m_components.empty()) m_components.pop_back();
+}
 
 GameObject* GameObject::Create(std::string name) {
     World& w = World::Get();

@@ -21,6 +21,16 @@ World& World::Get() {
     return w;
 }
 
+// Objects still alive at process exit go with the map in no particular order: cut the tree first,
+// so that no component's clean-up walks up to a parent that is already gone.
+World::~World() {
+    for (auto& entry : m_objects) {
+        Transform* t = entry.second->transform();
+        t->m_parent = nullptr;
+        t->m_children.clear();
+    }
+}
+
 World::World() {
     m_activeOwned = std::make_unique<Scene>();
     m_activeOwned->name = "Untitled";

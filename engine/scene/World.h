@@ -85,6 +85,7 @@ public:
 
 private:
     World();
+    ~World();
     void DestroyObjectTree(GameObject* go);
     void DestroyComponent(Component* c);
     void CompactBehaviours();
