@@ -12,6 +12,8 @@ public:
     // Back to the state before start-up (for tests that start the engine again).
     static void ResetStatic();
     static Shooter* cs;
+    // The hit-scan rays: every layer but 10 (ragdolls), 11 (death camera) and 12 (clip).
+    static constexpr int layerMask = -7169;
     // Colour of impact smoke.
     static float smoke_r, smoke_g, smoke_b, smoke_a;
     // The local player died: the weapon is put away and the grenade preview hidden.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/EngineNames.h"
+#include "engine/ui/Text.h"
 
 class CEntItem : public Component {
 public:
@@ -13,6 +14,7 @@ class CEntBomb : public Component {
 public:
     int uid = 0;
     Ref<GameObject> goUI;  // the screen marker, may be none
+    Ref<engine::Text> t;   // the marker's text
     bool visible = false;  // the bomb has been found
 };
 

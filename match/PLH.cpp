@@ -46,6 +46,7 @@ void PLH::ResetStatic() {
     pgoPlayer.clear();
     badge = {};
     entdynamic.clear();
+    ResetBodyStatic();
 }
 
 // Bodies and their bones come with the player table; until then there is nothing to hang on.
@@ -170,6 +171,7 @@ void PLH::Spawn(int id, float x, float y, float z, float yaw) {
     PlayerData* p = Get(id);
     if (!p) return;
     p->health = 100;
+    UpdatePlayerUISpecBarHealth(p);
     p->zombie = false;
     if (p->smr && !p->orgmat.empty()) p->smr->SetSharedMaterials(p->orgmat);
     if (p->localplayer) {
@@ -315,12 +317,14 @@ void PLH::Health(int id, int health, int armor) {
     }
     p->health = health;
     p->armor = armor;
+    UpdatePlayerUISpecBarHealth(p);
 }
 
 void PLH::Kill(int id, int victim, int hitbox, int) {
     PlayerData* p = WithBody(victim);
     if (!p) return;
     p->health = 0;
+    UpdatePlayerUISpecBarHealth(p);
     if (IsLocal(id)) {
         HUDCrosshair::Hitmark(true);
         if (id != victim) HUD::SetFrag(hitbox);
@@ -333,11 +337,23 @@ void PLH::Kill(int id, int victim, int hitbox, int) {
     HUD::RefreshTop();
 }
 
+// A dead zombie's ragdoll wears the zombie materials.
+static void GiveZombieLook(const PlayerData* p, GameObject* rd) {
+    if (!rd || !p->zombie || p->zombiemat.empty()) return;
+    Transform* model = rd->transform()->Find("model");
+    if (!model) model = rd->transform()->Find("qvx/model");
+    if (!model) return;
+    if (auto* smr = model->gameObject()->GetComponent<engine::SkinnedMeshRenderer>())
+        smr->SetSharedMaterials(p->zombiemat);
+}
+
 void PLH::Kill_LocalPlayer(PlayerData* p, int id, int vid) {
     if (!p || DemoRec::isDemo()) return;
     const Vector3 angles(Controll::GetPlayerRotX(), Controll::GetPlayerRotY(), 0.0f);
     const Vector3 dir = Controll::GetPlayerDir() * -1.0f;
-    PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->skin, true, p->Pos, angles, dir);
+    GiveZombieLook(
+        p, PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->po ? p->po->go.get() : nullptr, p->skin,
+                                  true, p->Pos, angles, dir));
     DeathCam::DeathCamActivate(id, vid, p->Pos, angles, dir * 300.0f);
     Misc::PlayDeathSelf();
     Health(vid, 0, 0);
@@ -350,8 +366,8 @@ void PLH::Kill_OtherPlayer(PlayerData* p, int id, int vid) {
     if (!p || !p->po || !p->po->go) return;
     Transform* t = p->po->go->transform();
     const Vector3 dir = IsLocal(id) ? Controll::GetPlayerDir() : t->forward() * -1.0f;
-    PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->skin, false, t->localPosition(),
-                           t->localEulerAngles(), dir);
+    GiveZombieLook(p, PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->po->go.get(), p->skin, false,
+                                             t->localPosition(), t->localEulerAngles(), dir));
     DeathCam::DeathCamActivate(id, vid, p->Pos, t->localEulerAngles(), dir * 300.0f);
 }
 
@@ -359,6 +375,7 @@ void PLH::SilentKill(int id) {
     PlayerData* p = WithBody(id);
     if (!p) return;
     p->health = 0;
+    UpdatePlayerUISpecBarHealth(p);
     SetVisible(p->po.get(), false);
     HUD::RefreshTop();
 }
@@ -436,12 +453,10 @@ void PLH::SetZombie(int id, int state) {
     PlayerData* p = Get(id);
     if (!p) return;
     if (state == 1) {
-        p->zombie = true;
         SetPlayerZombie(id);
-        if (p->localplayer) Controll::SetZombie();
-    } else if (state == 0 && p->localplayer) {
+    } else if (state == 0) {
         // A remote zombie turns human at its next spawn.
-        Controll::SetHuman();
+        SetPlayerHuman(id);
     }
 }
 

@@ -1,24 +1,34 @@
-// The player table: every player of a match in ten slots. So far the records of the slots and the
-// least of each table operation the game-server messages call (storing what they carry); bodies,
-// avatars, animation and effects come with the match subsystem. Every operation checks its own ids.
+// The player table: every player of a match in ten slots, the operations the game-server messages
+// call, and the avatars that show the slots in the world (bodies, smoothed movement, animation,
+// name tags, spectator bars). The table is static; one component placed in the start-up scene loads
+// the body templates on its first frame and updates the avatars every frame. Every operation checks
+// its own ids.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/EngineNames.h"
 #include "core/GameClassFwd.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/Template.h"
 
-class PLH {
+class PLH : public Component {
 public:
     static constexpr int kSlots = 10;
+    static PLH* cs;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
 
     // Back to the state before start-up (for tests that start the engine again).
     static void ResetStatic();
+    static void ResetBodyStatic();
     // By slot 0-9; an empty slot holds none.
     static std::array<std::shared_ptr<GameClass::PlayerData>, kSlots> player;
     static bool debug;  // developer output
@@ -28,6 +38,16 @@ public:
     static Vector3 _start, _end;
     // The player templates, by the skin number the inventory stores per team.
     static std::vector<std::shared_ptr<engine::Template>> pgoPlayer;
+    static const char* const kSkinCodes[12];
+    // The name tag and the spectator bar templates (team 0 left, team 1 right), loaded on first need.
+    static std::shared_ptr<engine::Template> pgoPlayerUI, pgoPlayerSBLeft, pgoPlayerSBRight;
+    static const Color color_null, color_alpha;
+    // The local player's position this frame, whether it has left the spawn area, and the last
+    // screen point of a name tag.
+    static Vector3 cp;
+    static bool checkphys;
+    static Vector3 uipos;
+    static std::array<engine::Rect, kSlots> rPlayer;
 
     // Hangs a held weapon model on the body of player `pl` at body position `pos`.
     static void WeaponSetPosition_func(int pos, GameClass::PlayerData* pl,
@@ -75,6 +95,18 @@ public:
     static void SetPlayerZombie(int id);
     static void SetPlayerHuman(int id);
     static void DisablePlayerPhys();
+    // The body templates and their ragdolls (the first frame of the component).
+    static void LoadTemplates();
+    // One frame of every shown avatar.
+    static void UpdateAvatars(float dt);
+    static void ActivatePlayerUISpecBar(bool val);
+    static void UpdatePlayerUISpecBarHealth(GameClass::PlayerData* pl);
+    static void UpdatePlayerUISpecBarWeapon(GameClass::PlayerData* pl);
+    static void UpdatePlayerUISpecBarPositions();
+    static void SetFPSpectatingMode(GameClass::PlayerData* pl, bool activate);
+    static void OnResize();
+    // Destroys at once every scene object with the name.
+    static void DestroyAllNamed(std::string_view name);
     static void AddPlayerWeapon(GameClass::PlayerData* pd, int slot, int itemid, int uid, int skin,
                                 int muzzle, int foregrip, int magazine, int scope, int stock, int preview);
     // A thrown, dropped or spawned entity of the item; `data` is a dropped weapon's extra data.

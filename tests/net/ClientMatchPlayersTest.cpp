@@ -16,6 +16,7 @@
 #include "engine/io/KeyStore.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "hud/HUD.h"
 #include "hud/HUDGG.h"
 #include "hud/HUDIndicator.h"
@@ -53,7 +54,6 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
     auto table = [this] {
         ResetMatchState();
         Tracer::ResetStatic();
-        PLHUtil::ResetStatic();
         DeathCam::Deactivate();
         DeathCam::deaths = 0;
         DeathCam::lastdeath = {};
@@ -180,7 +180,12 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_EQ(DeathCam::deaths, 1);
              EXPECT_TRUE(DeathCam::show);
              EXPECT_EQ(CamChanger::current, GameCamera::DeathCamera);
-             EXPECT_EQ(PLHUtil::ragdolls, 1);
+             int ragdolls = 0;
+             for (auto* scene :
+                  {&engine::SceneManager::GetActiveScene(), &engine::World::Get().persistentScene()})
+                 for (GameObject* go : scene->GetRootGameObjects())
+                     if (go->name.rfind("drd_", 0) == 0) ++ragdolls;
+             EXPECT_EQ(ragdolls, 1);
              EXPECT_EQ(Shooter::killed, 1);
              EXPECT_EQ(PLH::Get(0)->health, 0);
          }},
@@ -272,6 +277,9 @@ TEST_F(MatchMessages, SlotsIgnoreIdsOutsideTheTableAndAddingTwiceKeepsOneSetOfOb
         };
         for (GameObject* go : engine::SceneManager::GetActiveScene().GetRootGameObjects())
             walk(go->transform());
+        // Bodies and audio objects are kept across scene loads.
+        for (GameObject* go : engine::World::Get().persistentScene().GetRootGameObjects())
+            walk(go->transform());
         return n;
     };
     Step(1);
@@ -345,7 +353,7 @@ TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
     ASSERT_TRUE(foe->currwpn);
     EXPECT_EQ(foe->currwpn->itemid, 40);
     EXPECT_EQ(foe->po->tShootValue, 1.0f);
-    EXPECT_TRUE(me->po->blayerdamage);
+    EXPECT_FALSE(me->po->blayerdamage) << "the local body stays hidden, so it plays no hit reaction";
     EXPECT_EQ(me->health, 70);
 
     // The local knife went to slot 2 of the inventory as well.

@@ -110,6 +110,9 @@ TEST_F(MatchMessages, AttackShootsOnceThenDamagesEachWholePair) {
         Arm(AddPlayer(0, 0));
         AddPlayer(1, 1);
         AddPlayer(2, 1);
+        // Only shown bodies play a hit reaction.
+        PLH::Spawn(1, 0, 0, 0, 0);
+        PLH::Spawn(2, 3, 0, 0, 0);
         Frame f(8);
         f.B(0);
         for (uint8_t b : c.pairs) f.B(b);
@@ -301,6 +304,7 @@ TEST_F(MatchMessages, CoordinateFieldsAreCentredOn128) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
         ResetMatchState();
+        BombItem();
         Frame hole(24);
         Coord(hole, c.raw).S(0x8000).S(0x8000).V(0, 1, 0);
         Dispatch(hole);
@@ -317,10 +321,12 @@ TEST_F(MatchMessages, CoordinateFieldsAreCentredOn128) {
         power.L(31).S(0x8000).S(0x8000);
         Coord(power, c.raw).B(2);
         Dispatch(power);
-        GameObject* b = GameObject::Find("bomb_30");
-        GameObject* p = GameObject::Find("powerup_31");
-        ASSERT_TRUE(b && p);
-        EXPECT_EQ(b->transform()->position(), Vector3(0, c.value, 0));
+        GameObject* b = Entity<CEntBomb>(30);
+        GameObject* p = Entity<CEntPowerup>(31);
+        ASSERT_TRUE(b) << "bomb";
+        ASSERT_TRUE(p) << "power-up";
+        EXPECT_NEAR(b->transform()->position().y, c.value + 0.03f, 1e-4f) << "just above the floor";
+        EXPECT_EQ(b->transform()->position().x, 0.0f);
         EXPECT_EQ(p->transform()->position(), Vector3(0, 0, c.value));
         EXPECT_EQ(p->GetComponent<CEntPowerup>()->kind, 2);
         Object::DestroyImmediate(b);
@@ -359,7 +365,7 @@ TEST_F(MatchMessages, WireIdsOutOfRangeIgnoreTheMessageWithALogLine) {
     EXPECT_EQ(Shooter::cs->clip[0], 0);
     EXPECT_EQ(Shooter::cs->currslot, -1);
     EXPECT_EQ(HUDGG::cs->level, 0);
-    EXPECT_FALSE(GameObject::Find("powerup_3"));
+    EXPECT_FALSE(Entity<CEntPowerup>(3));
 
     // The same messages in range do their work.
     Dispatch(Frame(15).B(0).B(30).S(90));
@@ -681,14 +687,15 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
 }
 
 TEST_F(MatchMessages, BombFoundShowsEveryPlantedBomb) {
+    BombItem();
     GameObject::Create("Shooter")->AddComponent<Shooter>();
     Dispatch(Frame(47).L(1).S(0x8000).S(0x8000).S(0x8000));
     Dispatch(Frame(47).L(2).S(0x8000).S(0x8000).S(0x8000));
     Dispatch(Frame(52).B(0));
-    for (const char* name : {"bomb_1", "bomb_2"}) {
-        GameObject* go = GameObject::Find(name);
-        ASSERT_TRUE(go) << name;
-        EXPECT_TRUE(go->GetComponent<CEntBomb>()->visible) << name;
+    for (int uid : {1, 2}) {
+        GameObject* go = Entity<CEntBomb>(uid);
+        ASSERT_TRUE(go) << uid;
+        EXPECT_TRUE(go->GetComponent<CEntBomb>()->visible) << uid;
     }
     EXPECT_TRUE(Shooter::cs->BombFound);
     EXPECT_EQ(HUDIndicator::fragmsg, "BOMB_FOUND");
