@@ -305,6 +305,8 @@ GameObject* PLHUtil::CreateRD(EntityTypes kind, const Template& tmpl, int skin) 
     else if (kind == EntityTypes::Player && skin >= 0 && skin < static_cast<int>(pgoRD.size()))
         pgoRD[static_cast<size_t>(skin)] = go;
     ChangeLayers(go, Layers::Ragdoll);
+    // The limbs' boxes overlap where they meet; colliding with each other they would never rest.
+    engine::Physics::IgnoreLayerCollision(Layers::Ragdoll, Layers::Ragdoll);
     return go;
 }
 

@@ -4,6 +4,7 @@
 #include <typeindex>
 
 #include "engine/io/Debug.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -104,6 +105,9 @@ size_t SaveContext::AddExternal(const Object* o) {
 
 Json WriteObjectRef(const Object* o, SaveContext& ctx) {
     if (!o) return nullptr;
+    // A transform is not among its object's listed components: refer to the object, and the
+    // reader picks the copy's transform.
+    if (auto* t = dynamic_cast<const Transform*>(o)) o = t->gameObject();
     if (ctx.InTree(o)) return Json{{"$copy", o->GetInstanceID()}};
     return Json{{"$ext", ctx.AddExternal(o)}};
 }
