@@ -395,6 +395,7 @@ void PLH::SelectWeapon(int id, int slot) {
     PlayerData* p = Get(id);
     if (!p || slot < 0 || slot > 5 || !p->wpn[slot]) return;
     p->currwpn = p->wpn[slot];
+    UpdatePlayerUISpecBarWeapon(p);
 }
 
 void PLH::Reload(int id) {

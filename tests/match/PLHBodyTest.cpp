@@ -157,6 +157,18 @@ TEST_F(Avatars, ShotPulseAlternatesAndHitReactionTimesOut) {
         EXPECT_FLOAT_EQ(anim->GetLayerWeight(2), 0.0f);
         EXPECT_FALSE(p->po->blayerdamage);
     }
+    // The muzzle flash goes 0.025 s after the shot.
+    for (auto& m : p->currwpn->goMuzzle) m = GameObject::Create("flash");
+    for (auto& m : p->currwpn->goMuzzle) m->SetActive(false);
+    PLH::Shoot(2);
+    EXPECT_TRUE(p->currwpn->bMuzzle);
+    EXPECT_TRUE(p->currwpn->goMuzzle[0]->activeSelf() || p->currwpn->goMuzzle[1]->activeSelf());
+    Step(1, 0.01f);
+    EXPECT_TRUE(p->currwpn->bMuzzle);
+    Step(1, 0.02f);
+    EXPECT_FALSE(p->currwpn->bMuzzle);
+    EXPECT_FALSE(p->currwpn->goMuzzle[0]->activeSelf() || p->currwpn->goMuzzle[1]->activeSelf());
+
     // A hidden body plays nothing.
     PLH::SilentKill(2);
     p->po->blayerdamage = false;
@@ -275,6 +287,43 @@ TEST_F(Avatars, ZombiesKeepTheirFirstZombieLookAndPassItToTheRagdoll) {
                   ->GetComponent<engine::SkinnedMeshRenderer>()
                   ->sharedMaterials,
               zombie);
+}
+
+TEST_F(Avatars, FirstPersonSpectatingHidesTheWholeBody) {
+    Player(0, 0);
+    PlayerData* p = Player(2, 1);
+    Transform* head = p->po->trhb[3].get();
+    Main::DeathCamFirstPersonNew = false;
+    PLH::SetFPSpectatingMode(p, true);
+    EXPECT_FALSE(p->SpectatingMode) << "only with the new first-person view";
+    Main::DeathCamFirstPersonNew = true;
+    PLH::SetFPSpectatingMode(p, true);
+    EXPECT_TRUE(p->SpectatingMode);
+    EXPECT_EQ(p->po->go->layer, Layers::Hidden);
+    EXPECT_EQ(head->gameObject()->layer, Layers::Hidden);
+    PLH::SetFPSpectatingMode(p, false);
+    EXPECT_FALSE(p->SpectatingMode);
+    EXPECT_EQ(p->po->go->layer, Layers::Clip);
+    EXPECT_EQ(head->gameObject()->layer, Layers::Default);
+}
+
+TEST_F(Avatars, PoseDumpWritesSourceText) {
+    PlayerData* p = Player(2, 1);
+    log.clear();
+    PLHUtil::DumpTransform(p->po->go.get());
+    const testsupport::LogLine* pos = FindLog("_dpos");
+    const testsupport::LogLine* rot = FindLog("_drot");
+    ASSERT_TRUE(pos && rot);
+    // Bone_Root first, then B_Spine1 at its rest height, four decimals and the float suffix.
+    EXPECT_NE(pos->message.find("(0.0000f, 0.0000f, 0.0000f), new Vector3(0.0000f, 0.7300f, 0.0000f)"),
+              std::string::npos)
+        << pos->message;
+    PLHUtil::SetTransformDefault(p->po->go.get());
+    log.clear();
+    PLHUtil::DumpTransform(p->po->go.get());
+    ASSERT_TRUE(FindLog("_drot"));
+    EXPECT_NE(FindLog("_drot")->message.find("new Vector3(0.0000f, 300.0000f, 273.3019f)"), std::string::npos)
+        << "the default pose reads back as it was set";
 }
 
 TEST_F(Avatars, SpectatorBarsWorkInTheBombModeOnly) {
