@@ -11,6 +11,7 @@
 #include "match/PLH.h"
 #include "tests/support/EngineFixture.h"
 #include "weapons_data/FWeapon.h"
+#include "weapons_data/ItemGen.h"
 #include "weapons_data/VCGen.h"
 
 using GameClass::BaseItemInfo;
@@ -151,4 +152,26 @@ TEST_F(VCGenTest, AnItemWithoutItsModelGetsBareArms) {
     EXPECT_FALSE(wo->goMagazine);
     ASSERT_FALSE(Log::loglist.empty());
     EXPECT_NE(Log::loglist.back().msg.find("TESTGUN has no model"), std::string::npos);
+}
+
+TEST_F(VCGenTest, ItemBoxShowsTheTopLeftTexels) {
+    VCGen::Init();
+    EXPECT_EQ(ItemGen::BuildBox(nullptr, Vector3(1, 1, 1), Vector3(0, 0, 0)), nullptr);
+    auto tex = engine::Texture2D::Create(64, 32);
+    tex->name = "crate";
+    GameObject* go = ItemGen::BuildBox(tex, Vector3(2, 1, 1), Vector3(1, 0, 0));
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->name, "obj_crate");
+    auto* mr = go->GetComponent<engine::MeshRenderer>();
+    EXPECT_NE(mr->sharedMaterial(), VCGen::matVertex);  // its own copy
+    EXPECT_EQ(mr->sharedMaterial()->GetTexture("_MainTex"), tex);
+    auto mesh = go->GetComponent<engine::MeshFilter>()->sharedMesh;
+    ASSERT_EQ(mesh->vertexCount(), 24);
+    for (const Vector2& uv : mesh->uv()) {
+        EXPECT_TRUE(uv.x == 0.0f || uv.x == 0.25f) << uv.x;
+        EXPECT_TRUE(uv.y == 0.5f || uv.y == 1.0f) << uv.y;
+    }
+    // The pivot moves the box: it spans x -1..1.
+    EXPECT_FLOAT_EQ(mesh->bounds().min().x, -1.0f);
+    EXPECT_FLOAT_EQ(mesh->bounds().max().x, 1.0f);
 }

@@ -3,6 +3,10 @@
 // during reloads, the rifles' bolt lets the weapon float, and every sound an event names exists.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "core/Anim.h"
 #include "core/BaseItemInfo.h"
 #include "core/GUIDevWeapon.h"
@@ -10,6 +14,7 @@
 #include "core/Main.h"
 #include "core/WeaponObject.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 #include "weapons_data/FWeapon.h"
 #include "weapons_data/VCGen.h"
 #include "weapons_data/WAnim.h"
@@ -109,4 +114,35 @@ TEST_F(WeaponAnimContent, EveryWeaponIsAnimated) {
     EXPECT_EQ(weapons, 72);
     EXPECT_GT(magazineReloads, 30);
     EXPECT_GT(boltPhases, 20);
+}
+
+// A committed animation read and written again is the same text: the writer keeps every key.
+TEST_F(WeaponAnimContent, ACommittedAnimationSavesBackUnchanged) {
+    Main::UseNewWeaponData = false;
+    GameClass::WeaponObject wo;
+    std::shared_ptr<Anim> a;
+    WAnim::Load("f", "ak47", "reload", a, wo);
+    ASSERT_TRUE(a);
+    testsupport::TempDir dir;
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    WAnim::Save("f", "ak47", "reload", a->line);
+    std::filesystem::current_path(cwd);
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string saved = read(dir.path() / "Res/adata/f/f_ak47_reload.txt");
+    EXPECT_FALSE(saved.empty());
+    // Without objects the bone names are empty; the rest of every line is the same.
+    std::string committed =
+        read(std::filesystem::path(CLIENT_RESOURCES_DIR) / "Res/adata/f/f_ak47_reload.txt");
+    std::string stripped;
+    for (size_t at = 0; at < committed.size();) {
+        const size_t end = committed.find('\n', at);
+        const std::string line = committed.substr(at, end - at + 1);
+        stripped += line.substr(line.find(' '));
+        at = end + 1;
+    }
+    EXPECT_EQ(saved, stripped);
 }
