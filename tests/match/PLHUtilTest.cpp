@@ -18,6 +18,7 @@
 #include "match/CEntities.h"
 #include "match/PLHUtil.h"
 #include "match/RDFreeze.h"
+#include "match/VoxelControll.h"
 #include "tests/match/BodyFixture.h"
 
 using engine::Physics;
@@ -167,6 +168,15 @@ TEST_F(Skeleton, RagdollsTakeTheirPoseAndPushAndGoAfterFiveSeconds) {
         }
         Object::DestroyImmediate(rd);
     }
+    // The voxel world scales ragdolls like its bodies.
+    Controll::voxelplayer = true;
+    GameObject* big = PLHUtil::InstantiateRD(EntityTypes::Player, other->po->go.get(), 1, false, Vector3(),
+                                             Vector3(), Vector3());
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->transform()->localScale(), Vector3(1.4f, 1.4f, 1.4f));
+    Object::DestroyImmediate(big);
+    Controll::voxelplayer = false;
+
     // Lifetime: gone after five seconds.
     GameObject* rd = PLHUtil::InstantiateRD(EntityTypes::Player, other->po->go.get(), 1, false, Vector3(),
                                             Vector3(), Vector3());
