@@ -21,6 +21,7 @@ void GUIInv::ClearItemGameSend() {
 
 bool GUIInv::wpload = false;
 bool GUIInv::wplock = false;
+bool GUIInv::show = false;
 
 void GUIInv::ResetStatic() {
     invlist.clear();
@@ -29,6 +30,7 @@ void GUIInv::ResetStatic() {
     wpkey.clear();
     wpload = false;
     wplock = false;
+    show = false;
 }
 
 namespace {

@@ -22,6 +22,8 @@ public:
     static std::string wpkey;       // the signature that came with them
     static bool wpload;             // the levels have arrived
     static bool wplock;             // a request for them is pending
+    static bool show;               // the inventory screen is shown
+    static void SetActive(bool val) { show = val; }
 
     // Clears every item's, attachment setup's and skin choice's mark, so that all of them go to the
     // next game server again.
