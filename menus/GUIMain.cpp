@@ -159,9 +159,11 @@ void GUIMain::FindWidgets() {
     goIngame = FindInactive("CanvasMenu/InGame");
     goCanvasMenu_Image = FindInactive("CanvasMenu/Image");
     goChatButton = FindInactive("CanvasMenu/InGame/chat");
-    if (GameObject* t = GameObject::Find("CanvasMenu/InGame/chat/Text", true)) tchat = t->GetComponent<engine::Text>();
+    if (GameObject* t = GameObject::Find("CanvasMenu/InGame/chat/Text", true))
+        tchat = t->GetComponent<engine::Text>();
     if (goChatButton)
-        if (auto* b = goChatButton->GetComponent<engine::Button>()) b->onClick.AddListener([this] { ToggleChat(); });
+        if (auto* b = goChatButton->GetComponent<engine::Button>())
+            b->onClick.AddListener([this] { ToggleChat(); });
     SetShown(goIngame, false);
 }
 
@@ -200,7 +202,8 @@ void GUIMain::Start() {
 void GUIMain::StartSplash() {
     auto at = [this](float t, std::function<void()> fn) { Tween::DelayedCall(this, t, std::move(fn)); };
     auto& e = goLoadingElement;
-    if (auto* g = GraphicOf(e[1])) UiTween::Fade(g, 0.0f, 0.4f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+    if (auto* g = GraphicOf(e[1]))
+        UiTween::Fade(g, 0.0f, 0.4f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
     for (int i = 0; i < 3; ++i) {
         at(1.2f + 0.4f * i, [this, i] { Fade(goLoadingElement[5 + i], 1.0f, 0.15f); });
         at(2.2f + 0.2f * i, [this, i] {
@@ -233,7 +236,8 @@ void GUIMain::UpdateSplash() {
     }
     if (tLoading - now < 1.0f)
         for (int i : {1, 5, 6, 7})
-            if (goLoadingElement[i] && goLoadingElement[i]->activeSelf()) goLoadingElement[i]->SetActive(false);
+            if (goLoadingElement[i] && goLoadingElement[i]->activeSelf())
+                goLoadingElement[i]->SetActive(false);
 }
 
 void GUIMain::OnDestroy() {
@@ -383,12 +387,21 @@ void GUIMain::SelectMenu(int val) {
             GUIHome::SetActive(true);
             SetFill();
             break;
-        case 1: GUIPlay::SetActive(true); break;
-        case 2: GUIInv::SetActive(true); break;
-        case 3: GUIShop::SetActive(true); break;
-        case 4: GUIOptions::SetActive(true); break;
+        case 1:
+            GUIPlay::SetActive(true);
+            break;
+        case 2:
+            GUIInv::SetActive(true);
+            break;
+        case 3:
+            GUIShop::SetActive(true);
+            break;
+        case 4:
+            GUIOptions::SetActive(true);
+            break;
         // The friends list and the market are screens this client does not have yet.
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -452,7 +465,8 @@ void GUIMain::DrawIngame() {
         float w0 = rIngameButtonIcon[0].width * s, h0 = rIngameButtonIcon[0].height * s;
         for (int i = 0; i < 3; ++i) {
             const Rect& full = rIngameButtonIcon[i];
-            _rIngameButtonIcon[i] = Rect(full.x + (full.width - w0) / 2, full.y + (full.height - h0) / 2, w0, h0);
+            _rIngameButtonIcon[i] =
+                Rect(full.x + (full.width - w0) / 2, full.y + (full.height - h0) / 2, w0, h0);
         }
     } else {
         _rIngameButtonIcon = rIngameButtonIcon;
@@ -471,8 +485,7 @@ void GUIMain::DrawIngame() {
 bool GUIMain::DrawDevButton(const Rect& r, std::string_view text) {
     bool hover = GUIM::Contains(r);
     engine::GUI::DrawTexture(r, hover ? TEX::tYellow140 : TEX::tBlack);
-    GUIM::DrawText(r, text, 4, hover ? BaseColor::Black : BaseColor::Yellow, 0, 16,
-                   false);
+    GUIM::DrawText(r, text, 4, hover ? BaseColor::Black : BaseColor::Yellow, 0, 16, false);
     return GUIM::HideButton(r);
 }
 
@@ -575,7 +588,8 @@ Routine GUIMain::cGameEnd() {
     co_await WaitSeconds(6.0f);
     HUDScore::SetActive(true);
     HUDScore::AddLoadingBar(10);
-    if (Game::winteam == 0 || Game::winteam == 1) Main::SetCameraBackgroundColor(GameEnd::teamcolor[Game::winteam]);
+    if (Game::winteam == 0 || Game::winteam == 1)
+        Main::SetCameraBackgroundColor(GameEnd::teamcolor[Game::winteam]);
     co_await WaitSeconds(10.0f);
     if (show || GUIPreview::show) co_return;
     if (showingame) {

@@ -44,13 +44,13 @@ public:
     static int auth;
     // 0 once a game connection was opened, 1 once the server accepted the join.
     static int clientauth;
-    static bool show;        // the main menu is shown
-    static bool showingame;  // the in-match pause menu is open
-    static bool showerror;   // the error line is shown
-    static bool devmenu;     // the hidden console button is armed
-    static float tshowingame;  // game time the pause menu was last opened
-    static float tlastad;      // no interstitial before this game time
-    static Ref<GameObject> goIngame;             // "CanvasMenu/InGame"
+    static bool show;                           // the main menu is shown
+    static bool showingame;                     // the in-match pause menu is open
+    static bool showerror;                      // the error line is shown
+    static bool devmenu;                        // the hidden console button is armed
+    static float tshowingame;                   // game time the pause menu was last opened
+    static float tlastad;                       // no interstitial before this game time
+    static Ref<GameObject> goIngame;            // "CanvasMenu/InGame"
     static Ref<GameObject> goCanvasMenu_Image;  // "CanvasMenu/Image"
 
     bool iPad = false;

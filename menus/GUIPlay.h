@@ -40,7 +40,7 @@ public:
     static std::optional<GameClass::PacketPassword> pPassword;
     static std::string sLog;
     static bool inConnect;
-    static bool show;  // the play screen is shown
+    static bool show;             // the play screen is shown
     static int iSelectMode;       // the mode of the last quick join (plus 100 in the voxel world)
     static int iSelectModeCount;  // server-full retries made for it
     static std::vector<GameClass::ServerData> srvlist;

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +31,7 @@
 #include "net/Client.h"
 #include "social/AdsMediation.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pixels.h"
 #include "world/Map.h"
 
 TEST(GUIMain, DeviceModelKeepsLettersDigitsUnderscoreAndBlank) {
@@ -208,7 +210,8 @@ TEST_F(MenuShell, ChatToggleFlipsTheOption) {
     StartPastSplash();
     GUIMain* m = GUIMain::cs;
     auto* image = m->goChatButton->transform()->Find("Image")->gameObject()->GetComponent<engine::Graphic>();
-    auto* dot = m->goChatButton->transform()->Find("Dot")->gameObject()->GetComponent<engine::RectTransform>();
+    auto* dot =
+        m->goChatButton->transform()->Find("Dot")->gameObject()->GetComponent<engine::RectTransform>();
     m->ToggleChat();
     StepSeconds(0.2f);
     EXPECT_EQ(GUIOptions::disable_chat, 1);
@@ -396,4 +399,52 @@ TEST_F(MenuShell, ErrorLineLasts10s) {
     EXPECT_TRUE(GUIMain::showerror);
     StepSeconds(1.5f);
     EXPECT_FALSE(GUIMain::showerror);
+}
+
+namespace {
+
+class MenuPicture : public MenuShell {
+protected:
+    void SetUp() override {
+        MenuShell::SetUp();
+        if (!StartPictureEngine(640, 360)) GTEST_SKIP() << "no OpenGL on this machine";
+    }
+    std::shared_ptr<engine::Texture2D> Capture(const std::string& file) {
+        Step(2);
+        auto shot = engine::Screenshot::CaptureScreen();
+        if (shot) SavePng(*shot, file);
+        return shot;
+    }
+    static bool White(const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+};
+
+}  // namespace
+
+// At 640 x 360 the reference lengths are halved: the pause tiles' icons are 100 px squares at
+// y 130, the first at x 140, the return slot is (0, 0, 72, 72).
+TEST_F(MenuPicture, MenuAndPauseMenuAreDrawn) {
+    StartPastSplash();
+    auto menu = Capture("menu_main.png");
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(White(testsupport::GuiPixel(*menu, 36, 24))) << "the profile tab's icon";
+    auto strip = testsupport::GuiPixel(*menu, 150, 100);
+    EXPECT_LT(strip.r + strip.g + strip.b, 0.6f) << "the backdrop strip behind the tabs";
+    bool badge = false;
+    for (float x = 86; x < 200 && !badge; ++x)
+        for (float y = 340; y < 356 && !badge; ++y) badge = White(testsupport::GuiPixel(*menu, x, y));
+    EXPECT_TRUE(badge) << "the badge's text at the bottom left";
+
+    GUIMain::SetActive(false);
+    GUIMain::SetActiveIngame(true);
+    StepSeconds(0.3f);
+    auto pause = Capture("menu_pause.png");
+    const engine::Vector2 icons[3] = {{188, 180}, {320, 160}, {450, 180}};  // play, options ring, exit
+    for (auto p : icons) EXPECT_TRUE(White(testsupport::GuiPixel(*pause, p.x, p.y))) << p.x;
+    EXPECT_FALSE(White(testsupport::GuiPixel(*pause, 22, 36))) << "no return button";
+
+    // With the options open only the return button is drawn; it closes both.
+    GUIOptions::SetActive(true);
+    auto options = Capture("menu_pause_options.png");
+    EXPECT_TRUE(White(testsupport::GuiPixel(*options, 22, 36)));
+    for (auto p : icons) EXPECT_FALSE(White(testsupport::GuiPixel(*options, p.x, p.y))) << p.x;
 }
