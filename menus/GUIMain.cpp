@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "combat/DeathCam.h"
+#include "combat/Shooter.h"
 #include "core/Console.h"
 #include "core/DataUtil.h"
 #include "core/GUIM.h"
@@ -566,10 +567,12 @@ void GUIMain::GameClear() {
     if (Map::cs) Map::cs->UnLoad();
     Controll::Clear();
     SetActiveIngame(false);
+    HUDIndicator::Clear();
     HUDIndicator::SetShield(0);
     CamChanger::SetActive(GameCamera::MenuCamera);
     Controll::SetActive(false);
     DeathCam::Deactivate();
+    if (Shooter::cs) Shooter::cs->Init();
     HUDInv::ClearWeapons();
     Game::gamestate_ending = false;
     Controll::active = false;

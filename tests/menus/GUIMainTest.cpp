@@ -236,6 +236,8 @@ struct MatchState {
         marker = GameObject::Create("bomb_marker");
         bomb->GetComponent<CEntBomb>()->goUI = marker;
         HUDIndicator::SetShield(5);
+        HUDIndicator::SetDeathMsg(3, 0, 1, 5);
+        HUDIndicator::SetChatMsg(3, 0, "gg");
         HUDIndicator::SetDefuse(0);
         HUDScore::SetActive(true);
         HUDScore::AddLoadingBar(10);
@@ -266,6 +268,8 @@ TEST_F(MenuShell, ExitToMenuLeavesNothingOfTheMatch) {
     EXPECT_FALSE(match.bomb);
     EXPECT_FALSE(match.marker);
     EXPECT_EQ(HUDIndicator::shield, 0);
+    for (auto& row : HUDIndicator::deathmsg) EXPECT_EQ(row.killer, -1) << "the kill feed is empty";
+    for (auto& line : HUDIndicator::chat) EXPECT_TRUE(line.text.empty());
     EXPECT_EQ(HUDIndicator::defuse, 4);
     EXPECT_FALSE(HUDScore::show);
     EXPECT_EQ(HUDScore::loadingbar, 0);
