@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -290,6 +291,10 @@ TEST_F(MenuShell, ExitToMenuLeavesNothingOfTheMatch) {
     EXPECT_TRUE(Main::goEventSystem->activeSelf());
     EXPECT_TRUE(Main::goMenuCamera->activeSelf());
     EXPECT_FALSE(Main::goCanvas->activeSelf());
+    // The match's map is unloaded before the menu world loads, so the menu world is what stays.
+    StepSeconds(1.0f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, Game::menumap);
+    EXPECT_EQ(Map::mapname, Game::menumap);
 }
 
 TEST_F(MenuShell, InterstitialOnlyEvery90sAndOnlyWhenSignedOut) {
