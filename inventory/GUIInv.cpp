@@ -1,7 +1,10 @@
 #include "inventory/GUIInv.h"
 
 #include "core/Items.h"
+#include "core/Main.h"
+#include "engine/ui/Image.h"
 #include "inventory/GUIPreview.h"
+#include "menus/GUIMain.h"
 
 std::vector<std::shared_ptr<GameClass::InvItem>> GUIInv::invlist;
 std::vector<std::shared_ptr<GameClass::InvItem>> GUIInv::invbundlelist;
@@ -122,3 +125,11 @@ void GUIInv::SetItemsAscendingOrder(bool) {}
 void GUIInv::SetItemsGrouping(bool) {}
 void GUIInv::SetItemsRarityOrder(int) {}
 void GUIInv::ItemsSortTest(int) {}
+
+void GUIInv::SetActive(bool val) {
+    show = val;
+    if (GameObject* go = GameObject::Find("CanvasMenu/Image", true))
+        if (auto* image = go->GetComponent<engine::Image>()) image->fillAmount = 1.0f;
+    if (Main::goEventSystem) Main::goEventSystem->SetActive(val);
+    if (val && Main::OptimizedInventory) GUIMain::HideBackgroundScene();
+}

@@ -159,6 +159,7 @@ TEST_F(MenuShell, SelectMenuSwitchesTabsAndRefusesOthers) {
             }
         }
         EXPECT_FALSE(GUIMain::devmenu) << "every switch disarms the console button";
+        EXPECT_TRUE(Main::goEventSystem->activeSelf()) << "the screen shown last keeps the pointer input on";
     }
     // The play tab covers the menu world with the full backdrop; the profile gives the strip back.
     auto* image = GUIMain::goCanvasMenu_Image->GetComponent<engine::Image>();
@@ -200,6 +201,13 @@ TEST_F(MenuShell, PauseMenuSwitchesTheCanvases) {
     EXPECT_TRUE(GUIMain::goIngame->activeSelf());
     EXPECT_FALSE(GUIMain::goCanvasMenu_Image->activeSelf());
     EXPECT_FALSE(GUIMain::cs->goMenuPanel->activeSelf());
+    // The options over the pause menu keep the match visible and close with the menu canvas.
+    GUIOptions::SetActive(true);
+    EXPECT_TRUE(Main::goCanvasMenu->activeSelf());
+    EXPECT_FALSE(GUIMain::goIngame->activeSelf());
+    EXPECT_FLOAT_EQ(GUIMain::goCanvasMenu_Image->GetComponent<engine::Image>()->fillAmount, 0);
+    GUIOptions::SetActive(false);
+    EXPECT_FALSE(Main::goCanvasMenu->activeSelf());
     GUIMain::SetActiveIngame(false);
     EXPECT_TRUE(Main::goCanvas->activeSelf());
     EXPECT_FALSE(Main::goCanvasMenu->activeSelf());
