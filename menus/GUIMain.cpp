@@ -181,6 +181,7 @@ void GUIMain::Start() {
     useGUILayout = false;
 
     Items::Load();
+    PrefabGen::CreateMuzzles();
     if (Main::UseNewWeaponData) WeaponDataHandler::LoadAllWeaponsData();
 
     tMenuBack = engine::Texture2D::Load("gui/ongui/menu_back");
