@@ -16,6 +16,7 @@
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
+#include "core/WeaponObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -391,6 +392,9 @@ void PLH::SetFPSpectatingMode(PlayerData* pl, bool activate) {
     } else if (!activate && pl->SpectatingMode) {
         pl->SpectatingMode = false;
         pl->po->SetDefaultLayers();
+        // The first-person copy of the weapon in the hands goes with the view.
+        if (pl->currwpn && pl->currwpn->deathCamWeapon && pl->currwpn->deathCamWeapon->go)
+            pl->currwpn->deathCamWeapon->go->SetActive(false);
     }
 }
 

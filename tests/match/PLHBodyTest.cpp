@@ -6,6 +6,7 @@
 #include "combat/DeathCam.h"
 #include "core/Layers.h"
 #include "core/PlayerWeaponObject.h"
+#include "core/WeaponObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -301,8 +302,12 @@ TEST_F(Avatars, FirstPersonSpectatingHidesTheWholeBody) {
     EXPECT_TRUE(p->SpectatingMode);
     EXPECT_EQ(p->po->go->layer, Layers::Hidden);
     EXPECT_EQ(head->gameObject()->layer, Layers::Hidden);
+    Arm(p);
+    p->currwpn->deathCamWeapon = std::make_shared<GameClass::WeaponObject>();
+    p->currwpn->deathCamWeapon->go = GameObject::Create("spectated weapon");
     PLH::SetFPSpectatingMode(p, false);
     EXPECT_FALSE(p->SpectatingMode);
+    EXPECT_FALSE(p->currwpn->deathCamWeapon->go->activeSelf());
     EXPECT_EQ(p->po->go->layer, Layers::Clip);
     EXPECT_EQ(head->gameObject()->layer, Layers::Default);
 }
