@@ -45,6 +45,22 @@ public:
     }
 };
 
+// The callbacks a type has of its own are read from the type: through a base, privately, or with
+// the name hidden by an overload (counted, as it cannot be told apart).
+class PrivateGUI : public Component {
+    void OnGUI() override {}
+};
+class Hiding : public Component {
+public:
+    void LateUpdate(int) {}
+    void LateUpdate(float) {}
+};
+static_assert(detail::CallbackMask<Component>() == 0);
+static_assert(detail::CallbackMask<Logger>() == 2);
+static_assert(detail::CallbackMask<Derived>() == 2);
+static_assert(detail::CallbackMask<PrivateGUI>() == 8);
+static_assert(detail::CallbackMask<Hiding>() == 4);
+
 class FrameLists : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
