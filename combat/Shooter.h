@@ -18,6 +18,8 @@ public:
     static void Kill() { ++killed; }
     static void HidePredictGrenade() {}
     static int killed;
+    // Above 0: the first-person weapon is held in the left hand.
+    static int lefthand;
 
     bool BombFound = false;
     int currslot = -1;  // the held slot; negative: none
