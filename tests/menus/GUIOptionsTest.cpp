@@ -10,6 +10,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +23,7 @@
 #include "menus/GUIOptions.h"
 #include "menus/UIAccount.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pixels.h"
 
 using engine::Screen;
 
@@ -29,7 +32,7 @@ namespace {
 // The menu canvas with the built-in options layout, the HUD crosshair's parts, and the options
 // component on the GUI root.
 constexpr const char* kScene = R"({"objects": [
-  {"name": "CanvasMenu", "layer": 5, "components": [{"type": "Canvas"}, {"type": "CanvasScaler"},
+  {"name": "CanvasMenu", "layer": 5, "rect": {}, "components": [{"type": "Canvas"}, {"type": "CanvasScaler"},
                                                     {"type": "GraphicRaycaster"}],
    "children": [{"name": "Image", "layer": 5, "components": [{"type": "Image"}]}]},
   {"name": "CanvasCrosshair", "layer": 5, "children": [
@@ -398,6 +401,41 @@ TEST_F(Options, CrosshairDrawingOnThePreviewAndTheHud) {
     SliderOf(o->barCrossSlider[2])->SetValue(30);
     EXPECT_EQ(HUDCrosshair::offsetupdates, before + 1);
     EXPECT_EQ(HUDCrosshair::crosshair_line_offset, 30);
+}
+
+// Each page drawn off-screen at 1280 x 720 with the built-in layout, written to
+// options_<page>.png in build/<preset>/pictures.
+TEST_F(Options, EachPageDrawn) {
+    if (!StartPictureEngine(1280, 720)) GTEST_SKIP() << "no OpenGL on this machine";
+    Lang::Init();
+    Prefs::SetInt("qvx_cross_type", 1);
+    Prefs::SetInt("qvx_cross_color_int", 5);
+    auto* o = Start();
+    GUIOptions::SetActive(true);
+    const std::array<const char*, 5> names{"control", "game", "video", "audio", "crosshair"};
+    for (int page = 0; page < 5; ++page) {
+        if (page < 4)
+            o->SelectMenu(page);
+        else
+            o->CustomizeCrosshair();
+        Step(2);
+        auto shot = engine::Screenshot::CaptureScreen();
+        ASSERT_TRUE(shot);
+        SavePng(*shot, std::string("options_") + names[page] + ".png");
+        // The chosen tab's orange line, under the tab (the tabs start 20 units into the panel).
+        auto isOrange = [](const Color& c) { return c.r > 0.9f && c.g > 0.3f && c.g < 0.5f && c.b < 0.1f; };
+        for (int tab = 0; tab < 4; ++tab) {
+            const float x = 640 + 80 - 550 + 20 + tab * 270 + 130;
+            const float y = 360 - 340 + 16 + 62;
+            EXPECT_EQ(isOrange(testsupport::GuiPixel(*shot, x, y)), tab == page)
+                << names[page] << " tab " << tab;
+        }
+    }
+    // The crosshair preview shows the green arms and the dot.
+    auto shot = engine::Screenshot::CaptureScreen();
+    auto box = testsupport::FindPixels(*shot, engine::Rect(800, 100, 400, 400),
+                                       [](const Color& c) { return c.g > 0.9f && c.r < 0.1f && c.b < 0.1f; });
+    EXPECT_GT(box.count, 50);
 }
 
 }  // namespace
