@@ -54,6 +54,14 @@ void HUDIndicator::ResetStatic() {
     HUDCrosshair::offsetupdates = 0;
 }
 
+void HUDIndicator::Clear() {
+    chat = {};
+    deathmsg = {};
+    fragmsg.clear();
+    dmgcount = {};
+    damagefrom = -1;
+}
+
 void HUDIndicator::SetChatMsg(int sender, int teamflag, const std::string& text) {
     chat[chatnext] = {sender, teamflag, text};
     chatnext = (chatnext + 1) % static_cast<int>(chat.size());

@@ -652,6 +652,8 @@ void GUIOptions::SetActive(bool val) {
             engine::Tween::Kill(activeLine);
             engine::Tween::Scale(t, Vector3{1, 1, 1}, 0.5f).SetEase(engine::Ease::OutBack);
         }
+        if (GUIMain::goIngame) GUIMain::goIngame->SetActive(false);
+        if (Main::OptimizedInventory) GUIMain::HideBackgroundScene();
         if (cs) cs->SelectMenu(0);
     }
     if (GUIMain::showingame && Main::goCanvasMenu) {
