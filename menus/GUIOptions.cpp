@@ -203,6 +203,8 @@ Color GUIOptions::CrosshairColor(int val) {
 
 void GUIOptions::Awake() {
     cs = this;
+    // The widgets may outlive this component; their handlers then do nothing.
+    const Ref<GUIOptions> self(this);
     goCanvasMenu_Image = GameObject::Find("CanvasMenu/Image", true);
     goOptions = GameObject::Find("CanvasMenu/Options", true);
     // A menu canvas without the screen's layout gets the built-in one.
@@ -226,7 +228,10 @@ void GUIOptions::Awake() {
         if (Transform* t =
                 FindBelow(goOptions ? goOptions->transform() : nullptr, std::string(kTabs[i]) + "ActiveLine"))
             goActive[i] = t->gameObject();
-        if (bMenu[i]) bMenu[i]->onClick.AddListener([this, i] { SelectMenu(i); });
+        if (bMenu[i])
+            bMenu[i]->onClick.AddListener([self, i] {
+                if (self) self->SelectMenu(i);
+            });
         if (Main::lumo) {
             if (!labelTemplate) labelTemplate = Template::Load("prefabs/TextFitMenu");
             if (labelTemplate) {
@@ -262,11 +267,14 @@ void GUIOptions::Awake() {
         if (bar.mSlider) {
             bar.mSlider->minValue = kSliderRange[i].first;
             bar.mSlider->maxValue = kSliderRange[i].second;
-            bar.mSlider->onValueChanged.AddListener([this, f = sliderChange[i]](float) { (this->*f)(); });
+            bar.mSlider->onValueChanged.AddListener([self, f = sliderChange[i]](float) {
+                if (self) (self.get()->*f)();
+            });
         }
         if (bar.mInput)
-            bar.mInput->onEndEdit.AddListener(
-                [this, f = inputChange[i]](const std::string&) { (this->*f)(); });
+            bar.mInput->onEndEdit.AddListener([self, f = inputChange[i]](const std::string&) {
+                if (self) (self.get()->*f)();
+            });
     }
     const std::array<std::string_view, 5> crossBars{"b_crosshair/panel/bar2", "b_crosshair/panel/bar3",
                                                     "b_crosshair/panel/bar4", "b_crosshair/panel/bar5",
@@ -284,7 +292,9 @@ void GUIOptions::Awake() {
             s->minValue = kCrossSliderRange[i].first;
             s->maxValue = kCrossSliderRange[i].second;
             s->wholeNumbers = true;
-            s->onValueChanged.AddListener([this, f = crossChange[i]](float) { (this->*f)(); });
+            s->onValueChanged.AddListener([self, f = crossChange[i]](float) {
+                if (self) (self.get()->*f)();
+            });
         }
     }
 
@@ -295,64 +305,98 @@ void GUIOptions::Awake() {
     for (auto& bar : barCrossSlider)
         if (bar.mSlider) SetBarText(bar, std::to_string(static_cast<int>(std::trunc(bar.mSlider->value))));
 
-    Bind("b_game/bar0/Input", [this] { CustomizeControll(); });
-    Bind("b_game/bar1/Input", [this] { CustomizeCrosshair(); });
+    Bind("b_game/bar0/Input", [self] {
+        if (self) self->CustomizeControll();
+    });
+    Bind("b_game/bar1/Input", [self] {
+        if (self) self->CustomizeCrosshair();
+    });
     label("b_game/bar0/Input/Text", "OPTIONS_GAME_EDIT");
     label("b_game/bar1/Input/Text", "OPTIONS_GAME_EDIT");
     label("b_game/bar0/Text", "OPTIONS_GAME_LAYOUT");
     label("b_game/bar1/Text", "OPTIONS_GAME_CROSSHAIR");
-    Bind("b_game/bar2/Static", [this] { SelectJoystick(0); });
-    Bind("b_game/bar2/Dynamic", [this] { SelectJoystick(1); });
+    Bind("b_game/bar2/Static", [self] {
+        if (self) self->SelectJoystick(0);
+    });
+    Bind("b_game/bar2/Dynamic", [self] {
+        if (self) self->SelectJoystick(1);
+    });
     imgJoyStatic = FindComponent<engine::Image>("b_game/bar2/Static");
     imgJoyDynamic = FindComponent<engine::Image>("b_game/bar2/Dynamic");
     label("b_game/bar2/Static/Text", "OPTIONS_GAME_STATIC");
     label("b_game/bar2/Dynamic/Text", "OPTIONS_GAME_DYNAMIC");
     label("b_game/bar2/Text", "OPTIONS_GAME_JOSTIC");
-    Bind("b_game/bar3/RightHand", [this] { SelectLeftHand(0); });
-    Bind("b_game/bar3/LeftHand", [this] { SelectLeftHand(1); });
+    Bind("b_game/bar3/RightHand", [self] {
+        if (self) self->SelectLeftHand(0);
+    });
+    Bind("b_game/bar3/LeftHand", [self] {
+        if (self) self->SelectLeftHand(1);
+    });
     imgRightHand = FindComponent<engine::Image>("b_game/bar3/RightHand");
     imgLeftHand = FindComponent<engine::Image>("b_game/bar3/LeftHand");
     label("b_game/bar3/RightHand/Text", "OPTIONS_GAME_RIGHT");
     label("b_game/bar3/LeftHand/Text", "OPTIONS_GAME_LEFT");
     label("b_game/bar3/Text", "OPTIONS_GAME_LOCHANDS");
-    Bind("b_game/bar4/Left", [this] { LangLeft(); });
-    Bind("b_game/bar4/Right", [this] { LangRight(); });
+    Bind("b_game/bar4/Left", [self] {
+        if (self) self->LangLeft();
+    });
+    Bind("b_game/bar4/Right", [self] {
+        if (self) self->LangRight();
+    });
     tLangText = FindComponent<engine::Text>("b_game/bar4/Input/Text");
     label("b_game/bar4/Text", "OPTIONS_GAME_LANG");
 
-    Bind("b_video/bar1/Left", [this] { FpsLeft(); });
-    Bind("b_video/bar1/Right", [this] { FpsRight(); });
+    Bind("b_video/bar1/Left", [self] {
+        if (self) self->FpsLeft();
+    });
+    Bind("b_video/bar1/Right", [self] {
+        if (self) self->FpsRight();
+    });
     tFpsText = FindComponent<engine::Text>("b_video/bar1/Input/Text");
     label("b_video/bar1/Text", "OPTIONS_VIDEO_TFPS");
-    Bind("b_audio/bar1/Left", [this] { DspLeft(); });
-    Bind("b_audio/bar1/Right", [this] { DspRight(); });
+    Bind("b_audio/bar1/Left", [self] {
+        if (self) self->DspLeft();
+    });
+    Bind("b_audio/bar1/Right", [self] {
+        if (self) self->DspRight();
+    });
     tDspText = FindComponent<engine::Text>("b_audio/bar1/Input/Text");
     label("b_audio/bar1/Text", "OPTIONS_AUDIO_DSP");
 
     for (int i = 0; i < 3; ++i) {
         const std::string cross = "b_crosshair/panel/bar0/Cross" + std::to_string(i);
-        Bind(cross, [this, i] { SelectCrosshairType(i); });
+        Bind(cross, [self, i] {
+            if (self) self->SelectCrosshairType(i);
+        });
     }
     imgCross0 = FindComponent<engine::Image>("b_crosshair/panel/bar0/Cross0");
     imgCross1 = FindComponent<engine::Image>("b_crosshair/panel/bar0/Cross1");
     imgCross2 = FindComponent<engine::Image>("b_crosshair/panel/bar0/Cross2");
     label("b_crosshair/panel/bar0/Text", "OPTIONS_CROSS_FORM");
-    Bind("b_crosshair/panel/bar1/Dynamic", [this] { SelectCrosshairStatic(0); });
-    Bind("b_crosshair/panel/bar1/Static", [this] { SelectCrosshairStatic(1); });
+    Bind("b_crosshair/panel/bar1/Dynamic", [self] {
+        if (self) self->SelectCrosshairStatic(0);
+    });
+    Bind("b_crosshair/panel/bar1/Static", [self] {
+        if (self) self->SelectCrosshairStatic(1);
+    });
     imgCrossDynamic = FindComponent<engine::Image>("b_crosshair/panel/bar1/Dynamic");
     imgCrossStatic = FindComponent<engine::Image>("b_crosshair/panel/bar1/Static");
     label("b_crosshair/panel/bar1/Dynamic/Text", "OPTIONS_GAME_DYNAMIC");
     label("b_crosshair/panel/bar1/Static/Text", "OPTIONS_GAME_STATIC");
     label("b_crosshair/panel/bar1/Text", "OPTIONS_CROSS_TYPE");
     for (int i = 0; i < 9; ++i)
-        Bind("b_crosshair/panel/bar6/panel/Color" + std::to_string(i),
-             [this, i] { SelectCrosshairColor(i); });
+        Bind("b_crosshair/panel/bar6/panel/Color" + std::to_string(i), [self, i] {
+            if (self) self->SelectCrosshairColor(i);
+        });
     label("b_crosshair/panel/bar6/Text", "OPTIONS_CROSS_COLO");
     crosshairScroll = FindComponent<engine::ScrollRect>("b_crosshair");
 
     goConfirm = FindUnder("Buttons/Confirm");
     if (goConfirm) bConfirm = goConfirm->GetComponent<engine::Button>();
-    if (bConfirm) bConfirm->onClick.AddListener([this] { Confirm(); });
+    if (bConfirm)
+        bConfirm->onClick.AddListener([self] {
+            if (self) self->Confirm();
+        });
     label("Buttons/Confirm/Text", "OPTIONS_BUTTON_APPLY");
 
     if (goConfirm) goConfirm->SetActive(false);

@@ -34,7 +34,7 @@ public:
     // 3 vertical, all in tenths; 4 resolution in percent; 5 volume in tenths) and of the five
     // crosshair sliders (line height, line width, line offset, outline, alpha).
     static constexpr std::array<std::pair<float, float>, 6> kSliderRange{
-        {{0, 100}, {0, 100}, {0, 100}, {0, 100}, {25, 100}, {0, 10}}};
+        {{0, 200}, {0, 200}, {0, 100}, {0, 100}, {25, 100}, {0, 10}}};
     static constexpr std::array<std::pair<float, float>, 5> kCrossSliderRange{
         {{1, 20}, {0, 60}, {0, 60}, {0, 5}, {0, 100}}};
     // Unchosen choice images, and the chosen one.

@@ -202,7 +202,7 @@ def layout():
         ]))
     def sliders(page_name, count, ranges):
         return [slider_bar(f"bar{i}", -64 * i, f"{ROOT}/{page_name}/bar{i}", *ranges[i]) for i in range(count)]
-    control = page("b_control", sliders("b_control", 4, [(0, 100, 10), (0, 100, 10), (0, 100, 10), (0, 100, 5)]))
+    control = page("b_control", sliders("b_control", 4, [(0, 200, 10), (0, 200, 10), (0, 100, 10), (0, 100, 5)]))
     game = page("b_game", [
         edit_bar("bar0", 0),
         edit_bar("bar1", -64),

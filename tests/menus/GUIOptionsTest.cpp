@@ -12,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -280,7 +281,8 @@ TEST_F(Options, TypedNumbers) {
                                      {"2.99", 29, 2.9f, "2.9"},
                                      {"not a number", 29, 2.9f, "2.9"},
                                      {"nan", 29, 2.9f, "2.9"},
-                                     {"1,5", 100, 10.0f, "10.0"}}) {
+                                     {"1,5", 150, 15.0f, "15.0"},
+                                     {"99", 200, 20.0f, "20.0"}}) {
         Type(bar, t.text);
         o->Input0Change();
         EXPECT_FLOAT_EQ(SliderOf(bar)->value, t.slider) << t.text;
@@ -349,6 +351,13 @@ TEST_F(Options, TabsAndTheCrosshairPage) {
     Step();
     EXPECT_FALSE(UIAccount::cs);
     for (int p = 0; p < 5; ++p) EXPECT_FALSE(o->goMenuCanvas[p]->activeSelf());
+
+    // The widgets outlive a removed component: their handlers then do nothing.
+    auto* tab = Find("CanvasMenu/Options/m_game")->GetComponent<engine::Button>();
+    Object::DestroyImmediate(o);
+    tab->onClick.Invoke();
+    Find("CanvasMenu/Options/b_control/bar0/Slider")->GetComponent<engine::Slider>()->SetValue(77);
+    EXPECT_EQ(GUIOptions::menu, -1);
 }
 
 TEST_F(Options, CrosshairDrawingOnThePreviewAndTheHud) {
