@@ -158,7 +158,7 @@ def status_group():
     hard["children"].append(node("Add", rect([0, 0.5], [0, 0.5], CENTRE, (-14, 0), (24, 24)),
                                  [image(colour=(0.2, 0.7, 0.3, 1), raycast=True), {"type": "Button"}],
                                  [label("Text", "+", (0, 0), (24, 24), 20)]))
-    soft = currency_row("Soft", (-190, 0), "Icon_Soft", "gui/home/coin_soft")
+    soft = currency_row("Soft", (-214, 0), "Icon_Soft", "gui/home/coin_soft")
     return node(r, rect([1, 1], [1, 1], [1, 1], (-24, -20), (560, 40)),
                 [{"type": "UIHomeMoneyStats", "go": r, "goRt": r, "SoftRt": f"{r}/Soft",
                   "SoftGoIcon": f"{r}/Soft/Icon_Soft", "SoftTextValue": f"{r}/Soft/Text_Value",
@@ -252,7 +252,8 @@ def stats_panel():
         counter("F", "KILLS", 12), counter("D", "DEATHS", 170), counter("A", "ASSISTS", 328),
         node("gstats", rect(TL, TL, TL, (12, -226), (260, 36)),
              [image(colour=BUTTON, raycast=True), {"type": "Button"}], [
-                 node("Icon", rect([0, 0.5], [0, 0.5], [0, 0.5], (6, 0), (24, 24)), [{"type": "RawImage"}]),
+                 node("Icon", rect([0, 0.5], [0, 0.5], [0, 0.5], (6, 0), (24, 24)),
+                      [{"type": "RawImage", "raycastTarget": False, "texture": "gui/menu/tab_play"}]),
                  label("Text", "GAME_MODEA", (0, 0), (260, 36), 16),
                  entry("modeall", "GAME_MODEA", -40), entry("mode0", "GAME_MODE0", -80),
                  entry("mode1", "GAME_MODE1", -120), entry("mode2", "GAME_MODE2", -160)]),
@@ -268,7 +269,7 @@ def side_button(name, caption, y, comp):
                 [node("Icon", rect([0, 0.5], [0, 0.5], [0, 0.5], (8, 0), (32, 32)), [image("gui/menu/tab_profile")]),
                  label("Text", caption, (20, 0), (150, 48), 18),
                  label("Count", "", (-8, 0), (30, 30), 16, RIGHT, (1, 0.8, 0.2, 1), amin=[1, 0.5], amax=[1, 0.5],
-                       pivot=[1, 0.5])], active=False)
+                       pivot=[1, 0.5])])
 
 
 def popup():
@@ -278,7 +279,7 @@ def popup():
         icon("IconExp", "gui/home/icon_exp", (130, 0), (32, 32)),
         icon("IconInfo", "gui/home/icon_info", (-150, 0), (40, 40)),
         label("TextInfo", "", (10, 12), (250, 28), 16, LEFT),
-        label("Text", "0", (60, -14), (130, 30), 22, RIGHT, (1, 0.85, 0.3, 1)),
+        label("Text", "0", (40, -14), (130, 30), 22, RIGHT, (1, 0.85, 0.3, 1)),
         node("Bonus", rect([1, 0.5], [1, 0.5], [1, 0.5], (-6, 0), (44, 44)),
              [image(colour=(0.2, 0.7, 0.3, 1), raycast=True), {"type": "Button"}],
              [label("Text", "x2", (0, 0), (44, 44), 16)]),
@@ -309,6 +310,7 @@ def patch_scene(path):
     kids[:] = [c for c in kids if c["name"] != "NPopup"]
     kids.append(popup())
     damage = roots["CanvasDamage"]
+    damage["rect"] = menu["rect"]
     damage["components"] = [{"type": "Canvas", "sortingOrder": 50},
                             {"type": "CanvasScaler"}, {"type": "GraphicRaycaster"}]
     with open(path, "w", encoding="utf-8") as f:
