@@ -507,7 +507,9 @@ void GUIHome::SetMasterStatus(int val, std::string_view s) {
                 goMasterStatus = go;
                 if (cs) cs->srvStatsus = go->GetComponent<UIMasterStatus>();
             }
-    if (!cs || !cs->srvStatsus) return;
+    if (!cs) return;
+    if (!cs->srvStatsus && goMasterStatus) cs->srvStatsus = goMasterStatus->GetComponent<UIMasterStatus>();
+    if (!cs->srvStatsus) return;
     cs->srvStatsus->MasterStatus(val, s);
     if (val == 1 && !cs->InfoButton && Main::gid > 0)
         if (auto t = Template::Load("prefabs/ui/Home_InfoButton"))
