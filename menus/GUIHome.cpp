@@ -117,10 +117,9 @@ void GUIHome::Awake() {
         Debug::LogWarning("home screen: name block CanvasMenu/Profile/Home_PlayerName not found");
     } else if (!Playername) {
         Debug::LogWarning("home screen: the name block has no UIHomePlayername");
-    } else {
-        // The avatar's dialog does not exist in this client; its button stays unbound.
-        if (auto* b = Playername->PlayerNameButton.get()) b->onClick.AddListener([this] { ChangeName(); });
     }
+    // The name and avatar dialogs draw nothing yet: bound now, a tap would only empty the screen. The
+    // buttons stay unbound until the dialogs come.
     CreateAuth();
     FindStats();
     pgoNPopup = FindPath("CanvasMenu/NPopup");
