@@ -10,6 +10,7 @@
 #include "inventory/GUIPreview.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
+#include "menus/GUIOptions.h"
 #include "social/PlatformAuth.h"
 
 using engine::Ease;
@@ -179,6 +180,7 @@ void UIHomeInfoButton::Logout() {
 void UIHomeInfoButton::OpenAccount() {
     OpenInfo();
     if (GUIMain::cs) GUIMain::cs->SelectMenu(4);
+    if (GUIOptions::cs) GUIOptions::cs->SelectMenu(-1);
     if (auto t = Template::Load("prefabs/ui/AccountMenu"))
         if (GameObject* back = GameObject::Find("CanvasMenu/Options/Back", true))
             engine::Instantiate(*t, back->transform());
