@@ -21,6 +21,7 @@ engine::Vector3 HUDIndicator::damagepos;
 float HUDCrosshair::shieldmark = 0.0f;
 int HUDCrosshair::hitmarks = 0;
 int HUDCrosshair::killmarks = 0;
+bool HUDCrosshair::shown = true;
 
 void HUDIndicator::ResetStatic() {
     chat = {};
@@ -35,6 +36,7 @@ void HUDIndicator::ResetStatic() {
     damagefrom = -1;
     damagepos = engine::Vector3();
     HUDCrosshair::hitmarks = HUDCrosshair::killmarks = 0;
+    HUDCrosshair::shown = true;
 }
 
 void HUDIndicator::SetChatMsg(int sender, int teamflag, const std::string& text) {

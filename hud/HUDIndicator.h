@@ -59,4 +59,7 @@ public:
     static int hitmarks, killmarks;
     static void Hitmark(bool kill) { ++(kill ? killmarks : hitmarks); }
     static void HitmarkShield();
+    // The crosshair is shown (false while a scope is up).
+    static bool shown;
+    static void ShowCrosshair(bool val) { shown = val; }
 };
