@@ -378,7 +378,7 @@ def top_bar():
         ui("Top_timer_text", rect((0.5, 0.5), (0, -34), (90, 26)), [text("00:00", 20, 4, bold=True)]),
     ]
     back = image("gui/hud/bar", BACK)
-    return ui("TopBar", rect((0.5, 1), (0, -28), (420, 40)), [back], kids)
+    return ui("TopBar", rect((0.5, 1), (0, -28), (500, 40)), [back], kids)
 
 
 def weapon_select():
