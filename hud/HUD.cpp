@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/BaseItemInfo.h"
 #include "core/ButtonData.h"
 #include "core/GUIDevWeapon.h"
@@ -302,8 +304,9 @@ void HUD::SetHealth(int health, int armor) {
     if (!h) return;
     auto bar = [](const Ref<Text>& text, const Ref<RectTransform>& line, int value) {
         if (text) text->text = std::to_string(value);
-        if (line)
-            line->sizeDelta = Vector2(value > 100 ? 140.0f : 140.0f * static_cast<float>(value) / 100.0f, 20);
+        // A negative value (never sent by a sound server) draws an empty bar, not a flipped one.
+        float w = value > 100 ? 140.0f : 140.0f * static_cast<float>(std::max(value, 0)) / 100.0f;
+        if (line) line->sizeDelta = Vector2(w, 20);
     };
     bar(h->health_text, h->health_line_rect, health);
     bar(h->armor_text, h->armor_line_rect, armor);

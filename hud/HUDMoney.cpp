@@ -51,7 +51,9 @@ void HUD::SetMoney(int t, int value) {
         label->active = true;
     } else {
         GameClass::MoneyUI fresh(value);
-        Transform* parent = Main::goCanvasDamage ? Main::goCanvasDamage->transform() : nullptr;
+        GameObject* damage =
+            Main::goCanvasDamage ? Main::goCanvasDamage.get() : GameObject::Find("CanvasDamage", true);
+        Transform* parent = damage ? damage->transform() : nullptr;
         GameObject* go = engine::Instantiate(h->goMoneyAdd.get(), parent);
         if (!go) return;
         go->SetActive(true);

@@ -1,6 +1,7 @@
 // The money display and the floating money labels: stacking, reuse, the delayed and the forced
 // application with its clamps, and the kinds that are shown but never applied.
 #include "core/Main.h"
+#include "hud/HUDWeapon.h"
 #include "match/Controll.h"
 #include "tests/hud/HudFixture.h"
 
@@ -83,7 +84,7 @@ TEST_F(MoneyLabels, TheBuyMenuForcesPendingLabelsAndTheBalanceFlashesGreen) {
     Controll::Money = 1000;
     HUD::SetMoney(1, 200);
     HUD::SetMoney(2, 50);
-    HUD::ForceUpdateMoney();
+    HUDWeapon::Show(true);  // opening the buy menu
     EXPECT_EQ(Controll::Money, 1150);
     EXPECT_EQ(hud->tMoney->text, "1150$");
     EXPECT_TRUE(Near(hud->tMoney->color, Color::white())) << "refreshed in white";

@@ -22,9 +22,8 @@ TEST_F(HudCore, HealthBarsAndColour) {
         bool low;
     } cases[] = {
         {150, 30, 140, 42, false},  // capped at the full width
-        {100, 100, 140, 140, false},
-        {20, 0, 28, 0, false},
-        {19, 0, 26.6f, 0, true},
+        {100, 100, 140, 140, false}, {20, 0, 28, 0, false},
+        {19, 0, 26.6f, 0, true},     {-5, -5, 0, 0, true},  // an empty bar rather than a flipped one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.health);
