@@ -10,6 +10,7 @@ Pictures (white where a widget tints them, so the HUD's colours show through):
   gui/ki/qvx_killicon_headshot  the head-shot kill icon: the skull inside a ring
   gui/hud/*                     bar, health cross, armour shield, kill burst, small kill mark,
                                 joystick base and knob, zoom, buy, chat and menu buttons
+  prefabs/button_block          the voxel kind's block button (a template the HUD places)
   gui/scopes/NAME_fpv(_blur)    the thirteen scope overlays: a black frame around a clear lens
                                 with the reticle; the blurred one is softer and greyer
 
@@ -299,6 +300,7 @@ def all_pictures():
     out["gui/hud/button_fire"] = button(glyph_fire)
     out["gui/hud/button_jump"] = button(glyph_jump)
     out["gui/hud/button_chat"] = button(lambda x, y: box(x, y, 16, 20, 48, 40))
+    out["gui/hud/button_block"] = button(lambda x, y: abs(box(x, y, 20, 20, 44, 44)) - 2.5)
     for name in SCOPES:
         out[f"gui/scopes/{name}_fpv"] = scope(False)
         out[f"gui/scopes/{name}_fpv_blur"] = scope(True)
@@ -477,6 +479,12 @@ def canvas_components(order):
              "matchWidthOrHeight": 1}]
 
 
+def block_button():
+    """The voxel kind's block button, placed by the touch-control layout."""
+    return {"name": "Button_block", "layer": 5, "rect": rect((1, 0), (-330, 130), (72, 72)),
+            "components": [image("gui/hud/button_block", (1, 1, 1, 0.6))]}
+
+
 def patch_scene(path):
     with open(path) as f:
         scene = json.load(f)
@@ -507,6 +515,9 @@ def main():
     for name, (w, h, px) in sorted(all_pictures().items()):
         write_png(os.path.join(res, name + ".png"), w, h, px)
     patch_scene(os.path.join(res, "scenes", "start.json"))
+    with open(os.path.join(res, "prefabs", "button_block.json"), "w") as f:
+        json.dump(block_button(), f, indent=2)
+        f.write("\n")
 
 
 if __name__ == "__main__":

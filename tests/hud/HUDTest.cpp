@@ -6,6 +6,7 @@
 #include "core/Lang.h"
 #include "core/PlayerData.h"
 #include "hud/HUDIndicator.h"
+#include "match/Controll.h"
 #include "match/PLH.h"
 #include "tests/hud/HudFixture.h"
 
@@ -243,6 +244,13 @@ TEST_F(HudCore, CreationFindsTheTouchWidgetsAndHidesTheHiddenOnes) {
     EXPECT_EQ(hud->ammo_backpack_text->text, "90");
     HUD::ClearWeaponIcon();
     EXPECT_TRUE(Near(hud->weapon_icon->color, Color(0, 0, 0, 0)));
+}
+
+TEST_F(HudCore, TheVoxelKindGetsTheBlockButton) {
+    EXPECT_FALSE(GameObject::Find("Canvas/Button_block", true));
+    Controll::voxelplayer = true;
+    testsupport::RemakeHud();
+    EXPECT_TRUE(GameObject::Find("Canvas/Button_block", true));
 }
 
 TEST_F(HudCore, AHudWithoutWidgetsLogsAndEveryCallStillWorks) {
