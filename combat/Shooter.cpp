@@ -11,6 +11,7 @@
 Shooter* Shooter::cs = nullptr;
 int Shooter::killed = 0;
 std::array<std::shared_ptr<GameClass::WeaponObject>, 6> Shooter::weapon;
+int Shooter::lefthand = 0;
 float Shooter::smoke_r = 0.5f;
 float Shooter::smoke_g = 0.5f;
 float Shooter::smoke_b = 0.5f;
@@ -21,6 +22,7 @@ void Shooter::ResetStatic() {
     smoke_r = smoke_g = smoke_b = smoke_a = 0.5f;
     killed = 0;
     weapon.fill(nullptr);
+    lefthand = 0;
 }
 
 static engine::ComponentType<Shooter> kShooterType("Shooter");
