@@ -501,7 +501,7 @@ def patch_scene(path):
         obj["children"] = tree + kept
 
     replace("Canvas", hud_tree(), 10)
-    replace("CanvasDamage", damage_tree(), 5)
+    replace("CanvasDamage", damage_tree(), 50)
     hud = by_name["HUD"]
     comps = [c for c in hud.get("components", []) if c.get("type") != "HUD"]
     hud["components"] = [{"type": "HUD"}] + comps
