@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/EngineNames.h"
+#include "core/MoneyUI.h"
 #include "core/ScopeUI.h"
 
 namespace engine {
@@ -26,20 +27,6 @@ namespace GameClass {
 class BaseItemInfo;
 class ButtonData;
 
-// One floating money label: shown and pending while `active`; applied at game time `t`.
-class MoneyUI {
-public:
-    MoneyUI() = default;
-    explicit MoneyUI(int v) : active(true), ival(v) {}
-    bool active = false;
-    Ref<GameObject> go;
-    Ref<engine::RectTransform> rt;
-    Ref<engine::Text> text;
-    int ival = 0;
-    float t = 0;
-    int pos = 0;  // stacking place, 0 at the bottom
-    int mt = 0;   // 1 gain, 2 loss; anything else is shown but never applied
-};
 }  // namespace GameClass
 
 class HUD : public Component {

@@ -25,6 +25,10 @@ const Color kRed(1, 0, 0, 1);
 const Color kGreen(0, 1, 0, 1);
 const Color kGrey(0.58f, 0.58f, 0.58f, 1);
 
+engine::RectTransform* RectOf(const GameClass::MoneyUI& m) {
+    return dynamic_cast<engine::RectTransform*>(m.rt.get());
+}
+
 std::string Unit() {
     return HUD::moneytype == 1 ? " PTS" : "$";
 }
@@ -59,7 +63,7 @@ void HUD::SetMoney(int t, int value) {
         go->SetActive(true);
         go->name = "addmoney_" + std::to_string(go->GetInstanceID());
         fresh.go = go;
-        fresh.rt = go->GetComponent<RectTransform>();
+        fresh.rt = go->transform();
         fresh.text = go->GetComponent<engine::Text>();
         if (!fresh.text) fresh.text = go->GetComponentInChildren<engine::Text>();
         h->money.push_back(std::move(fresh));
@@ -67,7 +71,8 @@ void HUD::SetMoney(int t, int value) {
     }
 
     if (label->text) label->text->text = (t == 2 ? "-" : "+") + std::to_string(value) + Unit();
-    if (label->rt) label->rt->anchoredPosition = Vector2(-112, static_cast<float>(place * 38 - 332));
+    RectTransform* rt = RectOf(*label);
+    if (rt) rt->anchoredPosition = Vector2(-112, static_cast<float>(place * 38 - 332));
     label->t = Time::time() + kApplyDelay;
     label->pos = place;
     label->mt = t;
@@ -75,12 +80,12 @@ void HUD::SetMoney(int t, int value) {
         label->text->color = t == 2 ? kRed : kYellow;
         UiTween::Color(label->text.get(), kGrey, 2.0f).SetEase(Ease::Linear);
     }
-    if (label->rt) {
-        label->rt->SetLocalScale(Vector3(1.5f, 1.5f, 1.5f));
-        Tween::Scale(label->rt.get(), 1.0f, 0.1f).SetEase(Ease::Linear);
-        Ref<RectTransform> rt = label->rt;
-        Tween::DelayedCall(label->go.get(), 2.0f, [rt] {
-            if (rt) UiTween::AnchorPosY(rt.get(), -370, 0.15f).SetEase(Ease::Linear);
+    if (rt) {
+        rt->SetLocalScale(Vector3(1.5f, 1.5f, 1.5f));
+        Tween::Scale(rt, 1.0f, 0.1f).SetEase(Ease::Linear);
+        Ref<RectTransform> rref(rt);
+        Tween::DelayedCall(label->go.get(), 2.0f, [rref] {
+            if (rref) UiTween::AnchorPosY(rref.get(), -370, 0.15f).SetEase(Ease::Linear);
         });
     }
     h->updatemoney = true;

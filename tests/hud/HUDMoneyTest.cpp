@@ -13,7 +13,10 @@ const Color kGrey(0.58f, 0.58f, 0.58f, 1);
 
 class MoneyLabels : public hudtest::HudFixture {
 protected:
-    float Y(size_t i) const { return hud->money[i].rt->anchoredPosition.y; }
+    static engine::RectTransform* Rect(const GameClass::MoneyUI& m) {
+        return dynamic_cast<engine::RectTransform*>(m.rt.get());
+    }
+    float Y(size_t i) const { return Rect(hud->money[i])->anchoredPosition.y; }
 };
 
 TEST_F(MoneyLabels, AppliedAfterTwoPointOneFiveSecondsWithinZeroAndSixteenThousand) {
@@ -42,10 +45,10 @@ TEST_F(MoneyLabels, AppliedAfterTwoPointOneFiveSecondsWithinZeroAndSixteenThousa
         EXPECT_EQ(label.go->transform()->parent(), Main::goCanvasDamage->transform());
         EXPECT_TRUE(
             Near(label.text->color, c.kind == 2 ? Color(1, 0, 0, 1) : Color(1, 235 / 255.0f, 4 / 255.0f, 1)));
-        EXPECT_EQ(label.rt->anchoredPosition, Vector2(-112, -332));
+        EXPECT_EQ(Rect(label)->anchoredPosition, Vector2(-112, -332));
         Run(2.1f);
         EXPECT_EQ(Controll::Money, c.money) << "not yet";
-        EXPECT_LT(label.rt->anchoredPosition.y, -350.0f) << "on its way down to the money";
+        EXPECT_LT(Rect(label)->anchoredPosition.y, -350.0f) << "on its way down to the money";
         Run(0.1f);
         EXPECT_EQ(Controll::Money, c.applied);
         EXPECT_FALSE(label.active);
