@@ -33,6 +33,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/HUD.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
 #include "match/PLHUtil.h"
@@ -249,6 +250,7 @@ void PLH::CreatePlayerUISpecBar(PlayerData* pl) {
     po->goSBSelect = FindChildObject(go, "Select");
     if (auto* t = FindChild<engine::Text>(go, "Playername")) t->text = pl->playername;
     po->tSBText = FindChild<engine::Text>(go, "Text");
+    if (po->imgSBBar) po->imgSBBar->color = HUD::color_team_dark[static_cast<size_t>(pl->team)];
     UpdatePlayerUISpecBarHealth(pl);
     UpdatePlayerUISpecBarWeapon(pl);
     UpdatePlayerUISpecBarPositions();

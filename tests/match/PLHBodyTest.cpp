@@ -15,6 +15,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "hud/HUD.h"
 #include "match/PLHUtil.h"
 #include "match/VoxelControll.h"
 #include "tests/match/BodyFixture.h"
@@ -339,6 +340,8 @@ TEST_F(Avatars, SpectatorBarsWorkInTheBombModeOnly) {
     PlayerData* c = Player(2, 1);
     ASSERT_TRUE(a->po->goSB && b->po->goSB && c->po->goSB);
     EXPECT_EQ(a->po->goSB->transform()->parent(), Main::goCanvas->transform());
+    EXPECT_EQ(a->po->imgSBBar->color, HUD::color_team_dark[0]);
+    EXPECT_EQ(c->po->imgSBBar->color, HUD::color_team_dark[1]);
     auto bar = [](PlayerData* p) {
         return dynamic_cast<engine::RectTransform*>(p->po->rtSBBar.get())->sizeDelta;
     };
