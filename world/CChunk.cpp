@@ -11,8 +11,11 @@ CChunk::CChunk(int x_, int y_, int z_)
       m_sizeZ(VoxelMap::CHUNK_SIZE_Z) {
     size_t cells = static_cast<size_t>(m_sizeX) * m_sizeY * m_sizeZ;
     block.assign(cells, 0);
-    color.assign(cells, Color());
+    color.m_index.assign(cells, 0);
+    VoxelColorTable::Attach(this);
 }
+
+CChunk::~CChunk() { VoxelColorTable::Detach(this); }
 
 void CChunk::ReleaseObject() {
     if (GameObject* obj = go.get()) Object::Destroy(obj);

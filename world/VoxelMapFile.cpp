@@ -306,6 +306,7 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
             GlassSupport && (k == BlockCategory::GlassStatic || k == BlockCategory::GlassDynamic) ? 1 : 0;
     }
     const Color* palette = VoxelPalette::p;
+    const uint16_t* paletteIndex = VoxelColorTable::PaletteIndices();
 
     // Glass cells are booked after the store, in the layout's order (the dynamic glass list keeps
     // the order blocks were set in); every cell is set at most once per cube, so the booking sees
@@ -340,7 +341,7 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                 // The chunk's arrays and count in locals: the byte stores would otherwise make the
                 // compiler reload them for every cell.
                 uint8_t* blocks = nullptr;
-                Color* colours = nullptr;
+                uint16_t* colours = nullptr;
                 int blockCount = 0;
                 for (int x = x0; x < x1; ++x)
                     for (int y = y0; y < y1; ++y) {
@@ -355,7 +356,7 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                                 chunk = cell.get();
                                 chunk->dirty = true;
                                 blocks = chunk->block.data();
-                                colours = chunk->color.data();
+                                colours = chunk->color.indices();
                                 blockCount = chunk->count;
                             }
                         }
@@ -373,7 +374,7 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                             const int cellAt = line + z;
                             const int previous = blocks[cellAt];
                             blocks[cellAt] = static_cast<uint8_t>(t);
-                            colours[cellAt] = c;
+                            colours[cellAt] = paletteIndex[colour];
                             blockCount += previous == 0;
                             if ((glassType[previous] | glassType[t]) != 0) [[unlikely]]
                                 glass.push_back(

@@ -132,7 +132,8 @@ void VoxelMap::RenderMeshMerged(CChunk& chunk) {
     engine::Vector4* facesAO = m_FacesAO.data();
     const uint8_t* S = m_SolidCells.data();
     const uint8_t* types = chunk.block.data();
-    const Color* colors = chunk.color.data();
+    const uint16_t* colourIndex = chunk.color.indices();
+    const Color* colourTable = VoxelColorTable::Data();
 
     // The occlusion rule for every combination of side1, side2 and corner.
     float aoValue[2][2][2];
@@ -194,13 +195,13 @@ void VoxelMap::RenderMeshMerged(CChunk& chunk) {
                     ignore[i] = 1;
                     const int ci = chunkSlice + r * chunkStep[H] + c * chunkStep[W];
                     const int t0 = types[ci];
-                    const Color k0 = colors[ci];
+                    const Color k0 = colourTable[colourIndex[ci]];
                     const engine::Vector4 q0 = facesAO[i];
                     auto same = [&](int rr, int cc) {
                         const size_t j = static_cast<size_t>(rr) * C + cc;
                         if (ignore[j]) return false;
                         const int cj = chunkSlice + rr * chunkStep[H] + cc * chunkStep[W];
-                        return types[cj] == t0 && SameColor(colors[cj], k0) && SameAO(facesAO[j], q0);
+                        return types[cj] == t0 && SameColor(colourTable[colourIndex[cj]], k0) && SameAO(facesAO[j], q0);
                     };
 
                     int cEnd = c;
