@@ -15,7 +15,9 @@ CChunk::CChunk(int x_, int y_, int z_)
     VoxelColorTable::Attach(this);
 }
 
-CChunk::~CChunk() { VoxelColorTable::Detach(this); }
+CChunk::~CChunk() {
+    VoxelColorTable::Detach(this);
+}
 
 void CChunk::ReleaseObject() {
     if (GameObject* obj = go.get()) Object::Destroy(obj);

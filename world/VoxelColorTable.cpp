@@ -98,7 +98,8 @@ const uint16_t* VoxelColorTable::PaletteIndices() {
     static uint16_t lut[256];
     static Color built[VoxelPalette::kColorCount];
     static uint64_t builtGeneration = ~0ull;
-    if (builtGeneration == g_generation && std::memcmp(built, VoxelPalette::p, sizeof(built)) == 0) return lut;
+    if (builtGeneration == g_generation && std::memcmp(built, VoxelPalette::p, sizeof(built)) == 0)
+        return lut;
     // Interning may compact, which renumbers what was built so far; build again until it holds.
     do {
         builtGeneration = g_generation;

@@ -299,12 +299,14 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
     }
     if (count[0] * count[1] * count[2] > 64) return cellByCell();
 
+    // Glass categories are 2 and 3: one compare per type, which the compiler does 16 at a time.
+    static_assert(static_cast<int>(BlockCategory::GlassStatic) == 2 &&
+                  static_cast<int>(BlockCategory::GlassDynamic) == 3);
     uint8_t glassType[256];
-    for (int t = 0; t < 256; ++t) {
-        const BlockCategory k = VoxelAtlas::BlockCategories[t];
-        glassType[t] =
-            GlassSupport && (k == BlockCategory::GlassStatic || k == BlockCategory::GlassDynamic) ? 1 : 0;
-    }
+    const uint8_t glassOn = GlassSupport ? 1 : 0;
+    for (int t = 0; t < 256; ++t)
+        glassType[t] = static_cast<uint8_t>(
+            glassOn & ((static_cast<uint8_t>(VoxelAtlas::BlockCategories[t]) & 0xfe) == 2 ? 1 : 0));
     const Color* palette = VoxelPalette::p;
     const uint16_t* paletteIndex = VoxelColorTable::PaletteIndices();
 
@@ -343,6 +345,8 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                 uint8_t* blocks = nullptr;
                 uint16_t* colours = nullptr;
                 int blockCount = 0;
+                // A chunk that held no block when the cube reached it: every cell it sets was air.
+                bool fresh = false;
                 for (int x = x0; x < x1; ++x)
                     for (int y = y0; y < y1; ++y) {
                         unsigned cells = rows[x][y] & zMask;
@@ -358,10 +362,36 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                                 blocks = chunk->block.data();
                                 colours = chunk->color.indices();
                                 blockCount = chunk->count;
+                                fresh = blockCount == 0;
                             }
                         }
                         const int line = ((lx0 + x) * C + (ly0 + y)) * C + lz0;
                         const uint8_t* src = net + at(x, y, 0);
+                        if (fresh) {
+                            // Nothing to read back: the previous type is 0 in every cell.
+                            uint8_t* rowBlocks = blocks + line;
+                            uint16_t* rowColours = colours + line;
+                            unsigned anyGlass = 0;
+                            for (unsigned m = cells; m; m &= m - 1) {
+                                const int z = std::countr_zero(m);
+                                const uint8_t t = src[z];
+                                ++blockCount;
+                                rowBlocks[z] = t;
+                                rowColours[z] = paletteIndex[src[z + kPlane]];
+                                anyGlass |= glassType[t];
+                            }
+                            if (anyGlass) [[unlikely]]
+                                for (unsigned m = cells; m; m &= m - 1) {
+                                    const int z = std::countr_zero(m);
+                                    const int t = src[z];
+                                    if (!glassType[t]) continue;
+                                    const int colour = src[z + kPlane];
+                                    glass.push_back(
+                                        {order(x, y, z), chunk, ox + x, oy + y, oz + z, 0, t,
+                                         palette[colour < VoxelPalette::kColorCount ? colour : 0]});
+                                }
+                            continue;
+                        }
                         for (; cells; cells &= cells - 1) {
                             const int z = std::countr_zero(cells);
                             const int t = src[z];

@@ -201,7 +201,8 @@ void VoxelMap::RenderMeshMerged(CChunk& chunk) {
                         const size_t j = static_cast<size_t>(rr) * C + cc;
                         if (ignore[j]) return false;
                         const int cj = chunkSlice + rr * chunkStep[H] + cc * chunkStep[W];
-                        return types[cj] == t0 && SameColor(colourTable[colourIndex[cj]], k0) && SameAO(facesAO[j], q0);
+                        return types[cj] == t0 && SameColor(colourTable[colourIndex[cj]], k0) &&
+                               SameAO(facesAO[j], q0);
                     };
 
                     int cEnd = c;
