@@ -94,20 +94,25 @@ uint16_t VoxelColorTable::Intern(const Color& c) {
     return index;
 }
 
-const uint16_t* VoxelColorTable::PaletteIndices() {
-    static uint16_t lut[256];
+bool VoxelColorTable::PaletteBase(uint16_t& out) {
     static Color built[VoxelPalette::kColorCount];
     static uint64_t builtGeneration = ~0ull;
-    if (builtGeneration == g_generation && std::memcmp(built, VoxelPalette::p, sizeof(built)) == 0)
-        return lut;
-    // Interning may compact, which renumbers what was built so far; build again until it holds.
-    do {
-        builtGeneration = g_generation;
+    static uint16_t base = 0;
+    if (builtGeneration != g_generation || std::memcmp(built, VoxelPalette::p, sizeof(built)) != 0) {
+        constexpr size_t kRun = 256;
+        if (s_colors.size() + kRun > kCapacity) Compact();
+        if (s_colors.size() + kRun > kCapacity) return false;
         std::memcpy(built, VoxelPalette::p, sizeof(built));
-        for (int i = 0; i < VoxelPalette::kColorCount; ++i) lut[i] = Intern(built[i]);
-    } while (builtGeneration != g_generation);
-    std::fill(lut + VoxelPalette::kColorCount, lut + 256, lut[0]);
-    return lut;
+        base = static_cast<uint16_t>(s_colors.size());
+        for (size_t b = 0; b < kRun; ++b) {
+            const Color& c = built[b < static_cast<size_t>(VoxelPalette::kColorCount) ? b : 0];
+            g_index.emplace(KeyOf(c), static_cast<uint16_t>(s_colors.size()));
+            s_colors.push_back(c);
+        }
+        builtGeneration = g_generation;
+    }
+    out = base;
+    return true;
 }
 
 void VoxelColorTable::Attach(CChunk* chunk) {

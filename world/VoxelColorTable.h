@@ -27,9 +27,12 @@ public:
     static const Color* Data() { return s_colors.data(); }
     static size_t Size() { return s_colors.size(); }
 
-    // The index of every palette byte (0..255, bytes past the palette read as its first colour, as
-    // VoxelPalette::GetColor does) for the palette as it is now; valid until the next Intern.
-    static const uint16_t* PaletteIndices();
+    // For the palette as it is now: the index of palette byte b is the result plus b, for every byte
+    // 0..255 (bytes past the palette read as its first colour, as VoxelPalette::GetColor does). The
+    // table keeps the 256 colours in one run for this, so a colour may also be held elsewhere;
+    // readers compare colours, never indices. Valid until the next Intern. False when a table full
+    // of colours in use has no room for the run.
+    static bool PaletteBase(uint16_t& base);
 
     // A chunk's cells refer to the table from construction to destruction.
     static void Attach(CChunk* chunk);

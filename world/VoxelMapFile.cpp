@@ -48,6 +48,51 @@ uint16_t OccupiedCells(const uint8_t* line, bool skipClip) {
 #endif
 }
 
+#if defined(__SSE2__)
+// The skipped cells of n = 8 or 16 types (air, and player-clip blocks when skipClip) as a byte mask.
+__m128i SkippedCells(__m128i types, bool skipClip) {
+    __m128i skip = _mm_cmpeq_epi8(types, _mm_setzero_si128());
+    if (skipClip) skip = _mm_or_si128(skip, _mm_cmpeq_epi8(types, _mm_set1_epi8(kPlayerClip)));
+    return skip;
+}
+
+// n = 8 or 16 cells of a network-layout row stored into a chunk row that holds no block yet: the
+// types of the cells to set (the others stay air), and the colour index base + byte of those cells
+// (the others keep theirs).
+void StoreFreshSegment(const uint8_t* types, const uint8_t* colours, int n, bool skipClip, uint16_t base,
+                       uint8_t* outTypes, uint16_t* outColours) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i add = _mm_set1_epi16(static_cast<short>(base));
+    auto blend = [&](__m128i bytes, __m128i skip16, uint16_t* out) {
+        const __m128i index = _mm_add_epi16(bytes, add);
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_or_si128(_mm_andnot_si128(skip16, index), _mm_and_si128(skip16, old)));
+    };
+    if (n == 8) {
+        const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(types));
+        const __m128i skip = SkippedCells(t, skipClip);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(outTypes), _mm_andnot_si128(skip, t));
+        const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(colours));
+        blend(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(skip, skip), outColours);
+        return;
+    }
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(types));
+    const __m128i skip = SkippedCells(t, skipClip);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(outTypes), _mm_andnot_si128(skip, t));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours));
+    blend(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(skip, skip), outColours);
+    blend(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(skip, skip), outColours + 8);
+}
+#endif
+
+int CountCells(unsigned bits) {
+    bits = bits - ((bits >> 1) & 0x5555u);
+    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+    bits = (bits + (bits >> 4)) & 0x0f0fu;
+    return static_cast<int>((bits + (bits >> 8)) & 0x1fu);
+}
+
 // A cube in the file layout (x, z, y with y fastest, type and colour interleaved) rewritten in the
 // network layout (a plane of types then a plane of colours, x, y, z with z fastest).
 void FileToNetworkLayout(const uint8_t* file, uint8_t* net) {
@@ -307,8 +352,21 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
     for (int t = 0; t < 256; ++t)
         glassType[t] = static_cast<uint8_t>(
             glassOn & ((static_cast<uint8_t>(VoxelAtlas::BlockCategories[t]) & 0xfe) == 2 ? 1 : 0));
+    // The glass types, for a quick look whether a row holds any (most rows hold none).
+    uint8_t glassTypes[4];
+    int glassKinds = 0;
+    for (int t = 0; t < 256; ++t)
+        if (glassType[t]) glassKinds < 4 ? glassTypes[glassKinds++] = static_cast<uint8_t>(t) : ++glassKinds;
+    auto rowHasGlass = [&](const uint8_t* src, unsigned cells) {
+        if (glassKinds == 0) return false;
+        unsigned any = 0;
+        for (unsigned m = cells; m; m &= m - 1) any |= glassType[src[std::countr_zero(m)]];
+        return any != 0;
+    };
     const Color* palette = VoxelPalette::p;
-    const uint16_t* paletteIndex = VoxelColorTable::PaletteIndices();
+    uint16_t paletteBase = 0;
+    // A world already full of colours: SetBlock finds the nearest for each.
+    if (!VoxelColorTable::PaletteBase(paletteBase)) return cellByCell();
 
     // Glass cells are booked after the store, in the layout's order (the dynamic glass list keeps
     // the order blocks were set in); every cell is set at most once per cube, so the booking sees
@@ -369,18 +427,22 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                         const uint8_t* src = net + at(x, y, 0);
                         if (fresh) {
                             // Nothing to read back: the previous type is 0 in every cell.
-                            uint8_t* rowBlocks = blocks + line;
-                            uint16_t* rowColours = colours + line;
-                            unsigned anyGlass = 0;
-                            for (unsigned m = cells; m; m &= m - 1) {
-                                const int z = std::countr_zero(m);
-                                const uint8_t t = src[z];
-                                ++blockCount;
-                                rowBlocks[z] = t;
-                                rowColours[z] = paletteIndex[src[z + kPlane]];
-                                anyGlass |= glassType[t];
+                            blockCount += CountCells(cells);
+                            const int n = z1 - z0;
+#if defined(__SSE2__)
+                            if (n == 8 || n == 16) {
+                                StoreFreshSegment(src + z0, src + kPlane + z0, n, skipClip, paletteBase,
+                                                  blocks + line + z0, colours + line + z0);
+                            } else
+#endif
+                            {
+                                for (unsigned m = cells; m; m &= m - 1) {
+                                    const int z = std::countr_zero(m);
+                                    blocks[line + z] = src[z];
+                                    colours[line + z] = static_cast<uint16_t>(paletteBase + src[z + kPlane]);
+                                }
                             }
-                            if (anyGlass) [[unlikely]]
+                            if (rowHasGlass(src, cells)) [[unlikely]]
                                 for (unsigned m = cells; m; m &= m - 1) {
                                     const int z = std::countr_zero(m);
                                     const int t = src[z];
@@ -404,7 +466,7 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                             const int cellAt = line + z;
                             const int previous = blocks[cellAt];
                             blocks[cellAt] = static_cast<uint8_t>(t);
-                            colours[cellAt] = paletteIndex[colour];
+                            colours[cellAt] = static_cast<uint16_t>(paletteBase + colour);
                             blockCount += previous == 0;
                             if ((glassType[previous] | glassType[t]) != 0) [[unlikely]]
                                 glass.push_back(
