@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void NET::ResetStatic() {
     sendbuffer.fill(0);
     writepos = 0;
@@ -23,18 +27,7 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
 // A text of n bytes; short ones as two overlapping fixed-size copies.
 std::string CopyText(const uint8_t* p, int n) {
-    std::string out(static_cast<size_t>(n), '\0');
-    char* d = out.data();
-    if (n >= 8 && n <= 16) {
-        std::memcpy(d, p, 8);
-        std::memcpy(d + n - 8, p + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-        std::memcpy(d, p, 4);
-        std::memcpy(d + n - 4, p + n - 4, 4);
-    } else {
-        std::memcpy(d, p, static_cast<size_t>(n));
-    }
-    return out;
+    return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
 }
 
 // Whether the text is well-formed UTF-8 (no overlong forms, surrogates or code points above
@@ -194,16 +187,47 @@ int NET::_WRITE_LEN() {
 
 // --- reading
 
-std::string NET::READ_STRING() {
-    if (readpos < 0) return {};
-    const int s = readpos;
-    const uint8_t* data = readbuffer.data();
+namespace {
+
+// The text at the read position up to its 0 (or the frame's end), moving past the 0: where it
+// starts, its length, and whether it needs no replacing (ASCII or well-formed UTF-8).
+struct Text {
+    const uint8_t* p = nullptr;
+    int n = 0;
+    bool plain = true;
+};
+
+}  // namespace
+
+static Text ScanText() {
+    Text t;
+    if (NET::readpos < 0) return t;
+    const int s = NET::readpos;
+    const uint8_t* data = NET::readbuffer.data();
     const uint8_t* p = data + s;
-    const uint8_t* end = data + std::max(readlen, s);
+    const uint8_t* end = data + std::max(NET::readlen, s);
     // Find the 0 and see whether any byte is not ASCII in the same pass, eight bytes at a time.
     uint64_t high = 0;
     bool found = false;
-    if constexpr (std::endian::native == std::endian::little) {
+#if defined(__SSE2__)
+    // Sixteen at a time: most texts end within the first step.
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned zero =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+        const unsigned top = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (zero) {
+            const int n = std::countr_zero(zero);
+            high |= (top & ((1u << n) - 1)) ? 0x80 : 0;
+            p += n;
+            found = true;
+            break;
+        }
+        high |= top ? 0x80 : 0;
+        p += 16;
+    }
+#endif
+    if (!found && std::endian::native == std::endian::little) {
         constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
         while (end - p >= 8) {
             uint64_t w;
@@ -223,14 +247,37 @@ std::string NET::READ_STRING() {
     }
     if (!found)
         for (; p < end && *p != 0; ++p) high |= *p;
-    readpos = static_cast<int>(p - data);
-    const int k = readpos - s;
+    NET::readpos = static_cast<int>(p - data);
+    const int k = NET::readpos - s;
     // Past the 0; after a text that ran to the end of the frame this is readlen + 1, so the next
     // fixed-size read fails.
-    if (readpos < std::numeric_limits<int>::max()) ++readpos;
-    if (k <= 0) return {};
-    const uint8_t* text = data + s;
+    if (NET::readpos < std::numeric_limits<int>::max()) ++NET::readpos;
+    if (k <= 0) return t;
+    t.p = data + s;
+    t.n = k;
     // Plain ASCII needs no checking.
-    if ((high & 0x8080808080808080ull) == 0 || WellFormedUtf8(text, k)) return CopyText(text, k);
-    return DecodeUtf8(text, k);
+    t.plain = (high & 0x8080808080808080ull) == 0 || WellFormedUtf8(t.p, k);
+    return t;
+}
+
+std::string NET::READ_STRING() {
+    const Text t = ScanText();
+    if (t.n == 0) return {};
+    return t.plain ? CopyText(t.p, t.n) : DecodeUtf8(t.p, t.n);
+}
+
+void NET::READ_STRING(std::string& out) {
+    const Text t = ScanText();
+    if (t.plain)
+        out.assign(reinterpret_cast<const char*>(t.p), static_cast<size_t>(t.n));
+    else
+        out = DecodeUtf8(t.p, t.n);
+}
+
+std::string_view NET::READ_STRING_VIEW() {
+    static std::string decoded;
+    const Text t = ScanText();
+    if (t.plain) return std::string_view(reinterpret_cast<const char*>(t.p), static_cast<size_t>(t.n));
+    decoded = DecodeUtf8(t.p, t.n);
+    return decoded;
 }

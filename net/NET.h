@@ -82,6 +82,12 @@ public:
     static float READ_FLOAT();
     static float READ_COORD();
     static std::string READ_STRING();  // malformed UTF-8 comes out as U+FFFD
+    // The same text into a string the caller keeps, reusing its storage.
+    static void READ_STRING(std::string& out);
+    // The same text as a view, for readers that look at a text without keeping it: into the frame
+    // when the text needs no replacing, else into the codec's own buffer. Valid while the frame is,
+    // and until the next READ_STRING_VIEW.
+    static std::string_view READ_STRING_VIEW();
     static bool READ_ERROR();
     static int READ_POS();
     static void READ_POS_SET(int pos);
