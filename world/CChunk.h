@@ -17,6 +17,26 @@ class MeshCollider;
 
 // One chunk: block types and colours by local [x, y, z], the flags the mesher reads, and the scene
 // object the mesher makes for it. The arrays keep the size the world had when the chunk was made.
+// A fixed run of cells inside a chunk's storage.
+template <typename T>
+class CellSpan {
+public:
+    size_t size() const { return m_size; }
+    T* data() { return m_data; }
+    const T* data() const { return m_data; }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    T* begin() { return m_data; }
+    T* end() { return m_data + m_size; }
+    const T* begin() const { return m_data; }
+    const T* end() const { return m_data + m_size; }
+
+private:
+    friend class CChunk;
+    T* m_data = nullptr;
+    size_t m_size = 0;
+};
+
 class CChunk {
 public:
     // The cells' colours: color[i] reads the colour of cell i. Each cell keeps an index into the
@@ -33,7 +53,7 @@ public:
     private:
         friend class CChunk;
         friend class VoxelColorTable;
-        std::vector<uint16_t> m_index;
+        CellSpan<uint16_t> m_index;
     };
 
     // A chunk of the current VoxelMap::CHUNK_SIZE_X/_Y/_Z, all air, at chunk coordinates (x, y, z).
@@ -48,7 +68,7 @@ public:
     int y = 0;
     int z = 0;
     // Block types 0..255 (the world refuses others), 0 for air.
-    std::vector<uint8_t> block;
+    CellSpan<uint8_t> block;
     Colors color;
     // Cells holding a block (type above 0), and cells holding static glass.
     int count = 0;
@@ -92,6 +112,8 @@ private:
     int m_sizeZ;
     CChunk* m_prevLive = nullptr;
     CChunk* m_nextLive = nullptr;
+    // Colour indices, then types: one allocation per chunk.
+    std::unique_ptr<uint16_t[]> m_cells;
 };
 
 // The world's grid of chunk cells, indexed [cx, cy, cz]; a cell stays empty until a block is set in

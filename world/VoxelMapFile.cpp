@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <filesystem>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -344,24 +345,39 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
     }
     if (count[0] * count[1] * count[2] > 64) return cellByCell();
 
-    // Glass categories are 2 and 3: one compare per type, which the compiler does 16 at a time.
+    // Which types are glass (none without glass support), worked out again only when the block
+    // categories change. Glass categories are 2 and 3.
     static_assert(static_cast<int>(BlockCategory::GlassStatic) == 2 &&
                   static_cast<int>(BlockCategory::GlassDynamic) == 3);
-    uint8_t glassType[256];
-    const uint8_t glassOn = GlassSupport ? 1 : 0;
-    for (int t = 0; t < 256; ++t)
-        glassType[t] = static_cast<uint8_t>(
-            glassOn & ((static_cast<uint8_t>(VoxelAtlas::BlockCategories[t]) & 0xfe) == 2 ? 1 : 0));
-    // The glass types, for a quick look whether a row holds any (most rows hold none).
-    uint8_t glassTypes[4];
-    int glassKinds = 0;
-    for (int t = 0; t < 256; ++t)
-        if (glassType[t]) glassKinds < 4 ? glassTypes[glassKinds++] = static_cast<uint8_t>(t) : ++glassKinds;
-    auto rowHasGlass = [&](const uint8_t* src, unsigned cells) {
-        if (glassKinds == 0) return false;
-        unsigned any = 0;
-        for (unsigned m = cells; m; m &= m - 1) any |= glassType[src[std::countr_zero(m)]];
-        return any != 0;
+    static struct {
+        bool valid = false, on = false;
+        BlockCategory categories[256];
+        uint8_t type[256];
+        // Up to four glass types, repeated to fill, for the row test; kinds counts them all.
+        uint8_t values[4];
+        int kinds = 0;
+    } glassOf;
+    if (!glassOf.valid || glassOf.on != GlassSupport ||
+        std::memcmp(glassOf.categories, VoxelAtlas::BlockCategories, sizeof(glassOf.categories)) != 0) {
+        glassOf.valid = true;
+        glassOf.on = GlassSupport;
+        std::memcpy(glassOf.categories, VoxelAtlas::BlockCategories, sizeof(glassOf.categories));
+        glassOf.kinds = 0;
+        for (int t = 0; t < 256; ++t) {
+            const bool g = GlassSupport && (static_cast<uint8_t>(glassOf.categories[t]) & 0xfe) == 2;
+            glassOf.type[t] = g ? 1 : 0;
+            if (g && glassOf.kinds < 4) glassOf.values[glassOf.kinds] = static_cast<uint8_t>(t);
+            glassOf.kinds += g ? 1 : 0;
+        }
+        for (int k = std::max(glassOf.kinds, 1); k < 4; ++k) glassOf.values[k] = glassOf.values[0];
+    }
+    const uint8_t* glassType = glassOf.type;
+    const int glassKinds = glassOf.kinds;
+    // The cells of a 16-cell row that hold a glass type, as bits.
+    auto glassCells = [&](const uint8_t* line) -> unsigned {
+        unsigned bits = 0;
+        for (int z = 0; z < kCubeEdge; ++z) bits |= static_cast<unsigned>(glassType[line[z]]) << z;
+        return bits;
     };
     const Color* palette = VoxelPalette::p;
     uint16_t paletteBase = 0;
@@ -384,6 +400,31 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
     uint16_t rows[kCubeEdge][kCubeEdge];
     for (int x = 0; x < kCubeEdge; ++x)
         for (int y = 0; y < kCubeEdge; ++y) rows[x][y] = OccupiedCells(net + at(x, y, 0), skipClip);
+    // And those of them that set glass.
+    uint16_t glassRows[kCubeEdge][kCubeEdge] = {};
+    if (glassKinds > 4) {
+        for (int x = 0; x < kCubeEdge; ++x)
+            for (int y = 0; y < kCubeEdge; ++y)
+                glassRows[x][y] = static_cast<uint16_t>(glassCells(net + at(x, y, 0)) & rows[x][y]);
+    } else if (glassKinds > 0) {
+#if defined(__SSE2__)
+        __m128i g[4];
+        for (int k = 0; k < 4; ++k) g[k] = _mm_set1_epi8(static_cast<char>(glassOf.values[k]));
+        for (int x = 0; x < kCubeEdge; ++x)
+            for (int y = 0; y < kCubeEdge; ++y) {
+                const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(net + at(x, y, 0)));
+                const __m128i hit =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(t, g[0]), _mm_cmpeq_epi8(t, g[1])),
+                                 _mm_or_si128(_mm_cmpeq_epi8(t, g[2]), _mm_cmpeq_epi8(t, g[3])));
+                glassRows[x][y] =
+                    static_cast<uint16_t>(static_cast<unsigned>(_mm_movemask_epi8(hit)) & rows[x][y]);
+            }
+#else
+        for (int x = 0; x < kCubeEdge; ++x)
+            for (int y = 0; y < kCubeEdge; ++y)
+                glassRows[x][y] = static_cast<uint16_t>(glassCells(net + at(x, y, 0)) & rows[x][y]);
+#endif
+    }
 
     // Chunk by chunk, each in the order of its arrays.
     for (int i = 0; i < count[0]; ++i)
@@ -442,16 +483,12 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                                     colours[line + z] = static_cast<uint16_t>(paletteBase + src[z + kPlane]);
                                 }
                             }
-                            if (rowHasGlass(src, cells)) [[unlikely]]
-                                for (unsigned m = cells; m; m &= m - 1) {
-                                    const int z = std::countr_zero(m);
-                                    const int t = src[z];
-                                    if (!glassType[t]) continue;
-                                    const int colour = src[z + kPlane];
-                                    glass.push_back(
-                                        {order(x, y, z), chunk, ox + x, oy + y, oz + z, 0, t,
-                                         palette[colour < VoxelPalette::kColorCount ? colour : 0]});
-                                }
+                            for (unsigned m = glassRows[x][y] & cells; m; m &= m - 1) {
+                                const int z = std::countr_zero(m);
+                                const int colour = src[z + kPlane];
+                                glass.push_back({order(x, y, z), chunk, ox + x, oy + y, oz + z, 0, src[z],
+                                                 palette[colour < VoxelPalette::kColorCount ? colour : 0]});
+                            }
                             continue;
                         }
                         for (; cells; cells &= cells - 1) {
