@@ -5,10 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 void NET::ResetStatic() {
     sendbuffer.fill(0);
     writepos = 0;
@@ -187,97 +183,24 @@ int NET::_WRITE_LEN() {
 
 // --- reading
 
-namespace {
-
-// The text at the read position up to its 0 (or the frame's end), moving past the 0: where it
-// starts, its length, and whether it needs no replacing (ASCII or well-formed UTF-8).
-struct Text {
-    const uint8_t* p = nullptr;
-    int n = 0;
-    bool plain = true;
-};
-
-}  // namespace
-
-static Text ScanText() {
-    Text t;
-    if (NET::readpos < 0) return t;
-    const int s = NET::readpos;
-    const uint8_t* data = NET::readbuffer.data();
-    const uint8_t* p = data + s;
-    const uint8_t* end = data + std::max(NET::readlen, s);
-    // Find the 0 and see whether any byte is not ASCII in the same pass, eight bytes at a time.
-    uint64_t high = 0;
-    bool found = false;
-#if defined(__SSE2__)
-    // Sixteen at a time: most texts end within the first step.
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned zero =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
-        const unsigned top = static_cast<unsigned>(_mm_movemask_epi8(v));
-        if (zero) {
-            const int n = std::countr_zero(zero);
-            high |= (top & ((1u << n) - 1)) ? 0x80 : 0;
-            p += n;
-            found = true;
-            break;
-        }
-        high |= top ? 0x80 : 0;
-        p += 16;
-    }
-#endif
-    if (!found && std::endian::native == std::endian::little) {
-        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-        while (end - p >= 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            // The lowest flagged byte is the first 0 (flags above it may be false).
-            const uint64_t zero = (w - kOnes) & ~w & kHighs;
-            if (zero) {
-                const int n = std::countr_zero(zero) / 8;
-                high |= n ? w & ((uint64_t{1} << (8 * n)) - 1) : 0;
-                p += n;
-                found = true;
-                break;
-            }
-            high |= w;
-            p += 8;
-        }
-    }
-    if (!found)
-        for (; p < end && *p != 0; ++p) high |= *p;
-    NET::readpos = static_cast<int>(p - data);
-    const int k = NET::readpos - s;
-    // Past the 0; after a text that ran to the end of the frame this is readlen + 1, so the next
-    // fixed-size read fails.
-    if (NET::readpos < std::numeric_limits<int>::max()) ++NET::readpos;
-    if (k <= 0) return t;
-    t.p = data + s;
-    t.n = k;
-    // Plain ASCII needs no checking.
-    t.plain = (high & 0x8080808080808080ull) == 0 || WellFormedUtf8(t.p, k);
-    return t;
-}
-
 std::string NET::READ_STRING() {
     const Text t = ScanText();
     if (t.n == 0) return {};
-    return t.plain ? CopyText(t.p, t.n) : DecodeUtf8(t.p, t.n);
+    return t.ascii || WellFormedUtf8(t.p, t.n) ? CopyText(t.p, t.n) : DecodeUtf8(t.p, t.n);
 }
 
 void NET::READ_STRING(std::string& out) {
     const Text t = ScanText();
-    if (t.plain)
+    if (t.ascii || WellFormedUtf8(t.p, t.n))
         out.assign(reinterpret_cast<const char*>(t.p), static_cast<size_t>(t.n));
     else
         out = DecodeUtf8(t.p, t.n);
 }
 
-std::string_view NET::READ_STRING_VIEW() {
+std::string_view NET::NonAsciiView(const uint8_t* p, int n) {
+    if (WellFormedUtf8(p, n))
+        return std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
     static std::string decoded;
-    const Text t = ScanText();
-    if (t.plain) return std::string_view(reinterpret_cast<const char*>(t.p), static_cast<size_t>(t.n));
-    decoded = DecodeUtf8(t.p, t.n);
+    decoded = DecodeUtf8(p, n);
     return decoded;
 }
