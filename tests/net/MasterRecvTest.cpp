@@ -378,10 +378,10 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              EXPECT_EQ(t.play->client_regions_version, 7);
              EXPECT_EQ(t.play->server_regions_version, 7);
              EXPECT_EQ(Prefs::GetInt("client_regions_version"), 7);
-             EXPECT_EQ(t.play->regions, (std::vector<std::string>{"EU", "US", "", "ASIA"}));
-             EXPECT_EQ(t.play->region, 0);
+             EXPECT_EQ(t.play->sRegion, (std::vector<std::string>{"EU", "US", "", "ASIA"}));
+             EXPECT_EQ(GUIPlay::region, 0);
          },
-         [](T& t) { t.play->region = 4; }},
+         [](T& t) { GUIPlay::region = 4; }},
         {"game mode added once per id", 43,
          [] {
              NET::WRITE_BYTE(9);
@@ -389,10 +389,10 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              NET::WRITE_BYTE(3);
          },
          [](T& t) {
-             ASSERT_EQ(t.play->gamemodes.size(), 2u);
-             EXPECT_EQ(t.play->gamemodes[0].codename, "OLD");
-             EXPECT_EQ(t.play->gamemodes[1].codename, "GAME_MODE9");
-             EXPECT_EQ(t.play->gamemodes[1].position, 3);
+             ASSERT_EQ(t.play->gamemodelist.size(), 2u);
+             EXPECT_EQ(t.play->gamemodelist[0].codename, "OLD");
+             EXPECT_EQ(t.play->gamemodelist[1].codename, "GAME_MODE9");
+             EXPECT_EQ(t.play->gamemodelist[1].position, 3);
          },
          [](T& t) { t.play->AddGameMode("OLD", 4, 0); }},
         {"game mode with a listed id is ignored", 43,
@@ -402,8 +402,8 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              NET::WRITE_BYTE(1);
          },
          [](T& t) {
-             ASSERT_EQ(t.play->gamemodes.size(), 1u);
-             EXPECT_EQ(t.play->gamemodes[0].codename, "OLD");
+             ASSERT_EQ(t.play->gamemodelist.size(), 1u);
+             EXPECT_EQ(t.play->gamemodelist[0].codename, "OLD");
          },
          [](T& t) { t.play->AddGameMode("OLD", 4, 0); }},
         {"online count", 27,
