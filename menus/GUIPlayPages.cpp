@@ -295,8 +295,10 @@ void GUIPlayUserHost::SelectMap(GameObject* tile) {
     GameObject* go = engine::Instantiate(tile, pool ? pool->transform() : gameObject()->transform());
     go->name = fmt::format("map_{}", go->GetInstanceID());
     goSelectMap[0] = go;
-    if (auto* from = tile->GetComponent<UIMap>(); from && !go->GetComponent<UIMap>()) {
-        auto* m = go->AddComponent<UIMap>();
+    // The copy's component starts afresh: it takes the chosen tile's map and mode.
+    if (auto* from = tile->GetComponent<UIMap>()) {
+        auto* m = go->GetComponent<UIMap>();
+        if (!m) m = go->AddComponent<UIMap>();
         m->mapname = from->mapname;
         m->gamemode = from->gamemode;
     }
