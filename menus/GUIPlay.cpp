@@ -121,7 +121,7 @@ void GUIPlay::Awake() {
     Show(goMenuActive.get(), false);
     tPlayHeader = FindComp<Text>("CanvasMenu/Play/Header/Text");
 
-    goMode[0] = FindPath("Play/Back/panel/Mode0");
+    goMode[0] = FindPath("CanvasMenu/Play/Back/panel/Mode0");
     if (Controll::voxelplayer && goMode[0]) {
         Transform* parent = goMode[0]->transform()->parent();
         goMode[0]->name = "del";
@@ -134,7 +134,7 @@ void GUIPlay::Awake() {
             }
     }
     for (int n = 0; n < 4; ++n) {
-        const std::string tile = fmt::format("Play/Back/panel/Mode{}", n);
+        const std::string tile = fmt::format("CanvasMenu/Play/Back/panel/Mode{}", n);
         if (n > 0) goMode[n] = FindPath(tile);
         if (Button* b = ButtonOf(goMode[n].get()))
             b->onClick.AddListener([ref = Ref<GameObject>(goMode[n].get()), n] { SelectMode(ref.get(), n); });
@@ -144,11 +144,11 @@ void GUIPlay::Awake() {
         tMode[n] = Ref<Text>(label ? label->gameObject()->GetComponent<Text>() : nullptr);
         tModec[n] = Ref<Text>(count ? count->gameObject()->GetComponent<Text>() : nullptr);
     }
-    goHint2 = FindPath("Play/Back/panel/Mode2/wip");
+    goHint2 = FindPath("CanvasMenu/Play/Back/panel/Mode2/wip");
     tModeWip = Ref<Text>(goHint2 ? goHint2->GetComponent<Text>() : nullptr);
 
-    goPoligon = FindPath("Play/Poligon");
-    tModePoly = FindComp<Text>("Play/Poligon/Text");
+    goPoligon = FindPath("CanvasMenu/Play/Poligon");
+    tModePoly = FindComp<Text>("CanvasMenu/Play/Poligon/Text");
     if (Button* b = ButtonOf(goPoligon.get())) {
         b->onClick.AddListener([this] {
             if (Controll::voxelplayer)
@@ -157,12 +157,12 @@ void GUIPlay::Awake() {
                 SelectPoligon();
         });
     }
-    goUserhost = FindPath("Play/Userhost");
-    tModeUserhost = FindComp<Text>("Play/Userhost/Text");
+    goUserhost = FindPath("CanvasMenu/Play/Userhost");
+    tModeUserhost = FindComp<Text>("CanvasMenu/Play/Userhost/Text");
     if (Button* b = ButtonOf(goUserhost.get())) b->onClick.AddListener([this] { SelectUserhost(); });
     SetText(tModeUserhost.get(), Lang::GetString("USERHOST"));
-    goRegion = FindPath("Play/Header/Region");
-    tRegion = FindComp<Text>("Play/Header/Region/Text");
+    goRegion = FindPath("CanvasMenu/Play/Header/Region");
+    tRegion = FindComp<Text>("CanvasMenu/Play/Header/Region/Text");
     if (Button* b = ButtonOf(goRegion.get())) b->onClick.AddListener([this] { ChangeRegion(); });
 
     region = Prefs::GetInt("qvx_region", 0);
@@ -223,7 +223,7 @@ void GUIPlay::SetActive(bool val) {
         if (self) {
             for (auto& m : self->gamemodelist)
                 if (!m.go) self->MakeModeTile(m);
-            if (GameObject* panel = FindPath("Play/Back/panel"))
+            if (GameObject* panel = FindPath("CanvasMenu/Play/Back/panel"))
                 if (auto* rt = dynamic_cast<engine::RectTransform*>(panel->transform()))
                     rt->sizeDelta =
                         Vector2(1248.0f + 310.0f * static_cast<float>(self->gamemodelist.size()), 480);

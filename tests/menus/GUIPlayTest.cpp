@@ -178,13 +178,9 @@ TEST_F(Play, UserHostedPageListsJoinsAndCreates) {
     GUIPlay* play = MakePlay();
     play->SelectUserhost();
     ASSERT_TRUE(GUIPlay::goUH);
-    // Give the bare page a row panel.
-    GameObject* find = GameObject::Create("Find");
-    find->transform()->SetParent(GUIPlay::goUH->transform(), false);
-    GameObject* back = GameObject::Create("Back");
-    back->transform()->SetParent(find->transform(), false);
-    GameObject* panel = GameObject::Create("panel");
-    panel->transform()->SetParent(back->transform(), false);
+    Transform* found = GUIPlay::goUH->transform()->Find("Find/Back/panel");
+    ASSERT_NE(found, nullptr) << "the page comes from the browser template";
+    GameObject* panel = found->gameObject();
 
     GUIPlay::srvlist = {Row(30001, 0, 1, 12, 0), Row(30002, 1, 1, 12, 1, "../../x"), Row(30003, 1, 1, 12, 1)};
     GUIPlay::srvlist[2].password = 1;
