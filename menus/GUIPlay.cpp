@@ -117,6 +117,7 @@ bool GUIPlay::PlainName(std::string_view name) {
 
 void GUIPlay::Awake() {
     cs = this;
+    AnswerMessage("LangUpdateText", [this] { LangUpdateText(); });
     goMenuActive = FindPath("CanvasMenu/Menu/Play/ActiveLine");
     Show(goMenuActive.get(), false);
     tPlayHeader = FindComp<Text>("CanvasMenu/Play/Header/Text");
@@ -175,6 +176,7 @@ void GUIPlay::Awake() {
 
 void GUIPlay::Start() {
     AddOfflineButton();
+    LangUpdateText();
 }
 
 void GUIPlay::OnDestroy() {

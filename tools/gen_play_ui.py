@@ -45,7 +45,10 @@ def play_root():
         label("Text", "GAME_HEADER", (40, 0), (400, 60), 30, LEFT, amin=[0, 0.5], amax=[0, 0.5], pivot=[0, 0.5]),
         button("Region", (-80, 0), (120, 44), "RU", amin=[1, 0.5], amax=[1, 0.5]),
     ])
-    panel = node("panel", rect(CENTRE, CENTRE, CENTRE, (0, 0), (1248, 480)), None,
+    panel = node("panel", rect(CENTRE, CENTRE, CENTRE, (0, 0), (1248, 480)),
+                 [{"type": "HorizontalLayoutGroup", "spacing": 20, "childAlignment": 3, "childControlWidth": False,
+                   "childControlHeight": False, "childForceExpandWidth": False,
+                   "childForceExpandHeight": False}],
                  [mode_tile(n, -465 + 310 * n) for n in range(4)])
     back = node("Back", rect(CENTRE, CENTRE, CENTRE, (0, 20), (1248, 480)), None, [panel])
     return node("Play", rect([0, 0], [1, 1], CENTRE, (72, 0), (-144, 0)), None, [
