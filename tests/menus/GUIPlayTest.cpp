@@ -6,6 +6,7 @@
 #include "core/DataUtil.h"
 #include "core/Main.h"
 #include "engine/io/Prefs.h"
+#include "engine/ui/Button.h"
 #include "match/Controll.h"
 #include "menus/GUIPlay.h"
 #include "menus/GUIPlayPages.h"
@@ -239,4 +240,29 @@ TEST_F(Play, OfflinePageListsTheTwoMaps) {
     EXPECT_EQ(GUIPlay::srvlist[1].mapname, "vorndefrag1");
     EXPECT_EQ(GUIPlay::srvlist[0].servermode, 1);
     EXPECT_EQ(GUIPlay::srvlist[0].gamemode, -1);
+}
+
+TEST_F(Play, LevelLockAndPrimeToggleOnTheStartScene) {
+    ASSERT_TRUE(LoadScene("start"));
+    Step();
+    ASSERT_NE(GUIPlay::cs, nullptr);
+    GameObject* hint = GameObject::Find("CanvasMenu/Play/Back/panel/Mode2/wip", true);
+    GameObject* tile2 = GameObject::Find("CanvasMenu/Play/Back/panel/Mode2", true);
+    ASSERT_TRUE(hint && tile2);
+    for (int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        Main::level = level;
+        GUIPlay::SetActive(true);
+        EXPECT_EQ(hint->activeSelf(), level < 3);
+        EXPECT_EQ(tile2->GetComponent<engine::Button>()->interactable, level >= 3);
+    }
+
+    Main::prime = 1;
+    Main::gid = 812;
+    GUIPlay::SetActive(true);
+    GUIPlay::cs->TogglePrime();
+    EXPECT_EQ(GUIPlay::primeonly, 1);
+    EXPECT_EQ(Prefs::GetInt("qv_primeonly_812", -1), 1);
+    GUIPlay::cs->TogglePrime();
+    EXPECT_EQ(Prefs::GetInt("qv_primeonly_812", -1), 0);
 }
