@@ -63,7 +63,7 @@ void ResetRecords() {
     GUIPlay::srvlist.clear();
     GUIInv::invlist.clear();
     GUIInv::invbundlelist.clear();
-    if (GUIPlay::cs) GUIPlay::cs->gamemodes.clear();
+    if (GUIPlay::cs) GUIPlay::cs->gamemodelist.clear();
     if (GUIDevEventsDate::cs) GUIDevEventsDate::cs->slots.clear();
     Main::gid = 0;
 }

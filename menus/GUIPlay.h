@@ -1,7 +1,7 @@
-// The play menu. So far the regions versions that the master login compares, the pending
-// user-hosted start and join password that the game client sends on its next connect, the
-// connection log, the server list and quick join with its server-full retries, the region list, the
-// game modes the master adds and the player counts per mode.
+// The play menu: the mode tiles with their player counts, the region switch, the prime-only filter,
+// quick join with its server choice and server-full retries, and the connection log. It also holds
+// the state that the master and game clients share with it: the server list, the regions versions,
+// the pending user-hosted start and join password, and the browser row last chosen.
 #pragma once
 
 #include <map>
@@ -12,6 +12,11 @@
 
 #include "core/EngineNames.h"
 #include "core/ServerData.h"
+
+namespace engine {
+class Text;
+class Button;
+}  // namespace engine
 
 class GUIPlay : public Component {
 public:
@@ -27,47 +32,97 @@ public:
     int client_regions_version = -1;
     int server_regions_version = -1;
 
-    struct GameMode {
+    // An extra game mode announced by the master, and its tile once made.
+    struct UIGameMode {
         std::string codename;
         int id = 0;
         int position = 0;
+        Ref<GameObject> go;
+        Ref<engine::Text> tMode;
     };
-    std::vector<std::string> regions;
-    int region = 0;  // the chosen region: an index into `regions`
-    std::vector<GameMode> gamemodes;
+    std::vector<std::string> sRegion{"RU", "EU", "BR"};
+    std::vector<UIGameMode> gamemodelist;
 
+    static int region;     // index into sRegion, kept in the preference qvx_region
+    static int primeonly;  // 0 or 1, sent with every quick-join list request
     static std::optional<GameClass::PacketStartServer> pStartServer;
     static std::optional<GameClass::PacketPassword> pPassword;
     static std::string sLog;
     static bool inConnect;
     static bool show;             // the play screen is shown
-    static int iSelectMode;       // the mode of the last quick join (plus 100 in the voxel world)
+    static int iSelectMode;       // the mode of the last quick join, as its caller gave it
     static int iSelectModeCount;  // server-full retries made for it
     static std::vector<GameClass::ServerData> srvlist;
-    static std::map<int, int> modeplayers;  // players per game mode over the list
+    static std::map<int, int> modeplayers;  // players per tile (official rows only)
     static int allplayers;
+    // The server-browser row last chosen.
+    static std::string connect_ip;
+    static int connect_port;
+    static int connect_password;
+    static std::string connect_mapname;
+    static Ref<GameObject> goUH;           // the open server-browser page
+    static Ref<GameObject> goServerStats;  // the play-info panel
+    static Ref<engine::Text> sPlayers, sServers;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+    // True for a name made only of letters, digits and underscores: only such names from the master
+    // become resource paths.
+    static bool PlainName(std::string_view name);
 
     // Appends a line break and the line to the connection log, keeping its last kLogLines lines.
     static void AddLog(std::string_view line);
     // Shows or hides the play screen; either way a running connection attempt is forgotten.
     static void SetActive(bool val);
-    // Starts a quick join of a game mode chosen by the user: the retry count starts at 0.
-    static void SelectMode(GameObject* button, int mode);
-    // Joins a server of iSelectMode from the list; a retry after a full server calls it again, so
-    // that it asks for the same mode and keeps the count. Nothing when no listed server has room.
+    // Clears the list and asks the master for the chosen region's list.
+    static void GetServers();
+    // Quick join of a game mode. A retry keeps the retry count; a button is locked for 2 s.
+    static void SelectMode(GameObject* button, int mode, bool retry = false);
+    // The server-full retry: the same mode as the last quick join.
     static void JoinSelectedMode();
     // Sets the player count of the list row of that server; no row changes nothing.
     static void UpdateServer(std::string_view address, int port, int players);
 
     // Stores the regions version (also in the preferences) and the region names, split at '|'.
     void SetRegions(int version, std::string_view names);
+    // The next region; the screen is shown again for it.
+    void ChangeRegion();
     // Appends a game mode unless one with that id is listed.
     void AddGameMode(std::string_view codename, int id, int position);
-    // Recounts the players per mode and in total, and sorts the list, most players first.
+    // Recounts the players per tile and in total, and sorts the list by port.
     static void UpdatePlayInfo();
-    // Adds an entry to the user-hosted server browser for each listed server without one.
+    static void CreateServerStats();
+    // Adds an entry to the open server-browser page for each listed user-hosted server without one.
     static void UpdateServerPanel();
+    // Records the chosen browser row and tells the page.
+    static void SelectServer(GameObject* row);
+
+    void AddPrimeButton();
+    void TogglePrime();
+    void TogglePrimeVisual(bool on);
+    void ShowPrimeButton(bool val);
+    void AddOfflineButton();
+    void SelectPoligon();
+    void SelectOfflineMaps();
+    void VoxelMapList();
+    void SelectUserhost();
+    void LangUpdateText();
+
+private:
+    // Hides the tiles and buttons that a server-browser page replaces.
+    void HideTiles(bool offlineButton);
+    // Opens a page from "prefabs/ui/ServerBrowser" and adds the page component T to it.
+    template <typename T>
+    void OpenPage();
+    void MakeModeTile(UIGameMode& m);
+
+    Ref<GameObject> goMode[4];
+    Ref<engine::Text> tMode[4];
+    Ref<engine::Text> tModec[4];
+    Ref<GameObject> goHint2;
+    Ref<engine::Text> tModeWip;
+    Ref<GameObject> goPoligon, goUserhost, goRegion, goMenuActive, goOfflineMode, goPrimeButton;
+    Ref<engine::Text> tModePoly, tModeUserhost, tRegion, tPlayHeader;
 };

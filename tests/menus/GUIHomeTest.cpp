@@ -19,6 +19,7 @@
 #include "match/Controll.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
+#include "menus/GUIPlay.h"
 #include "menus/UIHomeMoneyStats.h"
 #include "menus/UIHomeWidgets.h"
 #include "net/MasterClient.h"
@@ -500,6 +501,18 @@ TEST_F(HomeMaster, FreshClientLogsInShowsTheProfileAndQuickPlays) {
         SavePng(*shot, "menu_home.png");
     }
 
+    // The master names its regions and one extra mode; the play screen shows them.
+    Send(master, 35, [] {
+        NET::WRITE_LONG(3);
+        NET::WRITE_STRING("EU|US");
+    });
+    Send(master, 43, [] {
+        NET::WRITE_BYTE(7);
+        NET::WRITE_STRING("knife");
+        NET::WRITE_BYTE(4);
+    });
+    ASSERT_TRUE(Until([] { return GUIPlay::cs && GUIPlay::cs->gamemodelist.size() == 1; }));
+
     // Quick play: the play screen, then a server of mode 0 from the list that just ended.
     home->QuickPlay();
     EXPECT_TRUE(home->inQuickPlay);
@@ -526,4 +539,14 @@ TEST_F(HomeMaster, FreshClientLogsInShowsTheProfileAndQuickPlays) {
     Send(master, 41, [] { NET::WRITE_BYTE(2); });
     ASSERT_TRUE(Until([this] { return !home->inQuickPlay; }));
     EXPECT_TRUE(game.Accept());
+    EXPECT_EQ(GUIPlay::sLog.rfind("SERVERS: 1\nCONNECTING TO #", 0), 0u) << GUIPlay::sLog;
+    GameObject* region = GameObject::Find("CanvasMenu/Play/Header/Region/Text", true);
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->GetComponent<engine::Text>()->text, "EU");
+    StepSeconds(1.0f);
+    if (pictures) {
+        auto shot = engine::Screenshot::CaptureScreen();
+        ASSERT_TRUE(shot);
+        SavePng(*shot, "menu_play.png");
+    }
 }

@@ -4,6 +4,7 @@
 // inventory, ending in a quick join of a listed server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -249,7 +250,7 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              EXPECT_EQ(GUIPlay::allplayers, 3);
          },
          [](T& t) { t.SeedRow(3); }},
-        {"first form: 27 bytes, flag 1: emptied, two rows, big-endian port, sorted", 1,
+        {"first form: 27 bytes, flag 1: emptied, two rows, big-endian port, in port order", 1,
          [] {
              NET::WRITE_BYTE(1);
              ShortRow({10, 0, 0, 1}, 0x7530, 2, 1);
@@ -257,10 +258,10 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              NET::WRITE_SHORT(0);  // two bytes short of a third row
          },
          [](T&) {
-             EXPECT_EQ(Ips(), (std::vector<std::string>{"192.168.4.20:30005", "10.0.0.1:30000"}));
-             EXPECT_EQ(GUIPlay::srvlist[1].hostname, "OFFICIAL");
-             EXPECT_EQ(GUIPlay::srvlist[1].mapname, "MAP");
-             EXPECT_EQ(GUIPlay::srvlist[1].visible, 1);
+             EXPECT_EQ(Ips(), (std::vector<std::string>{"10.0.0.1:30000", "192.168.4.20:30005"}));
+             EXPECT_EQ(GUIPlay::srvlist[0].hostname, "OFFICIAL");
+             EXPECT_EQ(GUIPlay::srvlist[0].mapname, "MAP");
+             EXPECT_EQ(GUIPlay::srvlist[0].visible, 1);
              EXPECT_EQ(GUIPlay::modeplayers[2], 1);
              EXPECT_EQ(GUIPlay::allplayers, 7);
          },
@@ -285,7 +286,7 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          },
          [](T&) {
              ASSERT_EQ(GUIPlay::srvlist.size(), 10u);
-             const auto& s = GUIPlay::srvlist.front();  // most players first
+             const auto& s = GUIPlay::srvlist.back();  // highest port last
              EXPECT_EQ(s.ip, "10.1.0.9");
              EXPECT_EQ(s.port, 30009);
              EXPECT_EQ(s.region, 2);
@@ -339,7 +340,8 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
         {"third form: flag 2 closes the list: recount, sort, quick join", 41, [] { NET::WRITE_BYTE(2); },
          [](T& t) {
              EXPECT_EQ(GUIPlay::allplayers, 8);
-             EXPECT_EQ(GUIPlay::srvlist.front().players, 5);
+             EXPECT_TRUE(std::is_sorted(GUIPlay::srvlist.begin(), GUIPlay::srvlist.end(),
+                                        [](const auto& a, const auto& b) { return a.idx < b.idx; }));
              EXPECT_FALSE(t.home->inQuickPlay);
          },
          [](T& t) {
@@ -378,10 +380,10 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              EXPECT_EQ(t.play->client_regions_version, 7);
              EXPECT_EQ(t.play->server_regions_version, 7);
              EXPECT_EQ(Prefs::GetInt("client_regions_version"), 7);
-             EXPECT_EQ(t.play->regions, (std::vector<std::string>{"EU", "US", "", "ASIA"}));
-             EXPECT_EQ(t.play->region, 0);
+             EXPECT_EQ(t.play->sRegion, (std::vector<std::string>{"EU", "US", "", "ASIA"}));
+             EXPECT_EQ(GUIPlay::region, 0);
          },
-         [](T& t) { t.play->region = 4; }},
+         [](T&) { GUIPlay::region = 4; }},
         {"game mode added once per id", 43,
          [] {
              NET::WRITE_BYTE(9);
@@ -389,10 +391,10 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              NET::WRITE_BYTE(3);
          },
          [](T& t) {
-             ASSERT_EQ(t.play->gamemodes.size(), 2u);
-             EXPECT_EQ(t.play->gamemodes[0].codename, "OLD");
-             EXPECT_EQ(t.play->gamemodes[1].codename, "GAME_MODE9");
-             EXPECT_EQ(t.play->gamemodes[1].position, 3);
+             ASSERT_EQ(t.play->gamemodelist.size(), 2u);
+             EXPECT_EQ(t.play->gamemodelist[0].codename, "OLD");
+             EXPECT_EQ(t.play->gamemodelist[1].codename, "GAME_MODE9");
+             EXPECT_EQ(t.play->gamemodelist[1].position, 3);
          },
          [](T& t) { t.play->AddGameMode("OLD", 4, 0); }},
         {"game mode with a listed id is ignored", 43,
@@ -402,8 +404,8 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              NET::WRITE_BYTE(1);
          },
          [](T& t) {
-             ASSERT_EQ(t.play->gamemodes.size(), 1u);
-             EXPECT_EQ(t.play->gamemodes[0].codename, "OLD");
+             ASSERT_EQ(t.play->gamemodelist.size(), 1u);
+             EXPECT_EQ(t.play->gamemodelist[0].codename, "OLD");
          },
          [](T& t) { t.play->AddGameMode("OLD", 4, 0); }},
         {"online count", 27,
@@ -922,7 +924,7 @@ TEST_F(ScriptedMaster, LoginThenListsStatsMoneyAndInventory) {
     Send(master, 41, [] { NET::WRITE_BYTE(2); });
 
     ASSERT_TRUE(Until([] { return !GUIHome::cs->inQuickPlay; }));
-    EXPECT_EQ(GUIPlay::cs->regions, (std::vector<std::string>{"EU", "US"}));
+    EXPECT_EQ(GUIPlay::cs->sRegion, (std::vector<std::string>{"EU", "US"}));
     EXPECT_EQ(GUIPlay::cs->server_regions_version, 3);
     EXPECT_EQ(DataPack::req, 255);
     EXPECT_EQ(DataPack::f, 500);
@@ -942,9 +944,9 @@ TEST_F(ScriptedMaster, LoginThenListsStatsMoneyAndInventory) {
     ASSERT_EQ(GUIInv::invbundlelist.size(), 1u);
 
     ASSERT_EQ(GUIPlay::srvlist.size(), 3u);
-    EXPECT_EQ(GUIPlay::srvlist[0].players, 9) << "sorted by the closing frame";
-    EXPECT_EQ(GUIPlay::srvlist[2].hostname, "Bob's");
-    EXPECT_EQ(GUIPlay::srvlist[2].ownergid, 812);
+    EXPECT_EQ(GUIPlay::srvlist[1].players, 9) << "sorted by port by the closing frame";
+    EXPECT_EQ(GUIPlay::srvlist[0].hostname, "Bob's");
+    EXPECT_EQ(GUIPlay::srvlist[0].ownergid, 812);
     EXPECT_EQ(GUIPlay::allplayers, 17);
 
     // The quick play picked the only server of mode 0 and connected to it.

@@ -48,6 +48,7 @@
 #include "menus/GUIMain.h"
 #include "menus/GUIOptions.h"
 #include "menus/GUIPlay.h"
+#include "menus/GUIPlayPages.h"
 #include "menus/MusicPlayer.h"
 #include "menus/ScreenShotter.h"
 #include "menus/UIAccount.h"
@@ -207,6 +208,7 @@ void ResetGameStatics() {
     GUIMain::ResetStatic();
     GUIOptions::ResetStatic();
     GUIPlay::ResetStatic();
+    GUIPlayUserHost::ResetStatic();
     // inventory
     GUIBuyMoney::ResetStatic();
     GUIInv::ResetStatic();
