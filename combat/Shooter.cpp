@@ -33,3 +33,7 @@ void Shooter::SelectWeapon(int slot, bool, bool) {
     currslot = slot;
     if (Client::cs) Client::cs->send_selectslot(slot);
 }
+
+std::shared_ptr<GameClass::Weapon> Shooter::currweapon() const {
+    return HasSlot(currslot) ? HUDInv::wpn[static_cast<size_t>(currslot)] : nullptr;
+}

@@ -33,6 +33,8 @@ void HUD::ResetStatic() {
     fragclears = fragresets = 0;
     health = armor = 0;
     refreshtop = 0;
+    touch = {};
+    zeromove = false;
 }
 
 // The power-up sprite table is filled here once sprites can be loaded.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 
 class HUD {
 public:
@@ -59,4 +60,34 @@ public:
     // haste banner.
     static void SetPowerup(int kind, int seconds);
     static void SetHastePhase(int value);
+    // The touch controls' side: the weapon wheel, the drop target, the chat selector, the stick and
+    // the weapon icon. Until the wheel and the chat input exist these keep what they were told.
+    static void OnWeaponSelectInit();
+    static void OnWeaponSelectUpdate(float angle);
+    // Closes the wheel; with `choose` the slot under the last angle is taken.
+    static void OnWeaponSelectEnd(bool choose);
+    static void UpdateDropButton(bool over);
+    static void OnChatSelectStart();
+    static void OnChatSelectEnd();
+    // Switches between all (0) and team (1) chat.
+    static void OnChatChanged();
+    static int GetChatTeam();
+    static void UpdateJoyBack(float x, float y);
+    static void ShowJoyStick(bool val);
+    static void UpdateJoyStick(float x, float z);
+    static void ClearWeaponIcon();
+    struct TouchState {
+        bool wheel = false;  // the wheel is open
+        float angle = 0.0f;  // the last angle it got
+        int choices = 0;     // closings with a choice
+        bool drop = false;   // the drop target is lit
+        bool chatselect = false;
+        int chatteam = 0;
+        bool joyshown = false;
+        engine::Vector2 joyback, joystick;
+        int iconclears = 0;
+    };
+    static TouchState touch;
+    // The stick knob was last placed for a zero stick.
+    static bool zeromove;
 };

@@ -1,0 +1,137 @@
+#include "menus/GUICanvas.h"
+
+#include <cctype>
+#include <string>
+
+#include "core/Main.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "match/ControllTouch.h"
+
+std::shared_ptr<engine::Texture2D> GUICanvas::tEyeHide;
+std::shared_ptr<engine::Texture2D> GUICanvas::sRound;
+
+namespace {
+
+// Widget names of the fixed keys by index (none: the key has no widget) and of the bars.
+constexpr const char* kKeyWidgets[12] = {"Button_shootzone", "Move_back",   nullptr,       "Menu_bar",
+                                         "Button_shoot",     "Button_zoom", "Button_jump", "Weapon_icon",
+                                         "Menu_score",       "Menu_chat",   nullptr,       "Button_drop"};
+constexpr const char* kBarWidgets[3] = {"HealthArmor_bar", "Ammo_bar", "ChatZone"};
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+GameObject* Find(std::string_view name) {
+    if (!Main::goCanvas) return nullptr;
+    Transform* t = Main::goCanvas->transform()->Find(name);
+    return t ? t->gameObject() : nullptr;
+}
+
+std::shared_ptr<engine::Texture2D> Sprite(std::string_view name) {
+    return engine::Texture2D::Load(name);
+}
+
+}  // namespace
+
+void GUICanvas::ResetStatic() {
+    tEyeHide.reset();
+    sRound.reset();
+}
+
+void GUICanvas::InitTextures() {
+    if (!tEyeHide) tEyeHide = Sprite("gui/eyehide");
+    if (!sRound) sRound = Sprite("gui/ui_back");
+}
+
+GameObject* GUICanvas::FindWidget(const GameClass::ButtonData& b) {
+    if (b.bar) return b.idx >= 0 && b.idx < 3 ? Find(kBarWidgets[b.idx]) : nullptr;
+    if (b.idx >= 0 && b.idx < 12) return kKeyWidgets[b.idx] ? Find(kKeyWidgets[b.idx]) : nullptr;
+    return b.keyname.empty() ? nullptr : Find("Button_" + Lower(b.keyname));
+}
+
+void GUICanvas::UpdateButtons() {
+    const bool shown = Main::goCanvas && Main::goCanvas->activeSelf();
+    if (Main::goCanvas) Main::goCanvas->SetActive(true);
+    for (const auto& b : ControllTouch::fKey) UpdateButton(b, FindWidget(b));
+    for (const auto& b : ControllTouch::fBar) UpdateButton(b, FindWidget(b));
+    if (Main::goCanvas) Main::goCanvas->SetActive(shown);
+}
+
+void GUICanvas::UpdateButton(const GameClass::ButtonData& b, GameObject* go) {
+    if (!go) return;
+    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
+    if (!rt) return;
+    const int w2 = b.w / 2, h2 = b.h / 2;
+    switch (b.anchor) {
+        case 1:
+            rt->anchoredPosition = Vector2(static_cast<float>(w2 - b.x), static_cast<float>(-h2 - b.y));
+            break;
+        case 4:
+        case 7:
+            rt->anchoredPosition = Vector2(static_cast<float>(b.x + w2), static_cast<float>(-h2 - b.y));
+            break;
+        case 9:
+            rt->sizeDelta = Vector2(1000.0f, static_cast<float>(b.h));
+            break;
+        case 17:
+            rt->anchoredPosition = Vector2(static_cast<float>(b.x), static_cast<float>(-b.y));
+            break;
+        default:
+            rt->anchoredPosition = Vector2(static_cast<float>(b.x), static_cast<float>(b.y));
+            break;
+    }
+    if (b.size >= 0)
+        rt->sizeDelta = Vector2(static_cast<float>(b.size) / 100.0f * static_cast<float>(b.dw),
+                                static_cast<float>(b.size) / 100.0f * static_cast<float>(b.dh));
+    UpdateAlpha(go, b.alpha);
+    UpdateStyle(go, b.style);
+    UpdateBack(go, b.back);
+}
+
+void GUICanvas::UpdateAlpha(GameObject* go, int val) {
+    if (!go || val < 0) return;
+    const std::string& n = go->name;
+    auto set = [val](engine::Image* img) {
+        if (img) img->color = Color(1, 1, 1, static_cast<float>(val) / 100.0f);
+    };
+    if (n == "Button_shoot" || n == "Button_zoom" || n == "Button_jump" || n == "Button_block" ||
+        n == "Button_drop") {
+        set(go->GetComponent<engine::Image>());
+    } else if (n == "Weapon_icon") {
+        if (Transform* icon = go->transform()->Find("icon"))
+            set(icon->gameObject()->GetComponent<engine::Image>());
+    }
+}
+
+void GUICanvas::UpdateStyle(GameObject* go, int val) {
+    if (!go || val < 0 || val > 2) return;
+    auto* img = go->GetComponent<engine::Image>();
+    if (!img) return;
+    const std::string& n = go->name;
+    if (val == 0) {
+        const char* sprite = nullptr;
+        if (n == "Weapon_icon" || n == "Ammo_bar") sprite = "gui/bar_ammo";
+        if (n == "HealthArmor_bar") sprite = "gui/bar_health";
+        if (n == "Menu_bar") sprite = "gui/bar_menu";
+        if (n == "Menu_score" || n == "Menu_chat") sprite = "gui/bar_menu_center";
+        img->sprite = sprite ? Sprite(sprite) : nullptr;
+        img->type = engine::ImageType::Simple;
+    } else if (val == 1) {
+        img->sprite = sRound;
+        img->type = engine::ImageType::Sliced;
+    } else {
+        img->sprite = nullptr;
+        img->type = engine::ImageType::Simple;
+    }
+}
+
+void GUICanvas::UpdateBack(GameObject* go, int val) {
+    if (!go || val < 0) return;
+    if (auto* img = go->GetComponent<engine::Image>())
+        img->color = Color(0, 0, 0, static_cast<float>(val) / 100.0f);
+}
