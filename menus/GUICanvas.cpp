@@ -17,7 +17,7 @@ namespace {
 // Widget names of the fixed keys by index (none: the key has no widget) and of the bars.
 constexpr const char* kKeyWidgets[12] = {"Button_shootzone", "Move_back",   nullptr,       "Menu_bar",
                                          "Button_shoot",     "Button_zoom", "Button_jump", "Weapon_icon",
-                                         "Menu_score",       "Menu_chat",   nullptr,       "Button_drop"};
+                                         "Menu_score",       "Menu_chat",   nullptr,       nullptr};
 constexpr const char* kBarWidgets[3] = {"HealthArmor_bar", "Ammo_bar", "ChatZone"};
 
 std::string Lower(std::string_view s) {
@@ -99,8 +99,7 @@ void GUICanvas::UpdateAlpha(GameObject* go, int val) {
     auto set = [val](engine::Image* img) {
         if (img) img->color = Color(1, 1, 1, static_cast<float>(val) / 100.0f);
     };
-    if (n == "Button_shoot" || n == "Button_zoom" || n == "Button_jump" || n == "Button_block" ||
-        n == "Button_drop") {
+    if (n == "Button_shoot" || n == "Button_zoom" || n == "Button_jump" || n == "Button_block") {
         set(go->GetComponent<engine::Image>());
     } else if (n == "Weapon_icon") {
         if (Transform* icon = go->transform()->Find("icon"))
