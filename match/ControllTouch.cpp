@@ -421,7 +421,11 @@ bool ControllTouch::Playing() {
 }
 
 void ControllTouch::UpdateCursor() {
-    if (Desktop()) Input::SetCursorLocked(Playing());
+    if (!Desktop()) return;
+    const bool play = Playing();
+    // Buttons held when the pointer is let go would never see their release.
+    if (Input::cursorLocked() && !play) inAttackKey = inZoomKey = false;
+    Input::SetCursorLocked(play);
 }
 
 void ControllTouch::Update() {
