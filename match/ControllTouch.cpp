@@ -602,7 +602,8 @@ void ControllTouch::UpdateKeyRuntime() {
         ButtonData& b = fKey[i];
         if (!IsRuntimeKey(i) || b.fid < 0 || FindTouch(b.fid)) continue;
         b.fid = -1;
-        if (i < fKeyEvent.size() && fKeyEvent[i]) fKeyEvent[i]->ActionOnRelease();
+        // A handler may add keys (and so move the tables): hold the event while it runs.
+        if (auto e = i < fKeyEvent.size() ? fKeyEvent[i] : nullptr) e->ActionOnRelease();
     }
     if (activebuy) return;
     for (const Touch& t : touches) {
@@ -610,7 +611,7 @@ void ControllTouch::UpdateKeyRuntime() {
         for (size_t i = 0; i < fKey.size(); ++i) {
             if (!IsRuntimeKey(i) || !fKey[i].r.Contains(t.position)) continue;
             fKey[i].fid = t.fingerId;
-            if (i < fKeyEvent.size() && fKeyEvent[i]) fKeyEvent[i]->ActionOnPress();
+            if (auto e = i < fKeyEvent.size() ? fKeyEvent[i] : nullptr) e->ActionOnPress();
         }
     }
 }
