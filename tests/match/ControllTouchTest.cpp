@@ -308,9 +308,15 @@ TEST_F(Touches, LookScalingAccelerationZoomAndFilter) {
     float k = (25.0f / 20.0f * 0.5f + 0.5f) * 0.1f;
     EXPECT_NEAR(CT::tx, 15 * k, 1e-4f);
     EXPECT_NEAR(CT::ty, 20 * k * 0.5f, 1e-4f);
+    // The next move (10, 0) is averaged with this one: (20, 20).
+    Move(4, 840, 260);
+    Step(1, 0.02f);
+    k = (std::sqrt(800.0f) / 20.0f * 0.5f + 0.5f) * 0.1f;
+    EXPECT_NEAR(CT::tx, 20 * k, 1e-4f);
+    EXPECT_NEAR(CT::ty, 20 * k * 0.5f, 1e-4f);
 
     // Smoothing on: the deltas add up to the raw ones over the following frames.
-    Up(4, 830, 260);
+    Up(4, 840, 260);
     Step(2);
     SmoothedMouseLook::mLambda = 50;
     CT::mouseaccel = 0;
