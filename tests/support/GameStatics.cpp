@@ -106,6 +106,7 @@ void ResetSingletons() {
     ShooterDeathCam::cs = nullptr;
     HUDGG::cs = nullptr;
     GUIChangeName::cs = nullptr;
+    GUIChangeName::show = false;
     MusicPlayer::cs = nullptr;
     ScreenShotter::cs = nullptr;
     UIAccount::cs = nullptr;
