@@ -1,9 +1,8 @@
-// The HUD's answers to the touch controls. The wheel, the chat input and the stick images are
-// drawn elsewhere; these keep the state those read.
+// The HUD's answers to the touch controls about the weapon wheel and the chat selector; the wheel
+// and the chat input are drawn elsewhere, these keep the state they read.
 #include "hud/HUD.h"
 
 HUD::TouchState HUD::touch;
-bool HUD::zeromove = false;
 
 void HUD::OnWeaponSelectInit() {
     touch.angle = 0.0f;
@@ -37,23 +36,4 @@ void HUD::OnChatChanged() {
 
 int HUD::GetChatTeam() {
     return touch.chatteam;
-}
-
-void HUD::UpdateJoyBack(float x, float y) {
-    touch.joyback = engine::Vector2(x, -y);
-}
-
-void HUD::ShowJoyStick(bool val) {
-    touch.joyshown = val;
-}
-
-void HUD::UpdateJoyStick(float x, float z) {
-    bool zero = x == 0.0f && z == 0.0f;
-    if (zero && zeromove) return;
-    zeromove = zero;
-    touch.joystick = engine::Vector2(z, x);
-}
-
-void HUD::ClearWeaponIcon() {
-    ++touch.iconclears;
 }

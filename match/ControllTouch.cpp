@@ -648,7 +648,7 @@ void ControllTouch::UpdateMoveKey() {
         float radius = std::max(Y(1.6f * static_cast<float>(stick.size) - 32.0f), 1.0f);
         float d = offset.magnitude() / radius;
         if (d < stopspeed) {
-            HUD::zeromove = false;
+            if (HUD::cs) HUD::cs->zeromove = false;
         } else {
             float f = std::max(std::min(d, 1.0f), minspeed);
             Vector2 u = offset / offset.magnitude();
@@ -656,7 +656,7 @@ void ControllTouch::UpdateMoveKey() {
             movez = f * u.x;
         }
     }
-    HUD::UpdateJoyStick(movex, movez);
+    HUD::UpdateJoyStick(movex, movez, stick);
 }
 
 void ControllTouch::UpdateLook() {

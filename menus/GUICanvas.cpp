@@ -7,6 +7,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/HUD.h"
 #include "match/ControllTouch.h"
 
 std::shared_ptr<engine::Texture2D> GUICanvas::tEyeHide;
@@ -49,8 +50,15 @@ void GUICanvas::InitTextures() {
 }
 
 GameObject* GUICanvas::FindWidget(const GameClass::ButtonData& b) {
-    if (b.bar) return b.idx >= 0 && b.idx < 3 ? Find(kBarWidgets[b.idx]) : nullptr;
-    if (b.idx >= 0 && b.idx < 12) return kKeyWidgets[b.idx] ? Find(kKeyWidgets[b.idx]) : nullptr;
+    if (b.bar) {
+        if (b.idx < 0 || b.idx >= 3) return nullptr;
+        if (GameObject* go = HUD::goBarUI[static_cast<size_t>(b.idx)].get()) return go;
+        return Find(kBarWidgets[b.idx]);
+    }
+    if (b.idx >= 0 && b.idx < 12) {
+        if (GameObject* go = HUD::goButtonUI[static_cast<size_t>(b.idx)].get()) return go;
+        return kKeyWidgets[b.idx] ? Find(kKeyWidgets[b.idx]) : nullptr;
+    }
     return b.keyname.empty() ? nullptr : Find("Button_" + Lower(b.keyname));
 }
 
@@ -67,6 +75,25 @@ void GUICanvas::UpdateButton(const GameClass::ButtonData& b, GameObject* go) {
     auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
     if (!rt) return;
     const int w2 = b.w / 2, h2 = b.h / 2;
+    // The anchor kind names the corner the position counts from; the widget is centred on it.
+    auto corner = [rt](float x, float y) {
+        rt->anchorMin = rt->anchorMax = Vector2(x, y);
+        rt->pivot = Vector2(0.5f, 0.5f);
+    };
+    switch (b.anchor) {
+        case 1:
+            corner(1, 1);
+            break;
+        case 4:
+            corner(0.5f, 0);
+            break;
+        case 7:
+        case 17:
+            corner(0, 1);
+            break;
+        default:
+            break;
+    }
     switch (b.anchor) {
         case 1:
             rt->anchoredPosition = Vector2(static_cast<float>(w2 - b.x), static_cast<float>(-h2 - b.y));
@@ -102,8 +129,9 @@ void GUICanvas::UpdateAlpha(GameObject* go, int val) {
     if (n == "Button_shoot" || n == "Button_zoom" || n == "Button_jump" || n == "Button_block") {
         set(go->GetComponent<engine::Image>());
     } else if (n == "Weapon_icon") {
+        // An icon without a picture (no weapon in hand) stays as the HUD left it.
         if (Transform* icon = go->transform()->Find("icon"))
-            set(icon->gameObject()->GetComponent<engine::Image>());
+            if (auto* img = icon->gameObject()->GetComponent<engine::Image>(); img && img->sprite) set(img);
     }
 }
 

@@ -258,7 +258,6 @@ TEST_F(Touches, StickHasADeadZoneAFloorAndAFullValue) {
     Down(2, 300, 400);
     Step();
     EXPECT_EQ(CT::vMoveCenter, Vector2(300, 400));
-    EXPECT_TRUE(HUD::touch.joyshown);
     Move(2, 300, 300);
     Step();
     EXPECT_NEAR(CT::movex, 0.78125f, 1e-4f);

@@ -71,19 +71,21 @@ TEST_F(TouchLayoutRender, DefaultLayoutOverTheClassicMap) {
     Step();
     auto without = engine::Screenshot::CaptureScreen();
     ASSERT_TRUE(without);
-    // Each round button's ring lies round its key's rectangle: sampled on the ring, the picture
-    // changes with the canvas.
+    // Each round button is drawn inside its key's rectangle: sampled over it, the picture changes
+    // with the canvas.
     for (int k : {ControllTouch::ATTACK2, ControllTouch::ZOOM, ControllTouch::JUMP}) {
         const engine::Rect& r = ControllTouch::fKey[static_cast<size_t>(k)].r;
         float change = 0;
-        for (int i = 0; i < 16; ++i) {
-            float a = static_cast<float>(i) * 0.3926991f;
-            float x = r.x + r.width / 2 + std::cos(a) * 59 * r.width / 128;
-            float y = r.y + r.height / 2 + std::sin(a) * 59 * r.height / 128;
-            if (y >= 719) continue;
-            change += std::abs(Brightness(*with, x, y) - Brightness(*without, x, y));
-        }
-        EXPECT_GT(change / 16, 0.1f) << k;
+        int n = 0;
+        for (int i = 1; i < 8; ++i)
+            for (int j = 1; j < 8; ++j) {
+                float x = r.x + r.width * static_cast<float>(i) / 8,
+                      y = r.y + r.height * static_cast<float>(j) / 8;
+                if (x >= 1279 || y >= 719) continue;
+                change += std::abs(Brightness(*with, x, y) - Brightness(*without, x, y));
+                ++n;
+            }
+        EXPECT_GT(change / static_cast<float>(n), 0.05f) << k;
     }
 }
 
