@@ -1,5 +1,6 @@
 #include "combat/Misc.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "combat/GOC.h"
@@ -70,3 +71,9 @@ void Misc::CreateGlassFX(int x, int y, int z, const Color& color) {
 // Bullet holes come with the hole pool; until then there are none to return.
 void Misc::DeleteHoles(int, int, int) {}
 void Misc::DeleteHoles(engine::Vector3Int, engine::Vector3Int) {}
+
+float Misc::AngleTo(Vector2 from, Vector2 to) {
+    Vector2 d = to - from;
+    float a = std::atan2(d.y, -d.x) * 57.29578f;
+    return a < 0.0f ? a + 360.0f : a;
+}

@@ -11,6 +11,8 @@ public:
 
     // Loads the effect sounds and templates, each once.
     static void Init();
+    // Bearing from one screen point to another (y up), degrees in [0, 360): 0 left, 90 up, 180 right.
+    static float AngleTo(Vector2 from, Vector2 to);
     // An impact smoke puff of the colour; counted until the effect template exists.
     static void CreateSmoke(Vector3 position, Color colour);
     // A bullet hole facing the normal; at most kMaxHoles, the oldest reused.

@@ -43,6 +43,10 @@ void Shooter::SelectWeapon(int slot, bool, bool) {
     if (Client::cs) Client::cs->send_selectslot(slot);
 }
 
+std::shared_ptr<GameClass::Weapon> Shooter::currweapon() const {
+    return HasSlot(currslot) ? HUDInv::wpn[static_cast<size_t>(currslot)] : nullptr;
+}
+
 static bool IsSlot(int slot) {
     return slot >= 0 && slot < static_cast<int>(Shooter::weapon.size());
 }

@@ -9,6 +9,10 @@
 #include "core/EngineNames.h"
 #include "core/WeaponObject.h"
 
+namespace GameClass {
+class Weapon;
+}
+
 class Shooter : public Component {
 public:
     // Back to the state before start-up (for tests that start the engine again).
@@ -53,4 +57,14 @@ public:
     // Nothing for a negative slot, an empty inventory slot or the slot already held; otherwise holds
     // it and tells the game server.
     void SelectWeapon(int slot, bool skipanim, bool noautocreate);
+
+    // The inventory entry of the held slot; none when nothing is held.
+    std::shared_ptr<GameClass::Weapon> currweapon() const;
+    // Asked for by the touch controls; the reload, the zoom and the choice of the next weapon come
+    // with the first-person weapons, until then they are counted.
+    void StartReload() { ++reloads; }
+    void SetZoomToggle() { ++zoomtoggles; }
+    void ClearCurrWeapon() { currslot = -1; }
+    void AutoSelectWeapon() { ++autoselects; }
+    int reloads = 0, zoomtoggles = 0, autoselects = 0;
 };

@@ -94,6 +94,7 @@ std::string TimeText(int left) {
 
 void HUD::ResetStatic() {
     cs = nullptr;
+    touch = {};
     color_team = {Color(114 * k255, 212 * k255, 1, 1), Color(1, 212 * k255, 114 * k255, 1),
                   Color(1, 1, 1, 1)};
     color_team_dark = {Color(0, 150 * k255, 1, 1), Color(1, 150 * k255, 0, 1), Color(0.5f, 0.5f, 0.5f, 1)};

@@ -76,6 +76,27 @@ public:
     static void UpdateJoyStick(float x, float z, const GameClass::ButtonData& move);
     static void UpdateJoyBack(float x, float y);
     static void ShowJoyStick(bool val);
+    // The touch controls' side of the weapon wheel and the chat selector. Until the wheel and the
+    // chat input exist these keep what they were told.
+    static void OnWeaponSelectInit();
+    static void OnWeaponSelectUpdate(float angle);
+    // Closes the wheel; with `choose` the slot under the last angle is taken.
+    static void OnWeaponSelectEnd(bool choose);
+    static void UpdateDropButton(bool over);
+    static void OnChatSelectStart();
+    static void OnChatSelectEnd();
+    // Switches between all (0) and team (1) chat.
+    static void OnChatChanged();
+    static int GetChatTeam();
+    struct TouchState {
+        bool wheel = false;  // the wheel is open
+        float angle = 0.0f;  // the last angle it got
+        int choices = 0;     // closings with a choice
+        bool drop = false;   // the drop target is lit
+        bool chatselect = false;
+        int chatteam = 0;
+    };
+    static TouchState touch;
     static void SetFlash(const std::shared_ptr<engine::Texture2D>& img, float value, float time,
                          float fulltime);
 

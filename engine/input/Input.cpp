@@ -27,6 +27,9 @@ struct State {
     std::string text;
     std::vector<Touch> touches;
     bool mouseAsTouch = true;
+    bool cursorLocked = false;
+    void (*cursorHook)(bool) = nullptr;
+    Vector2 relativeDelta;  // relative pointer moves of this frame
     bool touchScreen = false;
     bool pointerKnown = false;  // a pointer position has been reported (the first is no movement)
     Vector2 mouseDelta, scrollDelta;
@@ -145,6 +148,27 @@ Touch Input::GetTouch(int index) {
 void Input::SetMouseAsTouch(bool on) {
     S().mouseAsTouch = on;
 }
+void Input::SetCursorLocked(bool locked) {
+    State& s = S();
+    if (s.cursorLocked == locked) return;
+    s.cursorLocked = locked;
+    if (locked) {
+        // A finger the mouse was holding ends with the capture.
+        for (auto& t : s.touches)
+            if (t.fingerId == 0 && !s.touchScreen) t.phase = TouchPhase::Canceled;
+    }
+    if (s.cursorHook) s.cursorHook(locked);
+}
+bool Input::cursorLocked() {
+    return S().cursorLocked;
+}
+Vector2 Input::mouseDelta() {
+    return S().mouseDelta;
+}
+void Input::SetCursorHook(void (*hook)(bool locked)) {
+    S().cursorHook = hook;
+    if (hook) hook(S().cursorLocked);
+}
 const std::vector<InputEvent>& Input::FrameEvents() {
     return S().frame;
 }
@@ -184,7 +208,8 @@ void Input::BeginFrame() {
             if (t.fingerId == id) return &t;
         return nullptr;
     };
-    auto mouseFinger = [&s] { return s.mouseAsTouch && !s.touchScreen; };
+    auto mouseFinger = [&s] { return s.mouseAsTouch && !s.touchScreen && !s.cursorLocked; };
+    s.relativeDelta = Vector2(0, 0);
     for (const InputEvent& e : s.frame) {
         TouchScreenKeyboard::HandleInput(e);
         switch (e.kind) {
@@ -199,6 +224,7 @@ void Input::BeginFrame() {
                 s.text += e.text;
                 break;
             case InputEvent::Kind::MouseMove:
+                s.relativeDelta = s.relativeDelta + e.delta;
                 s.mouse_pos = e.position;
                 s.pointerKnown = true;
                 if (mouseFinger() && s.mouse[0])
@@ -257,7 +283,11 @@ void Input::BeginFrame() {
                 break;
         }
     }
-    s.mouseDelta = pointerWasKnown ? s.mouse_pos - pointerStart : Vector2(0, 0);
+    // A captured pointer does not move on the screen; its relative moves are the movement.
+    if (s.cursorLocked)
+        s.mouseDelta = s.relativeDelta;
+    else
+        s.mouseDelta = pointerWasKnown ? s.mouse_pos - pointerStart : Vector2(0, 0);
     float dt = Time::unscaledDeltaTime();
     s.horizontal = Smooth(s.horizontal, RawHorizontal(), dt);
     s.vertical = Smooth(s.vertical, RawVertical(), dt);
@@ -276,7 +306,9 @@ void Input::Reset() {
     s.touches.clear();
     s.touchScreen = false;
     s.pointerKnown = false;
-    s.mouse_pos = s.mouseDelta = s.scrollDelta = Vector2(0, 0);
+    s.mouse_pos = s.mouseDelta = s.scrollDelta = s.relativeDelta = Vector2(0, 0);
+    s.cursorLocked = false;
+    if (s.cursorHook) s.cursorHook(false);
     s.horizontal = s.vertical = 0;
     s.unknownAxes.clear();
     TouchScreenKeyboard::CloseAll();

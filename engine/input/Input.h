@@ -8,7 +8,8 @@
 //   "Horizontal"           A/D and the left/right arrows, "Vertical" S/W and the down/up arrows:
 //                          -1..1, moving 3 per second towards the keys held and back to 0 when none
 //                          is (reversing starts from 0); GetAxisRaw gives -1, 0 or 1 at once.
-// The mouse acts as finger 0 until a touch screen reports a touch.
+// The mouse acts as finger 0 until a touch screen reports a touch, and not while the cursor is
+// captured.
 #pragma once
 
 #include <string>
@@ -229,6 +230,25 @@ public:
     static void QueueScroll(Vector2 steps) {
         Queue({InputEvent::Kind::Scroll, KeyCode::None, {}, {}, 0, steps});
     }
+    // Fingers for tests: a touch begins, moves and ends by finger id, positions y up.
+    static void QueueTouchBegin(int finger, Vector2 at) {
+        Queue({InputEvent::Kind::TouchBegin, KeyCode::None, {}, at, finger});
+    }
+    static void QueueTouchMove(int finger, Vector2 at) {
+        Queue({InputEvent::Kind::TouchMove, KeyCode::None, {}, at, finger});
+    }
+    static void QueueTouchEnd(int finger, Vector2 at) {
+        Queue({InputEvent::Kind::TouchEnd, KeyCode::None, {}, at, finger});
+    }
+
+    // A captured (locked) cursor: the pointer stays in the window and is hidden, pointer moves come
+    // as relative moves ("Mouse X"/"Mouse Y" and mouseDelta keep working) and the mouse is no finger.
+    static void SetCursorLocked(bool locked);
+    static bool cursorLocked();
+    // Pointer movement this frame in pixels (y up), relative moves included.
+    static Vector2 mouseDelta();
+    // The window side that captures the pointer (set by InputSdl; none in tests and headless runs).
+    static void SetCursorHook(void (*hook)(bool locked));
 
     // Called by the frame loop.
     static void BeginFrame();

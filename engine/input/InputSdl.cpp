@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/input/Input.h"
+#include "engine/input/TouchScreenKeyboard.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 
@@ -190,6 +191,10 @@ void InputSdl::Translate(const SDL_Event& e) {
             out.kind = InputEvent::Kind::MouseMove;
             out.position =
                 FromWindow(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            // The relative move, which is all a captured mouse reports.
+            out.delta = FromWindow(e.motion.windowID, static_cast<float>(e.motion.x + e.motion.xrel),
+                                   static_cast<float>(e.motion.y + e.motion.yrel)) -
+                        out.position;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -236,10 +241,19 @@ void InputSdl::Connect() {
     Fingers().clear();
     if (render::Window::isOpen() && SDL_GetNumTouchDevices() > 0) Input::SetTouchSupported(true);
     render::Window::SetEventListener([](const SDL_Event& e) { Translate(e); });
+    Input::SetCursorHook([](bool locked) {
+        if (render::Window::isOpen()) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+    });
+    // Text input stays on after an entry closes: the GUI's text fields read typed text too.
+    TouchScreenKeyboard::SetTextInputHook([](bool on) {
+        if (on && render::Window::isOpen() && !SDL_IsTextInputActive()) SDL_StartTextInput();
+    });
 }
 
 void InputSdl::Disconnect() {
     render::Window::SetEventListener(nullptr);
+    Input::SetCursorHook(nullptr);
+    TouchScreenKeyboard::SetTextInputHook(nullptr);
     Fingers().clear();
 }
 

@@ -13,6 +13,11 @@ std::shared_ptr<TouchScreenKeyboard>& OpenEntry() {
     return open;
 }
 
+void (*&TextInputHook())(bool) {
+    static void (*hook)(bool) = nullptr;
+    return hook;
+}
+
 size_t CodePoints(std::string_view s) {
     size_t n = 0;
     for (size_t i = 0; i < s.size(); ++n) utf8::Next(s, i);
@@ -25,6 +30,7 @@ std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::Open(std::string_view 
     auto kb = std::make_shared<TouchScreenKeyboard>();
     kb->text = std::string(text);
     OpenEntry() = kb;
+    if (TextInputHook()) TextInputHook()(true);
     return kb;
 }
 
@@ -39,7 +45,14 @@ std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::current() {
 void TouchScreenKeyboard::Close(Status how) {
     if (m_status != Status::Visible) return;
     m_status = how;
-    if (OpenEntry().get() == this) OpenEntry().reset();
+    if (OpenEntry().get() == this) {
+        OpenEntry().reset();
+        if (TextInputHook()) TextInputHook()(false);
+    }
+}
+
+void TouchScreenKeyboard::SetTextInputHook(void (*hook)(bool on)) {
+    TextInputHook() = hook;
 }
 
 void TouchScreenKeyboard::SetActive(bool on) {

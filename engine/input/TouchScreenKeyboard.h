@@ -39,6 +39,9 @@ public:
     // Called by Input for every event of the frame, and at reset.
     static void HandleInput(const InputEvent& e);
     static void CloseAll();
+    // The window side that starts and stops the platform's text input with the entry (set by
+    // InputSdl; none in tests and headless runs).
+    static void SetTextInputHook(void (*hook)(bool on));
 
 private:
     void Close(Status how);

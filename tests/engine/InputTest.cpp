@@ -236,3 +236,53 @@ TEST_F(Inputs, WindowEventsReadInTheInputStepCountInThatFrame) {
     engine->RemoveHook(token);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::F10));
 }
+
+namespace {
+bool g_locked = false;
+int g_textOn = 0;
+}  // namespace
+
+// A captured cursor ends the mouse's finger, reports relative moves as the pointer movement and
+// tells the window; a scripted finger is a touch like any other; opening the text keyboard asks the
+// window for text input.
+TEST_F(Inputs, CapturedCursorHasNoFingerAndMovesByRelativeSteps) {
+    g_locked = false;
+    Input::SetCursorHook([](bool locked) { g_locked = locked; });
+    Input::QueueMouseDown(Vector2(100, 100));
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    Input::SetCursorLocked(true);
+    EXPECT_TRUE(g_locked);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled) << "the mouse's finger ends with the capture";
+    Input::Queue({InputEvent::Kind::MouseMove, KeyCode::None, {}, Vector2(100, 100), 0, Vector2(7, -3)});
+    Input::Queue({InputEvent::Kind::MouseMove, KeyCode::None, {}, Vector2(100, 100), 0, Vector2(1, 1)});
+    Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::mouseDelta(), Vector2(8, -2));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 0.8f);
+    Input::SetCursorLocked(false);
+    EXPECT_FALSE(g_locked);
+    Input::QueueMouseMove(Vector2(110, 100));
+    Step();
+    EXPECT_EQ(Input::mouseDelta(), Vector2(10, 0)) << "free again: screen movement";
+    Input::SetCursorHook(nullptr);
+
+    Input::QueueTouchBegin(5, Vector2(40, 50));
+    Step();
+    Input::QueueTouchMove(5, Vector2(45, 60));
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 5);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(5, 10));
+    Input::QueueTouchEnd(5, Vector2(45, 60));
+    Step(2);
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    g_textOn = 0;
+    TouchScreenKeyboard::SetTextInputHook([](bool on) { g_textOn += on ? 1 : -10; });
+    auto kb = TouchScreenKeyboard::Open();
+    EXPECT_EQ(g_textOn, 1);
+    kb->Finish();
+    EXPECT_EQ(g_textOn, -9);
+    TouchScreenKeyboard::SetTextInputHook(nullptr);
+}

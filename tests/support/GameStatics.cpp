@@ -1,6 +1,7 @@
 #include "tests/support/GameStatics.h"
 
 #include "combat/DeathCam.h"
+#include "combat/ItemTools.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "combat/ShooterDeathCam.h"
@@ -42,7 +43,11 @@
 #include "match/ControllTouch.h"
 #include "match/PLH.h"
 #include "match/PLHUtil.h"
+#include "match/PlayerAudio.h"
+#include "match/PlayerPhys.h"
 #include "match/SV.h"
+#include "match/SmoothedMouseLook.h"
+#include "menus/GUICanvas.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
@@ -186,10 +191,14 @@ void ResetGameStatics() {
     CamShake::ResetStatic();
     Controll::ResetStatic();
     ControllTouch::ResetStatic();
+    PlayerAudio::ResetStatic();
+    PlayerPhys::ResetStatic();
+    SmoothedMouseLook::ResetStatic();
     PLH::ResetStatic();
     PLHUtil::ResetStatic();
     // combat
     DeathCam::ResetStatic();
+    ItemTools::ResetStatic();
     Misc::ResetStatic();
     Shooter::ResetStatic();
     Tracer::ResetStatic();
@@ -204,6 +213,7 @@ void ResetGameStatics() {
     HUDWeapon::ResetStatic();
     WSkin::ResetStatic();
     // menus
+    GUICanvas::ResetStatic();
     GUIHome::ResetStatic();
     GUIMain::ResetStatic();
     GUIOptions::ResetStatic();

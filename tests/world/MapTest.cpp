@@ -102,6 +102,7 @@ TEST_F(MapLoader, OfflineLoadWithoutSpawnPointPlacesNobody) {
 }
 
 TEST_F(MapLoader, OnlineLoadOpensTheTeamChoiceAndReportsTheDevice) {
+    ControllTouch::active = false;  // the online load leaves the touch controls to the spawn
     testsupport::ScriptedTcpPeer peer;
     GameObject* core = Find("Core");
     Client* client = core->AddComponent<Client>();
