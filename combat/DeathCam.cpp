@@ -92,7 +92,8 @@ void DeathCam::FollowNextPlayerOrMapCameraActivate() {
         for (int step = 1; step <= PLH::kSlots; ++step) {
             const int id = (followid < 0 ? Controll::localid : followid) + step;
             const GameClass::PlayerData* p = PLH::Get(id % PLH::kSlots);
-            if (!p || p->localplayer || p->team != local->team || p->health <= 0 || !p->po) continue;
+            if (!p || p->localplayer || p->team != local->team || p->health <= 0 || !p->po || !p->po->go)
+                continue;
             mode = Mode::Follow;
             show = true;
             followid = p->id;

@@ -33,3 +33,12 @@ void Shooter::SelectWeapon(int slot, bool, bool) {
     currslot = slot;
     if (Client::cs) Client::cs->send_selectslot(slot);
 }
+
+void Shooter::AutoSelectWeapon() {
+    if (!cs) return;
+    for (int slot = 0; slot <= 3; ++slot)
+        if (HasSlot(slot)) {
+            cs->SelectWeapon(slot, false, false);
+            return;
+        }
+}

@@ -33,4 +33,6 @@ public:
     // Nothing for a negative slot, an empty inventory slot or the slot already held; otherwise holds
     // it and tells the game server.
     void SelectWeapon(int slot, bool skipanim, bool noautocreate);
+    // Holds the first of slots 0-3 the inventory fills; with none filled the hands stay as they are.
+    static void AutoSelectWeapon();
 };

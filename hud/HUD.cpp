@@ -44,6 +44,7 @@ void HUD::UpdateStats(int, int) {}
 // The overlay, the bar, the icons and the labels come with the HUD's widgets.
 void HUD::AddStats(bool) {}
 void HUD::SetFadeBar(const engine::Color&, float, float) {}
+void HUD::SetFade(const engine::Color&, float, float) {}
 void HUD::SetFrag(int hitbox) {
     frag = hitbox;
 }

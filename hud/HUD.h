@@ -23,6 +23,8 @@ public:
     static void AddStats(bool val);
     // Flashes the health and armour bar in colour c for `time` seconds with strength tr.
     static void SetFadeBar(const engine::Color& c, float time, float tr);
+    // Flashes the whole screen in colour c for `time` seconds with strength tr.
+    static void SetFade(const engine::Color& c, float time, float tr);
     // The kill icon of a hit box (the last one shown, -1 none), the icon row cleared, the
     // multi-kill counter restarted.
     static void SetFrag(int hitbox);

@@ -98,10 +98,10 @@ void PLH::Add(int id, const std::string& name, int team, int gid, int avatar, in
     p->localplayer = id == Controll::localid;
     p->SpectatingMode = false;
     player[id] = p;
-    // Spectators have no body, so no body record either.
+    // Every slot has a body record; spectators never get a body, tag or bar in it.
+    p->po = std::make_shared<GameClass::PlayerObject>();
+    p->po->pdata = p;
     if (team != 2) {
-        p->po = std::make_shared<GameClass::PlayerObject>();
-        p->po->pdata = p;
         CreatePlayerObject(p.get(), team, skin);
         CreatePlayerUI(p.get());
         CreatePlayerUISpecBar(p.get());
@@ -231,14 +231,13 @@ void PLH::UpdateData(int id, int team, int skin, int prime) {
         p->po->go = {};
         p->po->tr = {};
     }
+    if (!p->po) {
+        p->po = std::make_shared<GameClass::PlayerObject>();
+        p->po->pdata = player[id];
+    }
     if (team == 2) {
-        if (p->po) DestroyPlayerUI(p);
-        p->po.reset();
+        DestroyPlayerUI(p);
     } else {
-        if (!p->po) {
-            p->po = std::make_shared<GameClass::PlayerObject>();
-            p->po->pdata = player[id];
-        }
         CreatePlayerObject(p, team, skin);
         CreatePlayerUI(p);
         CreatePlayerUISpecBar(p);
@@ -309,6 +308,7 @@ void PLH::Health(int id, int health, int armor) {
         HUDWeapon::fullarmor = armor >= 100;
         HUD::SetHealth(health, armor);
         if (health < p->health) {
+            HUD::SetFade(Color(1, 0, 0, 1), 0.25f, 0.25f);
             HUD::SetFadeBar(Color(1, 0, 0, 1), 0.5f, 1.0f);
             Misc::PlayHitSelf();
         }

@@ -91,7 +91,8 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_EQ(PLH::Get(3)->skin, 0);
              EXPECT_EQ(PLH::Get(4)->skin, 1);
              PlayerData* spec = PLH::Get(5);
-             EXPECT_FALSE(spec->po) << "a spectator has no body";
+             ASSERT_TRUE(spec->po) << "a spectator has a body record";
+             EXPECT_FALSE(spec->po->go || spec->po->goUI || spec->po->goSB) << "but no body, tag or bar";
              ASSERT_TRUE(spec->pc);
              EXPECT_TRUE(spec->pc->go) << "but an audio object";
              ASSERT_TRUE(PLH::Get(3)->po->goUI) << "a team mate of the local player gets a tag";
