@@ -14,12 +14,15 @@ Vector3 DeathCam::specpos;
 Vector3 DeathCam::specrot;
 int DeathCam::followid = -1;
 
+bool DeathCam::FirstPerson = false;
+
 void DeathCam::ResetStatic() {
     mode = Mode::None;
     show = false;
     goDeathCam.reset();
     specpos = specrot = Vector3();
     followid = -1;
+    FirstPerson = false;
     lastdeath = {};
     deaths = shots = reloads = 0;
 }

@@ -13,6 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "engine/sdk/AdUnit.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
@@ -155,7 +156,8 @@ Vector3 Controll::GetPlayerDirRight() {
 
 Vector3 Controll::GetPlayerSpeed() {
     if (voxelplayer) return VoxelControll::goControll ? VoxelControll::vel : Vector3();
-    return Vector3();  // the classic motor keeps its own velocity
+    auto* motor = goCharacter ? goCharacter->GetComponent<engine::CharacterMotor>() : nullptr;
+    return motor ? motor->baseVelocity : Vector3();
 }
 
 namespace {
@@ -407,6 +409,10 @@ void Controll::Clear() {
     stored_fog = false;
     if (voxelplayer) VoxelRadar::Clear();
     CamChanger::SetActive(GameCamera::MenuCamera);
+    // The map's advert boards go with the match.
+    for (GameObject* root : engine::World::Get().activeScene().GetRootGameObjects())
+        for (auto* unit : root->GetComponentsInChildren<engine::AdUnit>(true))
+            Object::Destroy(unit->gameObject());
 }
 
 void Controll::SetFov(float f, float s) {

@@ -5,6 +5,7 @@
 #include "combat/DeathCam.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
+#include "combat/ShooterDeathCam.h"
 #include "combat/Tracer.h"
 #include "core/BaseItemInfo.h"
 #include "core/Items.h"
@@ -13,6 +14,8 @@
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "hud/HUD.h"
@@ -198,6 +201,7 @@ void PLH::Spawn(int id, float x, float y, float z, float yaw) {
             DisablePlayerPhys();
         }
     } else if (p->po) {
+        if (DeathCam::FirstPerson && Main::DeathCamFirstPersonNew) p->po->SetDefaultLayers();
         SetVisible(p->po.get(), true);
         Move(id, Vector3(x, y, z), 0.0f, yaw, 0);
         p->lerpPos = Vector3(x, y, z);
@@ -265,6 +269,13 @@ void PLH::Shoot(int id) {
     }
     GameClass::PlayerWeaponObject* w = p->currwpn.get();
     const int subid = w->it ? w->it->subid : 0;
+    if (engine::AudioSource* ash = p->pc ? p->pc->ash.get() : nullptr) {
+        ash->pitch = engine::Random::Range(0.9f, 1.1f);
+        // A suppressor (muzzle attachment of sub-id 2) has its own clip, which may still be loading.
+        const bool suppressed = w->ait[0] && w->ait[0]->subid == 2;
+        const std::shared_ptr<engine::AudioClip>& clip = suppressed ? w->sFireS : w->sFire;
+        if (clip) ash->PlayOneShot(clip);
+    }
     if (w->goMuzzle[0] && subid != 9) {
         const int pick = engine::Random::Range(0, 2);
         if (GameObject* flash = w->goMuzzle[pick].get()) {
@@ -315,6 +326,7 @@ void PLH::Health(int id, int health, int armor) {
     }
     p->health = health;
     p->armor = armor;
+    if (!p->localplayer) ShooterDeathCam::SetUIHealth(p);
 }
 
 void PLH::Kill(int id, int victim, int hitbox, int) {
@@ -350,6 +362,7 @@ void PLH::Kill_OtherPlayer(PlayerData* p, int id, int vid) {
     if (!p || !p->po || !p->po->go) return;
     Transform* t = p->po->go->transform();
     const Vector3 dir = IsLocal(id) ? Controll::GetPlayerDir() : t->forward() * -1.0f;
+    ShooterDeathCam::SetUIHealth(p);
     PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->skin, false, t->localPosition(),
                            t->localEulerAngles(), dir);
     DeathCam::DeathCamActivate(id, vid, p->Pos, t->localEulerAngles(), dir * 300.0f);

@@ -14,6 +14,7 @@
 #include "engine/render/ImageEffects.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture2D.h"
+#include "engine/sdk/AdUnit.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "hud/HUD.h"
@@ -128,6 +129,23 @@ TEST_F(Hub, GameModeBannerShowsOnTheFirstSpawnAfterClearOnly) {
     Main::goCanvas->SetActive(false);
     Controll::Spawn(0, 0, 0, 0);
     EXPECT_EQ(Controll::modebanner.shown, 3);
+}
+
+TEST_F(Hub, ClearRemovesTheAdvertBoardsOnly) {
+    Ref<GameObject> board = GameObject::Create("board");
+    board->AddComponent<engine::AdUnit>();
+    Ref<GameObject> holder = GameObject::Create("holder");
+    Ref<GameObject> hidden = GameObject::Create("hidden board");
+    hidden->transform()->SetParent(holder->transform(), false);
+    hidden->AddComponent<engine::AdUnit>();
+    hidden->SetActive(false);
+    Controll::SetActive(true);
+    Controll::Clear();
+    Step(1);
+    EXPECT_FALSE(board);
+    EXPECT_FALSE(hidden);
+    EXPECT_TRUE(holder);
+    EXPECT_TRUE(Controll::isCreated()) << "the player's objects stay";
 }
 
 TEST_F(Hub, BannerUnfoldsItsStripFoldsItsBarsAndPopsItsIcon) {
@@ -292,6 +310,7 @@ TEST_F(Hub, ClassicPlayerIsBuiltFromItsTemplates) {
 
     // A spawn stops the motor, places it and takes up the first filled slot of 0-3.
     motor->baseVelocity = Vector3(3, 0, 0);
+    EXPECT_TRUE(Controll::GetPlayerSpeed() == Vector3(3, 0, 0)) << "the motor's velocity";
     Controll::Spawn(4, 1, 2, 90);
     EXPECT_TRUE(motor->baseVelocity == Vector3());
     EXPECT_TRUE(motor->transientPosition() == Vector3(4, 1, 2));
