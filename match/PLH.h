@@ -1,6 +1,7 @@
-// The player table: every player of a match in ten slots. So far the records of the slots and the
-// least of each table operation the game-server messages call (storing what they carry); bodies,
-// avatars, animation and effects come with the match subsystem. Every operation checks its own ids.
+// The player table: every player of a match in ten slots and what the game-server messages do to
+// them (spawns, moves, shots, damage, kills, team changes), with the local player's own paths into
+// the match hub, the death camera and the HUD. Every operation checks its own ids, the shooter's
+// and the killer's included; a slot filled again without a disconnect loses its old objects first.
 #pragma once
 
 #include <array>
