@@ -35,10 +35,9 @@ void Shooter::SelectWeapon(int slot, bool, bool) {
 }
 
 void Shooter::AutoSelectWeapon() {
-    if (!cs) return;
     for (int slot = 0; slot <= 3; ++slot)
         if (HasSlot(slot)) {
-            cs->SelectWeapon(slot, false, false);
+            SelectWeapon(slot, false, false);
             return;
         }
 }

@@ -34,5 +34,5 @@ public:
     // it and tells the game server.
     void SelectWeapon(int slot, bool skipanim, bool noautocreate);
     // Holds the first of slots 0-3 the inventory fills; with none filled the hands stay as they are.
-    static void AutoSelectWeapon();
+    void AutoSelectWeapon();
 };

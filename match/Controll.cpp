@@ -276,7 +276,7 @@ bool Controll::Spawn(float x, float y, float z, float yaw) {
         OnFirstSpawn();
     }
     HUDIndicator::SetDefuse(4);
-    Shooter::AutoSelectWeapon();
+    if (Shooter::cs) Shooter::cs->AutoSelectWeapon();
     if (GUIMain::showingame) Main::SetCursor(true);
     return true;
 }
