@@ -70,16 +70,6 @@ static PlayerData* WithBody(int id) {
     return p && p->po ? p : nullptr;
 }
 
-// A zombie's ragdoll wears the zombie's materials.
-static void DressRagdoll(GameObject* rd, const PlayerData* p) {
-    if (!rd || !p->zombie || p->zombiemat.empty()) return;
-    Transform* model = rd->transform()->Find("model");
-    if (!model) model = rd->transform()->Find("qvx/model");
-    if (!model) return;
-    if (auto* smr = model->gameObject()->GetComponent<engine::SkinnedMeshRenderer>())
-        smr->SetSharedMaterials(p->zombiemat);
-}
-
 static bool IsLocal(int id) {
     const PlayerData* p = PLH::Get(id);
     return p && p->localplayer;
@@ -359,8 +349,7 @@ void PLH::Kill_LocalPlayer(PlayerData* p, int id, int vid) {
     if (!p || DemoRec::isDemo()) return;
     const Vector3 angles(Controll::GetPlayerRotX(), Controll::GetPlayerRotY(), 0.0f);
     const Vector3 dir = Controll::GetPlayerDir() * -1.0f;
-    DressRagdoll(PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->skin, true, p->Pos, angles, dir),
-                 p);
+    PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->skin, true, p->Pos, angles, dir);
     DeathCam::DeathCamActivate(id, vid, p->Pos, angles, dir * 300.0f);
     Misc::PlayDeathSelf();
     Health(vid, 0, 0);
@@ -374,9 +363,8 @@ void PLH::Kill_OtherPlayer(PlayerData* p, int id, int vid) {
     Transform* t = p->po->go->transform();
     const Vector3 dir = IsLocal(id) ? Controll::GetPlayerDir() : t->forward() * -1.0f;
     ShooterDeathCam::SetUIHealth(p);
-    DressRagdoll(PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->skin, false, t->localPosition(),
-                                        t->localEulerAngles(), dir),
-                 p);
+    PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->skin, false, t->localPosition(),
+                           t->localEulerAngles(), dir);
     DeathCam::DeathCamActivate(id, vid, p->Pos, t->localEulerAngles(), dir * 300.0f);
 }
 
