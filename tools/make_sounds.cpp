@@ -1,8 +1,9 @@
-// Synthesises the built-in stand-in sounds (footsteps, interface sounds, menu music) as 16-bit mono
-// WAV files under a resources folder. Deterministic: the noise comes from a fixed-seed generator of
-// our own and every sound is a plain formula, so a run writes the committed files byte for byte.
-// A new sound is one entry of the table at the end.
+// Synthesises the built-in stand-in sounds (footsteps, interface sounds, weapon handling, menu music) as
+// 16-bit mono WAV files under a resources folder. Deterministic: the noise comes from a fixed-seed generator
+// of our own and every sound is a plain formula, so a run writes the committed files byte for byte. A new
+// sound is one entry of the table at the end.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -143,6 +144,46 @@ Samples StatsMusic() {
     });
 }
 
+// --- the first-person weapon handling sounds named by the animation events
+
+// A metal click: a noise burst with a ringing tone, at `at` seconds into `length`.
+double Click(double t, double at, double tone, double decay, Noise& n) {
+    const double u = t - at;
+    if (u < 0) return 0.0;
+    return std::exp(-u * decay) * (0.45 * n.Next() + 0.55 * std::sin(2 * kPi * tone * u));
+}
+
+// Several clicks in one sound: {time, tone, decay} each.
+Samples Clicks(double seconds, uint32_t seed, std::vector<std::array<double, 3>> clicks, double gain) {
+    Noise n(seed);
+    return Make(seconds, [&, clicks](double t, int) {
+        double v = 0;
+        for (const auto& c : clicks) v += Click(t, c[0], c[1], c[2], n);
+        return gain * v;
+    });
+}
+
+// A swish of air: noise swelling and fading, brighter towards its middle.
+Samples Swish(double seconds, uint32_t seed, double brightness) {
+    Noise n(seed);
+    LowPass lp{0.1};
+    return Make(seconds, [&](double t, int) {
+        const double env = std::sin(kPi * t / seconds);
+        lp.k = 0.05 + brightness * env;
+        return 0.8 * env * env * lp(n.Next());
+    });
+}
+
+// Cloth rustling: dull noise in a few soft bursts.
+Samples Cloth(double seconds, uint32_t seed) {
+    Noise n(seed);
+    LowPass lp{0.06};
+    return Make(seconds, [&](double t, int) {
+        const double env = std::sin(kPi * t / seconds) * (0.6 + 0.4 * std::sin(2 * kPi * 7.0 * t));
+        return 1.4 * env * lp(n.Next());
+    });
+}
+
 std::vector<uint8_t> Wav(const Samples& s) {
     std::vector<uint8_t> out;
     auto u32 = [&](uint32_t v) {
@@ -185,6 +226,34 @@ std::vector<Sound> Sounds() {
     }
     list.push_back({"sounds/hitmark", Hitmark});
     list.push_back({"sounds/zoom", Zoom});
+    list.push_back({"sounds/wpn_draw", [] {
+                        return Clicks(0.3, 4001, {{{0.0, 900, 60}, {0.16, 1400, 80}}}, 0.6);
+                    }});
+    list.push_back({"sounds/wpn_magout", [] {
+                        return Clicks(0.25, 4002, {{{0.0, 700, 40}, {0.05, 1100, 70}}}, 0.6);
+                    }});
+    list.push_back({"sounds/wpn_magin", [] {
+                        return Clicks(0.25, 4003, {{{0.0, 1300, 90}, {0.08, 600, 35}}}, 0.7);
+                    }});
+    list.push_back({"sounds/wpn_boltpull", [] {
+                        return Clicks(0.4, 4004, {{{0.0, 1000, 50}, {0.18, 1600, 70}, {0.22, 800, 45}}}, 0.6);
+                    }});
+    list.push_back({"sounds/wpn_shellin", [] {
+                        return Clicks(0.2, 4005, {{{0.0, 1500, 80}, {0.06, 900, 60}}}, 0.55);
+                    }});
+    list.push_back({"sounds/wpn_pump", [] {
+                        return Clicks(0.4, 4006, {{{0.0, 500, 30}, {0.2, 650, 30}}}, 0.7);
+                    }});
+    list.push_back({"sounds/wpn_cloth", [] { return Cloth(0.35, 4007); }});
+    list.push_back({"sounds/wpn_inspect", [] { return Cloth(0.6, 4008); }});
+    list.push_back({"sounds/knife_draw", [] { return Clicks(0.35, 4009, {{{0.0, 2600, 12}}}, 0.35); }});
+    list.push_back({"sounds/knife_slash", [] { return Swish(0.25, 4010, 0.5); }});
+    list.push_back({"sounds/knife_stab", [] { return Swish(0.18, 4011, 0.3); }});
+    list.push_back({"sounds/grenade_draw", [] { return Cloth(0.25, 4012); }});
+    list.push_back({"sounds/grenade_pin", [] {
+                        return Clicks(0.3, 4013, {{{0.0, 2200, 50}, {0.12, 3000, 40}}}, 0.5);
+                    }});
+    list.push_back({"sounds/grenade_throw", [] { return Swish(0.35, 4014, 0.25); }});
     list.push_back({"music/s_mainmenu", MenuMusic});
     list.push_back({"music/s_endmatch", EndMusic});
     list.push_back({"music/s_stats", StatsMusic});

@@ -64,6 +64,7 @@
 #include "social/GUIRating.h"
 #include "social/MapAdvertSet.h"
 #include "social/PlatformAuth.h"
+#include "weapons_data/FWeapon.h"
 #include "weapons_data/PrefabGen.h"
 #include "weapons_data/VCGen.h"
 #include "weapons_data/VWGen.h"
@@ -118,7 +119,8 @@ void ResetSingletons() {
     VoxelBattleMap::Instance = nullptr;
     WeaponDataHandler::Instance = nullptr;
     UIManager::CanvasUI.reset();
-    VCGen::goHandsTemplate.reset();
+    VCGen::ResetStatic();
+    FWeapon::ResetStatic();
 }
 
 // Classes with a single static whose start-up value is zero or empty.

@@ -75,4 +75,29 @@ TEST_F(VisualCounterOnMeshTest, ShortMeshIsSkippedWithALogLine) {
     EXPECT_NE(Log::loglist.back().msg.find("kill counter"), std::string::npos);
 }
 
+// The built-in counter model: its template binds the counter to the model's mesh, whose digit quads
+// are where the counter writes, and the quads face the way the plate does.
+TEST_F(VisualCounterOnMeshTest, TheBuiltInCounterModel) {
+    auto t = Template::Load("prefabs/statsfrag/statsfrag");
+    ASSERT_TRUE(t);
+    GameObject* go = engine::Instantiate(*t);
+    ASSERT_NE(go, nullptr);
+    auto* c = go->GetComponentInChildren<VisualCounterOnMesh>();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->_mesh);
+    shared = c->_mesh;  // Shown() reads c->_mesh
+    EXPECT_EQ(Shown(*c), "000000");
+    c->SetNum(120);
+    EXPECT_EQ(Shown(*c), "000120");
+    const auto& v = c->_mesh->vertices();
+    for (const auto& q : VisualCounterOnMesh::_quadConfigs) {
+        const Vector3 bl = v[static_cast<size_t>(q.Vertices[0])], tl = v[static_cast<size_t>(q.Vertices[1])],
+                      tr = v[static_cast<size_t>(q.Vertices[2])];
+        EXPECT_GT(tl.y, bl.y);
+        EXPECT_GT(tr.x, tl.x);
+    }
+    // Quad 0 (the most significant digit) is the leftmost as seen from the front (-z).
+    EXPECT_LT(v[49].x, v[69].x);
+}
+
 }  // namespace
