@@ -18,6 +18,8 @@ public:
     static void Kill() { ++killed; }
     static void HidePredictGrenade() {}
     static int killed;
+    // Between matches: no weapon in hand.
+    void Init() { currslot = -1; }
 
     bool BombFound = false;
     int currslot = -1;  // the held slot; negative: none

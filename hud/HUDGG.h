@@ -24,4 +24,9 @@ public:
     void SetList(const std::array<int, kLadder>& ids, int len);
     // Flag 0 set, 1 a frag towards the next level, 2 level up.
     void SetLevel(int level, int flag);
+    // Empties the ladder.
+    void Clear() {
+        list.fill(0);
+        length = level = flag = 0;
+    }
 };

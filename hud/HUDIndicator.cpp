@@ -37,6 +37,14 @@ void HUDIndicator::ResetStatic() {
     HUDCrosshair::hitmarks = HUDCrosshair::killmarks = 0;
 }
 
+void HUDIndicator::Clear() {
+    chat = {};
+    deathmsg = {};
+    fragmsg.clear();
+    dmgcount = {};
+    damagefrom = -1;
+}
+
 void HUDIndicator::SetChatMsg(int sender, int teamflag, const std::string& text) {
     chat[chatnext] = {sender, teamflag, text};
     chatnext = (chatnext + 1) % static_cast<int>(chat.size());

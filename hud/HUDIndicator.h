@@ -40,6 +40,9 @@ public:
     static void SetShield(int seconds);
     static void SetBuytime(int seconds);
     static void SetDmgCount(int damage, bool headshot, bool kill);
+    // Hides every indicator, kill row and chat line (the defuse bar and the timer ring have their
+    // own calls).
+    static void Clear();
     // 0 start, 2 interrupted, 3 defused, 4 hidden; 1 changes nothing.
     static void SetDefuse(int state);
     // The damage direction mark points at the shooter's position.

@@ -19,4 +19,10 @@ public:
     static void OnSelectorCreate(int count) {
         if (selectorcount == 0) selectorcount = count;
     }
+    // Forgets the match's offers.
+    static void Clear() {
+        selectorcount = 0;
+        fullarmor = false;
+        defaultteam = -1;
+    }
 };

@@ -34,6 +34,15 @@ public:
     }
     // The slot's row goes at the next refresh.
     static void DeletePlayerPanel(int id) { UpdateStats(id); }
+    // The next-map bar: its length in seconds, 0 when there is none.
+    static float loadingbar;
+    static void AddLoadingBar(float seconds) { loadingbar = seconds; }
+    // Empties the rows and drops the bar.
+    static void Clear() {
+        dirty.fill(false);
+        score0 = score1 = 0;
+        loadingbar = 0;
+    }
 };
 
 // The end-of-match view on the menu world's level object (podium and rewards).
@@ -43,6 +52,8 @@ public:
     static void SetData() {}
     // Starts the end-of-match sequence; counted until the sequence exists.
     static void StartGameEnd() { ++started; }
+    // The camera background after a win, by winning team.
+    static const std::array<Color, 2> teamcolor;
     // Back to the state before start-up (for tests that start the engine again).
     static void ResetStatic();
     static int started;

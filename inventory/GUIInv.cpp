@@ -1,7 +1,10 @@
 #include "inventory/GUIInv.h"
 
 #include "core/Items.h"
+#include "core/Main.h"
+#include "engine/ui/Image.h"
 #include "inventory/GUIPreview.h"
+#include "menus/GUIMain.h"
 
 std::vector<std::shared_ptr<GameClass::InvItem>> GUIInv::invlist;
 std::vector<std::shared_ptr<GameClass::InvItem>> GUIInv::invbundlelist;
@@ -21,6 +24,7 @@ void GUIInv::ClearItemGameSend() {
 
 bool GUIInv::wpload = false;
 bool GUIInv::wplock = false;
+bool GUIInv::show = false;
 
 void GUIInv::ResetStatic() {
     invlist.clear();
@@ -29,6 +33,7 @@ void GUIInv::ResetStatic() {
     wpkey.clear();
     wpload = false;
     wplock = false;
+    show = false;
 }
 
 namespace {
@@ -120,3 +125,11 @@ void GUIInv::SetItemsAscendingOrder(bool) {}
 void GUIInv::SetItemsGrouping(bool) {}
 void GUIInv::SetItemsRarityOrder(int) {}
 void GUIInv::ItemsSortTest(int) {}
+
+void GUIInv::SetActive(bool val) {
+    show = val;
+    if (GameObject* go = GameObject::Find("CanvasMenu/Image", true))
+        if (auto* image = go->GetComponent<engine::Image>()) image->fillAmount = 1.0f;
+    if (Main::goEventSystem) Main::goEventSystem->SetActive(val);
+    if (val && Main::OptimizedInventory) GUIMain::HideBackgroundScene();
+}

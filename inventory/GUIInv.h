@@ -22,6 +22,9 @@ public:
     static std::string wpkey;       // the signature that came with them
     static bool wpload;             // the levels have arrived
     static bool wplock;             // a request for them is pending
+    static bool show;               // the inventory screen is shown
+    // Shows or hides the screen with the menu's event system over the full backdrop.
+    static void SetActive(bool val);
 
     // Clears every item's, attachment setup's and skin choice's mark, so that all of them go to the
     // next game server again.

@@ -1,5 +1,8 @@
 #include "inventory/GUIShop.h"
 
+#include "core/Main.h"
+#include "engine/ui/Image.h"
+#include "menus/GUIMain.h"
 #include "net/MasterClient.h"
 
 GUIShop* GUIShop::cs = nullptr;
@@ -22,6 +25,10 @@ void GUIShop::OnDestroy() {
 
 void GUIShop::SetActive(bool val) {
     show = val;
+    if (GameObject* go = GameObject::Find("CanvasMenu/Image", true))
+        if (auto* image = go->GetComponent<engine::Image>()) image->fillAmount = 1.0f;
+    if (Main::goEventSystem) Main::goEventSystem->SetActive(val);
+    if (val && Main::OptimizedInventory) GUIMain::HideBackgroundScene();
 }
 
 void GUIShop::UpdateMoney(int hard_, int soft_) {

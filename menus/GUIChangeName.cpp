@@ -1,6 +1,7 @@
 #include "menus/GUIChangeName.h"
 
 GUIChangeName* GUIChangeName::cs = nullptr;
+bool GUIChangeName::show = false;
 
 static engine::ComponentType<GUIChangeName> kGUIChangeNameType("GUIChangeName");
 

@@ -9,6 +9,9 @@
 class GUIChangeName : public Component {
 public:
     static GUIChangeName* cs;
+    // Whether the screen is open; its widgets come with the rest of it.
+    static bool show;
+    static void SetActive(bool val) { show = val; }
 
     std::string resulttext;      // the answer shown
     bool continueshown = false;  // the continue button, shown once the name was taken

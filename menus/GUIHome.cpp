@@ -18,12 +18,14 @@ GUIHome* GUIHome::cs = nullptr;
 bool GUIHome::stopauth = false;
 int GUIHome::playercount = -1;
 int GUIHome::client_hard = 0;
+bool GUIHome::show = false;
 
 void GUIHome::ResetStatic() {
     cs = nullptr;
     stopauth = false;
     playercount = -1;
     client_hard = 0;
+    show = false;
 }
 
 static engine::ComponentType<GUIHome> kGUIHomeType("GUIHome");
@@ -39,11 +41,24 @@ void GUIHome::OnDestroy() {
 }
 
 void GUIHome::SetMasterStatus(int kind, std::string_view text) {
-    if (kind < 0 || kind > 2) return;
-    std::string shown(text);
-    if (kind == 1 && playercount >= 0) shown += fmt::format(" ({})", playercount);
-    Debug::Logf("master status {}: {}", kind, shown);
-    if (cs && cs->srvStatsus) cs->srvStatsus->MasterStatus(kind, text);
+    if (kind >= 0 && kind <= 2) {
+        std::string shown(text);
+        if (kind == 1 && playercount >= 0) shown += fmt::format(" ({})", playercount);
+        Debug::Logf("master status {}: {}", kind, shown);
+    }
+    if (!cs) return;
+    // The badge is made by the first status that arrives while the menu canvas is shown.
+    if (!cs->srvStatsus && Main::goCanvasMenu && Main::goCanvasMenu->activeInHierarchy())
+        if (auto t = Template::Load("prefabs/ui/MasterStatus"))
+            if (GameObject* go = engine::Instantiate(*t, Main::goCanvasMenu->transform()))
+                cs->srvStatsus = go->GetComponent<UIMasterStatus>();
+    if (cs->srvStatsus) cs->srvStatsus->MasterStatus(kind, text);
+}
+
+void GUIHome::SetActive(bool val) {
+    show = val;
+    if (Main::goProfile) Main::goProfile->SetActive(val);
+    if (Main::goEventSystem) Main::goEventSystem->SetActive(val);
 }
 
 void GUIHome::StartAuth() {

@@ -23,6 +23,8 @@ public:
     static int playercount;
     // The hard currency last received.
     static int client_hard;
+    // The profile screen is shown.
+    static bool show;
 
     // the other currency and the gear last received
     int client_soft = 0;
@@ -42,6 +44,8 @@ public:
 
     // kind 0 connecting (yellow), 1 connected (with the online count when known), 2 failed (red).
     static void SetMasterStatus(int kind, std::string_view text);
+    // Shows or hides the profile screen with the menu's event system.
+    static void SetActive(bool val);
     static void StartAuth();
     static bool LoginFromCache();
     static void LocalAuth();

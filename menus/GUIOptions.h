@@ -13,5 +13,7 @@ public:
     // In-match chat is hidden when above 0.
     static int disable_chat;
     static bool show;
-    static void SetActive(bool on) { show = on; }
+    // Shows or hides the screen with the menu's event system; over the pause menu the match stays
+    // visible behind it.
+    static void SetActive(bool val);
 };

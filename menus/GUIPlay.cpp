@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Main.h"
+#include "engine/ui/Image.h"
 #include "match/Controll.h"
+#include "menus/GUIMain.h"
 #include "net/Client.h"
 
 GUIPlay* GUIPlay::cs = nullptr;
@@ -16,6 +19,7 @@ int GUIPlay::iSelectModeCount = 0;
 std::vector<GameClass::ServerData> GUIPlay::srvlist;
 std::map<int, int> GUIPlay::modeplayers;
 int GUIPlay::allplayers = 0;
+bool GUIPlay::show = false;
 
 void GUIPlay::ResetStatic() {
     cs = nullptr;
@@ -29,6 +33,18 @@ void GUIPlay::ResetStatic() {
     srvlist.clear();
     modeplayers.clear();
     allplayers = 0;
+    show = false;
+}
+
+void GUIPlay::SetActive(bool val) {
+    show = val;
+    inConnect = false;
+    sLog.clear();
+    if (GameObject* image = GameObject::Find("CanvasMenu/Image", true))
+        if (auto* img = image->GetComponent<engine::Image>()) img->fillAmount = 1.0f;
+    if (GameObject* root = GameObject::Find("CanvasMenu/Play", true)) root->SetActive(val);
+    if (Main::goEventSystem) Main::goEventSystem->SetActive(val);
+    if (val && Main::OptimizedInventory) GUIMain::HideBackgroundScene();
 }
 
 static engine::ComponentType<GUIPlay> kGUIPlayType("GUIPlay");

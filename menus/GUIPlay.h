@@ -40,6 +40,7 @@ public:
     static std::optional<GameClass::PacketPassword> pPassword;
     static std::string sLog;
     static bool inConnect;
+    static bool show;             // the play screen is shown
     static int iSelectMode;       // the mode of the last quick join (plus 100 in the voxel world)
     static int iSelectModeCount;  // server-full retries made for it
     static std::vector<GameClass::ServerData> srvlist;
@@ -51,6 +52,8 @@ public:
 
     // Appends a line break and the line to the connection log, keeping its last kLogLines lines.
     static void AddLog(std::string_view line);
+    // Shows or hides the play screen; either way a running connection attempt is forgotten.
+    static void SetActive(bool val);
     // Starts a quick join of a game mode chosen by the user: the retry count starts at 0.
     static void SelectMode(GameObject* button, int mode);
     // Joins a server of iSelectMode from the list; a retry after a full server calls it again, so

@@ -12,6 +12,7 @@ public:
     void OnDestroy() override;
 
     // The console's test calls; the advert SDK stand-in comes with the platform services.
-    void GetInterstitialAd() {}
+    void GetInterstitialAd() { ++interstitials; }
     void GetRewardedAd() {}
+    int interstitials = 0;  // interstitials asked for
 };

@@ -286,9 +286,11 @@ TEST_F(DemoRecTest, PlaybackKeepsTheRecordedPaceAndReturnsToTheMenuAtTheEnd) {
         bool playing;
     };
     const Moment steps[] = {
-        {10.0f, -1, true},                     // not yet due: the first frame needs some real time to pass
-        {10.01f, 1, true}, {10.5f, 1, true},   // 0.5 s is not yet past 0.5 s
-        {10.51f, 2, true}, {11.0f, 4, false},  // two due frames in one program frame, then the end
+        {10.0f, -1, true},  // not yet due: the first frame needs some real time to pass
+        {10.01f, 1, true},
+        {10.5f, 1, true},  // 0.5 s is not yet past 0.5 s
+        {10.51f, 2, true},
+        {11.0f, -1, false},  // two due frames in one program frame, then the end, which leaves the match
     };
     for (const auto& s : steps) {
         now = s.at;
@@ -296,6 +298,7 @@ TEST_F(DemoRecTest, PlaybackKeepsTheRecordedPaceAndReturnsToTheMenuAtTheEnd) {
         EXPECT_EQ(Controll::localid, s.slot) << s.at;
         EXPECT_EQ(DemoRec::isDemo(), s.playing) << s.at;
     }
+    EXPECT_TRUE(Logged("game: joined in slot 4"));
     EXPECT_TRUE(GUIMain::show) << "back in the main menu";
     EXPECT_TRUE(Logged("exit to menu"));
 
@@ -317,7 +320,7 @@ TEST_F(DemoRecTest, ServerPreferenceWritesAreNotReplayed) {
     DemoRec::PlayDemo("prefs");
     PlayOut();
     EXPECT_FALSE(DemoRec::isDemo());
-    EXPECT_EQ(Controll::localid, 5);
+    EXPECT_TRUE(Logged("game: joined in slot 5"));
     ASSERT_GE(client->cl->buffer.size(), 2u);
     EXPECT_EQ(client->cl->buffer[1], 201) << "the last frame handed to the client";
     EXPECT_FALSE(engine::Prefs::HasKey("qv_demo_t"));
@@ -413,7 +416,7 @@ TEST_F(DemoRecTest, PlayingAfterTheServerClosedKeepsThatRecordingAndRecordsNoRep
     PlayOut();
     EXPECT_FALSE(DemoRec::isDemo());
     EXPECT_EQ(DemoRec::plist.size(), 10u) << "replayed frames are not recorded";
-    EXPECT_EQ(Controll::localid, 1);
+    EXPECT_TRUE(Logged("game: joined in slot 1"));
 }
 
 TEST_F(DemoRecTest, AConnectAfterTheServerClosedKeepsTheRunningRecording) {

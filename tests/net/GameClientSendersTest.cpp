@@ -245,7 +245,7 @@ TEST_F(GameClientSenders, OfflineAndDemoPlaybackSendNothingAndFailNothing) {
     EXPECT_EQ(Controll::localid, -1);
     auto reply = Frame(0).B(0).B(6).B(1).Z("x").b;
     client->UpdateDemo(reply, static_cast<int>(reply.size()));
-    EXPECT_EQ(Controll::localid, 6);
+    EXPECT_TRUE(Logged("game: joined in slot 6, mode 1, map 'x'"));
 }
 
 }  // namespace

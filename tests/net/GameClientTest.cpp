@@ -104,8 +104,10 @@ TEST_F(GameClient, JoinReplyTakesSlotModeAndOnlyAMapSceneOfTheBuild) {
         GUIMain::clientauth = 0;
         ScriptedTcpPeer peer;
         Join(peer, c.map);
-        EXPECT_EQ(Controll::localid, 3);
-        EXPECT_EQ(Controll::gamemode, 2);
+        // A refused map goes back to the menu, and leaving clears the slot and the mode again.
+        EXPECT_EQ(Controll::localid, c.loaded.empty() ? -1 : 3);
+        EXPECT_EQ(Controll::gamemode, c.loaded.empty() ? -1 : 2);
+        EXPECT_TRUE(Logged("game: joined in slot 3, mode 2"));
         EXPECT_EQ(Map::mapname, c.loaded);
         client->DisconnectNoEvent();
     }
@@ -320,7 +322,9 @@ TEST_F(GameClient, ShortFramesReadZeros) {
     // A join reply of the header alone: result 0, slot 0, mode 0, no map.
     ASSERT_TRUE(peer.Send(Frame(0).b));
     ASSERT_TRUE(StepUntil([] { return GUIMain::clientauth == 1; }));
-    EXPECT_EQ(Controll::localid, 0);
+    EXPECT_TRUE(Logged("game: joined in slot 0, mode 0, map ''"));
+    // No map is no map of the build: back to the menu.
+    EXPECT_TRUE(GUIMain::show);
     EXPECT_EQ(Map::mapname, "");
 }
 

@@ -561,6 +561,7 @@ TEST_F(MasterLogin, FreshStartSceneReachesItsMaster) {
     options.settings = {{MasterClient::kPortSetting, std::to_string(master.Port())}};
     Restart();
     ASSERT_TRUE(std::filesystem::is_empty(userDir->path()));
+    SystemInfo::SetDeviceModel("Pixel-7 (x)/ü");
     ASSERT_TRUE(LoadScene("start"));
     ASSERT_NE(MasterClient::cs, nullptr);
     EXPECT_EQ(MasterClient::cs->cl->IP, "127.0.0.1");
@@ -568,7 +569,16 @@ TEST_F(MasterLogin, FreshStartSceneReachesItsMaster) {
 
     ConnectAndLogIn(master);
     Reply(master, 0, LoginAnswer(0, 55));
-    EXPECT_EQ(CollectIds(master, 5), (std::vector<int>{34, 16, 7, 14, 35}));
+    auto frames = Collect(master, 5);
+    std::vector<int> ids;
+    for (auto& f : frames) ids.push_back(f[1]);
+    EXPECT_EQ(ids, (std::vector<int>{34, 16, 7, 14, 35}));
+    // The device check carries the model with everything but letters, digits, '_' and blank
+    // replaced.
+    ASSERT_FALSE(frames.empty());
+    Reader check{frames[0]};
+    EXPECT_EQ(check.Long(), DataUtil::GetBundleId());
+    EXPECT_EQ(check.Str(), "Pixel_7 _x___");
     EXPECT_EQ(GUIMain::auth, 1);
     EXPECT_EQ(Main::gid, 55);
 }

@@ -853,6 +853,10 @@ TEST_F(ScriptedMaster, LoginThenListsStatsMoneyAndInventory) {
     auto text = Resources::LoadText("scenes/start");
     ASSERT_TRUE(text.has_value());
     LoadSceneJson(*text, "start");
+    // The menu loads the shipped catalogue on its first frame; the test's own replaces it.
+    Step(1, 0.0f);
+    Items::Clear();
+    Items::Load(kCatalogue);
 
     StepSeconds(0.15f);
     ASSERT_TRUE(master.Accept());

@@ -101,6 +101,7 @@ void ResetSingletons() {
     ShooterDeathCam::cs = nullptr;
     HUDGG::cs = nullptr;
     GUIChangeName::cs = nullptr;
+    GUIChangeName::show = false;
     MusicPlayer::cs = nullptr;
     ScreenShotter::cs = nullptr;
     UIAccount::cs = nullptr;

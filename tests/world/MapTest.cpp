@@ -41,21 +41,21 @@ using maptest::MapLoader;
 using maptest::Near;
 using maptest::Same;
 
-TEST_F(MapLoader, UnknownMapReturnsToTheMenuAndChangesNothing) {
+TEST_F(MapLoader, UnknownMapReturnsToTheMenu) {
     map->CreateMenuChar(false);
-    Map::mapname = "yard";
     for (const char* name : {"nosuch", "map_yard", "", "../yard", "YARD"}) {
         SCOPED_TRACE(name);
         log.clear();
+        Map::mapname = "yard";
         EXPECT_FALSE(Map::Load(name));
         EXPECT_TRUE(Logged("Error #500 (NO MAP FOUND)"));
         EXPECT_TRUE(Logged("exit to menu"));
-        EXPECT_FALSE(map->loading());
-        EXPECT_EQ(Map::mapname, "yard");
+        // The way back to the menu loads the menu world, never the named map.
+        EXPECT_EQ(Map::mapname, Game::menumap);
     }
-    Step(3);
-    EXPECT_TRUE(map->goChar);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "start");
+    StepSeconds(1.0f);
+    EXPECT_FALSE(map->loading());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, Game::menumap);
 }
 
 TEST_F(MapLoader, OfflineLoadPlacesThePlayerAndPreparesTheWorld) {
