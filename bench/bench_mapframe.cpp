@@ -3,6 +3,8 @@
 // map is the baseline, so the ratio shows how much of the frame grows with the map. The client runs
 // its real start scene (menus, GUI, canvases) on the manual clock, as the game does before a match.
 //
+// Each side is measured four times, alternating with the other; the best median counts.
+//
 // Also measured: the load of the large map from its file, from the frame that asks for it to the
 // frame after which every chunk has its mesh and its collider in the physics, frame by frame; and
 // the peak resident memory of the whole run.
@@ -262,15 +264,18 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime()
         ->Iterations(3000);
-    // Both maps once more, so that both sides have seen the same machine; the best median counts.
-    benchmark::RegisterBenchmark("frame/small", BM_Frame, 0)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseManualTime()
-        ->Iterations(3000);
-    benchmark::RegisterBenchmark("frame/large", BM_Frame, 1)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseManualTime()
-        ->Iterations(3000);
+    // Both maps three times more, alternating, so that both sides have seen the same machine (a
+    // frame of a few microseconds moves with whatever else runs); the best median counts.
+    for (int round = 0; round < 3; ++round) {
+        benchmark::RegisterBenchmark("frame/small", BM_Frame, 0)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime()
+            ->Iterations(3000);
+        benchmark::RegisterBenchmark("frame/large", BM_Frame, 1)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime()
+            ->Iterations(3000);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

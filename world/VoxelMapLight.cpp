@@ -68,13 +68,25 @@ void VoxelMapLight::GenerateLight() {
 }
 
 int VoxelMapLight::GetHighBlock(int x, int z) {
-    for (int y = VoxelMap::BLOCK_SIZE_Y - 1; y >= 0; --y) {
-        // A missing chunk is all air: go on below it.
-        if (!VoxelMap::GetChunkByBlock(x, y, z)) {
-            y -= y % std::max(VoxelMap::CHUNK_SIZE_Y, 1);
-            continue;
-        }
-        if (VoxelMap::GetBlock(x, y, z) > 0) return y;
+    // Chunk by chunk from the top, reading each chunk's column of cells directly; missing chunks
+    // are all air, cells beyond a chunk's own size read as air (as GetBlock has it).
+    if (!VoxelMap::chunks || x < 0 || z < 0) return 0;
+    const int ex = std::max(VoxelMap::CHUNK_SIZE_X, 1), ey = std::max(VoxelMap::CHUNK_SIZE_Y, 1),
+              ez = std::max(VoxelMap::CHUNK_SIZE_Z, 1);
+    const int cx = x / ex, cz = z / ez, lx = x % ex, lz = z % ez;
+    if (cx >= VoxelMap::MAP_SIZE_X || cz >= VoxelMap::MAP_SIZE_Z) return 0;
+    const int top = std::min(VoxelMap::BLOCK_SIZE_Y, VoxelMap::MAP_SIZE_Y * ey);
+    for (int cy = (top - 1) / ey; top > 0 && cy >= 0; --cy) {
+        const CChunk* chunk = VoxelMap::chunks->Get(cx, cy, cz);
+        if (!chunk || lx >= chunk->sizeX() || lz >= chunk->sizeZ()) continue;
+        const int highest = std::min({ey - 1, top - 1 - cy * ey, chunk->sizeY() - 1});
+        if (highest < 0) continue;
+        // Cells of one column lie sizeZ apart.
+        const size_t step = static_cast<size_t>(chunk->sizeZ());
+        const uint8_t* cells = chunk->block.data();
+        size_t at = static_cast<size_t>(chunk->Index(lx, 0, lz)) + step * static_cast<size_t>(highest);
+        for (int ly = highest; ly >= 0; --ly, at -= step)
+            if (cells[at] > 0) return cy * ey + ly;
     }
     return 0;
 }

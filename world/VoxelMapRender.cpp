@@ -115,6 +115,8 @@ void VoxelMap::RenderMesh(CChunk& chunk) {
         return;
     }
     std::shared_ptr<engine::Mesh> mesh = _MeshBuilder::ToMesh();
+    // A chunk's mesh is drawn and collided with, rarely read back: keep its streams small.
+    if (mesh) mesh->Pack();
     if (engine::MeshFilter* mf = chunk.mf.get()) mf->SetMesh(std::move(mesh));
 }
 

@@ -150,6 +150,8 @@ void PhysicsWorld::AddToWorld(Body& b) {
     else
         m_dynamics->addCollisionObject(b.object.get(), 1, -1);
     b.inWorld = true;
+    if (IsTrigger(b)) ++m_triggersInWorld;
+    if (b.kind == BodyKind::BodyTrigger) ++m_bodyTriggersInWorld;
 }
 
 void PhysicsWorld::WakeContacts(const btCollisionObject* obj) {
@@ -170,6 +172,8 @@ void PhysicsWorld::RemoveFromWorld(Body& b) {
     else
         m_dynamics->removeCollisionObject(b.object.get());
     b.inWorld = false;
+    if (IsTrigger(b)) --m_triggersInWorld;
+    if (b.kind == BodyKind::BodyTrigger) --m_bodyTriggersInWorld;
 }
 
 void PhysicsWorld::LayerMatrixChanged() {
@@ -547,11 +551,30 @@ void PhysicsWorld::Step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     m_lastDt = dt;
     Sync();
-    // Without a body in Bullet and with no contact left to end, a step moves nothing and reports
-    // nothing; skipping it spares Bullet's walks over every static object of the map.
-    const bool anyBody = std::any_of(m_bodies.begin(), m_bodies.end(),
-                                     [](Rigidbody* rb) { return rb->m_state->body.inWorld; });
-    if (!anyBody && m_pairs.empty()) return;
+    // Pairs form only with a dynamic body on one side, or a trigger on one side and a body on
+    // either (Collides). Without them and with no contact left to end, a step reports nothing and
+    // moves nothing; of its work only the kinematic bodies' velocity bookkeeping is left, done here
+    // for them alone. Skipping Bullet's step spares its walks over every static object of the map.
+    bool anyBody = false, anyDynamic = false;
+    for (Rigidbody* rb : m_bodies) {
+        const Body& b = rb->m_state->body;
+        if (!b.inWorld) continue;
+        anyBody = true;
+        if (IsDynamic(b)) anyDynamic = true;
+    }
+    const bool canPair = anyDynamic || (m_triggersInWorld > 0 && (anyBody || m_bodyTriggersInWorld > 0));
+    if (!canPair && m_pairs.empty()) {
+        for (Rigidbody* rb : m_bodies) {
+            BodyState& bs = *rb->m_state;
+            if (!bs.body.inWorld) continue;
+            btRigidBody* body = bs.rb();
+            bs.preStepVelocity = FromBt(body->getLinearVelocity());
+            // As Bullet's step has it (kinematic velocities follow the moves since the last step).
+            if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+                body->saveKinematicState(dt);
+        }
+        return;
+    }
     for (Rigidbody* rb : m_bodies) {
         BodyState& bs = *rb->m_state;
         if (!bs.body.inWorld) continue;

@@ -247,6 +247,9 @@ private:
     int m_syncedFrame = -1;
     bool m_layersDirty = false;
     float m_lastDt = 0.02f;
+    // Trigger objects in Bullet, and those of them that belong to a rigid body (see Collides).
+    int m_triggersInWorld = 0;
+    int m_bodyTriggersInWorld = 0;
 
     // Contacts of the last step, by collider pair (lower instance id first).
     struct Pair {

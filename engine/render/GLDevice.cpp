@@ -241,12 +241,15 @@ GLDevice::GpuMesh* GLDevice::Upload(const Mesh& mesh) {
     auto stream = [&](GLuint slot, const auto& values) {
         g.hasStream[slot] = UploadStream(g.buffers[slot], slot, values, n);
     };
+    // Packed streams are unpacked for the upload only. Tangents and the second uv are not read by
+    // any of the programs, so they stay on the CPU side.
+    std::vector<Vector3> normals;
+    std::vector<Color> colors;
+    std::vector<Vector2> uv;
     stream(kSlotPosition, mesh.vertices());
-    stream(kSlotNormal, mesh.normals());
-    stream(kSlotColor, mesh.colors());
-    stream(kSlotUV, mesh.uv());
-    stream(kSlotTangent, mesh.tangents());
-    stream(kSlotUV2, mesh.uv2());
+    stream(kSlotNormal, mesh.normals(normals));
+    stream(kSlotColor, mesh.colors(colors));
+    stream(kSlotUV, mesh.uv(uv));
     std::vector<uint32_t> indices;
     g.subMeshes.assign(static_cast<size_t>(mesh.subMeshCount()), {});
     for (int s = 0; s < mesh.subMeshCount(); ++s) {

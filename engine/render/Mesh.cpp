@@ -78,14 +78,17 @@ void Mesh::SetBindposes(std::vector<Matrix4x4> m) {
 }
 void Mesh::SetNormals(std::vector<Vector3> v) {
     m_normals = std::move(v);
+    m_packedNormals.Clear();
     Touch();
 }
 void Mesh::SetColors(std::vector<Color> v) {
     m_colors = std::move(v);
+    m_packedColors.Clear();
     Touch();
 }
 void Mesh::SetUV(std::vector<Vector2> v) {
     m_uv = std::move(v);
+    m_packedUV.Clear();
     Touch();
 }
 void Mesh::SetUV2(std::vector<Vector2> v) {
@@ -94,7 +97,24 @@ void Mesh::SetUV2(std::vector<Vector2> v) {
 }
 void Mesh::SetTangents(std::vector<Vector4> v) {
     m_tangents = std::move(v);
+    m_packedTangents.Clear();
     Touch();
+}
+
+namespace {
+
+template <typename T>
+void PackStream(std::vector<T>& plain, VertexTable<T>& packed) {
+    if (packed.empty() && packed.Pack(plain)) std::vector<T>().swap(plain);
+}
+
+}  // namespace
+
+void Mesh::Pack() {
+    PackStream(m_normals, m_packedNormals);
+    PackStream(m_colors, m_packedColors);
+    PackStream(m_uv, m_packedUV);
+    PackStream(m_tangents, m_packedTangents);
 }
 
 void Mesh::SetSubMeshCount(int count) {
@@ -185,6 +205,7 @@ void Mesh::RecalculateNormals() {
     }
     for (auto& v : n) v = v.sqrMagnitude() > 0 ? v.normalized() : Vector3(0, 0, 0);
     m_normals = std::move(n);
+    m_packedNormals.Clear();
     Touch();
 }
 
@@ -195,6 +216,10 @@ void Mesh::Clear() {
     m_uv.clear();
     m_uv2.clear();
     m_tangents.clear();
+    m_packedNormals.Clear();
+    m_packedColors.Clear();
+    m_packedUV.Clear();
+    m_packedTangents.Clear();
     m_subMeshes.clear();
     m_boneWeights.clear();
     m_bindposes.clear();

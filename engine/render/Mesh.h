@@ -4,6 +4,8 @@
 // origin) and "Quad" (unit square in the x-y plane facing -Z, towards a camera looking down +Z) come
 // from Load, so scene files can name them; any other name is a mesh file of the resources (see
 // MeshFile.h). A skinned mesh also carries up to four bone weights a vertex and the bind poses.
+// Meshes built once and then mostly drawn (map chunks) may be packed: their normals, colours, uv
+// and tangents are kept as tables of distinct values where that loses nothing and saves room.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/VertexTable.h"
 #include "engine/resources/Asset.h"
 
 namespace engine {
@@ -33,13 +36,31 @@ public:
     // log line) when there is neither.
     static std::shared_ptr<Mesh> Load(std::string_view name);
 
+    // A packed stream read here is unpacked for good (see Pack).
     const std::vector<Vector3>& vertices() const { return m_vertices; }
-    const std::vector<Vector3>& normals() const { return m_normals; }
-    const std::vector<Color>& colors() const { return m_colors; }
-    const std::vector<Vector2>& uv() const { return m_uv; }
+    const std::vector<Vector3>& normals() const { return Unpacked(m_normals, m_packedNormals); }
+    const std::vector<Color>& colors() const { return Unpacked(m_colors, m_packedColors); }
+    const std::vector<Vector2>& uv() const { return Unpacked(m_uv, m_packedUV); }
     const std::vector<Vector2>& uv2() const { return m_uv2; }
-    const std::vector<Vector4>& tangents() const { return m_tangents; }
+    const std::vector<Vector4>& tangents() const { return Unpacked(m_tangents, m_packedTangents); }
     int vertexCount() const { return static_cast<int>(m_vertices.size()); }
+    // The same streams for a reader that only passes through (the renderer's upload): a packed one
+    // is written into `scratch` and stays packed.
+    const std::vector<Vector3>& normals(std::vector<Vector3>& scratch) const {
+        return Peek(m_normals, m_packedNormals, scratch);
+    }
+    const std::vector<Color>& colors(std::vector<Color>& scratch) const {
+        return Peek(m_colors, m_packedColors, scratch);
+    }
+    const std::vector<Vector2>& uv(std::vector<Vector2>& scratch) const {
+        return Peek(m_uv, m_packedUV, scratch);
+    }
+
+    // Keeps the normals, colours, uv and tangents as tables of their distinct values and a byte a
+    // vertex where a stream has at most 256 of them and that takes less room. Nothing changes for
+    // readers (the values read back bit for bit, the version stays); a stream is unpacked again by
+    // its first read through the accessors above or replaced by its setter.
+    void Pack();
 
     void SetVertices(std::vector<Vector3> v);
     void SetNormals(std::vector<Vector3> v);
@@ -90,10 +111,33 @@ private:
         if (m_colliderUses > 0) ++s_colliderMeshEdits;
     }
 
-    std::vector<Vector3> m_vertices, m_normals;
-    std::vector<Color> m_colors;
-    std::vector<Vector2> m_uv, m_uv2;
-    std::vector<Vector4> m_tangents;
+    template <typename T>
+    static const std::vector<T>& Unpacked(std::vector<T>& plain, VertexTable<T>& packed) {
+        if (!packed.empty()) {
+            packed.Unpack(plain);
+            packed.Clear();
+        }
+        return plain;
+    }
+    template <typename T>
+    static const std::vector<T>& Peek(const std::vector<T>& plain, const VertexTable<T>& packed,
+                                      std::vector<T>& scratch) {
+        if (packed.empty()) return plain;
+        packed.Unpack(scratch);
+        return scratch;
+    }
+
+    std::vector<Vector3> m_vertices;
+    std::vector<Vector2> m_uv2;
+    // Each of these streams is either plain or packed; reads unpack, hence mutable.
+    mutable std::vector<Vector3> m_normals;
+    mutable std::vector<Color> m_colors;
+    mutable std::vector<Vector2> m_uv;
+    mutable std::vector<Vector4> m_tangents;
+    mutable VertexTable<Vector3> m_packedNormals;
+    mutable VertexTable<Color> m_packedColors;
+    mutable VertexTable<Vector2> m_packedUV;
+    mutable VertexTable<Vector4> m_packedTangents;
     std::vector<std::vector<int>> m_subMeshes;
     std::vector<BoneWeight> m_boneWeights;
     std::vector<Matrix4x4> m_bindposes;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -23,6 +24,28 @@ class Collider;
 struct Collision;
 
 using MessageArg = std::any;
+
+class Component;
+
+namespace detail {
+
+// The per-frame callbacks a component type has of its own, one bit each in the order of the
+// world's Callback (FixedUpdate, Update, LateUpdate, OnGUI): a callback is its own when the member
+// the name finds is not the plain component's. A name it cannot take the address of (hidden by an
+// overload set, private, or reached through two bases) counts as its own, which only costs a call
+// that does nothing.
+template <typename T>
+constexpr uint8_t CallbackMask() {
+    using Plain = void (Component::*)();
+    uint8_t mask = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Plain>; }) mask |= 1u;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Plain>; }) mask |= 2u;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; }) mask |= 4u;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnGUI), Plain>; }) mask |= 8u;
+    return mask;
+}
+
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -84,7 +107,8 @@ private:
 
     GameObject* m_gameObject = nullptr;
     // Creation order among the world's components, and the per-frame callbacks this component's
-    // type overrides; the world keeps a list per callback of the live components answering it.
+    // type has of its own (set by GameObject::AddComponent from the type); the world keeps a list
+    // per callback of the live components answering it.
     uint64_t m_seq = 0;
     uint8_t m_answers = 0;
     bool m_listed = false;

@@ -38,9 +38,10 @@ Scene* GameObject::scene() const {
     return t->gameObject()->m_scene;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks) {
     Component* raw = c.get();
     raw->m_gameObject = this;
+    raw->m_answers = callbacks;
     raw->name = name;
     m_components.push_back(std::move(c));
     if (auto* t = dynamic_cast<Transform*>(raw); t && !m_transform) {

@@ -66,7 +66,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), detail::CallbackMask<T>());
         return raw;
     }
     // Adds a component by its registered type name; none when the type is unknown.
@@ -109,7 +109,8 @@ private:
     friend class Transform;
     friend class Component;
     GameObject();
-    void Attach(std::unique_ptr<Component> c);
+    // `callbacks`: the per-frame callbacks the component's type has of its own (CallbackMask).
+    void Attach(std::unique_ptr<Component> c, uint8_t callbacks);
     bool ReplaceTransform(Transform* t);
     void CollectSubtree(std::vector<GameObject*>& out, bool includeInactive) const;
 

@@ -1,7 +1,6 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_set>
 
 #include "engine/io/Debug.h"
@@ -73,52 +72,8 @@ void World::MoveToPersistent(GameObject* root) {
     m_persistent.m_roots.push_back(root);
 }
 
-namespace {
-
-// Whether the dynamic type of `c` overrides the callback: the entry of its virtual table for
-// `method` differs from the plain component's. Read through the Itanium C++ ABI's layout of a
-// pointer to a virtual member; elsewhere every component is taken to answer everything.
-bool Overrides(const Component& c, void (Component::*method)()) {
-#if (defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)) && defined(__GXX_ABI_VERSION)
-    struct MemberRep {
-        uintptr_t ptr;
-        ptrdiff_t adj;
-    };
-    static_assert(sizeof(MemberRep) == sizeof(method));
-    MemberRep rep;
-    std::memcpy(&rep, &method, sizeof rep);
-#if defined(__aarch64__)
-    // The virtual flag sits in the adjustment there, the offset is plain.
-    if (!(rep.adj & 1)) return true;
-    const uintptr_t offset = rep.ptr;
-#else
-    if (!(rep.ptr & 1)) return true;
-    const uintptr_t offset = rep.ptr - 1;
-#endif
-    auto slot = [offset](const Component& obj) {
-        const void* const* vtable;
-        std::memcpy(&vtable, static_cast<const void*>(&obj), sizeof vtable);
-        return vtable[offset / sizeof(void*)];
-    };
-    static const Component plain;
-    return slot(c) != slot(plain);
-#else
-    (void)c;
-    (void)method;
-    return true;
-#endif
-}
-
-constexpr void (Component::*kMethods[kCallbackCount])() = {&Component::FixedUpdate, &Component::Update,
-                                                           &Component::LateUpdate, &Component::OnGUI};
-
-}  // namespace
-
 void World::RegisterBehaviour(Component* c) {
     c->m_seq = m_nextSeq++;
-    c->m_answers = 0;
-    for (int i = 0; i < kCallbackCount; ++i)
-        if (Overrides(*c, kMethods[i])) c->m_answers |= static_cast<uint8_t>(1u << i);
     m_behaviours.push_back({c->m_seq, c});
     RefreshListing(c);
 }

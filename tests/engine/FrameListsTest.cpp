@@ -45,6 +45,22 @@ public:
     }
 };
 
+// The callbacks a type has of its own are read from the type: through a base, privately, or with
+// the name hidden by an overload (counted, as it cannot be told apart).
+class PrivateGUI : public Component {
+    void OnGUI() override {}
+};
+class Hiding : public Component {
+public:
+    void LateUpdate(int) {}
+    void LateUpdate(float) {}
+};
+static_assert(detail::CallbackMask<Component>() == 0);
+static_assert(detail::CallbackMask<Logger>() == 2);
+static_assert(detail::CallbackMask<Derived>() == 2);
+static_assert(detail::CallbackMask<PrivateGUI>() == 8);
+static_assert(detail::CallbackMask<Hiding>() == 4);
+
 class FrameLists : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
@@ -143,6 +159,44 @@ TEST_F(FrameLists, PhysicsSeesMovesAndEditsOfCollidersItWasNotToldAbout) {
         EXPECT_EQ(hits(c.x, c.mask), c.hit) << c.what << ", before a step";
         Step(1);
         EXPECT_EQ(hits(c.x, c.mask), c.hit) << c.what << ", after a step";
+    }
+}
+
+// Kinematic bodies among many static colliders: the physics may leave out Bullet's step while no
+// pair can form, yet triggers they reach still report and their velocity follows their moves.
+class KinematicSteps : public physicstest::PhysicsFixture {};
+
+TEST_F(KinematicSteps, TriggersReachedReportAndVelocityFollowsMoves) {
+    for (int i = 0; i < 20; ++i) physicstest::MakeBox("ground" + std::to_string(i), Vector3(i * 2.0f, -5, 0));
+    struct Case {
+        const char* what;
+        bool bodyIsTrigger;
+        bool targetIsTrigger;
+        int enters;
+    } cases[] = {
+        {"solid body into a static trigger", false, true, 1},
+        {"trigger body into a static solid", true, false, 1},
+        {"solid body through a static solid", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        GameObject* target =
+            physicstest::MakeBox("target", Vector3(5, 0, 0), Vector3::one(), 0, c.targetIsTrigger);
+        GameObject* mover =
+            physicstest::MakeBox("mover", Vector3(0, 0, 0), Vector3::one(), 0, c.bodyIsTrigger);
+        mover->AddComponent<Rigidbody>()->isKinematic = true;
+        auto* rec = mover->AddComponent<physicstest::Recorder>();
+        FixedStep(2);
+        const float dt = Time::fixedDeltaTime();
+        for (int k = 1; k <= 10; ++k) {
+            mover->transform()->SetPosition(Vector3(k * 0.5f, 0, 0));
+            FixedStep(1);
+        }
+        EXPECT_EQ(rec->triggerEnter, c.enters) << c.what;
+        EXPECT_EQ(rec->collisionEnter, 0) << c.what;
+        EXPECT_NEAR(mover->GetComponent<Rigidbody>()->velocity().x, 0.5f / dt, 0.01f / dt) << c.what;
+        Object::DestroyImmediate(mover);
+        Object::DestroyImmediate(target);
+        FixedStep(1);
     }
 }
 
