@@ -1,10 +1,16 @@
 #include "combat/Shooter.h"
 
+#include "core/BaseItemInfo.h"
+#include "core/Items.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "hud/HUDInv.h"
+#include "match/Controll.h"
 #include "net/Client.h"
 
 Shooter* Shooter::cs = nullptr;
 int Shooter::killed = 0;
+std::array<std::shared_ptr<GameClass::WeaponObject>, 6> Shooter::weapon;
 int Shooter::lefthand = 0;
 float Shooter::smoke_r = 0.5f;
 float Shooter::smoke_g = 0.5f;
@@ -15,6 +21,7 @@ void Shooter::ResetStatic() {
     cs = nullptr;
     smoke_r = smoke_g = smoke_b = smoke_a = 0.5f;
     killed = 0;
+    weapon.fill(nullptr);
     lefthand = 0;
 }
 
@@ -42,4 +49,58 @@ void Shooter::AutoSelectWeapon() {
             SelectWeapon(slot, false, false);
             return;
         }
+}
+
+static bool IsSlot(int slot) {
+    return slot >= 0 && slot < static_cast<int>(Shooter::weapon.size());
+}
+
+void Shooter::CreateWeapon(int slot, int uid) {
+    if (!HasSlot(slot) || weapon[slot]) return;
+    auto w = std::make_shared<GameClass::WeaponObject>();
+    w->it = HUDInv::wpn[slot]->info;
+    w->uid = uid;
+    GameObject* go = GameObject::Create("weapon");
+    go->name = "weapon_" + std::to_string(go->GetInstanceID());
+    go->SetActive(false);
+    w->go = go;
+    w->tr = go->transform();
+    w->goWeapon = go;
+    auto renderer = [](GameObject* g) {
+        auto* mr = g->AddComponent<engine::MeshRenderer>();
+        mr->SetSharedMaterial(engine::Material::Create("Mobile/Diffuse"));
+        return mr;
+    };
+    w->mrWeapon = renderer(go);
+    auto part = [go, renderer](const char* name) {
+        GameObject* p = GameObject::Create(name);
+        p->transform()->SetParent(go->transform(), false);
+        renderer(p);
+        return Ref<GameObject>(p);
+    };
+    w->goMagazine = part("magazine");
+    w->goStock = part("stock");
+    weapon[slot] = std::move(w);
+}
+
+void Shooter::CreateWeaponAttach(int slot, int itemid, int, int cat, int) {
+    if (itemid == 0 || !IsSlot(slot) || !weapon[slot]) return;
+    auto& w = *weapon[slot];
+    std::shared_ptr<GameClass::BaseItemInfo> item;
+    if (Items::GetItem(itemid)) item = Items::iteminfo[itemid];
+    int kind = (item ? item->cat : cat) - 1;
+    if (kind < 0 || kind >= static_cast<int>(w.ait.size())) return;
+    w.ait[kind] = item;
+}
+
+void Shooter::RemoveWeapon(int slot) {
+    if (!IsSlot(slot)) return;
+    if (auto& w = weapon[slot]) {
+        if (w->go) Object::Destroy(w->go.get());
+        w.reset();
+    }
+    if (cs && cs->currslot == slot) {
+        cs->currslot = -1;
+        Controll::inReload = false;
+    }
 }

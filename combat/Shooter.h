@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "core/EngineNames.h"
+#include "core/WeaponObject.h"
 
 class Shooter : public Component {
 public:
@@ -31,6 +33,18 @@ public:
     void OnDestroy() override {
         if (cs == this) cs = nullptr;
     }
+
+    // The first-person weapons of the six inventory slots; none while a slot has no weapon object.
+    // Until the weapon view builds models, a weapon object is an inactive "weapon_<id>" root with
+    // the renderers of the model and of its magazine and stock parts.
+    static std::array<std::shared_ptr<GameClass::WeaponObject>, 6> weapon;
+    // Builds the slot's weapon object from its inventory entry when it has none yet.
+    static void CreateWeapon(int slot, int uid);
+    // Fits the attachment `itemid` (0 nothing; an id without catalogue entry takes off the
+    // attachment of category `cat`).
+    static void CreateWeaponAttach(int slot, int itemid, int uid, int cat, int skipscopeinfo);
+    // Destroys the slot's weapon object; the held slot is let go and reloading ends.
+    static void RemoveWeapon(int slot);
 
     // Ignores slots above 5 and empty inventory slots.
     void SetAmmo(int slot, int clip, int reserve);

@@ -21,6 +21,7 @@ engine::Vector3 HUDIndicator::damagepos;
 float HUDCrosshair::shieldmark = 0.0f;
 int HUDCrosshair::hitmarks = 0;
 int HUDCrosshair::killmarks = 0;
+bool HUDCrosshair::shown = true;
 int HUDCrosshair::crosshair_type = 0;
 int HUDCrosshair::crosshair_static = 0;
 int HUDCrosshair::crosshair_line_height = 4;
@@ -45,6 +46,7 @@ void HUDIndicator::ResetStatic() {
     damagefrom = -1;
     damagepos = engine::Vector3();
     HUDCrosshair::hitmarks = HUDCrosshair::killmarks = 0;
+    HUDCrosshair::shown = true;
     HUDCrosshair::crosshair_type = HUDCrosshair::crosshair_static = 0;
     HUDCrosshair::crosshair_line_height = 4;
     HUDCrosshair::crosshair_line_width = HUDCrosshair::crosshair_line_offset = 20;

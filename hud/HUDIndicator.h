@@ -63,6 +63,9 @@ public:
     static int hitmarks, killmarks;
     static void Hitmark(bool kill) { ++(kill ? killmarks : hitmarks); }
     static void HitmarkShield();
+    // The crosshair is shown (false while a scope is up).
+    static bool shown;
+    static void ShowCrosshair(bool val) { shown = val; }
 
     // The values the crosshair is drawn with, which the options set and store. Form: 0 four arms,
     // 1 arms and a centre dot, 2 the dot only; static: 0 widens while firing, 1 stays put; arm

@@ -1,5 +1,7 @@
 #include "hud/HUDWeapon.h"
 
+#include "hud/HUD.h"
+
 bool HUDWeapon::show = false;
 int HUDWeapon::selectorcount = 0;
 
@@ -8,4 +10,9 @@ void HUDWeapon::ResetStatic() {
     selectorcount = 0;
     fullarmor = false;
     defaultteam = -1;
+}
+
+void HUDWeapon::Show(bool on) {
+    if (on && !show) HUD::ForceUpdateMoney();
+    show = on;
 }

@@ -8,8 +8,9 @@ public:
     static bool show;
     static int selectorcount;  // presets offered; 0 none
 
-    static void Show(bool on) { show = on; }
-    static void Toggle() { show = !show; }
+    // Opening the menu applies the pending money labels at once, so it shows the real balance.
+    static void Show(bool on);
+    static void Toggle() { Show(!show); }
     // The local player wears full armour (nothing more to buy there).
     static inline bool fullarmor = false;
     // The team whose default weapons the menu offers; -1 none yet.

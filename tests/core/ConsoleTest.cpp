@@ -1,5 +1,6 @@
 // The console: splitting and numbers, the two parsers and the gate on typed lines, the log and
 // history limits, the engine log levels it keeps, the give-weapon word and the input line's keys.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "combat/Shooter.h"
@@ -10,9 +11,11 @@
 #include "core/Log.h"
 #include "core/Main.h"
 #include "core/TEX.h"
+#include "core/WeaponSkin.h"
 #include "devtools/GUIDevPlayerData.h"
 #include "devtools/GUIDevSkinView.h"
 #include "engine/gui/GUI.h"
+#include "engine/render/Material.h"
 #include "engine/render/Screen.h"
 #include "hud/HUDInv.h"
 #include "inventory/GUIBuyMoney.h"
@@ -26,6 +29,7 @@
 #include "net/DemoRec.h"
 #include "tests/engine/GuiTestUtil.h"
 #include "tests/support/EngineFixture.h"
+#include "weapons_data/WSkin.h"
 
 using engine::KeyCode;
 
@@ -285,6 +289,7 @@ class GiveWeaponTest : public ConsoleTest {
 protected:
     void SetUp() override {
         ConsoleTest::SetUp();
+        TEX::Init();                // the skin's missing picture shows as the grey texture
         Items::catoffset[4] = 100;  // first scope
         for (auto [id, cls] : std::vector<std::pair<int, int>>{
                  {1, 0}, {35, 3}, {51, 4}, {60, 6}, {61, 7}, {62, 8}, {63, 9}, {64, 12}}) {
@@ -292,13 +297,24 @@ protected:
             item->subid = cls;
             Items::iteminfo[static_cast<size_t>(id)] = item;
         }
+        for (int id : {7, 106})
+            Items::iteminfo[id] = std::make_shared<GameClass::BaseItemInfo>(id, 4, "scope");
+        WSkin::skin.assign(10, nullptr);
+        WSkin::skin[9] = std::make_shared<GameClass::WeaponSkin>(9, Items::iteminfo[60], "s", "nosuch", 0, 0);
         client = GameObject::Create("Client")->AddComponent<Client>();
         GameObject::Create("Shooter")->AddComponent<Shooter>();
         HUDInv::ClearWeapons();
     }
-    std::string Given() {
-        for (const auto& l : log)
-            if (l.message.rfind("HUDInv.AddWeapon", 0) == 0) return l.message;
+    // What the slots hold: "slot S item I uid U scope C skinned K" for the one filled slot.
+    static std::string Given() {
+        for (int i = 0; i < 6; ++i) {
+            const auto& w = HUDInv::wpn[i];
+            const auto& fw = Shooter::weapon[i];
+            if (!w || !fw) continue;
+            auto m = fw->mrWeapon ? fw->mrWeapon->material() : nullptr;
+            return fmt::format("slot {} item {} uid {} scope {} skinned {}", i, w->info->id, w->uid,
+                               fw->ait[3] ? fw->ait[3]->id : 0, m && m->mainTexture() ? 1 : 0);
+        }
         return {};
     }
     Client* client = nullptr;
@@ -314,15 +330,15 @@ TEST_F(GiveWeaponTest, SlotsScopesAndSkins) {
         std::string given;  // empty: nothing given
     };
     const Case cases[] = {
-        {"tw 51", "HUDInv.AddWeapon slot 0 item 51 uid 777 skin 0 attach 0 0 0 106 0"},
-        {"tw 35", "HUDInv.AddWeapon slot 0 item 35 uid 777 skin 0 attach 0 0 0 7 0"},
-        {"tw 1", "HUDInv.AddWeapon slot 1 item 1 uid 777 skin 0 attach 0 0 0 0 0"},
-        {"tw 60", "HUDInv.AddWeapon slot 2 item 60 uid 777 skin 9 attach 0 0 0 0 0"},
-        {"tw 61", "HUDInv.AddWeapon slot 5 item 61 uid 777 skin 0 attach 0 0 0 0 0"},
-        {"tw 62", "HUDInv.AddWeapon slot 3 item 62 uid 777 skin 0 attach 0 0 0 0 0"},
-        {"tw 63", "HUDInv.AddWeapon slot 4 item 63 uid 777 skin 0 attach 0 0 0 0 0"},
-        {"tw 64", "HUDInv.AddWeapon slot 0 item 64 uid 777 skin 0 attach 0 0 0 0 0"},  // unknown class
-        {"tw 2", ""},                                                                  // no entry
+        {"tw 51", "slot 0 item 51 uid 777 scope 106 skinned 0"},
+        {"tw 35", "slot 0 item 35 uid 777 scope 7 skinned 0"},
+        {"tw 1", "slot 1 item 1 uid 777 scope 0 skinned 0"},
+        {"tw 60", "slot 2 item 60 uid 777 scope 0 skinned 1"},
+        {"tw 61", "slot 5 item 61 uid 777 scope 0 skinned 0"},
+        {"tw 62", "slot 3 item 62 uid 777 scope 0 skinned 0"},
+        {"tw 63", "slot 4 item 63 uid 777 scope 0 skinned 0"},
+        {"tw 64", "slot 0 item 64 uid 777 scope 0 skinned 0"},  // unknown class
+        {"tw 2", ""},                                           // no entry
         {"tw -1", ""},
         {"tw 256", ""},
         {"tw 99999999999", ""},
@@ -331,13 +347,13 @@ TEST_F(GiveWeaponTest, SlotsScopesAndSkins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        log.clear();
+        HUDInv::ClearWeapons();
         Console::Command(c.line);
         EXPECT_EQ(Given(), c.given);
         // The slot given is the slot selected.
         if (!c.given.empty()) {
             ASSERT_NE(Shooter::cs, nullptr);
-            EXPECT_EQ(Shooter::cs->currslot, c.given[22] - '0');
+            EXPECT_EQ(Shooter::cs->currslot, c.given[5] - '0');
         }
     }
 }

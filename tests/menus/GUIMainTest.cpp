@@ -32,6 +32,7 @@
 #include "net/Client.h"
 #include "social/AdsMediation.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HudCanvas.h"
 #include "tests/support/Pixels.h"
 #include "world/Map.h"
 
@@ -387,17 +388,18 @@ TEST_F(MenuShell, TimelineEndsQuietlyWhenBackInTheMenu) {
 
 TEST_F(MenuShell, DevLoadMapStartsAnOfflineGame) {
     StartPastSplash();
-    HUD::moneychanges.clear();
+    ASSERT_NE(HUD::cs, nullptr);
+    HUD::SetScore(3, 4);
     GUIMain::DevLoadMap("yard");
     EXPECT_TRUE(Client::cs->offline);
     EXPECT_NE(SV::cs, nullptr);
     EXPECT_EQ(Map::mapname, "yard");
-    EXPECT_EQ(HUD::score0, 0);
-    EXPECT_EQ(HUD::score1, 0);
-    EXPECT_EQ(HUD::timer, 0);
-    ASSERT_EQ(HUD::moneychanges.size(), 1u);
-    EXPECT_EQ(HUD::moneychanges[0].kind, 1);
-    EXPECT_EQ(HUD::moneychanges[0].value, 16000);
+    EXPECT_EQ(testsupport::HudScores(), "0:0");
+    EXPECT_EQ(testsupport::HudClock(), "00:00");
+    ASSERT_EQ(HUD::cs->money.size(), 1u);
+    EXPECT_TRUE(HUD::cs->money[0].active);
+    EXPECT_EQ(HUD::cs->money[0].mt, 1);
+    EXPECT_EQ(HUD::cs->money[0].ival, 16000);
     // A second start keeps the one offline server.
     SV* sv = SV::cs;
     GUIMain::DevLoadMap("yard");

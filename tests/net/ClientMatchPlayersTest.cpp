@@ -10,6 +10,7 @@
 #include "combat/Tracer.h"
 #include "core/BaseItemInfo.h"
 #include "core/Items.h"
+#include "core/Main.h"
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
 #include "engine/audio/AudioClip.h"
@@ -62,9 +63,7 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
         Shooter::killed = 0;
         Misc::gcs = 0;
         Misc::gctime = -1.0f;
-        HUD::frag = -1;
         HUDCrosshair::killmarks = HUDCrosshair::hitmarks = 0;
-        HUDInv::refills = {};
         HUDWeapon::defaultteam = -1;
         Controll::Clear();
         Controll::stored_fog = false;
@@ -218,7 +217,7 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
          {Frame(10).B(0).B(0).B(3).B(40)},
          [] {
              EXPECT_EQ(HUDCrosshair::killmarks, 1);
-             EXPECT_EQ(HUD::frag, -1) << "no kill icon";
+             EXPECT_FALSE(testsupport::HudKillIconShown()) << "no kill icon";
              EXPECT_EQ(DeathCam::deaths, 1);
              EXPECT_TRUE(DeathCam::show);
              EXPECT_EQ(CamChanger::current, GameCamera::DeathCamera);
@@ -230,7 +229,8 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
          [] {},
          {Frame(10).B(0).B(2).B(3).B(40)},
          [] {
-             EXPECT_EQ(HUD::frag, 3);
+             EXPECT_TRUE(testsupport::HudKillIconShown());
+             EXPECT_TRUE(testsupport::HudHeadshotIcon());
              EXPECT_FALSE(DeathCam::show) << "another player's death offers the camera only";
              EXPECT_EQ(DeathCam::lastdeath.victim, 2);
              EXPECT_FALSE(PLH::Get(2)->po->go->activeSelf());
@@ -257,8 +257,9 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_TRUE(Controll::lastspawn == Vector3(1, 2, 3));
              EXPECT_EQ(CamChanger::current, GameCamera::ControlCamera);
              EXPECT_TRUE(ControllTouch::active);
-             EXPECT_EQ(HUD::health, 100);
-             EXPECT_EQ(HUDInv::refills, (std::array<int, 6>{}));  // an empty inventory
+             ASSERT_TRUE(HUD::cs->health_text);
+             EXPECT_EQ(HUD::cs->health_text->text, "100");
+             for (const auto& w : Shooter::weapon) EXPECT_FALSE(w);  // an empty inventory
              EXPECT_EQ(Misc::gcs, 1);
          }},
         {"local team change drops the new enemies' dots",
@@ -314,6 +315,9 @@ TEST_F(MatchMessages, SlotsIgnoreIdsOutsideTheTableAndAddingTwiceKeepsOneSetOfOb
         };
         for (GameObject* go : engine::SceneManager::GetActiveScene().GetRootGameObjects())
             walk(go->transform());
+        // Tags and bars hang under the HUD's canvases, which outlive scene loads.
+        for (const auto& canvas : {Main::goCanvas, Main::goCanvasDamage})
+            if (canvas) walk(canvas->transform());
         return n;
     };
     Step(1);
@@ -394,7 +398,7 @@ TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
     ASSERT_TRUE(me->wpn[2]);
     EXPECT_EQ(me->wpn[2]->skinid, 5);
     ASSERT_TRUE(HUDInv::wpn[2]);
-    EXPECT_EQ(HUDInv::refills[2], 1);
+    EXPECT_TRUE(Shooter::weapon[2]) << "with its first-person weapon";
     EXPECT_FALSE(HUDInv::wpn[0]) << "the foe's rifle is not ours";
 
     // The kill, the stats and the end of the round and the game.
@@ -408,10 +412,9 @@ TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
     EXPECT_EQ(foe->deaths, 1);
     EXPECT_TRUE(HUDScore::dirty[0] && HUDScore::dirty[1]);
     EXPECT_EQ(Controll::Money, 1200);
-    EXPECT_EQ(HUD::moneylabel, "1200$");
-    EXPECT_EQ(HUD::score0, 1);
+    EXPECT_EQ(testsupport::HudMoneyText(), "1200$");
+    EXPECT_EQ(testsupport::HudScores(), "1:0");
     EXPECT_EQ(HUDScore::score0, 1);
-    EXPECT_EQ(HUD::score1, 0);
     EXPECT_TRUE(Controll::roundinfo.show);
     EXPECT_EQ(Controll::roundinfo.team, 0);
     EXPECT_EQ(Controll::roundinfo.reason, 0);
@@ -429,8 +432,8 @@ TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
     EXPECT_EQ(Controll::modebanner.shown, 1);
     ASSERT_TRUE(foe->po->go);
     EXPECT_FALSE(foe->po->go->activeSelf());
-    EXPECT_EQ(HUD::frag, -1) << "the head-shot icon went with the round end";
-    EXPECT_EQ(HUD::fragclears, 1);
+    EXPECT_FALSE(testsupport::HudKillIconShown()) << "the head-shot icon went with the round end";
+    EXPECT_EQ(HUD::cs->fragcount, 1) << "the round end keeps the count of the life";
     EXPECT_EQ(DeathCam::lastdeath.victim, 1);
     EXPECT_FALSE(DeathCam::show);
 }

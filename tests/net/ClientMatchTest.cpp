@@ -172,7 +172,7 @@ TEST_F(MatchMessages, AddWeaponTakesTheSlotOfTheWeaponClass) {
         // The local player's inventory gets it too, refilled; nobody else's slot touches it.
         ASSERT_TRUE(HUDInv::wpn[c.slot]);
         EXPECT_EQ(HUDInv::wpn[c.slot]->uid, 777);
-        EXPECT_EQ(HUDInv::refills[c.slot], 1);
+        EXPECT_TRUE(Shooter::weapon[c.slot]) << "its first-person weapon is built";
     }
     // Without a catalogue item or a player record nothing is given.
     ResetMatchState();
@@ -445,20 +445,21 @@ TEST_F(MatchMessages, RoundsMoneyAndBuyZone) {
         {"balance", [] { Controll::Money = 50; }, Frame(46).B(0).S(16000),
          [] {
              EXPECT_EQ(Controll::Money, 16000);
-             EXPECT_EQ(HUD::moneylabel, "16000$");
-             EXPECT_TRUE(HUD::moneychanges.empty());
+             EXPECT_EQ(testsupport::HudMoneyText(), "16000$");
+             EXPECT_TRUE(HUD::cs->money.empty());
          }},
         {"gain later", [] { Controll::Money = 50; }, Frame(46).B(1).S(300),
          [] {
              EXPECT_EQ(Controll::Money, 50);
-             ASSERT_EQ(HUD::moneychanges.size(), 1u);
-             EXPECT_EQ(HUD::moneychanges[0].kind, 1);
-             EXPECT_EQ(HUD::moneychanges[0].value, 300);
+             ASSERT_EQ(HUD::cs->money.size(), 1u);
+             EXPECT_TRUE(HUD::cs->money[0].active);
+             EXPECT_EQ(HUD::cs->money[0].mt, 1);
+             EXPECT_EQ(HUD::cs->money[0].ival, 300);
          }},
         {"into the buy zone", [] {}, Frame(25).B(1),
          [] {
              EXPECT_TRUE(Controll::inBuy);
-             EXPECT_TRUE(HUD::buyzone);
+             EXPECT_TRUE(testsupport::HudBuyShown());
          }},
         {"out of the buy zone",
          [] {
@@ -468,7 +469,7 @@ TEST_F(MatchMessages, RoundsMoneyAndBuyZone) {
          Frame(25).B(0),
          [] {
              EXPECT_FALSE(Controll::inBuy);
-             EXPECT_FALSE(HUD::buyzone);
+             EXPECT_FALSE(testsupport::HudBuyShown());
              EXPECT_FALSE(HUDWeapon::show) << "the buy menu closes";
          }},
         {"buy time", [] {}, Frame(43).B(15),
@@ -561,20 +562,19 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
          }},
         {"score", Frame(12).B(3).B(250),
          [] {
-             EXPECT_EQ(HUD::score0, 3);
-             EXPECT_EQ(HUD::score1, 250);
+             EXPECT_EQ(testsupport::HudScores(), "3:250");
              EXPECT_EQ(HUDScore::score1, 250);
          }},
         {"big score", Frame(70).S(1000).S(65535),
          [] {
-             EXPECT_EQ(HUD::score0, 1000);
+             EXPECT_EQ(testsupport::HudScores(), "1000:65535");
              EXPECT_EQ(HUDScore::score0, 1000);
              EXPECT_EQ(HUDScore::score1, 65535);
          }},
         {"select slot", Frame(13).B(2).B(0), [] { EXPECT_EQ(PLH::Get(2)->currwpn, PLH::Get(2)->wpn[0]); }},
         {"protect", Frame(18).B(3), [] { EXPECT_EQ(HUDIndicator::shield, 3); }},
         {"protect hit", Frame(19), [] { EXPECT_FLOAT_EQ(HUDCrosshair::shieldmark, Time::time() + 0.25f); }},
-        {"time left", Frame(20).S(600), [] { EXPECT_EQ(HUD::timer, 600); }},
+        {"time left", Frame(20).S(600), [] { EXPECT_EQ(testsupport::HudClock(), "10:00"); }},
         {"stat", Frame(21).B(2).B(2).B(9),
          [] {
              EXPECT_EQ(PLH::Get(2)->deaths, 9);

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "combat/Shooter.h"
 #include "core/BaseItem.h"
 #include "core/BaseItemInfo.h"
 #include "core/Console.h"
@@ -477,7 +478,7 @@ std::vector<std::string> RoundSnapshot(const std::vector<testsupport::LogLine>& 
     for (size_t i = 0; i < HUDInv::wpn.size(); ++i)
         inventory += fmt::format(" {}:{}/{}x{}", i,
                                  HUDInv::wpn[i] && HUDInv::wpn[i]->info ? HUDInv::wpn[i]->info->id : -1,
-                                 HUDInv::wpn[i] ? HUDInv::wpn[i]->uid : 0, HUDInv::refills[i]);
+                                 HUDInv::wpn[i] ? HUDInv::wpn[i]->uid : 0, Shooter::weapon[i] ? 1 : 0);
     s.push_back("inventory" + inventory);
     std::string feed;
     for (const auto& r : HUDIndicator::deathmsg)
@@ -486,10 +487,10 @@ std::vector<std::string> RoundSnapshot(const std::vector<testsupport::LogLine>& 
     s.push_back(fmt::format("centre message '{}'", HUDIndicator::fragmsg));
     std::string dirty;
     for (bool d : HUDScore::dirty) dirty += d ? '1' : '0';
-    s.push_back(fmt::format("scores hud {}:{} board {}:{} rows {}", HUD::score0, HUD::score1,
-                            HUDScore::score0, HUDScore::score1, dirty));
-    s.push_back(fmt::format("money {} label '{}' changes {}", Controll::Money, HUD::moneylabel,
-                            HUD::moneychanges.size()));
+    s.push_back(fmt::format("scores hud {} board {}:{} rows {}", testsupport::HudScores(), HUDScore::score0,
+                            HUDScore::score1, dirty));
+    s.push_back(fmt::format("money {} label '{}' changes {}", Controll::Money, testsupport::HudMoneyText(),
+                            HUD::cs ? HUD::cs->money.size() : 0));
     s.push_back(fmt::format("round end {} team {} reason {}", Controll::roundinfo.show,
                             Controll::roundinfo.team, Controll::roundinfo.reason));
     s.push_back(fmt::format("game end {} won by {} team screen {} board {}", GameEnd::started, Game::winteam,
@@ -599,7 +600,7 @@ TEST_F(RecordedRound, ARecordedRefusalNeitherLeavesNorJoinsAnotherServer) {
     EXPECT_FALSE(client->isConnected());
     EXPECT_EQ(GUIPlay::iSelectModeCount, 0);
     EXPECT_EQ(GUIPlay::sLog, "");
-    EXPECT_EQ(HUD::score0, 2) << "the demo plays on to its end";
+    EXPECT_EQ(testsupport::HudScores().substr(0, 2), "2:") << "the demo plays on to its end";
     EXPECT_TRUE(GUIMain::show);
 }
 

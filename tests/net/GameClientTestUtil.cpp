@@ -6,6 +6,7 @@
 
 #include "combat/DeathCam.h"
 #include "combat/Misc.h"
+#include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
 #include "core/Items.h"
 #include "hud/HUD.h"
@@ -15,6 +16,7 @@
 #include "match/ControllTouch.h"
 #include "match/PLH.h"
 #include "social/MapAdvertSet.h"
+#include "tests/support/HudCanvas.h"
 #include "weapons_data/PrefabGen.h"
 
 namespace gctest {
@@ -29,11 +31,9 @@ void ResetMatchState() {
     Controll::Money = 0;
     Controll::roundinfo = {};
     ControllTouch::active = false;
-    HUD::score0 = HUD::score1 = HUD::timer = 0;
-    HUD::buyzone = HUD::warmup = false;
-    HUD::moneylabel.clear();
-    HUD::moneychanges.clear();
+    HUD::warmup = false;
     HUD::moneytype = 0;
+    testsupport::RemakeHud();
     HUDIndicator::chat = {};
     HUDIndicator::chatnext = 0;
     HUDIndicator::deathmsg = {};
@@ -46,7 +46,7 @@ void ResetMatchState() {
     HUDScore::score0 = HUDScore::score1 = 0;
     HUDScore::dirty.fill(false);
     HUDInv::wpn.fill(nullptr);
-    HUDInv::refills.fill(0);
+    for (int i = 0; i < 6; ++i) Shooter::RemoveWeapon(i);
     HUDWeapon::show = false;
     HUDWeapon::selectorcount = 0;
     Misc::holes.clear();

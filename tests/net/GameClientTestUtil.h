@@ -25,6 +25,7 @@
 #include "net/Client.h"
 #include "net/DemoRec.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HudCanvas.h"
 #include "tests/support/ScriptedTcpPeer.h"
 #include "world/Map.h"
 
@@ -133,6 +134,7 @@ protected:
         Object::DontDestroyOnLoad(core);
         client = core->AddComponent<Client>();
         ASSERT_EQ(Client::cs, client);
+        ASSERT_TRUE(testsupport::MakeHud());
     }
 
     // Connects the client to the peer and takes the connection on the peer's side.

@@ -69,6 +69,7 @@
 #include "weapons_data/VCGen.h"
 #include "weapons_data/VWGen.h"
 #include "weapons_data/WAnim.h"
+#include "weapons_data/WSkin.h"
 #include "weapons_data/WeaponDataHandler.h"
 #include "world/CMapEnt.h"
 #include "world/HeightMapGenerator.h"
@@ -197,6 +198,7 @@ void ResetGameStatics() {
     HUDInv::ResetStatic();
     HUDScore::ResetStatic();
     HUDWeapon::ResetStatic();
+    WSkin::ResetStatic();
     // menus
     GUIHome::ResetStatic();
     GUIMain::ResetStatic();

@@ -1,0 +1,62 @@
+#include "tests/support/HudCanvas.h"
+
+#include "core/Main.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "hud/HUD.h"
+
+namespace testsupport {
+
+HUD* MakeHud() {
+    auto text = engine::Resources::LoadText("scenes/start");
+    if (!text) return nullptr;
+    auto scene = engine::Json::parse(*text, nullptr, false);
+    if (!scene.is_object()) return nullptr;
+    engine::Json roots = engine::Json::array();
+    for (const auto& o : scene["objects"]) {
+        std::string name = o.value("name", "");
+        if (name == "Canvas" || name == "CanvasDamage" || name == "HUD") roots.push_back(o);
+    }
+    engine::LoadContext ctx;
+    auto built = engine::BuildObjects(roots, nullptr, &engine::World::Get().activeScene(), ctx);
+    for (GameObject* go : built) Object::DontDestroyOnLoad(go);
+    Main::goCanvas = GameObject::Find("Canvas", true);
+    Main::goCanvasDamage = GameObject::Find("CanvasDamage", true);
+    return HUD::cs;
+}
+
+HUD* RemakeHud() {
+    for (const char* root : {"HUD", "Canvas", "CanvasDamage"})
+        while (GameObject* go = GameObject::Find(root, true)) Object::DestroyImmediate(go);
+    return MakeHud();
+}
+
+std::string HudMoneyText() {
+    return HUD::cs && HUD::cs->tMoney ? HUD::cs->tMoney->text : "";
+}
+
+std::string HudScores() {
+    if (!HUD::cs || !HUD::cs->score0_text || !HUD::cs->score1_text) return "";
+    return HUD::cs->score0_text->text + ":" + HUD::cs->score1_text->text;
+}
+
+std::string HudClock() {
+    return HUD::cs && HUD::cs->timer_text ? HUD::cs->timer_text->text : "";
+}
+
+bool HudKillIconShown() {
+    return HUD::cs && HUD::cs->goKI && HUD::cs->goKI->activeSelf();
+}
+
+bool HudHeadshotIcon() {
+    return HUD::cs && HUD::cs->riKIFrag && HUD::cs->riKIFrag->sprite == HUD::cs->tFragHeadshot;
+}
+
+bool HudBuyShown() {
+    return HUD::cs && HUD::cs->goBuy && HUD::cs->goBuy->activeSelf();
+}
+
+}  // namespace testsupport

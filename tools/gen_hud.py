@@ -1,0 +1,524 @@
+#!/usr/bin/env python3
+"""Generates the in-match HUD's pictures and its widget trees in the start scene.
+
+Pictures (white where a widget tints them, so the HUD's colours show through):
+  icons/team_ct, team_ct2..10   team-0 place of the top bar: a head and shoulders in blue, the skins
+                                with a band of their own colour across the chest
+  icons/team_t, team_t3..11     the same for team 1 in orange
+  icons/icon_death              a dead player's place: a white cross
+  gui/ki/qvx_killicon_first     the kill icon: a white skull
+  gui/ki/qvx_killicon_headshot  the head-shot kill icon: the skull inside a ring
+  gui/hud/*                     bar, health cross, armour shield, kill burst, small kill mark,
+                                joystick base and knob, zoom, buy, chat and menu buttons
+  prefabs/button_block          the voxel kind's block button (a template the HUD places)
+  gui/scopes/NAME_fpv(_blur)    the thirteen scope overlays: a black frame around a clear lens
+                                with the reticle; the blurred one is softer and greyer
+
+Widget trees: the objects "Canvas" and "CanvasDamage" of resources/scenes/start.json get their
+canvas components and the HUD's widgets (the children listed in HUD_CHILDREN and DAMAGE_CHILDREN,
+replaced on each run; other children are kept), and the object "HUD" gets the HUD component.
+
+Standard library only; the output is the same on every run.
+Usage: tools/gen_hud.py [resources folder]
+"""
+
+import json
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y_from_top) -> (r, g, b, a)."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    rows = bytearray()
+    for y in range(height):
+        rows += b"\x00"
+        for x in range(width):
+            r, g, b, a = pixel(x, y)
+            rows += bytes((clamp(r), clamp(g), clamp(b), clamp(a)))
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    png += chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def clamp(v):
+    return max(0, min(255, int(round(v))))
+
+
+def edge(d, width=1.0):
+    """Coverage of a shape whose signed distance is d (negative inside), smoothed over `width`."""
+    return max(0.0, min(1.0, 0.5 - d / width))
+
+
+def circle(x, y, cx, cy, r):
+    return math.hypot(x - cx, y - cy) - r
+
+
+def box(x, y, x0, y0, x1, y1):
+    dx = max(x0 - x, x - x1)
+    dy = max(y0 - y, y - y1)
+    return max(dx, dy)
+
+
+WHITE = (255, 255, 255)
+
+# --- pictures -------------------------------------------------------------------------------------
+
+
+def person(fill, band=None, size=48):
+    def px(x, y):
+        x += 0.5
+        y += 0.5
+        head = circle(x, y, 24, 15, 9)
+        body = max(circle(x, y, 24, 52, 20), y - 46)
+        a = max(edge(head), edge(body))
+        c = fill
+        if band and 34 <= y <= 40 and body < 0:
+            c = band
+        # a dark outline keeps the place readable over any background
+        ring = max(edge(min(head, body) - 1.5), 0)
+        if a <= 0 and ring > 0:
+            return (20, 20, 20, 200 * ring)
+        return (*c, 255 * a)
+
+    return size, size, px
+
+
+def death_cross(size=48):
+    def px(x, y):
+        x += 0.5
+        y += 0.5
+        u, v = x - 24, y - 24
+        d1 = abs(u - v) / math.sqrt(2) - 4
+        d2 = abs(u + v) / math.sqrt(2) - 4
+        d = max(min(d1, d2), math.hypot(u, v) - 18)
+        return (*WHITE, 255 * edge(d))
+
+    return size, size, px
+
+
+def skull(ringed=False, size=96):
+    s = size / 96.0
+
+    def px(x, y):
+        x = (x + 0.5) / s
+        y = (y + 0.5) / s
+        cranium = circle(x, y, 48, 40, 26)
+        jaw = box(x, y, 32, 52, 64, 74)
+        shape = min(cranium, jaw)
+        holes = min(circle(x, y, 38, 42, 7), circle(x, y, 58, 42, 7),
+                    max(abs(x - 48) - 3, abs(y - 57) - 4))
+        teeth = min(abs(x - 40) - 1, abs(x - 48) - 1, abs(x - 56) - 1)
+        if 66 <= y <= 74:
+            holes = min(holes, teeth)
+        d = max(shape, -holes)
+        a = edge(d)
+        if ringed:
+            r = abs(math.hypot(x - 48, y - 48) - 44) - 2.5
+            a = max(a, edge(r))
+            for dx, dy in ((0, 1), (1, 0)):
+                line = max(abs((x - 48) * dy - (y - 48) * dx) - 1.5,
+                           -(abs((x - 48) * dx + (y - 48) * dy) - 36))
+                line = max(line, abs((x - 48) * dx + (y - 48) * dy) - 48)
+                a = max(a, edge(line))
+        return (*WHITE, 255 * a)
+
+    return size, size, px
+
+
+def burst(size=128):
+    def px(x, y):
+        u, v = x + 0.5 - 64, y + 0.5 - 64
+        r = math.hypot(u, v)
+        ang = math.atan2(v, u)
+        ray = 0.5 + 0.5 * math.cos(ang * 12)
+        a = max(0.0, 1 - r / 62) * (0.35 + 0.65 * ray ** 3)
+        return (255, 230, 150, 255 * a)
+
+    return size, size, px
+
+
+def solid(size=4):
+    return size, size, lambda x, y: (255, 255, 255, 255)
+
+
+def health_cross(size=32):
+    def px(x, y):
+        x += 0.5
+        y += 0.5
+        d = min(box(x, y, 12, 4, 20, 28), box(x, y, 4, 12, 28, 20))
+        return (*WHITE, 255 * edge(d))
+
+    return size, size, px
+
+
+def shield(size=32):
+    def px(x, y):
+        x += 0.5
+        y += 0.5
+        top = box(x, y, 5, 3, 27, 16)
+        bottom = max(circle(x, y, 16, 6, 23), y - 30, 16 - y - 0.01, abs(x - 16) - 11)
+        d = min(top, bottom)
+        inner = max(d + 3, -(d + 5))  # a rim a little inside the edge
+        return (*WHITE, 255 * max(edge(d) * 0.75, edge(inner)))
+
+    return size, size, px
+
+
+def small_mark(size=32):
+    def px(x, y):
+        x += 0.5
+        y += 0.5
+        cranium = circle(x, y, 16, 13, 9)
+        jaw = box(x, y, 11, 17, 21, 25)
+        holes = min(circle(x, y, 12.5, 14, 2.6), circle(x, y, 19.5, 14, 2.6))
+        d = max(min(cranium, jaw), -holes)
+        return (*WHITE, 255 * edge(d))
+
+    return size, size, px
+
+
+def ring(size=128, width=6, fill=40):
+    def px(x, y):
+        r = math.hypot(x + 0.5 - 64, y + 0.5 - 64)
+        band = abs(r - 58) - width / 2
+        a = max(edge(band), fill / 255.0 * edge(r - 58))
+        return (*WHITE, 255 * a)
+
+    return size, size, px
+
+
+def disc(size=64):
+    def px(x, y):
+        r = math.hypot(x + 0.5 - 32, y + 0.5 - 32)
+        shade = 200 + 55 * (1 - r / 30)
+        return (shade, shade, shade, 230 * edge(r - 29))
+
+    return size, size, px
+
+
+def button(glyph, size=64):
+    def px(x, y):
+        x += 0.5
+        y += 0.5
+        r = math.hypot(x - 32, y - 32)
+        a = 0.35 * edge(r - 30)
+        g = glyph(x, y)
+        return (*WHITE, 255 * max(a, edge(g)))
+
+    return size, size, px
+
+
+def glyph_zoom(x, y):
+    lens = abs(circle(x, y, 28, 28, 11)) - 2.5
+    handle = max(abs((x - 42) - (y - 42)) / math.sqrt(2) - 3, abs((x - 42) + (y - 42)) / math.sqrt(2) - 7)
+    return min(lens, handle)
+
+
+def glyph_buy(x, y):
+    # a dollar sign: an S of two arcs and a bar through it
+    top = max(abs(circle(x, y, 32, 24, 8)) - 2.5, -(x - 32) if y > 24 else -100, 0 if x > 34 and y > 24 else -100)
+    bottom = max(abs(circle(x, y, 32, 40, 8)) - 2.5, (x - 32) if y < 40 else -100, 0 if x < 30 and y < 40 else -100)
+    bar = box(x, y, 30.5, 12, 33.5, 52)
+    return min(top, bottom, bar)
+
+
+def glyph_bars(x, y):
+    return min(box(x, y, 18, 20, 46, 24), box(x, y, 18, 30, 46, 34), box(x, y, 18, 40, 46, 44))
+
+
+def glyph_jump(x, y):
+    # an upward chevron
+    return abs(abs(x - 32) - (y - 22)) - 3 if 18 <= y <= 44 and abs(x - 32) <= 20 else 10
+
+
+def glyph_fire(x, y):
+    return abs(circle(x, y, 32, 32, 14)) - 2.5 if abs(x - 32) > 3 and abs(y - 32) > 3 else min(
+        box(x, y, 30.5, 14, 33.5, 50), box(x, y, 14, 30.5, 50, 33.5))
+
+
+def scope(blurred, size=128):
+    soft = 10.0 if blurred else 1.0
+
+    def px(x, y):
+        u, v = x + 0.5 - 64, y + 0.5 - 64
+        r = math.hypot(u, v)
+        outside = edge(-(r - 58), soft)  # 1 outside the lens
+        cross = min(abs(u) - 0.6, abs(v) - 0.6)
+        cross = max(cross, r - 52)
+        cross = max(cross, -(r - 4))  # a gap around the centre point
+        dot = r - 1.6
+        reticle = edge(min(cross, dot), soft)
+        a = max(outside, reticle)
+        shade = 40 if blurred else 0
+        return (shade, shade, shade, 255 * a)
+
+    return size, size, px
+
+
+def team_pictures():
+    blue, orange = (114, 212, 255), (255, 212, 114)
+    bands = {2: (60, 200, 90), 4: (230, 60, 60), 6: (160, 90, 255), 8: (250, 250, 250), 10: (40, 40, 40),
+             3: (60, 200, 90), 5: (230, 60, 60), 7: (160, 90, 255), 9: (250, 250, 250), 11: (40, 40, 40)}
+    out = {"icons/team_ct": person(blue), "icons/team_t": person(orange)}
+    for skin in (2, 4, 6, 8, 10):
+        out[f"icons/team_ct{skin}"] = person(blue, bands[skin])
+    for skin in (3, 5, 7, 9, 11):
+        out[f"icons/team_t{skin}"] = person(orange, bands[skin])
+    out["icons/icon_death"] = death_cross()
+    return out
+
+
+SCOPES = ["mars", "reddot", "sightmark", "eotech", "aimpoint", "acog", "sniper", "pso", "he509t",
+          "trubrite", "spitfire", "ballistic", "jgbg"]
+
+
+def all_pictures():
+    out = team_pictures()
+    out["gui/ki/qvx_killicon_first"] = skull()
+    out["gui/ki/qvx_killicon_headshot"] = skull(ringed=True)
+    out["gui/hud/bar"] = solid()
+    out["gui/hud/health"] = health_cross()
+    out["gui/hud/armor"] = shield()
+    out["gui/hud/ki_back"] = burst()
+    out["gui/hud/ki_small"] = small_mark()
+    out["gui/hud/joy_back"] = ring()
+    out["gui/hud/joy_stick"] = disc()
+    out["gui/hud/button_zoom"] = button(glyph_zoom)
+    out["gui/hud/button_buy"] = button(glyph_buy)
+    out["gui/hud/button_menu"] = button(glyph_bars)
+    out["gui/hud/button_fire"] = button(glyph_fire)
+    out["gui/hud/button_jump"] = button(glyph_jump)
+    out["gui/hud/button_chat"] = button(lambda x, y: box(x, y, 16, 20, 48, 40))
+    out["gui/hud/button_block"] = button(lambda x, y: abs(box(x, y, 20, 20, 44, 44)) - 2.5)
+    for name in SCOPES:
+        out[f"gui/scopes/{name}_fpv"] = scope(False)
+        out[f"gui/scopes/{name}_fpv_blur"] = scope(True)
+    return out
+
+
+# --- widget trees ---------------------------------------------------------------------------------
+
+BACK = [0, 0, 0, 120 / 255]
+DIM = [0, 0, 0, 120 / 255]
+
+
+def rect(anchor, pos, size, pivot=(0.5, 0.5), stretch=False):
+    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos),
+         "sizeDelta": list(size), "pivot": list(pivot)}
+    if stretch:
+        r.update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    return r
+
+
+def ui(name, r, components=(), children=(), active=True):
+    o = {"name": name, "layer": 5, "rect": r}
+    if not active:
+        o["active"] = False
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def image(sprite=None, color=(1, 1, 1, 1), **more):
+    c = {"type": "Image", "color": list(color), "raycastTarget": False}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(more)
+    return c
+
+
+def raw_image(color=(1, 1, 1, 1)):
+    return {"type": "RawImage", "color": list(color), "raycastTarget": False}
+
+
+def text(value, size, align=4, color=(1, 1, 1, 1), bold=False):
+    # alignment: 3 middle left, 4 middle centre, 5 middle right
+    t = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": list(color),
+         "raycastTarget": False, "horizontalOverflow": 1, "verticalOverflow": 1}
+    if bold:
+        t["fontStyle"] = 1
+    return t
+
+
+def health_armor_bar():
+    icon = image("gui/hud/health", (1, 1, 1, 120 / 255))
+    return ui("HealthArmor_bar", rect((0, 0), (24, 24), (250, 64), pivot=(0, 0)), [image("gui/hud/bar", BACK)], [
+        ui("Health_icon", rect((0, 1), (18, -17), (22, 22)), [icon]),
+        ui("Health_text", rect((0, 1), (60, -17), (50, 24)), [text("100", 22, 5, bold=True)]),
+        ui("Health_line", rect((0, 1), (96, -17), (140, 20), pivot=(0, 0.5)),
+           [image("gui/hud/bar", (1, 1, 1, 120 / 255))]),
+        ui("Armor_icon", rect((0, 1), (18, -47), (22, 22)), [image("gui/hud/armor")]),
+        ui("Armor_text", rect((0, 1), (60, -47), (50, 24)), [text("100", 22, 5, bold=True)]),
+        ui("Armor_line", rect((0, 1), (96, -47), (140, 20), pivot=(0, 0.5)),
+           [image("gui/hud/bar", (0.45, 0.8, 1, 200 / 255))]),
+    ])
+
+
+def top_bar():
+    kids = []
+    for i in range(5):
+        kids.append(ui(f"Top_left_p{i}", rect((0.5, 0.5), (-82 - i * 38, 0), (34, 34)), [image(None, DIM)]))
+        kids.append(ui(f"Top_right_p{i}", rect((0.5, 0.5), (82 + i * 38, 0), (34, 34)), [image(None, DIM)]))
+    kids += [
+        ui("Top_left_text", rect((0.5, 0.5), (-46, 0), (40, 34)),
+           [text("0", 24, 4, (114 / 255, 212 / 255, 1, 1), bold=True)]),
+        ui("Top_right_text", rect((0.5, 0.5), (46, 0), (40, 34)),
+           [text("0", 24, 4, (1, 212 / 255, 114 / 255, 1), bold=True)]),
+        ui("Top_timer_text", rect((0.5, 0.5), (0, -34), (90, 26)), [text("00:00", 20, 4, bold=True)]),
+    ]
+    back = image("gui/hud/bar", BACK)
+    return ui("TopBar", rect((0.5, 1), (0, -28), (500, 40)), [back], kids)
+
+
+def weapon_select():
+    places = [("Primary", (0, 110)), ("Secondary", (-200, 0)), ("Melee", (200, 0)), ("Special", (0, -110))]
+    kids = [ui("Select", rect((0.5, 0.5), (0, 110), (180, 96)), [image("gui/hud/bar", (1, 1, 1, 0.15))])]
+    for name, pos in places:
+        kids.append(ui(name, rect((0.5, 0.5), pos, (160, 80)), [image(None, (0, 0, 0, 0))]))
+    return ui("Weapon_select", rect((0.5, 0.5), (0, 0), (600, 320)), [image("gui/hud/bar", (0, 0, 0, 0.25))],
+              kids, active=False)
+
+
+def ki():
+    kids = [ui("back", rect((0.5, 0.5), (0, 0), (200, 200)), [image("gui/hud/ki_back")]),
+            ui("frag", rect((0.5, 0.5), (0, 0), (96, 96)), [image("gui/ki/qvx_killicon_first")])]
+    for i in range(6):
+        kids.append(ui(f"fragsmall{i}", rect((0.5, 0.5), (0, -60), (30, 30)),
+                       [image("gui/hud/ki_small")], active=False))
+    return ui("ki", rect((0.5, 0.5), (0, 150), (400, 200)), [], kids, active=False)
+
+
+def money():
+    add = ui("Add", rect((1, 1), (-112, -332), (200, 34)), [text("+0$", 26, 5, (1, 235 / 255, 4 / 255, 1), True)],
+             active=False)
+    return ui("Money", rect((1, 1), (-112, -370), (200, 40)), [], [
+        ui("Text", rect((0.5, 0.5), (0, 0), (200, 40), stretch=True), [text("0$", 30, 5, bold=True)]),
+        add,
+    ])
+
+
+def scope_overlay(name):
+    return ui(f"Scope_{name}", rect((0.5, 0.5), (0, 0), (0, 0), stretch=True), [], [
+        ui("scope", rect((0.5, 0.5), (0, 0), (760, 760)), [image(f"gui/scopes/{name}_fpv", (1, 1, 1, 1))]),
+    ], active=False)
+
+
+def touch_button(name, anchor, pos, sprite, size=96, active=True, children=()):
+    return ui(name, rect(anchor, pos, (size, size)), [image(sprite, (1, 1, 1, 0.6))], children, active)
+
+
+HUD_CHILDREN = None  # filled below from the tree's own names
+
+
+def hud_tree():
+    chat = ui("Menu_chat", rect((0, 1), (140, -48), (64, 64)), [image("gui/hud/button_chat", (1, 1, 1, 0.6))], [
+        ui("Menu_icon", rect((0.5, 0.5), (0, 0), (40, 40)), [image("gui/hud/button_chat")]),
+        ui("team", rect((0.5, 0.5), (0, -44), (120, 20)), [text("", 14)]),
+        ui("selector", rect((0.5, 0.5), (0, -90), (120, 60)), [image("gui/hud/bar", BACK)], [
+            ui("icon", rect((0.5, 0.5), (-36, 0), (36, 36)), [image("gui/hud/button_chat")]),
+            ui("team", rect((0.5, 0.5), (20, 0), (80, 20)), [text("", 14)]),
+        ], active=False),
+    ])
+    buy = touch_button("Button_buy", (0, 1), (60, -130), "gui/hud/button_buy", 72, False, [
+        ui("Hint", rect((0.5, 0.5), (0, -50), (160, 22)), [], [
+            ui("Text", rect((0.5, 0.5), (0, 0), (160, 22), stretch=True), [text("", 14)])], active=False)])
+    weapon_icon = ui("Weapon_icon", rect((1, 0), (-150, 120), (200, 100)), [], [
+        ui("icon", rect((0.5, 0.5), (0, 0), (200, 100)), [image(None, (0, 0, 0, 0))])])
+    ammo = ui("Ammo_bar", rect((1, 0), (-150, 44), (220, 48)), [image("gui/hud/bar", BACK)], [
+        ui("Ammo_clip", rect((0.5, 0.5), (-34, 0), (80, 40)), [text("0", 30, 5, bold=True)]),
+        ui("Ammo_backpack", rect((0.5, 0.5), (44, -2), (70, 30)), [text("0", 20, 3, (1, 1, 1, 0.7))]),
+    ])
+    tree = [
+        health_armor_bar(),
+        top_bar(),
+        ammo,
+        weapon_icon,
+        weapon_select(),
+        ui("Button_drop", rect((0.5, 0.5), (0, -200), (80, 40)), [image("gui/hud/bar", BACK)], active=False),
+        buy,
+        ui("Move_back", rect((0, 0), (180, 200), (160, 160)), [image("gui/hud/joy_back", (1, 1, 1, 0.5))]),
+        ui("Move_stick", rect((0, 0), (180, 200), (70, 70)), [image("gui/hud/joy_stick", (1, 1, 1, 0.8))]),
+        touch_button("Button_zoom", (1, 0), (-330, 240), "gui/hud/button_zoom", 72),
+        ui("Button_shootzone", rect((1, 0.5), (-300, 0), (600, 720)), [image("gui/hud/bar", (1, 0, 0, 0.15))],
+           active=False),
+        touch_button("Button_shoot", (1, 0), (-90, 260), "gui/hud/button_fire", 110),
+        touch_button("Button_jump", (1, 0), (-210, 320), "gui/hud/button_jump", 80),
+        touch_button("Menu_bar", (0, 1), (48, -48), "gui/hud/button_menu", 64),
+        touch_button("Menu_score", (1, 1), (-48, -48), "gui/hud/button_menu", 64),
+        chat,
+        ui("ChatZone", rect((0, 1), (250, -200), (420, 160)), [], active=False),
+        money(),
+        ki(),
+        ui("FlashImg", rect((0.5, 0.5), (0, 0), (0, 0), stretch=True), [raw_image()], active=False),
+        ui("FlashFill", rect((0.5, 0.5), (0, 0), (0, 0), stretch=True), [raw_image()], active=False),
+    ]
+    tree += [scope_overlay(n) for n in SCOPES]
+    return tree
+
+
+def damage_tree():
+    return [ui("Fade", rect((0.5, 0.5), (0, 0), (0, 0), stretch=True), [image("gui/hud/bar", (0, 0, 0, 0))])]
+
+
+def canvas_components(order):
+    return [{"type": "Canvas", "sortingOrder": order},
+            {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720],
+             "matchWidthOrHeight": 1}]
+
+
+def block_button():
+    """The voxel kind's block button, placed by the touch-control layout."""
+    return {"name": "Button_block", "layer": 5, "rect": rect((1, 0), (-330, 130), (72, 72)),
+            "components": [image("gui/hud/button_block", (1, 1, 1, 0.6))]}
+
+
+def patch_scene(path):
+    with open(path) as f:
+        scene = json.load(f)
+    by_name = {o.get("name"): o for o in scene["objects"]}
+
+    def replace(root, tree, order):
+        obj = by_name[root]
+        obj["layer"] = 5
+        obj["rect"] = rect((0.5, 0.5), (0, 0), (0, 0), stretch=True)
+        others = [c for c in obj.get("components", []) if c.get("type") not in ("Canvas", "CanvasScaler")]
+        obj["components"] = canvas_components(order) + others
+        names = {t["name"] for t in tree}
+        kept = [c for c in obj.get("children", []) if c.get("name") not in names]
+        obj["children"] = tree + kept
+
+    replace("Canvas", hud_tree(), 10)
+    replace("CanvasDamage", damage_tree(), 50)
+    hud = by_name["HUD"]
+    comps = [c for c in hud.get("components", []) if c.get("type") != "HUD"]
+    hud["components"] = [{"type": "HUD"}] + comps
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=2)
+        f.write("\n")
+
+
+def main():
+    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    for name, (w, h, px) in sorted(all_pictures().items()):
+        write_png(os.path.join(res, name + ".png"), w, h, px)
+    patch_scene(os.path.join(res, "scenes", "start.json"))
+    with open(os.path.join(res, "prefabs", "button_block.json"), "w") as f:
+        json.dump(block_button(), f, indent=2)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
