@@ -199,8 +199,9 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
          },
          {Frame(9).B(2).S(64).B(30), Frame(9).B(1).S(10).B(5)},
          [] {
-             EXPECT_EQ(HUD::health, 64);
-             EXPECT_EQ(HUD::armor, 30);
+             ASSERT_TRUE(HUD::cs->health_text && HUD::cs->armor_text);
+             EXPECT_EQ(HUD::cs->health_text->text, "64");
+             EXPECT_EQ(HUD::cs->armor_text->text, "30");
          }},
         {"sub-id 9 and the local player draw nothing",
          [&] {
