@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/FuzzLoopback.h"
@@ -45,9 +46,18 @@ void FuzzReader(uint8_t selector, std::span<const uint8_t> frame) {
                 break;
             }
             case 5:
-            case 6:
                 texts.push_back(NET::READ_STRING());
                 break;
+            case 6: {
+                // The view reads the same text as the string form, and stops at the same place.
+                const int at = NET::READ_POS();
+                const std::string_view view = NET::READ_STRING_VIEW();
+                const int after = NET::READ_POS();
+                NET::READ_POS_SET(at);
+                texts.push_back(NET::READ_STRING());
+                Check(view == texts.back() && NET::READ_POS() == after);
+                break;
+            }
             case 7:
                 NET::READ_POS_SET(pick % (len + 8) - 4);
                 break;  // also a little outside the frame

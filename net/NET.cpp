@@ -23,18 +23,7 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
 // A text of n bytes; short ones as two overlapping fixed-size copies.
 std::string CopyText(const uint8_t* p, int n) {
-    std::string out(static_cast<size_t>(n), '\0');
-    char* d = out.data();
-    if (n >= 8 && n <= 16) {
-        std::memcpy(d, p, 8);
-        std::memcpy(d + n - 8, p + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-        std::memcpy(d, p, 4);
-        std::memcpy(d + n - 4, p + n - 4, 4);
-    } else {
-        std::memcpy(d, p, static_cast<size_t>(n));
-    }
-    return out;
+    return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
 }
 
 // Whether the text is well-formed UTF-8 (no overlong forms, surrogates or code points above
@@ -195,42 +184,23 @@ int NET::_WRITE_LEN() {
 // --- reading
 
 std::string NET::READ_STRING() {
-    if (readpos < 0) return {};
-    const int s = readpos;
-    const uint8_t* data = readbuffer.data();
-    const uint8_t* p = data + s;
-    const uint8_t* end = data + std::max(readlen, s);
-    // Find the 0 and see whether any byte is not ASCII in the same pass, eight bytes at a time.
-    uint64_t high = 0;
-    bool found = false;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-        while (end - p >= 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            // The lowest flagged byte is the first 0 (flags above it may be false).
-            const uint64_t zero = (w - kOnes) & ~w & kHighs;
-            if (zero) {
-                const int n = std::countr_zero(zero) / 8;
-                high |= n ? w & ((uint64_t{1} << (8 * n)) - 1) : 0;
-                p += n;
-                found = true;
-                break;
-            }
-            high |= w;
-            p += 8;
-        }
-    }
-    if (!found)
-        for (; p < end && *p != 0; ++p) high |= *p;
-    readpos = static_cast<int>(p - data);
-    const int k = readpos - s;
-    // Past the 0; after a text that ran to the end of the frame this is readlen + 1, so the next
-    // fixed-size read fails.
-    if (readpos < std::numeric_limits<int>::max()) ++readpos;
-    if (k <= 0) return {};
-    const uint8_t* text = data + s;
-    // Plain ASCII needs no checking.
-    if ((high & 0x8080808080808080ull) == 0 || WellFormedUtf8(text, k)) return CopyText(text, k);
-    return DecodeUtf8(text, k);
+    const Text t = ScanText();
+    if (t.n == 0) return {};
+    return t.ascii || WellFormedUtf8(t.p, t.n) ? CopyText(t.p, t.n) : DecodeUtf8(t.p, t.n);
+}
+
+void NET::READ_STRING(std::string& out) {
+    const Text t = ScanText();
+    if (t.ascii || WellFormedUtf8(t.p, t.n))
+        out.assign(reinterpret_cast<const char*>(t.p), static_cast<size_t>(t.n));
+    else
+        out = DecodeUtf8(t.p, t.n);
+}
+
+std::string_view NET::NonAsciiView(const uint8_t* p, int n) {
+    if (WellFormedUtf8(p, n))
+        return std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+    static std::string decoded;
+    decoded = DecodeUtf8(p, n);
+    return decoded;
 }

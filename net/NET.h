@@ -13,14 +13,20 @@
 // Callers of the caller-buffer writer test WRITE_ERROR() before storing what they built.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class NET {
 public:
@@ -82,6 +88,12 @@ public:
     static float READ_FLOAT();
     static float READ_COORD();
     static std::string READ_STRING();  // malformed UTF-8 comes out as U+FFFD
+    // The same text into a string the caller keeps, reusing its storage.
+    static void READ_STRING(std::string& out);
+    // The same text as a view, for readers that look at a text without keeping it: into the frame
+    // when the text needs no replacing, else into the codec's own buffer. Valid while the frame is,
+    // and until the next READ_STRING_VIEW.
+    static std::string_view READ_STRING_VIEW();
     static bool READ_ERROR();
     static int READ_POS();
     static void READ_POS_SET(int pos);
@@ -99,6 +111,16 @@ public:
 private:
     static void Put(std::span<uint8_t> target, const uint8_t* bytes, int n);
     static const uint8_t* Take(int n);
+    // The text at the read position up to its 0 (or the frame's end), moving past the 0: where it
+    // starts, its length, and whether every byte is ASCII.
+    struct Text {
+        const uint8_t* p = nullptr;
+        int n = 0;
+        bool ascii = true;
+    };
+    static Text ScanText();
+    // A text with bytes above 0x7F as a view: itself when well-formed UTF-8, else decoded.
+    static std::string_view NonAsciiView(const uint8_t* p, int n);
 };
 
 // --- the hot primitives, inline: a frame is built and parsed through dozens of them
@@ -122,6 +144,73 @@ inline const uint8_t* NET::Take(int n) {
     const uint8_t* p = readbuffer.data() + readpos;
     readpos += n;
     return p;
+}
+
+inline NET::Text NET::ScanText() {
+    Text t;
+    if (readpos < 0) return t;
+    const int s = readpos;
+    const uint8_t* data = readbuffer.data();
+    const uint8_t* p = data + s;
+    const uint8_t* end = data + std::max(readlen, s);
+    // Find the 0 and see whether any byte is not ASCII in the same pass.
+    uint64_t high = 0;
+    bool found = false;
+#if defined(__SSE2__)
+    // Sixteen at a time: most texts end within the first step.
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned zero =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+        const unsigned top = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (zero) {
+            const int n = std::countr_zero(zero);
+            high |= (top & ((1u << n) - 1)) ? 0x80 : 0;
+            p += n;
+            found = true;
+            break;
+        }
+        high |= top ? 0x80 : 0;
+        p += 16;
+    }
+#endif
+    // Then eight at a time, then one.
+    if (!found && std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        while (end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            // The lowest flagged byte is the first 0 (flags above it may be false).
+            const uint64_t zero = (w - kOnes) & ~w & kHighs;
+            if (zero) {
+                const int n = std::countr_zero(zero) / 8;
+                high |= n ? w & ((uint64_t{1} << (8 * n)) - 1) : 0;
+                p += n;
+                found = true;
+                break;
+            }
+            high |= w;
+            p += 8;
+        }
+    }
+    if (!found)
+        for (; p < end && *p != 0; ++p) high |= *p;
+    readpos = static_cast<int>(p - data);
+    const int k = readpos - s;
+    // Past the 0; after a text that ran to the end of the frame this is readlen + 1, so the next
+    // fixed-size read fails.
+    if (readpos < std::numeric_limits<int>::max()) ++readpos;
+    if (k <= 0) return t;
+    t.p = data + s;
+    t.n = k;
+    t.ascii = (high & 0x8080808080808080ull) == 0;
+    return t;
+}
+
+inline std::string_view NET::READ_STRING_VIEW() {
+    const Text t = ScanText();
+    if (t.ascii) return std::string_view(reinterpret_cast<const char*>(t.p), static_cast<size_t>(t.n));
+    return NonAsciiView(t.p, t.n);
 }
 
 inline std::array<uint8_t, 2> NET::EncodeShort(int value) {

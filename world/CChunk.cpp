@@ -10,8 +10,17 @@ CChunk::CChunk(int x_, int y_, int z_)
       m_sizeY(VoxelMap::CHUNK_SIZE_Y),
       m_sizeZ(VoxelMap::CHUNK_SIZE_Z) {
     size_t cells = static_cast<size_t>(m_sizeX) * m_sizeY * m_sizeZ;
-    block.assign(cells, 0);
-    color.assign(cells, Color());
+    // All air with colour index 0, zeroed in one go.
+    m_cells = std::make_unique<uint16_t[]>(cells + (cells + 1) / 2);
+    color.m_index.m_data = m_cells.get();
+    color.m_index.m_size = cells;
+    block.m_data = reinterpret_cast<uint8_t*>(m_cells.get() + cells);
+    block.m_size = cells;
+    VoxelColorTable::Attach(this);
+}
+
+CChunk::~CChunk() {
+    VoxelColorTable::Detach(this);
 }
 
 void CChunk::ReleaseObject() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/EngineNames.h"
+#include "world/VoxelColorTable.h"
 
 namespace engine {
 class MeshFilter;
@@ -16,18 +17,59 @@ class MeshCollider;
 
 // One chunk: block types and colours by local [x, y, z], the flags the mesher reads, and the scene
 // object the mesher makes for it. The arrays keep the size the world had when the chunk was made.
+// A fixed run of cells inside a chunk's storage.
+template <typename T>
+class CellSpan {
+public:
+    size_t size() const { return m_size; }
+    T* data() { return m_data; }
+    const T* data() const { return m_data; }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    T* begin() { return m_data; }
+    T* end() { return m_data + m_size; }
+    const T* begin() const { return m_data; }
+    const T* end() const { return m_data + m_size; }
+
+private:
+    friend class CChunk;
+    T* m_data = nullptr;
+    size_t m_size = 0;
+};
+
 class CChunk {
 public:
+    // The cells' colours: color[i] reads the colour of cell i. Each cell keeps an index into the
+    // world's colour table (VoxelColorTable), set through Set.
+    class Colors {
+    public:
+        Color operator[](size_t i) const { return VoxelColorTable::Get(m_index[i]); }
+        size_t size() const { return m_index.size(); }
+        void Set(size_t i, const Color& c) { m_index[i] = VoxelColorTable::Intern(c); }
+        // The table index per cell, for loops over many cells.
+        uint16_t* indices() { return m_index.data(); }
+        const uint16_t* indices() const { return m_index.data(); }
+
+    private:
+        friend class CChunk;
+        friend class VoxelColorTable;
+        CellSpan<uint16_t> m_index;
+    };
+
     // A chunk of the current VoxelMap::CHUNK_SIZE_X/_Y/_Z, all air, at chunk coordinates (x, y, z).
     CChunk(int x, int y, int z);
+    ~CChunk();
+    // The colour table renumbers the cells of every live chunk, so a chunk stays where it was made.
+    CChunk(const CChunk&) = delete;
+    CChunk& operator=(const CChunk&) = delete;
 
     bool dirty = false;
     int x = 0;
     int y = 0;
     int z = 0;
     // Block types 0..255 (the world refuses others), 0 for air.
-    std::vector<uint8_t> block;
-    std::vector<Color> color;
+    CellSpan<uint8_t> block;
+    Colors color;
     // Cells holding a block (type above 0), and cells holding static glass.
     int count = 0;
     int StaticGlassCount = 0;
@@ -64,9 +106,14 @@ public:
     void ReleaseObject();
 
 private:
+    friend class VoxelColorTable;
     int m_sizeX;
     int m_sizeY;
     int m_sizeZ;
+    CChunk* m_prevLive = nullptr;
+    CChunk* m_nextLive = nullptr;
+    // Colour indices, then types: one allocation per chunk.
+    std::unique_ptr<uint16_t[]> m_cells;
 };
 
 // The world's grid of chunk cells, indexed [cx, cy, cz]; a cell stays empty until a block is set in

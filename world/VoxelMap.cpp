@@ -315,7 +315,7 @@ bool VoxelMap::SetBlock(int x, int y, int z, Color c, int flag) {
 
     int previous = chunk.block[i];
     chunk.block[i] = static_cast<uint8_t>(flag);
-    chunk.color[i] = c;
+    chunk.color.Set(static_cast<size_t>(i), c);
     chunk.dirty = true;
 
     // count and StaticGlassCount follow the cells, so they reach 0 only when the chunk (or its

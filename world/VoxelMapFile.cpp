@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <filesystem>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -46,6 +47,51 @@ uint16_t OccupiedCells(const uint8_t* line, bool skipClip) {
         bits |= static_cast<unsigned>(line[i] != 0 && !(skipClip && line[i] == kPlayerClip)) << i;
     return static_cast<uint16_t>(bits);
 #endif
+}
+
+#if defined(__SSE2__)
+// The skipped cells of n = 8 or 16 types (air, and player-clip blocks when skipClip) as a byte mask.
+__m128i SkippedCells(__m128i types, bool skipClip) {
+    __m128i skip = _mm_cmpeq_epi8(types, _mm_setzero_si128());
+    if (skipClip) skip = _mm_or_si128(skip, _mm_cmpeq_epi8(types, _mm_set1_epi8(kPlayerClip)));
+    return skip;
+}
+
+// n = 8 or 16 cells of a network-layout row stored into a chunk row that holds no block yet: the
+// types of the cells to set (the others stay air), and the colour index base + byte of those cells
+// (the others keep theirs).
+void StoreFreshSegment(const uint8_t* types, const uint8_t* colours, int n, bool skipClip, uint16_t base,
+                       uint8_t* outTypes, uint16_t* outColours) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i add = _mm_set1_epi16(static_cast<short>(base));
+    auto blend = [&](__m128i bytes, __m128i skip16, uint16_t* out) {
+        const __m128i index = _mm_add_epi16(bytes, add);
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_or_si128(_mm_andnot_si128(skip16, index), _mm_and_si128(skip16, old)));
+    };
+    if (n == 8) {
+        const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(types));
+        const __m128i skip = SkippedCells(t, skipClip);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(outTypes), _mm_andnot_si128(skip, t));
+        const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(colours));
+        blend(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(skip, skip), outColours);
+        return;
+    }
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(types));
+    const __m128i skip = SkippedCells(t, skipClip);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(outTypes), _mm_andnot_si128(skip, t));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours));
+    blend(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(skip, skip), outColours);
+    blend(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(skip, skip), outColours + 8);
+}
+#endif
+
+int CountCells(unsigned bits) {
+    bits = bits - ((bits >> 1) & 0x5555u);
+    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+    bits = (bits + (bits >> 4)) & 0x0f0fu;
+    return static_cast<int>((bits + (bits >> 8)) & 0x1fu);
 }
 
 // A cube in the file layout (x, z, y with y fastest, type and colour interleaved) rewritten in the
@@ -299,13 +345,44 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
     }
     if (count[0] * count[1] * count[2] > 64) return cellByCell();
 
-    uint8_t glassType[256];
-    for (int t = 0; t < 256; ++t) {
-        const BlockCategory k = VoxelAtlas::BlockCategories[t];
-        glassType[t] =
-            GlassSupport && (k == BlockCategory::GlassStatic || k == BlockCategory::GlassDynamic) ? 1 : 0;
+    // Which types are glass (none without glass support), worked out again only when the block
+    // categories change. Glass categories are 2 and 3.
+    static_assert(static_cast<int>(BlockCategory::GlassStatic) == 2 &&
+                  static_cast<int>(BlockCategory::GlassDynamic) == 3);
+    static struct {
+        bool valid = false, on = false;
+        BlockCategory categories[256];
+        uint8_t type[256];
+        // Up to four glass types, repeated to fill, for the row test; kinds counts them all.
+        uint8_t values[4];
+        int kinds = 0;
+    } glassOf;
+    if (!glassOf.valid || glassOf.on != GlassSupport ||
+        std::memcmp(glassOf.categories, VoxelAtlas::BlockCategories, sizeof(glassOf.categories)) != 0) {
+        glassOf.valid = true;
+        glassOf.on = GlassSupport;
+        std::memcpy(glassOf.categories, VoxelAtlas::BlockCategories, sizeof(glassOf.categories));
+        glassOf.kinds = 0;
+        for (int t = 0; t < 256; ++t) {
+            const bool g = GlassSupport && (static_cast<uint8_t>(glassOf.categories[t]) & 0xfe) == 2;
+            glassOf.type[t] = g ? 1 : 0;
+            if (g && glassOf.kinds < 4) glassOf.values[glassOf.kinds] = static_cast<uint8_t>(t);
+            glassOf.kinds += g ? 1 : 0;
+        }
+        for (int k = std::max(glassOf.kinds, 1); k < 4; ++k) glassOf.values[k] = glassOf.values[0];
     }
+    const uint8_t* glassType = glassOf.type;
+    const int glassKinds = glassOf.kinds;
+    // The cells of a 16-cell row that hold a glass type, as bits.
+    auto glassCells = [&](const uint8_t* line) -> unsigned {
+        unsigned bits = 0;
+        for (int z = 0; z < kCubeEdge; ++z) bits |= static_cast<unsigned>(glassType[line[z]]) << z;
+        return bits;
+    };
     const Color* palette = VoxelPalette::p;
+    uint16_t paletteBase = 0;
+    // A world already full of colours: SetBlock finds the nearest for each.
+    if (!VoxelColorTable::PaletteBase(paletteBase)) return cellByCell();
 
     // Glass cells are booked after the store, in the layout's order (the dynamic glass list keeps
     // the order blocks were set in); every cell is set at most once per cube, so the booking sees
@@ -323,6 +400,31 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
     uint16_t rows[kCubeEdge][kCubeEdge];
     for (int x = 0; x < kCubeEdge; ++x)
         for (int y = 0; y < kCubeEdge; ++y) rows[x][y] = OccupiedCells(net + at(x, y, 0), skipClip);
+    // And those of them that set glass.
+    uint16_t glassRows[kCubeEdge][kCubeEdge] = {};
+    if (glassKinds > 4) {
+        for (int x = 0; x < kCubeEdge; ++x)
+            for (int y = 0; y < kCubeEdge; ++y)
+                glassRows[x][y] = static_cast<uint16_t>(glassCells(net + at(x, y, 0)) & rows[x][y]);
+    } else if (glassKinds > 0) {
+#if defined(__SSE2__)
+        __m128i g[4];
+        for (int k = 0; k < 4; ++k) g[k] = _mm_set1_epi8(static_cast<char>(glassOf.values[k]));
+        for (int x = 0; x < kCubeEdge; ++x)
+            for (int y = 0; y < kCubeEdge; ++y) {
+                const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(net + at(x, y, 0)));
+                const __m128i hit =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(t, g[0]), _mm_cmpeq_epi8(t, g[1])),
+                                 _mm_or_si128(_mm_cmpeq_epi8(t, g[2]), _mm_cmpeq_epi8(t, g[3])));
+                glassRows[x][y] =
+                    static_cast<uint16_t>(static_cast<unsigned>(_mm_movemask_epi8(hit)) & rows[x][y]);
+            }
+#else
+        for (int x = 0; x < kCubeEdge; ++x)
+            for (int y = 0; y < kCubeEdge; ++y)
+                glassRows[x][y] = static_cast<uint16_t>(glassCells(net + at(x, y, 0)) & rows[x][y]);
+#endif
+    }
 
     // Chunk by chunk, each in the order of its arrays.
     for (int i = 0; i < count[0]; ++i)
@@ -340,8 +442,10 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                 // The chunk's arrays and count in locals: the byte stores would otherwise make the
                 // compiler reload them for every cell.
                 uint8_t* blocks = nullptr;
-                Color* colours = nullptr;
+                uint16_t* colours = nullptr;
                 int blockCount = 0;
+                // A chunk that held no block when the cube reached it: every cell it sets was air.
+                bool fresh = false;
                 for (int x = x0; x < x1; ++x)
                     for (int y = y0; y < y1; ++y) {
                         unsigned cells = rows[x][y] & zMask;
@@ -355,12 +459,38 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                                 chunk = cell.get();
                                 chunk->dirty = true;
                                 blocks = chunk->block.data();
-                                colours = chunk->color.data();
+                                colours = chunk->color.indices();
                                 blockCount = chunk->count;
+                                fresh = blockCount == 0;
                             }
                         }
                         const int line = ((lx0 + x) * C + (ly0 + y)) * C + lz0;
                         const uint8_t* src = net + at(x, y, 0);
+                        if (fresh) {
+                            // Nothing to read back: the previous type is 0 in every cell.
+                            blockCount += CountCells(cells);
+                            const int n = z1 - z0;
+#if defined(__SSE2__)
+                            if (n == 8 || n == 16) {
+                                StoreFreshSegment(src + z0, src + kPlane + z0, n, skipClip, paletteBase,
+                                                  blocks + line + z0, colours + line + z0);
+                            } else
+#endif
+                            {
+                                for (unsigned m = cells; m; m &= m - 1) {
+                                    const int z = std::countr_zero(m);
+                                    blocks[line + z] = src[z];
+                                    colours[line + z] = static_cast<uint16_t>(paletteBase + src[z + kPlane]);
+                                }
+                            }
+                            for (unsigned m = glassRows[x][y] & cells; m; m &= m - 1) {
+                                const int z = std::countr_zero(m);
+                                const int colour = src[z + kPlane];
+                                glass.push_back({order(x, y, z), chunk, ox + x, oy + y, oz + z, 0, src[z],
+                                                 palette[colour < VoxelPalette::kColorCount ? colour : 0]});
+                            }
+                            continue;
+                        }
                         for (; cells; cells &= cells - 1) {
                             const int z = std::countr_zero(cells);
                             const int t = src[z];
@@ -373,7 +503,7 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                             const int cellAt = line + z;
                             const int previous = blocks[cellAt];
                             blocks[cellAt] = static_cast<uint8_t>(t);
-                            colours[cellAt] = c;
+                            colours[cellAt] = static_cast<uint16_t>(paletteBase + colour);
                             blockCount += previous == 0;
                             if ((glassType[previous] | glassType[t]) != 0) [[unlikely]]
                                 glass.push_back(

@@ -86,17 +86,40 @@ bool VoxelMap::FillSolidCells(const CChunk& chunk, int C) {
         const CChunk* n = near[(dx + 1) * 9 + (dy + 1) * 3 + (dz + 1)];
         S[(static_cast<size_t>(px) * P + py) * P + pz] = n && IsSolidType(n->GetBlock(lx, ly, lz)) ? 1 : 0;
     };
-    for (int px = 0; px < P; ++px) {
-        const bool xIn = px > 0 && px < P - 1;
-        for (int py = 0; py < P; ++py) {
-            if (xIn && py > 0 && py < P - 1) {
-                shell(px, py, 0);
-                shell(px, py, P - 1);
-            } else {
-                for (int pz = 0; pz < P; ++pz) shell(px, py, pz);
+    // Neighbour by neighbour, the box of the layer it covers: a whole row at a time from its arrays
+    // when it has the world's edge, cell by cell otherwise.
+    auto span = [C, P](int d, int& p0, int& p1, int& l0) {
+        p0 = d < 0 ? 0 : d > 0 ? P - 1 : 1;
+        p1 = d < 0 ? 1 : d > 0 ? P : P - 1;
+        l0 = d < 0 ? C - 1 : 0;
+    };
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dz = -1; dz <= 1; ++dz) {
+                if (dx == 0 && dy == 0 && dz == 0) continue;
+                const CChunk* n = near[(dx + 1) * 9 + (dy + 1) * 3 + (dz + 1)];
+                int x0, x1, lx0, y0, y1, ly0, z0, z1, lz0;
+                span(dx, x0, x1, lx0);
+                span(dy, y0, y1, ly0);
+                span(dz, z0, z1, lz0);
+                const bool whole = n && n->sizeX() == C && n->sizeY() == C && n->sizeZ() == C;
+                for (int px = x0; px < x1; ++px)
+                    for (int py = y0; py < y1; ++py) {
+                        uint8_t* dst = S + (static_cast<size_t>(px) * P + py) * P;
+                        if (!n) {
+                            for (int pz = z0; pz < z1; ++pz) dst[pz] = 0;
+                        } else if (!whole) {
+                            for (int pz = z0; pz < z1; ++pz) shell(px, py, pz);
+                        } else {
+                            const uint8_t* src = n->block.data() +
+                                                 (static_cast<size_t>(lx0 + px - x0) * C +
+                                                  static_cast<size_t>(ly0 + py - y0)) *
+                                                     C +
+                                                 lz0;
+                            for (int pz = z0; pz < z1; ++pz) dst[pz] = IsSolidType(src[pz - z0]) ? 1 : 0;
+                        }
+                    }
             }
-        }
-    }
     return true;
 }
 
@@ -134,7 +157,8 @@ void VoxelMap::RenderMeshMerged(CChunk& chunk) {
     engine::Vector4* facesAO = m_FacesAO.data();
     const uint8_t* S = m_SolidCells.data();
     const uint8_t* types = chunk.block.data();
-    const Color* colors = chunk.color.data();
+    const uint16_t* colourIndex = chunk.color.indices();
+    const Color* colourTable = VoxelColorTable::Data();
 
     // The occlusion rule for every combination of side1, side2 and corner.
     float aoValue[2][2][2];
@@ -196,13 +220,14 @@ void VoxelMap::RenderMeshMerged(CChunk& chunk) {
                     ignore[i] = 1;
                     const int ci = chunkSlice + r * chunkStep[H] + c * chunkStep[W];
                     const int t0 = types[ci];
-                    const Color k0 = colors[ci];
+                    const Color k0 = colourTable[colourIndex[ci]];
                     const engine::Vector4 q0 = facesAO[i];
                     auto same = [&](int rr, int cc) {
                         const size_t j = static_cast<size_t>(rr) * C + cc;
                         if (ignore[j]) return false;
                         const int cj = chunkSlice + rr * chunkStep[H] + cc * chunkStep[W];
-                        return types[cj] == t0 && SameColor(colors[cj], k0) && SameAO(facesAO[j], q0);
+                        return types[cj] == t0 && SameColor(colourTable[colourIndex[cj]], k0) &&
+                               SameAO(facesAO[j], q0);
                     };
 
                     int cEnd = c;

@@ -23,7 +23,7 @@ bool InsideWorld(const Vector3& p) {
 
 // Per face, what the unit corners are multiplied by for a face of u x v cells: U runs along x on
 // faces 0, 1, 4, 5 and along z on 2, 3; V along y on faces 0 to 3 and along z on 4, 5.
-Vector3 MergedSize(int face, float u, float v) {
+[[gnu::always_inline]] inline Vector3 MergedSize(int face, float u, float v) {
     constexpr float s = _BlockBuilder::so;
     switch (face) {
         case 0:
@@ -38,13 +38,12 @@ Vector3 MergedSize(int face, float u, float v) {
 }
 
 // The corners of a merged face at localpos.
-void AddMergedCorners(int face, const Vector3& localpos, int countU, int countV) {
+[[gnu::always_inline]] inline void AddMergedCorners(int face, const Vector3& localpos, int countU,
+                                                    int countV) {
     Vector3 size = MergedSize(face, static_cast<float>(countU) * _BlockBuilder::SCALE,
                               static_cast<float>(countV) * _BlockBuilder::SCALE);
-    std::array<Vector3, 4> corners;
-    for (size_t k = 0; k < 4; ++k)
-        corners[k] = Vector3::Scale(_BlockBuilder::vertices[static_cast<size_t>(face)][k], size);
-    _MeshBuilder::AddFaceVertices_NewVoxel(localpos, corners);
+    _MeshBuilder::AddFaceVertices_NewVoxel(localpos, _BlockBuilder::vertices[static_cast<size_t>(face)],
+                                           size);
 }
 
 constexpr std::array<Vector3, 6> kDirections = {V(0, 0, 1),  V(0, 0, -1), V(1, 0, 0),
@@ -146,7 +145,12 @@ const VoxelAtlas::UV4& _BlockBuilder::BlockUV(int flag, int face) {
 
 void _BlockBuilder::BuildFaceAO_NewVoxel(int blockId, int face, const Vector3& localpos, const Color& color,
                                          const engine::Vector4& ao, int countU, int countV) {
-    if (!ValidFace(face, "BuildFaceAO_NewVoxel")) return;
+    if (static_cast<unsigned>(face) >= 6u) {
+        ValidFace(face, "BuildFaceAO_NewVoxel");
+        return;
+    }
+    // Looked up first, so that the appends below run with no call between them.
+    const VoxelAtlas::UV4& uv = VoxelAtlas::GetUV_NewVoxel(face, blockId, countU, countV);
     // The brighter diagonal becomes the shared edge; equal sums keep the plain split.
     if (ao.x + ao.z < ao.y + ao.w)
         _MeshBuilder::AddFaceIndices_flipped(0);
@@ -154,7 +158,7 @@ void _BlockBuilder::BuildFaceAO_NewVoxel(int blockId, int face, const Vector3& l
         _MeshBuilder::AddFaceIndices(0);
     AddMergedCorners(face, localpos, countU, countV);
     _MeshBuilder::AddNormals_NewVoxel(normals[static_cast<size_t>(face)]);
-    _MeshBuilder::AddTexCoords_NewVoxel(VoxelAtlas::GetUV_NewVoxel(face, blockId, countU, countV));
+    _MeshBuilder::AddTexCoords_NewVoxel(uv);
     _MeshBuilder::AddFaceColorAO_NewVoxel(color, ao);
 }
 

@@ -2,24 +2,13 @@
 
 #include <cassert>
 
-namespace {
-
-template <typename T>
-std::vector<T> Reserved(size_t n) {
-    std::vector<T> v;
-    v.reserve(n);
-    return v;
-}
-
-}  // namespace
-
 std::shared_ptr<engine::Mesh> _MeshBuilder::mesh;
-std::vector<Vector3> _MeshBuilder::vertices = Reserved<Vector3>(kVertexCapacity);
-std::vector<Vector2> _MeshBuilder::uv = Reserved<Vector2>(kVertexCapacity);
-std::vector<Vector3> _MeshBuilder::normals = Reserved<Vector3>(kVertexCapacity);
-std::vector<Color> _MeshBuilder::colors = Reserved<Color>(kVertexCapacity);
-std::vector<engine::Vector4> _MeshBuilder::tangents = Reserved<engine::Vector4>(kVertexCapacity);
-std::vector<std::vector<int>> _MeshBuilder::indices;
+BuilderList<Vector3> _MeshBuilder::vertices(kVertexCapacity);
+BuilderList<Vector2> _MeshBuilder::uv(kVertexCapacity);
+BuilderList<Vector3> _MeshBuilder::normals(kVertexCapacity);
+BuilderList<Color> _MeshBuilder::colors(kVertexCapacity);
+BuilderList<engine::Vector4> _MeshBuilder::tangents(kVertexCapacity);
+std::vector<BuilderList<int>> _MeshBuilder::indices;
 int _MeshBuilder::ind = 1;
 bool _MeshBuilder::m_Open = false;
 
@@ -58,16 +47,16 @@ std::shared_ptr<engine::Mesh> _MeshBuilder::ToMesh() {
         Debug::LogError("_MeshBuilder.ToMesh: no mesh was begun");
         return nullptr;
     }
-    mesh->SetVertices(vertices);
-    mesh->SetColors(colors);
-    mesh->SetNormals(normals);
-    mesh->SetUV(uv);
-    mesh->SetTangents(tangents);
+    mesh->SetVertices(vertices.ToVector());
+    mesh->SetColors(colors.ToVector());
+    mesh->SetNormals(normals.ToVector());
+    mesh->SetUV(uv.ToVector());
+    mesh->SetTangents(tangents.ToVector());
     mesh->SetSubMeshCount(ind);
     for (int i = 0; i < ind; ++i) {
         // A sub-mesh whose list was never made is empty.
         if (static_cast<size_t>(i) < indices.size())
-            mesh->SetTriangles(indices[static_cast<size_t>(i)], i);
+            mesh->SetTriangles(indices[static_cast<size_t>(i)].ToVector(), i);
         else
             mesh->SetTriangles({}, i);
     }
@@ -77,16 +66,16 @@ std::shared_ptr<engine::Mesh> _MeshBuilder::ToMesh() {
 
 // --- indices
 
-std::vector<int>& _MeshBuilder::GetIndicesSlow(int index) {
+BuilderList<int>& _MeshBuilder::GetIndicesSlow(int index) {
     if (index < 0) {
         // Never part of the mesh: what is added here is thrown away at the next bad call.
-        static std::vector<int> discard;
+        static BuilderList<int> discard;
         Debug::LogErrorf("_MeshBuilder.GetIndices: sub-mesh {} does not exist", index);
         discard.clear();
         return discard;
     }
     size_t i = static_cast<size_t>(index);
-    while (indices.size() <= i) indices.push_back(Reserved<int>(kIndexCapacity));
+    while (indices.size() <= i) indices.emplace_back(kIndexCapacity);
     if (ind < index + 1) ind = index + 1;
     return indices[i];
 }
@@ -94,16 +83,16 @@ std::vector<int>& _MeshBuilder::GetIndicesSlow(int index) {
 void _MeshBuilder::AddFaceIndicesGreedy(int materialIndex, bool backface) {
     int c = GetVerticesCount();
     auto& list = GetIndices(materialIndex);
-    if (backface)
-        list.insert(list.end(), {c + 2, c + 1, c, c + 3, c + 2, c});
-    else
-        list.insert(list.end(), {c, c + 1, c + 2, c, c + 2, c + 3});
+    const int back[6] = {c + 2, c + 1, c, c + 3, c + 2, c};
+    const int front[6] = {c, c + 1, c + 2, c, c + 2, c + 3};
+    std::copy_n(backface ? back : front, 6, list.Append(6));
 }
 
 void _MeshBuilder::AddFaceIndicesGreedy(int materialIndex) {
     int c = GetVerticesCount();
     auto& list = GetIndices(materialIndex);
-    list.insert(list.end(), {c + 2, c + 1, c, c + 3, c + 2, c, c, c + 1, c + 2, c, c + 2, c + 3});
+    const int both[12] = {c + 2, c + 1, c, c + 3, c + 2, c, c, c + 1, c + 2, c, c + 2, c + 3};
+    std::copy_n(both, 12, list.Append(12));
 }
 
 void _MeshBuilder::AddIndices(int materialIndex, std::span<const int> idx) {
@@ -114,7 +103,7 @@ void _MeshBuilder::AddIndices(int materialIndex, std::span<const int> idx) {
 
 void _MeshBuilder::AddIndicesNull(int materialIndex, std::span<const int> idx) {
     auto& list = GetIndices(materialIndex);
-    list.insert(list.end(), idx.begin(), idx.end());
+    std::copy(idx.begin(), idx.end(), list.Append(idx.size()));
 }
 
 // --- vertices, normals, texture coordinates
@@ -129,5 +118,5 @@ void _MeshBuilder::AddVertices(std::span<const Vector3> vert, const Vector3& off
 // --- colours
 
 void _MeshBuilder::AddColors(const Color& color, int count) {
-    if (count > 0) colors.insert(colors.end(), static_cast<size_t>(count), color);
+    if (count > 0) std::fill_n(colors.Append(static_cast<size_t>(count)), count, color);
 }

@@ -291,6 +291,15 @@ TEST(NET, TextsOfEveryShortLengthRoundTripWhereverTheyStartAndEnd) {
                     NET::BEGIN_READ(b, static_cast<int>(b.size()), at);
                     const std::string got = NET::READ_STRING();
                     EXPECT_EQ(NET::READ_POS(), at + len + 1);
+                    // The view and the kept-string forms read the same text and stop at the same place.
+                    NET::BEGIN_READ(b, static_cast<int>(b.size()), at);
+                    EXPECT_EQ(NET::READ_STRING_VIEW(), got);
+                    EXPECT_EQ(NET::READ_POS(), at + len + 1);
+                    std::string kept = "an earlier, longer text than any here";
+                    NET::BEGIN_READ(b, static_cast<int>(b.size()), at);
+                    NET::READ_STRING(kept);
+                    EXPECT_EQ(kept, got);
+                    EXPECT_EQ(NET::READ_POS(), at + len + 1);
                     // Whole two-byte characters only, and the stray bytes only once they are in.
                     const bool wellFormed = unit == "a"       ? true
                                             : unit == "x\xC3" ? len <= 1

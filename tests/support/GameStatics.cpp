@@ -82,6 +82,7 @@
 #include "world/ThreadedDataUpdater.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelBattleMap.h"
+#include "world/VoxelColorTable.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelMapLight.h"
 #include "world/VoxelMultList.h"
@@ -170,6 +171,8 @@ void ResetGameStatics() {
     PostEffects::ResetStatic();
     VoxelAtlas::ResetStatic();
     VoxelMap::ResetStatic();
+    // After the world's chunks are gone.
+    VoxelColorTable::ResetStatic();
     VoxelMapLight::ClearData();
     VoxelPalette::ResetStatic();
     VoxelRadar::ResetStatic();

@@ -311,6 +311,13 @@ TEST_F(VoxelMapFile, ACubeStoresWhatSettingItsBlocksOneByOneWould) {
                                        : 3;
             VoxelMap::SetBlock(x, y, z, Pal(i % 10), t);
         }
+        // Chunks emptied again before the cube comes: all air, with the colour of the removals.
+        for (int i = 0; i < 8; ++i)
+            for (const int ox : {16, 8}) {
+                const int x = ox + 1 + i % 4, y = 2 + i / 4, z = ox == 16 ? 25 : 3;
+                VoxelMap::SetBlock(x, y, z, Pal(4), 3);
+                VoxelMap::SetBlock(x, y, z, Color::white(), 0);
+            }
         for (int x = 0; x < VoxelMap::MAP_SIZE_X; ++x)
             for (int y = 0; y < VoxelMap::MAP_SIZE_Y; ++y)
                 for (int z = 0; z < VoxelMap::MAP_SIZE_Z; ++z)
