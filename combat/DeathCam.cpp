@@ -14,12 +14,15 @@ Vector3 DeathCam::specpos;
 Vector3 DeathCam::specrot;
 int DeathCam::followid = -1;
 
+bool DeathCam::FirstPerson = false;
+
 void DeathCam::ResetStatic() {
     mode = Mode::None;
     show = false;
     goDeathCam.reset();
     specpos = specrot = Vector3();
     followid = -1;
+    FirstPerson = false;
     lastdeath = {};
     deaths = shots = reloads = 0;
 }
@@ -92,7 +95,8 @@ void DeathCam::FollowNextPlayerOrMapCameraActivate() {
         for (int step = 1; step <= PLH::kSlots; ++step) {
             const int id = (followid < 0 ? Controll::localid : followid) + step;
             const GameClass::PlayerData* p = PLH::Get(id % PLH::kSlots);
-            if (!p || p->localplayer || p->team != local->team || p->health <= 0 || !p->po) continue;
+            if (!p || p->localplayer || p->team != local->team || p->health <= 0 || !p->po || !p->po->go)
+                continue;
             mode = Mode::Follow;
             show = true;
             followid = p->id;

@@ -22,6 +22,8 @@ public:
     static Vector3 specpos, specrot;
     // The followed player's slot in Follow mode.
     static int followid;
+    // The spectator follows from inside the followed body (first person).
+    static bool FirstPerson;
 
     static void SetMapSpectatePosition(Vector3 position, Vector3 rotation);
     // At the stored viewpoint, following nobody; closes the team choice.

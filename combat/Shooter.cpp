@@ -4,6 +4,7 @@
 #include "core/Items.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "hud/HUD.h"
 #include "hud/HUDInv.h"
 #include "match/Controll.h"
 #include "net/Client.h"
@@ -45,6 +46,22 @@ void Shooter::SelectWeapon(int slot, bool, bool) {
 
 std::shared_ptr<GameClass::Weapon> Shooter::currweapon() const {
     return HasSlot(currslot) ? HUDInv::wpn[static_cast<size_t>(currslot)] : nullptr;
+}
+
+void Shooter::ClearCurrWeapon() {
+    if (currslot < 0) return;
+    HUDInv::ClearWeapon(currslot);
+    currslot = -1;
+    HUD::ClearWeaponIcon();
+}
+
+void Shooter::AutoSelectWeapon() {
+    ++autoselects;
+    for (int slot = 0; slot <= 3; ++slot)
+        if (HasSlot(slot)) {
+            SelectWeapon(slot, false, false);
+            return;
+        }
 }
 
 static bool IsSlot(int slot) {

@@ -60,11 +60,15 @@ public:
 
     // The inventory entry of the held slot; none when nothing is held.
     std::shared_ptr<GameClass::Weapon> currweapon() const;
-    // Asked for by the touch controls; the reload, the zoom and the choice of the next weapon come
-    // with the first-person weapons, until then they are counted.
+    // Asked for by the touch controls; the reload and the zoom come with the first-person weapons,
+    // until then they are counted.
     void StartReload() { ++reloads; }
     void SetZoomToggle() { ++zoomtoggles; }
-    void ClearCurrWeapon() { currslot = -1; }
-    void AutoSelectWeapon() { ++autoselects; }
+    // With a weapon in the hands: empties its inventory slot, holds nothing and blanks the HUD's
+    // weapon icon (the third-person copy goes with the weapons in the players' hands).
+    void ClearCurrWeapon();
+    // Holds the first of slots 0-3 the inventory fills; with none filled the hands stay as they are.
+    // Each call is counted.
+    void AutoSelectWeapon();
     int reloads = 0, zoomtoggles = 0, autoselects = 0;
 };

@@ -17,6 +17,10 @@ public:
     void SelectWeapon_DeathCam(int deadCamPlayerId, int slot,
                                const std::shared_ptr<GameClass::WeaponObject>& weapon, bool skipanim);
 
+    // While a player is followed from inside its body, the HUD shows that player's health and
+    // armour; nothing for anyone else.
+    static void SetUIHealth(const GameClass::PlayerData* p);
+
     void Awake() override { cs = this; }
     void OnDestroy() override {
         if (cs == this) cs = nullptr;

@@ -8,14 +8,24 @@
 #include "core/Game.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "engine/motor/CharacterMotor.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/sdk/AdUnit.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Tween.h"
 #include "hud/HUD.h"
 #include "hud/HUDIndicator.h"
 #include "hud/Radar.h"
+#include "match/CEntities.h"
 #include "match/CamChanger.h"
 #include "match/VoxelControll.h"
 #include "menus/GUIMain.h"
 #include "weapons_data/PrefabGen.h"
+#include "world/PostEffects.h"
 #include "world/VoxelRadar.h"
 
 bool Controll::voxelplayer = false;
@@ -36,6 +46,7 @@ float Controll::rx = 0.0f;
 float Controll::ry = 0.0f;
 Controll::RoundInfo Controll::roundinfo;
 Controll::ModeBanner Controll::modebanner;
+std::shared_ptr<engine::Template> Controll::pgoRoundend;
 bool Controll::active = false;
 float Controll::basefov = 50.0f;
 float Controll::basefovspeed = 100.0f;
@@ -53,6 +64,9 @@ Ref<Transform> Controll::trCamera;
 Ref<engine::Camera> Controll::csCam;
 Ref<engine::AudioSource> Controll::asW;
 Ref<engine::AudioSource> Controll::asF;
+Ref<GameObject> Controll::goSmoke;
+Ref<engine::MeshRenderer> Controll::mrSmoke;
+std::shared_ptr<engine::Material> Controll::matSmokeFill;
 bool Controll::stored_fog = false;
 bool Controll::stored_fogenable = false;
 Color Controll::stored_fogcolor;
@@ -75,6 +89,7 @@ void Controll::ResetStatic() {
     speed = rx = ry = 0.0f;
     roundinfo = {};
     modebanner = {};
+    pgoRoundend.reset();
     active = false;
     basefov = 50.0f;
     basefovspeed = 100.0f;
@@ -88,6 +103,9 @@ void Controll::ResetStatic() {
     trCamera = {};
     csCam = {};
     asW = asF = {};
+    goSmoke = {};
+    mrSmoke = {};
+    matSmokeFill.reset();
     stored_fog = stored_fogenable = false;
     stored_fogcolor = Color();
     stored_fogmode = engine::FogMode::ExponentialSquared;
@@ -138,28 +156,79 @@ Vector3 Controll::GetPlayerDirRight() {
 
 Vector3 Controll::GetPlayerSpeed() {
     if (voxelplayer) return VoxelControll::goControll ? VoxelControll::vel : Vector3();
-    return Vector3();  // the classic motor keeps its own velocity
+    auto* motor = goCharacter ? goCharacter->GetComponent<engine::CharacterMotor>() : nullptr;
+    return motor ? motor->baseVelocity : Vector3();
 }
 
-// Classic kind: the camera with its field of view and the character stand-in; the motor, the
-// capsule drawing and the smoke quad belong to the classic controller.
+namespace {
+
+// A template's copy under `parent`, or an empty object of that name when the template is missing.
+GameObject* FromTemplate(const char* path, const char* name, Transform* parent = nullptr) {
+    if (auto t = Template::Load(path)) return engine::Instantiate(*t, parent);
+    GameObject* go = GameObject::Create(name);
+    if (parent) go->transform()->SetParent(parent, false);
+    return go;
+}
+
+template <typename T>
+T* Child(GameObject* go, std::string_view path) {
+    Transform* t = go ? go->transform()->Find(path) : nullptr;
+    return t ? t->gameObject()->GetComponent<T>() : nullptr;
+}
+
+// The map's world settings, when a loaded scene has them.
+ceworld* FindWorldSettings() {
+    for (GameObject* root : engine::World::Get().activeScene().GetRootGameObjects())
+        if (auto* w = root->GetComponentInChildren<ceworld>(true)) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+// Classic kind: the camera, the character and the player object; the player component and the
+// controller's own parts come with the classic controller.
 void Controll::Create() {
     if (voxelplayer) {
         VoxelControll::Create();
         return;
     }
-    GameObject* cam = GameObject::Create("ExampleCamera");
+    GameObject* cam = FromTemplate("prefabs/ExampleCamera", "ExampleCamera");
     goCamera = cam;
     trCamera = cam->transform();
-    auto* cs = cam->AddComponent<engine::Camera>();
+    auto* cs = cam->GetComponent<engine::Camera>();
+    if (!cs) cs = cam->AddComponent<engine::Camera>();
     cs->fieldOfView = basefov;
     csCam = cs;
-    GameObject* ch = GameObject::Create("ExampleCharacter");
-    ch->transform()->SetLocalPosition(Vector3(0.0f, 5.0f, 0.0f));
+    PostEffects::SetCCC(true, cam);
+
+    GameObject* ch = FromTemplate("prefabs/ExampleCharacter", "ExampleCharacter");
     goCharacter = ch;
     goControll = GameObject::Create("ExamplePlayer");
+    if (auto* motor = ch->GetComponent<engine::CharacterMotor>())
+        motor->SetPosition(Vector3(0.0f, 5.0f, 0.0f), true);
+    else
+        ch->transform()->SetPosition(Vector3(0.0f, 5.0f, 0.0f));
+    // The capsule is only the editor's picture of the character.
+    for (const char* path : {"Root/Meshes/Capsule", "Root/Meshes/Capsule/Cylinder"})
+        if (auto* mr = Child<engine::MeshRenderer>(ch, path)) mr->SetEnabled(false);
+
     asW = cam->AddComponent<engine::AudioSource>();
     asF = cam->AddComponent<engine::AudioSource>();
+
+    GameObject* smoke = FromTemplate("prefabs/smoke/Quad", "Quad", trCamera.get());
+    smoke->name = fmt::format("s_{}", smoke->GetInstanceID());
+    smoke->transform()->SetLocalPosition(Vector3(0.0f, 0.0f, 0.5f));
+    smoke->transform()->SetLocalRotation(Quaternion::identity());
+    smoke->transform()->SetLocalScale(Vector3(8.0f, 4.0f, 1.0f));
+    mrSmoke = Child<engine::MeshRenderer>(smoke, "Fill");
+    if (mrSmoke)
+        matSmokeFill = mrSmoke->sharedMaterial();
+    else
+        Debug::LogError("GOSMOKEFILL NULL");
+    smoke->SetActive(false);
+    goSmoke = smoke;
+
+    if (ceworld* w = FindWorldSettings()) cs->farClipPlane = w->distancedraw;
     if (Game::theme > 0) PrefabGen::SetTheme(Game::theme);
 }
 
@@ -189,8 +258,13 @@ bool Controll::Spawn(float x, float y, float z, float yaw) {
         VoxelControll::SetPos(x, y, z);
         VoxelControll::SetRot(yaw);
     } else if (goCharacter) {
-        goCharacter->transform()->SetLocalPosition(Vector3(x, y, z));
-        goCharacter->transform()->SetLocalEulerAngles(Vector3(0.0f, yaw, 0.0f));
+        const Quaternion rot = Quaternion::Euler(0.0f, yaw, 0.0f);
+        if (auto* motor = goCharacter->GetComponent<engine::CharacterMotor>()) {
+            motor->baseVelocity = Vector3();
+            motor->SetPositionAndRotation(Vector3(x, y, z), rot, true);
+        } else {
+            goCharacter->transform()->SetPositionAndRotation(Vector3(x, y, z), rot);
+        }
         if (trCamera) {
             trCamera->SetLocalPosition(Vector3(x, y + 1.62f, z));
             trCamera->SetLocalEulerAngles(Vector3(0.0f, yaw, 0.0f));
@@ -202,6 +276,7 @@ bool Controll::Spawn(float x, float y, float z, float yaw) {
         OnFirstSpawn();
     }
     HUDIndicator::SetDefuse(4);
+    if (Shooter::cs) Shooter::cs->AutoSelectWeapon();
     if (GUIMain::showingame) Main::SetCursor(true);
     return true;
 }
@@ -233,13 +308,33 @@ bool CanvasActive() {
     return Main::goCanvas && Main::goCanvas->activeInHierarchy();
 }
 
-// A banner object under the HUD canvas, gone after five seconds in the given clean-up group.
-GameObject* MakeBanner(const char* prefix, int group) {
-    GameObject* go = GameObject::Create("banner");
-    go->transform()->SetParent(Main::goCanvas->transform(), false);
+// A banner from its template under the HUD canvas, gone after five seconds in the given clean-up
+// group; none without the template.
+GameObject* MakeBanner(const std::shared_ptr<Template>& t, const char* prefix, int group) {
+    if (!t) return nullptr;
+    GameObject* go = engine::Instantiate(*t, Main::goCanvas->transform());
     go->name = fmt::format("{}{}", prefix, go->GetInstanceID());
     GOC::Add(go, 5.0f, group);
     return go;
+}
+
+// The strip unfolds from its middle, its cover bars fold away and the icon pops in.
+void AnimateBanner(GameObject* banner) {
+    Transform* icon = banner ? banner->transform()->Find("Icon") : nullptr;
+    if (!icon) return;
+    using engine::Ease;
+    using engine::Tween;
+    if (Transform* strip = banner->transform()->Find("RawImage")) {
+        strip->SetLocalScale(Vector3(0.01f, 1.0f, 1.0f));
+        Tween::Scale(strip, Vector3(1.0f, 1.0f, 1.0f), 0.25f).SetEase(Ease::Linear);
+        for (const char* side : {"LeftImage", "RightImage"})
+            if (Transform* bar = strip->Find(side)) {
+                const Vector3 b = bar->localScale();
+                Tween::Scale(bar, Vector3(b.x, 0.0f, b.z), 0.2f).SetEase(Ease::Linear).SetDelay(0.4f);
+            }
+    }
+    icon->SetLocalScale(Vector3(0.1f, 0.1f, 0.1f));
+    Tween::Scale(icon, 1.0f, 0.25f).SetEase(Ease::OutCubic);
 }
 
 }  // namespace
@@ -248,13 +343,23 @@ void Controll::SetMsgGameMode() {
     if (!CanvasActive()) return;
     modebanner.text.clear();
     modebanner.icon.clear();
+    bool known = false;
     for (const ModeText& m : kModes) {
         if (m.mode != gamemode) continue;
+        known = true;
         modebanner.text = m.key ? (*m.key ? Lang::GetString(m.key) : std::string()) : "IRONHAWK OPERATIONS";
         modebanner.icon = fmt::format("gui/gm/gamemode_{}", m.icon);
     }
     ++modebanner.shown;
-    modebanner.go = MakeBanner("gamemode_", 0);
+    GameObject* go = MakeBanner(Template::Load("prefabs/ui/GameMode"), "gamemode_", 0);
+    modebanner.go = go;
+    auto* icon = Child<engine::RawImage>(go, "Icon");
+    auto* text = Child<engine::Text>(go, "RawImage/Text");
+    if (icon && text && known) {
+        icon->texture = engine::Texture2D::Load(modebanner.icon);
+        text->text = modebanner.text;
+    }
+    AnimateBanner(go);
 }
 
 void Controll::SetMsgRoundInfo(int kind, int value0, int value1) {
@@ -275,8 +380,24 @@ void Controll::SetMsgRoundInfo(int kind, int value0, int value1) {
         r.iconcolor = Color(0.19607843f, 0.6666667f, 1.0f, 1.0f);
     }
     static constexpr const char* kReasons[] = {"ENEMY_ELIMINATED", "BOMB_HAS_BEEN_DEFUSED", "BOMB_ACTIVATED"};
-    if (value1 >= 0 && value1 <= 2) r.reasontext = Lang::GetString(kReasons[value1]);
-    r.go = MakeBanner("roundend_", 2);
+    const bool reason = value1 >= 0 && value1 <= 2;
+    if (reason) r.reasontext = Lang::GetString(kReasons[value1]);
+
+    if (!pgoRoundend) pgoRoundend = Template::Load("prefabs/ui/roundend");
+    GameObject* go = MakeBanner(pgoRoundend, "roundend_", 2);
+    r.go = go;
+    if (auto* t = Child<engine::Text>(go, "RawImage/Text")) t->text = r.wintext;
+    if (auto* icon = Child<engine::RawImage>(go, "Icon"); icon && !r.icon.empty()) {
+        icon->texture = engine::Texture2D::Load(r.icon);
+        icon->color = r.iconcolor;
+    }
+    if (reason) {
+        auto* win = Child<engine::Text>(go, "TextWin");
+        auto* shadow = Child<engine::Text>(go, "TextWin/Text");
+        if (win) win->text = r.reasontext;
+        if (win && shadow) shadow->text = win->text;
+    }
+    AnimateBanner(go);
     roundinfo = std::move(r);
     Misc::PlayRoundEnd();
 }
@@ -288,6 +409,10 @@ void Controll::Clear() {
     stored_fog = false;
     if (voxelplayer) VoxelRadar::Clear();
     CamChanger::SetActive(GameCamera::MenuCamera);
+    // The map's advert boards go with the match.
+    for (GameObject* root : engine::World::Get().activeScene().GetRootGameObjects())
+        for (auto* unit : root->GetComponentsInChildren<engine::AdUnit>(true))
+            Object::Destroy(unit->gameObject());
 }
 
 void Controll::SetFov(float f, float s) {

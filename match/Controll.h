@@ -10,6 +10,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -41,7 +43,8 @@ public:
 
     // The last round-end banner: kind 1 only (winning team, reason 0 eliminated, 1 defused,
     // 2 exploded), gone 5 s after. `wintext` and `reasontext` are what it reads, `icon` the winner's
-    // icon texture (empty: the template's), `iconcolor` its tint.
+    // icon texture (empty: the template's), `iconcolor` its tint; `go` is the banner built from
+    // `pgoRoundend` (loaded on first use).
     static void SetMsgRoundInfo(int kind, int value0, int value1);
     struct RoundInfo {
         bool show = false;
@@ -52,6 +55,7 @@ public:
         Ref<GameObject> go;
     };
     static RoundInfo roundinfo;
+    static std::shared_ptr<engine::Template> pgoRoundend;
     // The last game-mode banner and how many were shown since start-up.
     struct ModeBanner {
         int shown = 0;
@@ -78,6 +82,11 @@ public:
     static Ref<engine::Camera> csCam;
     // On the control camera: weapon and interface sounds, and the local footsteps.
     static Ref<engine::AudioSource> asW, asF;
+    // Classic kind: the smoke overlay in front of the camera (hidden until the weapon's smoke step
+    // shows it), its fill renderer and the fill's material.
+    static Ref<GameObject> goSmoke;
+    static Ref<engine::MeshRenderer> mrSmoke;
+    static std::shared_ptr<engine::Material> matSmokeFill;
 
     // The fog of the scene before the zombie fog replaced it.
     static bool stored_fog, stored_fogenable;

@@ -5,6 +5,7 @@
 #include "combat/DeathCam.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
+#include "combat/ShooterDeathCam.h"
 #include "combat/Tracer.h"
 #include "core/BaseItemInfo.h"
 #include "core/Items.h"
@@ -13,6 +14,8 @@
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "hud/HUD.h"
@@ -99,10 +102,10 @@ void PLH::Add(int id, const std::string& name, int team, int gid, int avatar, in
     p->localplayer = id == Controll::localid;
     p->SpectatingMode = false;
     player[id] = p;
-    // Spectators have no body, so no body record either.
+    // Every slot has a body record; spectators never get a body, tag or bar in it.
+    p->po = std::make_shared<GameClass::PlayerObject>();
+    p->po->pdata = p;
     if (team != 2) {
-        p->po = std::make_shared<GameClass::PlayerObject>();
-        p->po->pdata = p;
         CreatePlayerObject(p.get(), team, skin);
         CreatePlayerUI(p.get());
         CreatePlayerUISpecBar(p.get());
@@ -200,6 +203,7 @@ void PLH::Spawn(int id, float x, float y, float z, float yaw) {
             DisablePlayerPhys();
         }
     } else if (p->po) {
+        if (DeathCam::FirstPerson && Main::DeathCamFirstPersonNew) p->po->SetDefaultLayers();
         SetVisible(p->po.get(), true);
         Move(id, Vector3(x, y, z), 0.0f, yaw, 0);
         p->lerpPos = Vector3(x, y, z);
@@ -233,14 +237,13 @@ void PLH::UpdateData(int id, int team, int skin, int prime) {
         p->po->go = {};
         p->po->tr = {};
     }
+    if (!p->po) {
+        p->po = std::make_shared<GameClass::PlayerObject>();
+        p->po->pdata = player[id];
+    }
     if (team == 2) {
-        if (p->po) DestroyPlayerUI(p);
-        p->po.reset();
+        DestroyPlayerUI(p);
     } else {
-        if (!p->po) {
-            p->po = std::make_shared<GameClass::PlayerObject>();
-            p->po->pdata = player[id];
-        }
         CreatePlayerObject(p, team, skin);
         CreatePlayerUI(p);
         CreatePlayerUISpecBar(p);
@@ -268,6 +271,13 @@ void PLH::Shoot(int id) {
     }
     GameClass::PlayerWeaponObject* w = p->currwpn.get();
     const int subid = w->it ? w->it->subid : 0;
+    if (engine::AudioSource* ash = p->pc ? p->pc->ash.get() : nullptr) {
+        ash->pitch = engine::Random::Range(0.9f, 1.1f);
+        // A suppressor (muzzle attachment of sub-id 2) has its own clip, which may still be loading.
+        const bool suppressed = w->ait[0] && w->ait[0]->subid == 2;
+        const std::shared_ptr<engine::AudioClip>& clip = suppressed ? w->sFireS : w->sFire;
+        if (clip) ash->PlayOneShot(clip);
+    }
     if (w->goMuzzle[0] && subid != 9) {
         const int pick = engine::Random::Range(0, 2);
         if (GameObject* flash = w->goMuzzle[pick].get()) {
@@ -311,6 +321,7 @@ void PLH::Health(int id, int health, int armor) {
         HUDWeapon::fullarmor = armor >= 100;
         HUD::SetHealth(health, armor);
         if (health < p->health) {
+            HUD::SetFade(Color(1, 0, 0, 1), 0.25f, 0.25f);
             HUD::SetFadeBar(Color(1, 0, 0, 1), 0.5f, 1.0f);
             Misc::PlayHitSelf();
         }
@@ -318,6 +329,7 @@ void PLH::Health(int id, int health, int armor) {
     p->health = health;
     p->armor = armor;
     UpdatePlayerUISpecBarHealth(p);
+    if (!p->localplayer) ShooterDeathCam::SetUIHealth(p);
 }
 
 void PLH::Kill(int id, int victim, int hitbox, int) {
@@ -366,6 +378,7 @@ void PLH::Kill_OtherPlayer(PlayerData* p, int id, int vid) {
     if (!p || !p->po || !p->po->go) return;
     Transform* t = p->po->go->transform();
     const Vector3 dir = IsLocal(id) ? Controll::GetPlayerDir() : t->forward() * -1.0f;
+    ShooterDeathCam::SetUIHealth(p);
     GiveZombieLook(p, PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->po->go.get(), p->skin, false,
                                              t->localPosition(), t->localEulerAngles(), dir));
     DeathCam::DeathCamActivate(id, vid, p->Pos, t->localEulerAngles(), dir * 300.0f);

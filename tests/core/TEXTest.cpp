@@ -120,12 +120,12 @@ TEST_F(TEXTest, LookupsAreExactAndBounded) {
 }
 
 TEST_F(TEXTest, CacheKeepsOneRedEntryForAMissingPath) {
-    auto first = Tex2DCache::Load("gui/gm/gamemode_tdm");
-    auto second = Tex2DCache::Load("gui/gm/gamemode_tdm");
+    auto first = Tex2DCache::Load("gui/gm/gamemode_missing");
+    auto second = Tex2DCache::Load("gui/gm/gamemode_missing");
     EXPECT_EQ(first, TEX::tRed);
     EXPECT_EQ(second, TEX::tRed);
     ASSERT_EQ(Tex2DCache::iconcache.size(), 1u);
-    EXPECT_EQ(Tex2DCache::iconcache[0].path, "gui/gm/gamemode_tdm");
+    EXPECT_EQ(Tex2DCache::iconcache[0].path, "gui/gm/gamemode_missing");
 
     auto atlas = Tex2DCache::Load("textures/atlas");
     ASSERT_TRUE(atlas);

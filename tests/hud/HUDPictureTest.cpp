@@ -57,6 +57,8 @@ TEST_F(HudPicture, FilledHudOverTheClassicMap) {
     for (int i = 0; i < 20 && Map::cs->loading(); ++i) Step();
     ASSERT_FALSE(Map::cs->loading());
     ASSERT_TRUE(Main::goCanvas->activeSelf()) << "the map load shows the HUD";
+    // The first spawn's game-mode banner would lie over the kill icons probed below.
+    if (Controll::modebanner.go) Object::DestroyImmediate(Controll::modebanner.go.get());
     Transform* cam = Main::goMenuCamera->transform();
     cam->SetLocalPosition(Controll::spawnpos + Vector3(0.0f, 1.7f, 0.0f));
     cam->SetLocalEulerAngles(Vector3(12.0f, Controll::spawnrot, 0.0f));

@@ -1,14 +1,25 @@
-// The match hub: the field-of-view step, the game-mode banner once per match, the round-end banner
-// texts, the zombie fog saved once and restored only when saved, the camera shake running down,
-// the pose queries of a player who does not exist yet and of one looking up, the voxel kind's
-// cameras and its freeze end.
+// The match hub: the field-of-view step, the game-mode banner once per match with its template's
+// parts and animation, the round-end banner texts, the zombie fog saved once and restored only when
+// saved, the camera shake running down, the classic player's objects, the pose queries of a player
+// who does not exist yet and of one looking up, the voxel kind's cameras and its freeze end.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "combat/Misc.h"
+#include "combat/Shooter.h"
+#include "core/BaseItem.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "engine/motor/CharacterMotor.h"
+#include "engine/render/ImageEffects.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
+#include "engine/sdk/AdUnit.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "hud/HUD.h"
+#include "hud/HUDInv.h"
+#include "match/CEntities.h"
 #include "match/CamChanger.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
@@ -33,6 +44,27 @@ protected:
         Main::goCanvas = GameObject::Create("Canvas");
     }
 };
+
+template <typename T>
+T* Part(const Ref<GameObject>& go, std::string_view path) {
+    Transform* t = go ? go->transform()->Find(path) : nullptr;
+    return t ? t->gameObject()->GetComponent<T>() : nullptr;
+}
+
+std::string TextOf(const Ref<GameObject>& go, std::string_view path) {
+    auto* t = Part<engine::Text>(go, path);
+    return t ? t->text : "<none>";
+}
+
+std::string TextureOf(const Ref<GameObject>& go, std::string_view path) {
+    auto* r = Part<engine::RawImage>(go, path);
+    return r && r->texture ? r->texture->resourcePath() : "<none>";
+}
+
+Vector3 ScaleOf(const Ref<GameObject>& go, std::string_view path) {
+    Transform* t = go->transform()->Find(path);
+    return t ? t->localScale() : Vector3(-1, -1, -1);
+}
 
 TEST_F(Hub, FieldOfViewMovesAtItsSpeedAndStopsOnTheTarget) {
     Controll::SetActive(true);
@@ -68,6 +100,9 @@ TEST_F(Hub, GameModeBannerShowsOnTheFirstSpawnAfterClearOnly) {
     EXPECT_EQ(Controll::modebanner.icon, "gui/gm/gamemode_ironhawk");
     ASSERT_TRUE(Controll::modebanner.go);
     EXPECT_EQ(Controll::modebanner.go->transform()->parent(), Main::goCanvas->transform());
+    EXPECT_EQ(Controll::modebanner.go->name.rfind("gamemode_", 0), 0u);
+    EXPECT_EQ(TextOf(Controll::modebanner.go, "RawImage/Text"), "IRONHAWK OPERATIONS");
+    EXPECT_EQ(TextureOf(Controll::modebanner.go, "Icon"), "gui/gm/gamemode_ironhawk");
     Controll::Spawn(4, 5, 6, 0);
     EXPECT_EQ(Controll::modebanner.shown, 1) << "a second spawn of the match";
     EXPECT_TRUE(Controll::lastspawn == Vector3(4, 5, 6));
@@ -88,10 +123,56 @@ TEST_F(Hub, GameModeBannerShowsOnTheFirstSpawnAfterClearOnly) {
     Controll::Spawn(0, 0, 0, 0);
     EXPECT_EQ(Controll::modebanner.shown, 3);
     EXPECT_EQ(Controll::modebanner.icon, "");
+    EXPECT_EQ(TextOf(Controll::modebanner.go, "RawImage/Text"), "");
+    EXPECT_EQ(TextureOf(Controll::modebanner.go, "Icon"), "gui/gm/gamemode_null") << "the template's";
     Controll::Clear();
     Main::goCanvas->SetActive(false);
     Controll::Spawn(0, 0, 0, 0);
     EXPECT_EQ(Controll::modebanner.shown, 3);
+}
+
+TEST_F(Hub, ClearRemovesTheAdvertBoardsOnly) {
+    Ref<GameObject> board = GameObject::Create("board");
+    board->AddComponent<engine::AdUnit>();
+    Ref<GameObject> holder = GameObject::Create("holder");
+    Ref<GameObject> hidden = GameObject::Create("hidden board");
+    hidden->transform()->SetParent(holder->transform(), false);
+    hidden->AddComponent<engine::AdUnit>();
+    hidden->SetActive(false);
+    Controll::SetActive(true);
+    Controll::Clear();
+    Step(1);
+    EXPECT_FALSE(board);
+    EXPECT_FALSE(hidden);
+    EXPECT_TRUE(holder);
+    EXPECT_TRUE(Controll::isCreated()) << "the player's objects stay";
+}
+
+TEST_F(Hub, BannerUnfoldsItsStripFoldsItsBarsAndPopsItsIcon) {
+    Controll::gamemode = 0;
+    Controll::SetActive(true);
+    Controll::Spawn(0, 0, 0, 0);
+    Ref<GameObject> b = Controll::modebanner.go;
+    ASSERT_TRUE(b);
+    EXPECT_EQ(TextOf(b, "RawImage/Text"), Lang::GetString("GAME_MODE0"));
+    EXPECT_NEAR(ScaleOf(b, "RawImage").x, 0.01f, 1e-4f);
+    EXPECT_NEAR(ScaleOf(b, "Icon").x, 0.1f, 1e-4f);
+    Step(1, 0.025f);  // the tweens start on their first frame
+    Step(5, 0.025f);
+    EXPECT_NEAR(ScaleOf(b, "RawImage").x, 0.505f, 0.01f) << "linear";
+    EXPECT_GT(ScaleOf(b, "Icon").x, 0.55f + 0.2f) << "cubic ease-out is past half way";
+    StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(ScaleOf(b, "RawImage").x, 1.0f);
+    EXPECT_FLOAT_EQ(ScaleOf(b, "Icon").y, 1.0f);
+    EXPECT_FLOAT_EQ(ScaleOf(b, "RawImage/LeftImage").y, 1.0f) << "the bars wait 0.4 s";
+    StepSeconds(0.2f);
+    EXPECT_LT(ScaleOf(b, "RawImage/RightImage").y, 1.0f);
+    StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(ScaleOf(b, "RawImage/LeftImage").y, 0.0f);
+    EXPECT_FLOAT_EQ(ScaleOf(b, "RawImage/RightImage").y, 0.0f);
+    EXPECT_FLOAT_EQ(ScaleOf(b, "RawImage/RightImage").x, 1.0f);
+    StepSeconds(4.5f);
+    EXPECT_FALSE(b) << "gone after 5 s";
 }
 
 TEST_F(Hub, RoundEndBannerForKindOneOnly) {
@@ -119,8 +200,16 @@ TEST_F(Hub, RoundEndBannerForKindOneOnly) {
         EXPECT_EQ(Controll::roundinfo.wintext.empty(), c.team != 0 && c.team != 1);
         EXPECT_EQ(Controll::roundinfo.reasontext,
                   c.reasonkey.empty() ? std::string() : Lang::GetString(c.reasonkey));
-        ASSERT_TRUE(Controll::roundinfo.go);
-        EXPECT_EQ(Controll::roundinfo.go->name.rfind("roundend_", 0), 0u);
+        const Ref<GameObject>& go = Controll::roundinfo.go;
+        ASSERT_TRUE(go);
+        EXPECT_EQ(go->name.rfind("roundend_", 0), 0u);
+        EXPECT_EQ(TextOf(go, "RawImage/Text"), Controll::roundinfo.wintext);
+        EXPECT_EQ(TextureOf(go, "Icon"), c.icon.empty() ? "gui/gm/roundend_icon" : c.icon);
+        if (c.team == 1) {
+            EXPECT_NEAR(Part<engine::RawImage>(go, "Icon")->color.g, 0.6666667f, 1e-5f);
+        }
+        EXPECT_EQ(TextOf(go, "TextWin"), Controll::roundinfo.reasontext);
+        EXPECT_EQ(TextOf(go, "TextWin/Text"), Controll::roundinfo.reasontext);
     }
     // The banner is gone five seconds later.
     Ref<GameObject> go = Controll::roundinfo.go;
@@ -184,6 +273,49 @@ TEST_F(Hub, ShakeRunsDownAndEnds) {
     cam->SetLocalPosition(Vector3());
     CamShake::ShakeCamera();
     EXPECT_TRUE(cam->localPosition() == Vector3());
+}
+
+TEST_F(Hub, ClassicPlayerIsBuiltFromItsTemplates) {
+    GameObject::Create("World")->AddComponent<ceworld>()->distancedraw = 180.0f;
+    HUDInv::wpn[2] = std::make_shared<GameClass::Weapon>(2);
+    HUDInv::wpn[3] = std::make_shared<GameClass::Weapon>(3);
+    auto* shooter = GameObject::Create("Shooter")->AddComponent<Shooter>();
+    Controll::basefov = 65.0f;
+    Controll::SetActive(true);
+
+    ASSERT_TRUE(Controll::csCam);
+    EXPECT_FLOAT_EQ(Controll::csCam->fieldOfView, 65.0f);
+    EXPECT_FLOAT_EQ(Controll::csCam->farClipPlane, 180.0f) << "the map's draw distance";
+    auto* cc = Controll::goCamera->GetComponent<engine::ColorCorrectionEffect>();
+    ASSERT_TRUE(cc);
+    EXPECT_FALSE(cc->enabled());
+    ASSERT_TRUE(Controll::goCharacter);
+    for (const char* path : {"Root/Meshes/Capsule", "Root/Meshes/Capsule/Cylinder"}) {
+        Transform* t = Controll::goCharacter->transform()->Find(path);
+        ASSERT_TRUE(t) << path;
+        EXPECT_FALSE(t->gameObject()->GetComponent<engine::MeshRenderer>()->enabled()) << path;
+    }
+    auto* motor = Controll::goCharacter->GetComponent<engine::CharacterMotor>();
+    ASSERT_TRUE(motor);
+    EXPECT_TRUE(motor->transientPosition() == Vector3(0, 5, 0));
+
+    ASSERT_TRUE(Controll::goSmoke);
+    EXPECT_FALSE(Controll::goSmoke->activeSelf());
+    EXPECT_EQ(Controll::goSmoke->name, fmt::format("s_{}", Controll::goSmoke->GetInstanceID()));
+    EXPECT_EQ(Controll::goSmoke->transform()->parent(), Controll::trCamera.get());
+    EXPECT_TRUE(Controll::goSmoke->transform()->localPosition() == Vector3(0, 0, 0.5f));
+    EXPECT_TRUE(Controll::goSmoke->transform()->localScale() == Vector3(8, 4, 1));
+    ASSERT_TRUE(Controll::mrSmoke && Controll::matSmokeFill);
+    EXPECT_EQ(Controll::mrSmoke->gameObject()->name, "Fill");
+
+    // A spawn stops the motor, places it and takes up the first filled slot of 0-3.
+    motor->baseVelocity = Vector3(3, 0, 0);
+    EXPECT_TRUE(Controll::GetPlayerSpeed() == Vector3(3, 0, 0)) << "the motor's velocity";
+    Controll::Spawn(4, 1, 2, 90);
+    EXPECT_TRUE(motor->baseVelocity == Vector3());
+    EXPECT_TRUE(motor->transientPosition() == Vector3(4, 1, 2));
+    EXPECT_NEAR(Controll::GetPlayerRotY(), 90.0f, 1e-3f);
+    EXPECT_EQ(shooter->currslot, 2);
 }
 
 TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {

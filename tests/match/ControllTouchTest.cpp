@@ -446,7 +446,7 @@ TEST_F(ChatAndDrop, OnlineDropSendsTheDropMessageAndClearsTheWeapon) {
     EXPECT_EQ((*f)[1], 30);
     EXPECT_EQ((*f)[4], 0) << "flag 0";
     EXPECT_EQ(sh->currslot, -1);
-    EXPECT_TRUE(HUDInv::wpn[1]) << "the server reports the drop";
+    EXPECT_FALSE(HUDInv::wpn[1]) << "the dropped weapon leaves the inventory";
     EXPECT_TRUE(ItemTools::drops.empty());
     EXPECT_EQ(sh->autoselects, 1);
 }

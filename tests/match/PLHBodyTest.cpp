@@ -226,6 +226,8 @@ TEST_F(Avatars, NameTagsFollowTheirBodiesOnScreen) {
 
 TEST_F(Avatars, ABodyInsideTheLocalPlayerKeepsItsColliderOffUntilClear) {
     Controll::SetActive(true);
+    // A bare capsule stands in for the local player here, moved by hand.
+    Controll::goCharacter = GameObject::Create("Me");
     auto* me = Controll::goCharacter->AddComponent<engine::CapsuleCollider>();
     me->center = Vector3(0, 1, 0);
     me->height = 2.0f;

@@ -13,6 +13,8 @@
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/gui/RichText.h"
 #include "engine/io/KeyStore.h"
 #include "engine/render/RenderSettings.h"
@@ -76,6 +78,15 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
         p->currwpn = std::make_shared<GameClass::PlayerWeaponObject>(0, itemid, info);
         p->currwpn->goMuzzle = {GameObject::Create("m0"), GameObject::Create("m1")};
     };
+    // The shot source with a loaded plain clip; a suppressor fitted or not, its clip not loaded.
+    auto shotsound = [](PlayerData* p, bool suppressed) {
+        p->pc->ash = p->pc->go->AddComponent<engine::AudioSource>();
+        p->currwpn->sFire = engine::AudioClip::Create("fire", 1, 22050, std::vector<int16_t>(4410, 1000));
+        if (!suppressed) return;
+        auto muzzle = std::make_shared<GameClass::BaseItemInfo>(300, 0, "s");
+        muzzle->subid = 2;
+        p->currwpn->ait[0] = muzzle;
+    };
     struct Case {
         const char* what;
         std::function<void()> before;
@@ -90,7 +101,8 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_EQ(PLH::Get(3)->skin, 0);
              EXPECT_EQ(PLH::Get(4)->skin, 1);
              PlayerData* spec = PLH::Get(5);
-             EXPECT_FALSE(spec->po) << "a spectator has no body";
+             ASSERT_TRUE(spec->po) << "a spectator has a body record";
+             EXPECT_FALSE(spec->po->go || spec->po->goUI || spec->po->goSB) << "but no body, tag or bar";
              ASSERT_TRUE(spec->pc);
              EXPECT_TRUE(spec->pc->go) << "but an audio object";
              ASSERT_TRUE(PLH::Get(3)->po->goUI) << "a team mate of the local player gets a tag";
@@ -159,6 +171,37 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_EQ(Tracer::added, 1);
              EXPECT_FALSE(Tracer::lines.back().sniper);
              EXPECT_EQ(PLH::Get(2)->bulletcount, 4);
+         }},
+        {"a suppressor's clip still loading plays nothing",
+         [&] {
+             rifle(PLH::Get(2), 40, 1);
+             shotsound(PLH::Get(2), true);
+         },
+         {Frame(8).B(2)},
+         [] { EXPECT_FALSE(PLH::Get(2)->pc->ash->isPlaying()); }},
+        {"a plain shot plays its clip at a varied pitch",
+         [&] {
+             rifle(PLH::Get(2), 40, 1);
+             shotsound(PLH::Get(2), false);
+         },
+         {Frame(8).B(2)},
+         [] {
+             engine::AudioSource* ash = PLH::Get(2)->pc->ash.get();
+             EXPECT_TRUE(ash->isPlaying());
+             EXPECT_GE(ash->pitch, 0.9f);
+             EXPECT_LE(ash->pitch, 1.1f);
+         }},
+        {"the HUD mirrors a player followed from inside only",
+         [] {
+             DeathCam::show = DeathCam::FirstPerson = true;
+             DeathCam::mode = DeathCam::Mode::Follow;
+             DeathCam::followid = 2;
+         },
+         {Frame(9).B(2).S(64).B(30), Frame(9).B(1).S(10).B(5)},
+         [] {
+             ASSERT_TRUE(HUD::cs->health_text && HUD::cs->armor_text);
+             EXPECT_EQ(HUD::cs->health_text->text, "64");
+             EXPECT_EQ(HUD::cs->armor_text->text, "30");
          }},
         {"sub-id 9 and the local player draw nothing",
          [&] {

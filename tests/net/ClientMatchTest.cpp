@@ -69,7 +69,8 @@ TEST_F(MatchMessages, PlayerInfoAndUpdateInfoFitTheSkinToTheTeam) {
         EXPECT_EQ(p->gid, 55);
         EXPECT_EQ(p->avatar, 7);
         EXPECT_EQ(p->prime, 1);
-        EXPECT_EQ(p->po != nullptr, c.team != 2) << "spectators have no body";
+        ASSERT_TRUE(p->po) << "every slot has a body record";
+        EXPECT_EQ(p->po->go != nullptr, c.team != 2) << "spectators have no body";
 
         Dispatch(Frame(7).B(4).B(c.team).B(c.skin).B(0));
         EXPECT_EQ(p->skin, c.expected);
