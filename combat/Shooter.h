@@ -23,6 +23,8 @@ public:
     static void Kill() { ++killed; }
     static void HidePredictGrenade() {}
     static int killed;
+    // Above 0: the first-person weapon is held in the left hand.
+    static int lefthand;
     // Between matches: no weapon in hand.
     void Init() { currslot = -1; }
 
