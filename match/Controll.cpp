@@ -13,6 +13,7 @@
 #include "hud/HUDIndicator.h"
 #include "hud/Radar.h"
 #include "match/CamChanger.h"
+#include "match/ExampleCharacterController.h"
 #include "match/VoxelControll.h"
 #include "menus/GUIMain.h"
 #include "weapons_data/PrefabGen.h"
@@ -158,6 +159,7 @@ void Controll::Create() {
     ch->transform()->SetLocalPosition(Vector3(0.0f, 5.0f, 0.0f));
     goCharacter = ch;
     goControll = GameObject::Create("ExamplePlayer");
+    ExamplePlayer::Attach(ch, cam, goControll.get());
     asW = cam->AddComponent<engine::AudioSource>();
     asF = cam->AddComponent<engine::AudioSource>();
     if (Game::theme > 0) PrefabGen::SetTheme(Game::theme);
@@ -195,6 +197,7 @@ bool Controll::Spawn(float x, float y, float z, float yaw) {
             trCamera->SetLocalPosition(Vector3(x, y + 1.62f, z));
             trCamera->SetLocalEulerAngles(Vector3(0.0f, yaw, 0.0f));
         }
+        ExamplePlayer::SpawnAt(x, y, z, yaw);
     }
     inReload = false;
     if (!firstspawn) {
