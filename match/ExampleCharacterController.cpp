@@ -95,6 +95,7 @@ void ExampleCharacterController::Awake() {
 }
 
 void ExampleCharacterController::Start() {
+    if (m_started) return;  // a spawn before the first frame has done it
     if (CameraFollowPoint) _initCameraHeight = m_CameraFollowPositionY = CameraFollowPoint->localPosition().y;
     if (MeshRoot) _initMeshRootScale = MeshRoot->localScale();
     m_started = true;
