@@ -27,6 +27,7 @@
 #include "hud/HUD.h"
 #include "hud/HUDIndicator.h"
 #include "match/ControllTouch.h"
+#include "menus/GUICanvas.h"
 #include "menus/GUIMain.h"
 #include "menus/MusicPlayer.h"
 #include "menus/UIAccount.h"
@@ -547,7 +548,13 @@ void GUIOptions::SelectLeftHand(int val) {
 
 void GUIOptions::SelectJoystick(int val) {
     ControllTouch::dynamic_joy = val == 1;
-    // The HUD's fixed stick images and the stored place of the stick follow with the touch controls.
+    HUD::ShowJoyStick(!ControllTouch::dynamic_joy);
+    // The fixed stick goes back to its stored place, which the dynamic one may have moved.
+    if (!ControllTouch::dynamic_joy && ControllTouch::fKey.size() > ControllTouch::MOVE) {
+        ControllTouch::ButtonData& move = ControllTouch::fKey[ControllTouch::MOVE];
+        ControllTouch::LoadElement(move);
+        GUICanvas::UpdateButton(move, GUICanvas::FindWidget(move));
+    }
     Highlight({imgJoyStatic.get(), imgJoyDynamic.get()},
               ControllTouch::dynamic_joy ? imgJoyDynamic.get() : imgJoyStatic.get());
     SetChanged();
