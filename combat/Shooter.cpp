@@ -7,12 +7,15 @@
 #include "hud/HUD.h"
 #include "hud/HUDInv.h"
 #include "match/Controll.h"
+#include "match/ExampleCharacterController.h"
 #include "net/Client.h"
 
 Shooter* Shooter::cs = nullptr;
 int Shooter::killed = 0;
 std::array<std::shared_ptr<GameClass::WeaponObject>, 6> Shooter::weapon;
 int Shooter::lefthand = 0;
+Vector3 Shooter::vAddRot;
+Vector3 Shooter::vCamRot;
 float Shooter::smoke_r = 0.5f;
 float Shooter::smoke_g = 0.5f;
 float Shooter::smoke_b = 0.5f;
@@ -24,6 +27,7 @@ void Shooter::ResetStatic() {
     killed = 0;
     weapon.fill(nullptr);
     lefthand = 0;
+    vAddRot = vCamRot = Vector3::zero();
 }
 
 static engine::ComponentType<Shooter> kShooterType("Shooter");
@@ -42,6 +46,10 @@ void Shooter::SelectWeapon(int slot, bool, bool) {
     if (!HasSlot(slot) || slot == currslot) return;
     currslot = slot;
     if (Client::cs) Client::cs->send_selectslot(slot);
+    if (Controll::voxelplayer || !Controll::goCharacter) return;
+    auto* ctrl = Controll::goCharacter->GetComponent<ExampleCharacterController>();
+    const auto& info = HUDInv::wpn[static_cast<size_t>(slot)]->info;
+    if (ctrl && info) ctrl->ApplyWeapon(info->subid);
 }
 
 std::shared_ptr<GameClass::Weapon> Shooter::currweapon() const {

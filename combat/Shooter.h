@@ -28,6 +28,9 @@ public:
     static int killed;
     // Above 0: the first-person weapon is held in the left hand.
     static int lefthand;
+    // Recoil: the kick the look input takes once (consumed by the camera input), and the swing
+    // added to the camera every frame.
+    static Vector3 vAddRot, vCamRot;
     // Between matches: no weapon in hand.
     void Init() { currslot = -1; }
 
@@ -55,7 +58,7 @@ public:
     // Ignores slots above 5 and empty inventory slots.
     void SetAmmo(int slot, int clip, int reserve);
     // Nothing for a negative slot, an empty inventory slot or the slot already held; otherwise holds
-    // it and tells the game server.
+    // it, tells the game server and sets the classic character's speeds for the weapon's class.
     void SelectWeapon(int slot, bool skipanim, bool noautocreate);
 
     // The inventory entry of the held slot; none when nothing is held.

@@ -22,6 +22,7 @@
 #include "hud/Radar.h"
 #include "match/CEntities.h"
 #include "match/CamChanger.h"
+#include "match/ExampleCharacterController.h"
 #include "match/VoxelControll.h"
 #include "menus/GUIMain.h"
 #include "weapons_data/PrefabGen.h"
@@ -212,6 +213,7 @@ void Controll::Create() {
     for (const char* path : {"Root/Meshes/Capsule", "Root/Meshes/Capsule/Cylinder"})
         if (auto* mr = Child<engine::MeshRenderer>(ch, path)) mr->SetEnabled(false);
 
+    ExamplePlayer::Attach(ch, cam, goControll.get());
     asW = cam->AddComponent<engine::AudioSource>();
     asF = cam->AddComponent<engine::AudioSource>();
 
@@ -269,6 +271,7 @@ bool Controll::Spawn(float x, float y, float z, float yaw) {
             trCamera->SetLocalPosition(Vector3(x, y + 1.62f, z));
             trCamera->SetLocalEulerAngles(Vector3(0.0f, yaw, 0.0f));
         }
+        ExamplePlayer::SpawnAt(x, y, z, yaw);
     }
     inReload = false;
     if (!firstspawn) {

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hud/HUD.h"
+#include "match/ExampleCharacterController.h"
 #include "match/PLHUtil.h"
 #include "match/VoxelControll.h"
 #include "tests/match/BodyFixture.h"
@@ -192,6 +193,9 @@ TEST_F(Avatars, NameTagsFollowTheirBodiesOnScreen) {
     Step(1);
     EXPECT_FALSE(mate->po->goUI->activeSelf()) << "no match camera yet";
     Controll::SetActive(true);
+    // The camera is placed by hand here, not by the character camera.
+    if (auto* follow = Controll::goCamera->GetComponent<ExampleCharacterCamera>()) follow->SetEnabled(false);
+    if (auto* feeder = Controll::goControll->GetComponent<ExamplePlayer>()) feeder->SetEnabled(false);
     Transform* cam = Controll::csCam->transform();
     cam->SetPosition(Vector3(0, 1, 0));
     cam->SetRotation(Quaternion::identity());
