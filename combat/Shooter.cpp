@@ -10,10 +10,14 @@ float Shooter::smoke_g = 0.5f;
 float Shooter::smoke_b = 0.5f;
 float Shooter::smoke_a = 0.5f;
 
+Vector3 Shooter::vAddRot;
+Vector3 Shooter::vCamRot;
+
 void Shooter::ResetStatic() {
     cs = nullptr;
     smoke_r = smoke_g = smoke_b = smoke_a = 0.5f;
     killed = 0;
+    vAddRot = vCamRot = Vector3();
 }
 
 static engine::ComponentType<Shooter> kShooterType("Shooter");

@@ -21,8 +21,13 @@ int HUD::health = 0;
 int HUD::armor = 0;
 int HUD::refreshtop = 0;
 
+int HUD::iPowerupID = -1;
+float HUD::tPowerupEnd = 0.0f;
+
 void HUD::ResetStatic() {
     moneytype = 0;
+    iPowerupID = -1;
+    tPowerupEnd = 0.0f;
     color_yellow = engine::Color(1.0f, 0.85f, 0.0f, 1.0f);
     score0 = score1 = 0;
     timer = 0;

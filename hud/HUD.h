@@ -59,6 +59,9 @@ public:
     // The voxel modes' power-up badge (kinds 0 armour, 1 damage, 2 health, 3 reload, 4 speed) and
     // haste banner.
     static void SetPowerup(int kind, int seconds);
+    // The local player's active power-up (negative: none) and the game time at which it ends.
+    static int iPowerupID;
+    static float tPowerupEnd;
     static void SetHastePhase(int value);
     // The touch controls' side: the weapon wheel, the drop target, the chat selector, the stick and
     // the weapon icon. Until the wheel and the chat input exist these keep what they were told.
