@@ -61,6 +61,8 @@ const std::string& UsageText() {
         t += "  --screenshot FILE   write a PNG of the last frame to FILE when stopping (not with\n"
              "                      --no-render)\n"
              "  --exec \"cmd; cmd\"   console lines, run at the end of the first frame\n"
+             "  --click N:X,Y       a left click at pixel X,Y (from the upper left), pressed in\n"
+             "                      frame N and let go in the next; may be given again\n"
              "  --set KEY=VALUE     a setting; wins over settings.json in the data folder\n"
              "  --help              this text\n"
              "Settings (settings.json in the data folder holds {\"KEY\": \"VALUE\", ...}):\n";
@@ -151,6 +153,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--exec") {
             if (!value(v)) break;
             for (auto& line : SplitExec(v)) o.exec.push_back(line);
+        } else if (a == "--click") {
+            if (!value(v)) break;
+            ScriptedClick c;
+            const size_t colon = v.find(':');
+            const size_t comma = v.find(',', colon == std::string::npos ? 0 : colon);
+            auto number = [&](size_t from, size_t to, int& out) {
+                auto [p, ec] = std::from_chars(v.data() + from, v.data() + to, out);
+                return from < to && ec == std::errc() && p == v.data() + to && out >= 0;
+            };
+            if (colon == std::string::npos || comma == std::string::npos || !number(0, colon, c.frame) ||
+                !number(colon + 1, comma, c.x) || !number(comma + 1, v.size(), c.y)) {
+                cl.error = "--click needs FRAME:X,Y with whole numbers of 0 or more, not '" + v + "'";
+                break;
+            }
+            cl.clicks.push_back(c);
         } else if (a == "--set") {
             if (!value(v)) break;
             std::string key, setting;

@@ -6,8 +6,16 @@
 
 #include "engine/scene/Engine.h"
 
+// A scripted left click: pressed at the start of `frame`, let go one frame later, at pixel (x, y)
+// of the screen counted from the upper left.
+struct ScriptedClick {
+    int frame = 0;
+    int x = 0, y = 0;
+};
+
 struct CommandLine {
     engine::EngineOptions options;
+    std::vector<ScriptedClick> clicks;  // in the order given
     bool help = false;
     std::string error;  // empty when the line was understood
 };

@@ -6,9 +6,12 @@
 
 #include "app/CommandLine.h"
 #include "core/Console.h"
+#include "engine/input/Input.h"
 #include "engine/io/Debug.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Engine.h"
+#include "engine/time/Time.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -35,6 +38,20 @@ int main(int argc, char** argv) {
         for (const auto& line : cl.options.exec) {
             engine::Debug::Logf("exec: '{}'", line);
             Console::Command(line);
+        }
+    });
+    // Scripted clicks are queued at the end of the frame before theirs.
+    engine.AddHook(engine::FramePhase::EndOfFrame, [&] {
+        const int next = engine::Time::frameCount() + 1;
+        for (const auto& c : cl.clicks) {
+            const engine::Vector2 at(static_cast<float>(c.x),
+                                     static_cast<float>(engine::Screen::height() - 1 - c.y));
+            if (c.frame == next) {
+                engine::Input::QueueMouseMove(at);
+                engine::Input::QueueMouseDown(at);
+            } else if (c.frame + 1 == next) {
+                engine::Input::QueueMouseUp(at);
+            }
         }
     });
     int code = engine.Run();

@@ -5,6 +5,7 @@
 
 Shooter* Shooter::cs = nullptr;
 int Shooter::killed = 0;
+int Shooter::lefthand = 0;
 float Shooter::smoke_r = 0.5f;
 float Shooter::smoke_g = 0.5f;
 float Shooter::smoke_b = 0.5f;
@@ -18,6 +19,7 @@ void Shooter::ResetStatic() {
     smoke_r = smoke_g = smoke_b = smoke_a = 0.5f;
     killed = 0;
     vAddRot = vCamRot = Vector3();
+    lefthand = 0;
 }
 
 static engine::ComponentType<Shooter> kShooterType("Shooter");

@@ -26,6 +26,8 @@ public:
     // The spray kick (pitch, yaw in degrees), added once to the view by the active controller and
     // then zeroed, and the recoil swing added to the camera's angles every frame.
     static Vector3 vAddRot, vCamRot;
+    // Above 0: the first-person weapon is held in the left hand.
+    static int lefthand;
     // Between matches: no weapon in hand.
     void Init() { currslot = -1; }
 

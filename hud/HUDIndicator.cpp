@@ -21,6 +21,16 @@ engine::Vector3 HUDIndicator::damagepos;
 float HUDCrosshair::shieldmark = 0.0f;
 int HUDCrosshair::hitmarks = 0;
 int HUDCrosshair::killmarks = 0;
+int HUDCrosshair::crosshair_type = 0;
+int HUDCrosshair::crosshair_static = 0;
+int HUDCrosshair::crosshair_line_height = 4;
+int HUDCrosshair::crosshair_line_width = 20;
+int HUDCrosshair::crosshair_line_offset = 20;
+int HUDCrosshair::crosshair_line_outline = 0;
+int HUDCrosshair::crosshair_color_int = 0;
+engine::Color HUDCrosshair::crosshair_color{1, 1, 1, 1};
+int HUDCrosshair::crosshair_color_alpha = 100;
+int HUDCrosshair::offsetupdates = 0;
 
 void HUDIndicator::ResetStatic() {
     chat = {};
@@ -35,6 +45,13 @@ void HUDIndicator::ResetStatic() {
     damagefrom = -1;
     damagepos = engine::Vector3();
     HUDCrosshair::hitmarks = HUDCrosshair::killmarks = 0;
+    HUDCrosshair::crosshair_type = HUDCrosshair::crosshair_static = 0;
+    HUDCrosshair::crosshair_line_height = 4;
+    HUDCrosshair::crosshair_line_width = HUDCrosshair::crosshair_line_offset = 20;
+    HUDCrosshair::crosshair_line_outline = HUDCrosshair::crosshair_color_int = 0;
+    HUDCrosshair::crosshair_color = {1, 1, 1, 1};
+    HUDCrosshair::crosshair_color_alpha = 100;
+    HUDCrosshair::offsetupdates = 0;
 }
 
 void HUDIndicator::Clear() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
 class HUDIndicator {
@@ -62,4 +63,18 @@ public:
     static int hitmarks, killmarks;
     static void Hitmark(bool kill) { ++(kill ? killmarks : hitmarks); }
     static void HitmarkShield();
+
+    // The values the crosshair is drawn with, which the options set and store. Form: 0 four arms,
+    // 1 arms and a centre dot, 2 the dot only; static: 0 widens while firing, 1 stays put; arm
+    // thickness, length and distance from the centre in crosshair-canvas units; outline style 0..5;
+    // the options' colour index and the colour itself; opacity in percent.
+    static int crosshair_type, crosshair_static;
+    static int crosshair_line_height, crosshair_line_width, crosshair_line_offset, crosshair_line_outline;
+    static int crosshair_color_int;
+    static engine::Color crosshair_color;
+    static int crosshair_color_alpha;
+    // How many times the arms' resting places were recomputed from the offset.
+    static int offsetupdates;
+    // The arms' resting places follow a new offset.
+    static void SetCrosshairOffset() { ++offsetupdates; }
 };

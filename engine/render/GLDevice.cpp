@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/io/Debug.h"
+#include "engine/io/SystemInfo.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
@@ -77,6 +78,13 @@ bool GLDevice::Init(std::string& error) {
     };
     m_glVersion = str(GL_VERSION);
     m_glRenderer = str(GL_RENDERER);
+    // The graphics memory, where the driver tells it (in KiB); otherwise the device fact stays.
+    GLint kib[4] = {0, 0, 0, 0};
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info"))
+        glGetIntegerv(0x9047, kib);  // dedicated video memory
+    else if (epoxy_has_gl_extension("GL_ATI_meminfo"))
+        glGetIntegerv(0x87FC, kib);  // texture memory free; the closest the extension offers
+    if (kib[0] > 0) SystemInfo::SetGraphicsMemorySize(kib[0] / 1024);
 
     glGenVertexArrays(1, &m_emptyVao);
     glGenTextures(1, &m_white);

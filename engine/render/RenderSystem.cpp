@@ -28,6 +28,7 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const EngineO
     // Every engine starts from the asked-for size (or the default), whatever the last one left.
     bool sized = options.width > 0 && options.height > 0;
     Screen::SetSize(sized ? options.width : kDefaultWidth, sized ? options.height : kDefaultHeight);
+    Screen::SetResolutionHandler(nullptr);
 
     if (!options.noRender) {
         std::string error;

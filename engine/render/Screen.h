@@ -1,5 +1,11 @@
-// The screen the game draws on: its size in pixels and whether the device may dim it.
+// The screen the game draws on: its size in pixels, the resolution the game asked for, and whether
+// the device may dim it.
 #pragma once
+
+#include <functional>
+#include <utility>
+
+#include "engine/io/Debug.h"
 
 namespace engine {
 
@@ -16,7 +22,36 @@ public:
     }
     static int sleepTimeout;
 
+    // Asks for a drawing resolution (at least one pixel each way) and full screen or a window. A
+    // window takes it at once (SetResolutionHandler); an off-screen surface keeps the size it was
+    // made with, so only the request is kept. Logged when it changes.
+    static void SetResolution(int w, int h, bool fullscreen) {
+        if (w < 1) w = 1;
+        if (h < 1) h = 1;
+        const bool changed = w != s_resWidth || h != s_resHeight || fullscreen != s_fullScreen;
+        s_resWidth = w;
+        s_resHeight = h;
+        s_fullScreen = fullscreen;
+        if (!changed) return;
+        Debug::Logf("screen: resolution {} x {}{}", w, h, fullscreen ? ", full screen" : "");
+        if (s_onResolution) s_onResolution(w, h, fullscreen);
+    }
+    // The last asked-for resolution; 0 x 0 until one is asked for.
+    static int resolutionWidth() { return s_resWidth; }
+    static int resolutionHeight() { return s_resHeight; }
+    static bool fullScreen() { return s_fullScreen; }
+    // The window that applies requested resolutions, or none; also forgets the last request.
+    static void SetResolutionHandler(std::function<void(int, int, bool)> fn) {
+        s_onResolution = std::move(fn);
+        s_resWidth = s_resHeight = 0;
+        s_fullScreen = false;
+    }
+
 private:
+    static inline std::function<void(int, int, bool)> s_onResolution;
+    static inline int s_resWidth = 0;
+    static inline int s_resHeight = 0;
+    static inline bool s_fullScreen = false;
     static inline int s_width = 1280;
     static inline int s_height = 720;
 };

@@ -20,8 +20,15 @@ bool g_open = false;
 
 class SdlWindow : public GLSurface {
 public:
-    SdlWindow(SDL_Window* w, SDL_GLContext c) : m_window(w), m_context(c) { g_open = true; }
+    SdlWindow(SDL_Window* w, SDL_GLContext c) : m_window(w), m_context(c) {
+        g_open = true;
+        Screen::SetResolutionHandler([w](int width, int height, bool fullscreen) {
+            SDL_SetWindowFullscreen(w, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+            SDL_SetWindowSize(w, width, height);
+        });
+    }
     ~SdlWindow() override {
+        Screen::SetResolutionHandler(nullptr);
         g_open = false;
         SDL_GL_DeleteContext(m_context);
         SDL_DestroyWindow(m_window);

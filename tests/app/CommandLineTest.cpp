@@ -14,6 +14,12 @@ TEST(CommandLine, OptionsAndErrors) {
     EXPECT_EQ(cl.options.exec, (std::vector<std::string>{"log 1", "fps"}));
     EXPECT_TRUE(ParseCommandLine({"--no-render"}).options.headless);
     EXPECT_TRUE(ParseCommandLine({"--help"}).help);
+    auto clicks = ParseCommandLine({"--click", "300:72,648", "--click", "0:0,0"}).clicks;
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].frame, 300);
+    EXPECT_EQ(clicks[0].x, 72);
+    EXPECT_EQ(clicks[0].y, 648);
+    EXPECT_EQ(clicks[1].frame, 0);
 
     for (auto bad : std::vector<std::vector<std::string>>{{"--frames"},
                                                           {"--frames", "-1"},
@@ -23,7 +29,14 @@ TEST(CommandLine, OptionsAndErrors) {
                                                           {"--bogus"},
                                                           {"--set"},
                                                           {"--set", "novalue"},
-                                                          {"--set", "=x"}})
+                                                          {"--set", "=x"},
+                                                          {"--click"},
+                                                          {"--click", "5:10"},
+                                                          {"--click", "5,10,20"},
+                                                          {"--click", ":10,20"},
+                                                          {"--click", "5:10,"},
+                                                          {"--click", "5:-1,20"},
+                                                          {"--click", "5:10,20x"}})
         EXPECT_FALSE(ParseCommandLine(bad).error.empty()) << bad[0];
 }
 
