@@ -13,6 +13,7 @@
 #include "match/ControllTouch.h"
 #include "match/VUtil.h"
 #include "match/VoxelControll.h"
+#include "match/VoxelPlayer.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/VoxelWorld.h"
 #include "world/VoxelMap.h"
@@ -344,6 +345,34 @@ TEST_F(Walk, TheSentPositionIsRoundedHalfToEvenAndTheBitsFollowTheStrongerAxis) 
     PressKey(KeyCode::LeftControl);
     Steps(2);
     EXPECT_EQ(VC::bitmask & GameClass::induck, GameClass::induck);
+}
+
+class FlyOrWalk : public EngineFixture {};
+
+TEST_F(FlyOrWalk, TheFirstFrameFliesAndThePlayerModeTakesOverAtTheFlyCamera) {
+    LoadSceneJson(R"({"objects": [
+        {"name": "Fly", "transform": {"position": [1, 2, 3]}},
+        {"name": "Main"},
+        {"name": "Cam", "transform": {"position": [7, 7, 7]}},
+        {"name": "Ctl"},
+        {"name": "Switch", "components": [{"type": "VoxelPlayer", "FlyCamera": "Fly", "PlayerMain": "Main",
+                                           "PlayerCamera": "Cam", "PlayerController": "Ctl"}]}]})");
+    VoxelPlayer* vp = VoxelPlayer::Instance;
+    ASSERT_TRUE(vp);
+    Step(1);
+    EXPECT_TRUE(vp->FlyCamera->activeSelf());
+    for (auto* go : {vp->PlayerMain.get(), vp->PlayerCamera.get(), vp->PlayerController.get()})
+        EXPECT_FALSE(go->activeSelf()) << go->name;
+    EXPECT_EQ(Main::Viewer.get(), vp->FlyCamera->transform());
+    EXPECT_EQ(vp->PlayerCamera->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(vp->FlyCamera->transform()->position(), Vector3(1, 2, 3));
+    vp->FlyCamera->transform()->SetPosition(Vector3(4, 5, 6));
+    vp->SetActivePlayer();
+    EXPECT_FALSE(vp->FlyCamera->activeSelf());
+    EXPECT_TRUE(vp->PlayerMain->activeSelf());
+    EXPECT_EQ(vp->PlayerCamera->transform()->position(), Vector3(4, 5, 6));
+    EXPECT_EQ(vp->PlayerController->transform()->position(), Vector3(4, 5, 6));
+    EXPECT_EQ(Main::Viewer.get(), vp->PlayerCamera->transform());
 }
 
 }  // namespace
