@@ -11,6 +11,7 @@
 #include "hud/HUD.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
+#include "match/PLH.h"
 #include "match/VUtil.h"
 #include "match/VoxelControll.h"
 #include "match/VoxelPlayer.h"
@@ -342,6 +343,16 @@ TEST_F(Walk, TheSentPositionIsRoundedHalfToEvenAndTheBitsFollowTheStrongerAxis) 
         EXPECT_EQ(VC::bitmask, c.bits) << c.fwd << "," << c.right;
     }
     ControllTouch::movex = ControllTouch::movez = 0.0f;
+    // The local player's walked distance grows by the horizontal part of each sent move only.
+    PLH::Add(0, "Me", 0, 100, 0, 0, 0);
+    ASSERT_TRUE(PLH::player[0]);
+    Controll::localid = 0;
+    VC::vel = Vector3();
+    Spawn(Vector3(8.5f, 1, 2.5f), 0);
+    const float before = PLH::player[0]->dist;
+    Controll::Spawn(Vector3(10.5f, 3, 2.5f), 0);
+    Steps(1);
+    EXPECT_NEAR(PLH::player[0]->dist - before, 2.0f, 1e-4f);
     PressKey(KeyCode::LeftControl);
     Steps(2);
     EXPECT_EQ(VC::bitmask & GameClass::induck, GameClass::induck);
