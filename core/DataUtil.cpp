@@ -5,6 +5,7 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Hash.h"
+#include "engine/io/KeyStore.h"
 #include "engine/io/Prefs.h"
 
 namespace {
@@ -60,5 +61,6 @@ int DataUtil::GetBundleId() {
 }
 
 bool DataUtil::isAuthData() {
-    return engine::Prefs::HasKey("qvx_auth_id") && engine::Prefs::HasKey("qvx_auth_key");
+    // The key is sealed at rest; one that no longer opens is no cached login.
+    return engine::Prefs::HasKey("qvx_auth_id") && engine::KeyStore::GetProtectedString("qvx_auth_key");
 }

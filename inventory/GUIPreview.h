@@ -15,6 +15,7 @@ public:
     static bool show;
     static std::shared_ptr<GameClass::InvItem> item;  // the item shown
     static GUIPrevCase* csPrevCase;                   // the open case preview, when there is one
+    static int returnstate;                           // 1: closing the preview leaves the inventory closed
 
     // val 0 closes the preview, 1 opens it on the item; other values change nothing.
     static void SetPreview(int val, std::shared_ptr<GameClass::InvItem> item, int checkopenagain);

@@ -1,70 +1,129 @@
-// The home screen. So far the pieces of it that the master login uses: the master status line, the
-// sign-in steps (from the cached credentials, the platform sign-in, or the device login of the voxel
-// kind) and the player's name and avatar after a login answer; the money, the statistics panel and
-// the pending quick join that the master's answers reach. The widgets themselves come with the rest
-// of the screen; until then the status line goes to the debug log.
+// The profile tab, the first screen of the main menu: the player's name, id and avatar, level and
+// experience bar, the currency totals, the kill/death statistics with a skill label per game mode,
+// the info button with logout and the account panel, quick play and the version label. It also owns
+// the notification pop-ups (held back while the screen is hidden), the login start and the master
+// status badge.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/EngineNames.h"
+#include "core/MoneyUI.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "menus/UIMasterStatus.h"
+
+class UIHomeAuth;
+class UIHomeInfoButton;
+class UIHomeMoneyStats;
+class UIHomePlayername;
 
 class GUIHome : public Component {
 public:
     // Back to the state before start-up (for tests that start the engine again).
     static void ResetStatic();
     static GUIHome* cs;
-    // No further cached login is started: set by a login answer with an account id above 0, and from
-    // creation in the voxel kind.
+    // The login start is blocked: from creation in the voxel kind, and after a login answer with an
+    // account id above 0.
     static bool stopauth;
     // Players online as last sent by the master; below 0 until then.
     static int playercount;
-    // The hard currency last received.
+    // The hard currency as last shown.
     static int client_hard;
     // The profile screen is shown.
     static bool show;
+    // The version label's text and object, made once on the first show with the menu canvas up.
+    static std::string version;
+    static Ref<GameObject> goDevInfo;
+    // The master status badge, made once.
+    static Ref<GameObject> goMasterStatus;
+    // Notifications that arrived while the screen was hidden, in arrival order.
+    static std::vector<GameClass::CachedNotification> cnlist;
 
-    // the other currency and the gear last received
+    static constexpr int kPopupPlaces = 8;
+
+    // the soft currency and the gear coins as last shown
     int client_soft = 0;
     int client_gear = 0;
-    Color namecolor{1, 1, 1, 1};  // the player name's colour
-    // The statistics panel: its heading, the kill/death ratio and the rating word shown.
-    std::string statsheading, statskd, statsrating;
-    bool statsfull = false;  // the level progress is shown
-    // A quick join waits for the closing server list, then picks a server of this mode.
-    bool quickplay = false;
-    int quickplaymode = 0;
-    // The master connection badge on the menu canvas, once the screen has placed it.
-    Ref<UIMasterStatus> srvStatsus;
+    // A quick play waits for the end of the server list.
+    bool inQuickPlay = false;
 
+    Ref<GameObject> goMenuActive;
+    Ref<GameObject> goPlayerName;
+    Ref<UIHomePlayername> Playername;
+    Ref<GameObject> goMoney;
+    Ref<UIHomeMoneyStats> MoneyStats;
+    Ref<UIHomeInfoButton> InfoButton;
+    Ref<UIHomeAuth> auth;
+    Ref<UIMasterStatus> srvStatsus;
+    Ref<GameObject> goStats, goGStats;
+    std::array<Ref<GameObject>, 4> goStatsGamemode;  // all modes, mode 0, mode 1, mode 2
+    Ref<engine::RawImage> imgGStatsIcon;
+    Ref<engine::Image> imgBarValue;
+    Ref<engine::Text> tProfStats, tKDHeader, tKD, tF, tD, tA, tKDRate, tGStats, tRating, tModeA, tMode0,
+        tMode1, tMode2;
+    Ref<GameObject> pgoNPopup;
+    std::array<Ref<GameObject>, kPopupPlaces> npopup_arr;
+
+    GUIHome();
     void Awake() override;
     void OnDestroy() override;
 
-    // kind 0 connecting (yellow), 1 connected (with the online count when known), 2 failed (red).
-    static void SetMasterStatus(int kind, std::string_view text);
-    // Shows or hides the profile screen with the menu's event system.
+    // Shows or hides the profile screen with the menu's event system, then releases the waiting
+    // notifications (shown on a show, dropped on a hide).
     static void SetActive(bool val);
-    static void StartAuth();
-    static bool LoginFromCache();
-    static void LocalAuth();
-    static void StartLocalAuth();
-    static void DestroyAuth(float seconds);
-    static void UpdatePlayerName(std::string_view name, int id);
+    void ChangeName();
+    void ChangeAvatar();
+
+    static void UpdatePlayerName(std::string_view playername, int gid);
+    void UpdatePlayerNameColor(const Color& c);
     static void UpdatePlayerAvatarDev();
-    // A timed pop-up; kind 255 shows the text itself at once. Until the pop-ups exist the text goes
-    // to the debug log.
-    static void SetNotification(int kind, int value, std::string_view text, bool cache);
+
     void UpdateMoney(int hard, int soft);
-    void UpdatePlayerNameColor(const Color& colour);
+    void UpdateMoneyInc(int hard, int soft, int gear);
+    void BuyMoney();
+    void InfoSoft();
+    void InfoHard();
+
     void UpdatePlayerStats(int exp, int f, int d, int a, int h, int pts, int level, std::string_view hash,
                            bool full);
-    // Mode 0 or more: that mode's heading and, with request, asks the master for its statistics; below
-    // 0: the first heading again.
-    void GetGStats(int mode, bool request);
-    void QuickPlayContinue();
+    // -1 all modes (from the stored own statistics), 0..2 one game mode (asked of the master).
+    void GetGStats(int val, bool request);
+    void OpenGStats(bool forceclose);
+    void OpenRating();
+    void OpenRewardCase();
 
-    // The device login key: MD5 of the device id, "." and the device name, then "." and Unix seconds.
+    void QuickPlay();
+    // The master's server list is complete: a waiting quick play joins a server of mode 0.
+    void QuickPlayContinue();
+    void LangUpdateText();
+
+    // Login start and master status.
+    static void StartAuth();
+    static bool LoginFromCache();
+    static void StartLocalAuth();
+    static void LocalAuth();
+    static void DestroyAuth(float t);
+    // 0 connecting, 1 connected, 2 error.
+    static void SetMasterStatus(int val, std::string_view s);
+    // The device login token: MD5 of the device id, "." and the device name, then "." and Unix seconds.
     static std::string DeviceKey();
+
+    // Pop-ups: kinds 0 (fight reward), 1 (experience), 2 (view reward), 255 (a text, never held back).
+    static void SetNotification(int t, int value, std::string_view msg, bool cachemsg);
+    void GetBonus(GameObject* goBonus);
+    void rewardedBreakComplete(bool) {}
+
+    // The K/D text: two decimals with a point whatever the locale.
+    static std::string FormatKD(float kd);
+
+private:
+    void CreateAuth();
+    void FindStats();
+    void ShowNotification(int t, int value, std::string_view msg);
+    static void ReleaseWaiting();
 };

@@ -14,6 +14,7 @@
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
 #include "menus/GUIPlay.h"
+#include "menus/UIHomeWidgets.h"
 #include "net/MessageIds.h"
 #include "net/NET.h"
 
@@ -488,8 +489,12 @@ void MasterClient::recv_auth() {
             GUIMain::cs->GetInfo();
         }
         if (Controll::voxelplayer && GUIHome::cs) GUIHome::StartLocalAuth();
-        // With an account, the menu character, the home screen's friends and daily-bonus buttons, the
-        // presence announcement and the analytics user id follow here once those parts exist.
+        if (id > 0) {
+            UIHomeFriends::SetActive(true);
+            UIHomeDaily::SetActive(true);
+        }
+        // With an account, the menu character, the presence announcement and the analytics user id
+        // follow here once those parts exist.
     }
 
     if (id > 0) {

@@ -252,6 +252,11 @@ bool KeyStore::SetProtectedString(std::string_view key, std::string_view value) 
     return true;
 }
 
+void KeyStore::DeleteProtectedString(std::string_view key) {
+    Prefs::DeleteKey(key);
+    Prefs::Save();
+}
+
 std::optional<std::string> KeyStore::GetProtectedString(std::string_view key) {
     if (!Prefs::HasKey(key)) return std::nullopt;
     std::string stored = Prefs::GetString(key);

@@ -40,6 +40,8 @@ public:
     // The opened value of a sealed preference. A value found in clear (written by an older version)
     // is returned and stored again sealed; a damaged or foreign one reads as none, with a log line.
     static std::optional<std::string> GetProtectedString(std::string_view key);
+    // Forgets a sealed preference; saved at once.
+    static void DeleteProtectedString(std::string_view key);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "core/DataUtil.h"
+#include "engine/io/KeyStore.h"
 #include "engine/io/Prefs.h"
 
 TEST(DataUtil, LevelCurve) {
@@ -53,6 +54,10 @@ TEST(DataUtil, AuthDataNeedsBothKeys) {
     engine::Prefs::SetString("qvx_auth_key", "secret");
     EXPECT_TRUE(DataUtil::isAuthData());
     engine::Prefs::DeleteKey("qvx_auth_id");
+    EXPECT_FALSE(DataUtil::isAuthData());
+    // A sealed key that does not open counts as none.
+    engine::Prefs::SetString("qvx_auth_id", "12");
+    engine::Prefs::SetString("qvx_auth_key", std::string(engine::KeyStore::kPrefix) + "00ff");
     EXPECT_FALSE(DataUtil::isAuthData());
     engine::Prefs::DeleteAll();
 }

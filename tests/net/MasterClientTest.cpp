@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/Console.h"
 #include "core/DataUtil.h"
 #include "core/Lang.h"
 #include "core/Main.h"
@@ -440,7 +441,8 @@ TEST_F(MasterLogin, CachedCredentialsLogInAfterTheConnectUnlessAnAccountArrived)
         Reader r{frames[0]};
         EXPECT_EQ(r.Str(), "77");
         EXPECT_EQ(r.Str(), "cached-key-41c2");
-        EXPECT_TRUE(Logged("auth from store"));
+        EXPECT_NE(std::find(Console::loglist.begin(), Console::loglist.end(), "auth from store"),
+                  Console::loglist.end());
     }
 }
 

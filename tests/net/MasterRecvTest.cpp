@@ -30,6 +30,7 @@
 #include "menus/GUIPlay.h"
 #include "menus/UIAccount.h"
 #include "menus/UIHomeMoneyStats.h"
+#include "menus/UIHomeWidgets.h"
 #include "net/Client.h"
 #include "net/MasterClient.h"
 #include "net/NET.h"
@@ -160,6 +161,18 @@ public:
         GameObject* gui = GameObject::Create("GUI");
         roots.push_back(gui);
         home = gui->AddComponent<GUIHome>();
+        // The few home widgets the answers write to.
+        auto text = [this](const char* n) {
+            auto* t = GameObject::Create(n)->AddComponent<engine::Text>();
+            roots.push_back(t->gameObject());
+            return t;
+        };
+        home->tKD = text("KD");
+        home->tKDRate = text("Skill");
+        auto* plate = gui->AddComponent<UIHomePlayername>();
+        plate->tPlayerName = text("Name");
+        plate->tLVLValueInt = text("Level");
+        home->Playername = plate;
         play = gui->AddComponent<GUIPlay>();
         shop = gui->AddComponent<GUIShop>();
         menu = gui->AddComponent<GUIMain>();
@@ -254,13 +267,13 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          [](T& t) { t.SeedRow(3); }},
         {"first form: flag 2 only lets a pending quick join go on", 1, [] { NET::WRITE_BYTE(2); },
          [](T& t) {
-             EXPECT_FALSE(t.home->quickplay);
+             EXPECT_FALSE(t.home->inQuickPlay);
              EXPECT_EQ(GUIPlay::srvlist.size(), 1u);
              EXPECT_EQ(GUIPlay::allplayers, 0) << "no recount";
          },
          [](T& t) {
              t.SeedRow(3);
-             t.home->quickplay = true;
+             t.home->inQuickPlay = true;
          }},
         {"second form: flag 1 empties, at most 10 long rows", 24,
          [] {
@@ -291,11 +304,11 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          },
          [](T& t) {
              EXPECT_EQ(GUIPlay::srvlist.size(), 1u);
-             EXPECT_FALSE(t.home->quickplay);
+             EXPECT_FALSE(t.home->inQuickPlay);
          },
          [](T& t) {
              t.SeedRow(3);
-             t.home->quickplay = true;
+             t.home->inQuickPlay = true;
          }},
         {"third form: a row cut in its host name is dropped with the rest", 41,
          [] {
@@ -327,12 +340,12 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          [](T& t) {
              EXPECT_EQ(GUIPlay::allplayers, 8);
              EXPECT_EQ(GUIPlay::srvlist.front().players, 5);
-             EXPECT_FALSE(t.home->quickplay);
+             EXPECT_FALSE(t.home->inQuickPlay);
          },
          [](T& t) {
              t.SeedRow(3);
              t.SeedRow(5);
-             t.home->quickplay = true;
+             t.home->inQuickPlay = true;
          }},
         {"a full list takes no more rows", 41,
          [] {
@@ -418,24 +431,24 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              EXPECT_EQ(Main::level, 12);
              EXPECT_EQ(Main::exp, 1200);
              EXPECT_EQ(Prefs::GetInt("qvx_level_55"), 12);
-             EXPECT_TRUE(t.home->statsfull);
-             EXPECT_EQ(t.home->statskd, "1.50");
-             EXPECT_EQ(t.home->statsrating, "SKILLED");
+             EXPECT_EQ(t.home->Playername->tLVLValueInt->text, "12") << "the level shown";
+             EXPECT_EQ(t.home->tKD->text, "1.50");
+             EXPECT_EQ(t.home->tKDRate->text, "SKILLED");
          },
          [](T&) { Main::gid = 55; }},
         {"mode statistics: the panel only", 3, [] { Stats(1, 3000, 1000, 12); },
          [](T& t) {
              EXPECT_EQ(DataPack::req, 0);
              EXPECT_EQ(Main::level, 0);
-             EXPECT_FALSE(t.home->statsfull);
-             EXPECT_EQ(t.home->statskd, "3.00");
-             EXPECT_EQ(t.home->statsrating, "- PRO -");
+             EXPECT_EQ(t.home->Playername->tLVLValueInt->text, "") << "no level";
+             EXPECT_EQ(t.home->tKD->text, "3.00");
+             EXPECT_EQ(t.home->tKDRate->text, "- PRO -");
          }},
         {"statistics of kind 7 change nothing", 3, [] { Stats(7, 300, 200, 12); },
          [](T& t) {
              EXPECT_EQ(DataPack::req, 0);
              EXPECT_EQ(Main::level, 0);
-             EXPECT_TRUE(t.home->statskd.empty());
+             EXPECT_TRUE(t.home->tKD->text.empty());
              EXPECT_FALSE(Prefs::HasKey("qvx_level_0"));
          }},
         {"experience per game mode", 31,
@@ -568,7 +581,7 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              ASSERT_EQ(GUIInv::invbundlelist.size(), 1u);
              EXPECT_TRUE(GUIInv::invbundlelist[0]->isDublicate(10, 0, 5));
              EXPECT_EQ(GUIInv::invbundlelist[0]->sign, "P");
-             EXPECT_EQ(t.home->namecolor.g, HUD::color_yellow.g);
+             EXPECT_EQ(t.home->Playername->tPlayerName->color.g, HUD::color_yellow.g);
              EXPECT_EQ(GUIInv::invlist.size(), 3u);
          }},
         {"bundle 2 and an unknown bundle item", 14, [] { Items3(6, 0, 3); },
@@ -890,33 +903,33 @@ TEST_F(ScriptedMaster, LoginThenListsStatsMoneyAndInventory) {
         NET::WRITE_SHORT(4021);
         NET::WRITE_SHORT(0);
     });
-    // A list of the third form in two frames and a closing one, while a quick join of mode 2 waits.
-    GUIHome::cs->quickplay = true;
-    GUIHome::cs->quickplaymode = 2;
+    // A list of the third form in two frames and a closing one, while a quick play waits.
+    GUIHome::cs->inQuickPlay = true;
     const int gamePort = game.Port();
     Send(master, 41, [gamePort] {
         NET::WRITE_BYTE(1);
         NET::WRITE_BYTE(1);
-        ShortRow({127, 0, 0, 1}, gamePort, 2, 6);
+        ShortRow({127, 0, 0, 1}, gamePort, 0, 6);
         LongTail(0, "OFFICIAL", "map_a", 0);
-        ShortRow({10, 0, 0, 9}, 30001, 0, 2);
+        ShortRow({10, 0, 0, 9}, 30001, 2, 2);
         LongTail(1, "Bob's", "map_b", 812);
     });
     Send(master, 41, [] {
         NET::WRITE_BYTE(0);
         NET::WRITE_BYTE(0);
-        ShortRow({10, 0, 0, 7}, 30002, 0, 9);
+        ShortRow({10, 0, 0, 7}, 30002, 1, 9);
     });
     Send(master, 41, [] { NET::WRITE_BYTE(2); });
 
-    ASSERT_TRUE(Until([] { return !GUIHome::cs->quickplay; }));
+    ASSERT_TRUE(Until([] { return !GUIHome::cs->inQuickPlay; }));
     EXPECT_EQ(GUIPlay::cs->regions, (std::vector<std::string>{"EU", "US"}));
     EXPECT_EQ(GUIPlay::cs->server_regions_version, 3);
     EXPECT_EQ(DataPack::req, 255);
     EXPECT_EQ(DataPack::f, 500);
     EXPECT_EQ(Main::level, 14);
     EXPECT_EQ(Prefs::GetInt("qvx_level_812"), 14);
-    EXPECT_EQ(GUIHome::cs->statskd, "2.00");
+    ASSERT_TRUE(GUIHome::cs->tKD);
+    EXPECT_EQ(GUIHome::cs->tKD->text, "2.00");
     EXPECT_EQ(GUIHome::cs->client_hard, 12);
     EXPECT_EQ(GUIHome::cs->client_soft, 3400);
     EXPECT_EQ(GUIHome::playercount, 4021);
@@ -934,6 +947,6 @@ TEST_F(ScriptedMaster, LoginThenListsStatsMoneyAndInventory) {
     EXPECT_EQ(GUIPlay::srvlist[2].ownergid, 812);
     EXPECT_EQ(GUIPlay::allplayers, 17);
 
-    // The quick join picked the only server of mode 2 and connected to it.
+    // The quick play picked the only server of mode 0 and connected to it.
     EXPECT_TRUE(game.Accept());
 }
