@@ -26,11 +26,11 @@ public:
     static void Kill() { ++killed; }
     static void HidePredictGrenade() {}
     static int killed;
+    // The spray kick (pitch, yaw in degrees), added once to the view by the active controller and
+    // then zeroed, and the recoil swing added to the camera's angles every frame.
+    static Vector3 vAddRot, vCamRot;
     // Above 0: the first-person weapon is held in the left hand.
     static int lefthand;
-    // Recoil: the kick the look input takes once (consumed by the camera input), and the swing
-    // added to the camera every frame.
-    static Vector3 vAddRot, vCamRot;
     // Between matches: no weapon in hand.
     void Init() { currslot = -1; }
 

@@ -92,8 +92,13 @@ std::string TimeText(int left) {
 
 }  // namespace
 
+int HUD::iPowerupID = -1;
+float HUD::tPowerupEnd = 0.0f;
+
 void HUD::ResetStatic() {
     cs = nullptr;
+    iPowerupID = -1;
+    tPowerupEnd = 0.0f;
     touch = {};
     color_team = {Color(114 * k255, 212 * k255, 1, 1), Color(1, 212 * k255, 114 * k255, 1),
                   Color(1, 1, 1, 1)};

@@ -76,6 +76,9 @@ public:
     static void UpdateJoyStick(float x, float z, const GameClass::ButtonData& move);
     static void UpdateJoyBack(float x, float y);
     static void ShowJoyStick(bool val);
+    // The local player's active power-up (negative: none) and the game time at which it ends.
+    static int iPowerupID;
+    static float tPowerupEnd;
     // The touch controls' side of the weapon wheel and the chat selector. Until the wheel and the
     // chat input exist these keep what they were told.
     static void OnWeaponSelectInit();

@@ -47,6 +47,7 @@
 #include "match/PlayerPhys.h"
 #include "match/SV.h"
 #include "match/SmoothedMouseLook.h"
+#include "match/VoxelPlayer.h"
 #include "menus/GUICanvas.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
@@ -192,6 +193,7 @@ void ResetGameStatics() {
     Controll::ResetStatic();
     ControllTouch::ResetStatic();
     PlayerAudio::ResetStatic();
+    VoxelPlayer::ResetStatic();
     PlayerPhys::ResetStatic();
     SmoothedMouseLook::ResetStatic();
     PLH::ResetStatic();
