@@ -576,8 +576,10 @@ void GUIMain::GameClear() {
     if (Shooter::cs) Shooter::cs->Init();
     HUDInv::ClearWeapons();
     Game::gamestate_ending = false;
+    HUD::SetZoom(false, "");
     Controll::active = false;
     ControllTouch::active = false;
+    HUD::ChatActive = false;
     if (Controll::voxelplayer) VoxelMap::Clear();
 }
 
