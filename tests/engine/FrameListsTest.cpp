@@ -50,11 +50,19 @@ public:
 class PrivateGUI : public Component {
     void OnGUI() override {}
 };
+// Hides the callback on purpose: the overload set is what the check must cope with.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
 class Hiding : public Component {
 public:
     void LateUpdate(int) {}
     void LateUpdate(float) {}
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 static_assert(detail::CallbackMask<Component>() == 0);
 static_assert(detail::CallbackMask<Logger>() == 2);
 static_assert(detail::CallbackMask<Derived>() == 2);
