@@ -22,8 +22,9 @@ static ComponentType<Animator> kAnimatorType("Animator", {
 namespace {
 
 std::vector<Animator*>& Registry() {
-    static std::vector<Animator*> all;
-    return all;
+    // Never freed: animators still alive while the process exits remove themselves from it.
+    static auto* all = new std::vector<Animator*>;
+    return *all;
 }
 
 constexpr float kMinWeight = 1e-5f;

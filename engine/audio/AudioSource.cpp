@@ -15,8 +15,9 @@ namespace engine {
 
 namespace {
 std::vector<AudioSource*>& List() {
-    static std::vector<AudioSource*> list;
-    return list;
+    // Never freed: sources still alive while the process exits remove themselves from it.
+    static auto* list = new std::vector<AudioSource*>;
+    return *list;
 }
 }  // namespace
 
