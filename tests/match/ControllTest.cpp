@@ -313,11 +313,21 @@ TEST_F(Hub, ClassicPlayerIsBuiltFromItsTemplates) {
     // A spawn stops the motor, places it and takes up the first filled slot of 0-3.
     motor->baseVelocity = Vector3(3, 0, 0);
     EXPECT_TRUE(Controll::GetPlayerSpeed() == Vector3(3, 0, 0)) << "the motor's velocity";
+    // It also turns the camera and resets the character's send and crouch state.
+    ASSERT_TRUE(Controll::csPlayer && Controll::csPlayer->Character && Controll::csPlayer->CharacterCamera);
+    ExampleCharacterController* ch = Controll::csPlayer->Character.get();
+    ch->storepos.push_back(Vector3(9, 9, 9));
+    ch->SetAutoCrouchAllowed(true);
+    ch->m_IsCrouching = ch->_jumpRequested = true;
     Controll::Spawn(4, 1, 2, 90);
     EXPECT_TRUE(motor->baseVelocity == Vector3());
     EXPECT_TRUE(motor->transientPosition() == Vector3(4, 1, 2));
     EXPECT_NEAR(Controll::GetPlayerRotY(), 90.0f, 1e-3f);
     EXPECT_EQ(shooter->currslot, 2);
+    EXPECT_NEAR(Controll::trCamera->eulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(ch->sendpos, (std::array<float, 3>{4.0f, 1.01f, 2.0f})) << "the next send step sends";
+    EXPECT_TRUE(ch->storepos.empty());
+    EXPECT_FALSE(ch->m_AutoCrouchingIsAllowed || ch->m_IsCrouching || ch->_jumpRequested);
 }
 
 TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {
