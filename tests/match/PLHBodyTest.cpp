@@ -331,6 +331,11 @@ TEST_F(Avatars, FirstPersonSpectatingHidesTheWholeBody) {
     EXPECT_EQ(hud->health_text->text, "37");
     EXPECT_EQ(p->po->go->layer, Layers::Hidden);
     EXPECT_EQ(head->gameObject()->layer, Layers::Hidden);
+    // A respawn while the first-person view is in use puts the body back on its own layers.
+    PLH::Spawn(2, 0, 0, 0, 0);
+    EXPECT_EQ(p->po->go->layer, Layers::Clip);
+    EXPECT_EQ(head->gameObject()->layer, Layers::Default);
+    p->po->SetSpectateLayers();
     Arm(p);
     p->currwpn->deathCamWeapon = std::make_shared<GameClass::WeaponObject>();
     p->currwpn->deathCamWeapon->go = GameObject::Create("spectated weapon");
