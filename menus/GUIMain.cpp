@@ -46,6 +46,7 @@
 #include "social/AdsMediation.h"
 #include "social/FriendEchoClient.h"
 #include "weapons_data/PrefabGen.h"
+#include "weapons_data/WSkin.h"
 #include "weapons_data/WeaponDataHandler.h"
 #include "world/Map.h"
 #include "world/PostEffects.h"
@@ -182,6 +183,7 @@ void GUIMain::Start() {
 
     Items::Load();
     PrefabGen::CreateMuzzles();
+    WSkin::Load();
     if (Main::UseNewWeaponData) WeaponDataHandler::LoadAllWeaponsData();
 
     tMenuBack = engine::Texture2D::Load("gui/ongui/menu_back");
