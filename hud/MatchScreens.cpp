@@ -1,6 +1,5 @@
 #include "hud/MatchScreens.h"
 
-bool GUITeam::show = false;
 bool HUDScore::show = false;
 int HUDScore::score0 = 0;
 int HUDScore::score1 = 0;
@@ -17,8 +16,4 @@ void GameEnd::ResetStatic() {
 void HUDScore::ResetStatic() {
     show = false;
     Clear();
-}
-
-void GUITeam::ResetStatic() {
-    show = false;
 }

@@ -1,19 +1,12 @@
-// The in-match screens that the game-end message drives: the team choice, the scoreboard and the
-// end-of-match sequence. So far only whether each is shown; their widgets come with the in-match
-// interface.
+// The in-match screens that the game-end message drives: the scoreboard and the end-of-match
+// sequence (the team choice has its own file). So far only whether each is shown; their widgets come with the
+// in-match interface.
 #pragma once
 
 #include <array>
 
 #include "core/EngineNames.h"
-
-class GUITeam {
-public:
-    // Back to the state before start-up (for tests that start the engine again).
-    static void ResetStatic();
-    static bool show;
-    static void SetActive(bool val) { show = val; }
-};
+#include "hud/GUITeam.h"
 
 class HUDScore {
 public:
