@@ -221,6 +221,35 @@ TEST_F(BuyMenu, TilesAndTheArmourButtonAreColouredByMoneyAndChoice) {
     EXPECT_EQ(Code(menu->swpn[0]), "FAMAS");
 }
 
+TEST_F(BuyMenu, ButtonsReachTheirHandlers) {
+    auto click = [](GameObject* go) {
+        ASSERT_TRUE(go);
+        auto* b = go->GetComponent<engine::Button>();
+        ASSERT_TRUE(b);
+        b->onClick.Invoke();
+    };
+    Controll::gamemode = 2;
+    Controll::Money = 16000;
+    HUDWeapon::SetDefaultWeapons(0);
+    HUDWeapon::Show(true);
+    click(menu->si[0].go.get());
+    click(menu->si[14].go.get());
+    click(menu->goArmor.get());
+    EXPECT_EQ(Code(menu->swpn[0]), "M4A4");
+    EXPECT_EQ(Code(menu->swpn[1]), "USP");
+    EXPECT_TRUE(menu->ArmorChosen());
+    click(GameObject::Find("CanvasWeapon/Buy/wpn1", true));
+    EXPECT_FALSE(menu->swpn[1].it) << "a place's button empties it";
+    EXPECT_TRUE(menu->swpn[0].it);
+    click(GameObject::Find("CanvasWeapon/Buy/arm0", true));
+    EXPECT_FALSE(menu->ArmorChosen());
+    click(menu->goSwap.get());
+    EXPECT_TRUE(menu->swapkey);
+    click(menu->goClose.get());
+    EXPECT_FALSE(HUDWeapon::show);
+    EXPECT_FALSE(menu->swpn[0].it) << "closing empties the places";
+}
+
 TEST_F(BuyMenu, OnlinePurchaseSendsEachWeaponsDataOnceThenTheBuy) {
     Item(34, "M4A1", 1, 2900);
     Main::gid = 9;
