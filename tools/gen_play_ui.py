@@ -47,7 +47,7 @@ def button(name, pos, size, caption, font=20, colour=BUTTON, kids=(), amin=CENTR
 
 def mode_tile(n, x, sprite=None):
     kids = [node("Icon", rect(CENTRE, CENTRE, CENTRE, (0, 60), (160, 160)), [image(sprite or TILE_ICONS[n % 4])]),
-            label("Text", f"GAME_MODE{n}", (0, -80), (250, 40), 24),
+            label("Text", f"GAME_MODE{n}", (0, -80), (250, 60), 24),
             label("Count", "0", (0, -130), (250, 30), 20, colour=(0.8, 0.8, 0.8, 1))]
     if n == 2:
         kids.append(label("wip", "REQUIRED_LEVEL 3", (0, -180), (250, 30), 16, colour=(1, 0.5, 0.3, 1), active=False))
@@ -57,7 +57,8 @@ def mode_tile(n, x, sprite=None):
 
 def play_root():
     header = node("Header", rect([0, 1], [1, 1], [0.5, 1], (0, -20), (-80, 60)), None, [
-        label("Text", "GAME_HEADER", (40, 0), (400, 60), 30, LEFT, amin=[0, 0.5], amax=[0, 0.5], pivot=[0, 0.5]),
+        # The prime-only switch goes in front of the title.
+        label("Text", "GAME_HEADER", (190, 0), (420, 60), 26, LEFT, amin=[0, 0.5], amax=[0, 0.5], pivot=[0, 0.5]),
         button("Region", (-80, 0), (120, 44), "RU", amin=[1, 0.5], amax=[1, 0.5]),
     ])
     # The tiles' scroll view spans the screen beside the tab column; its content starts at its left edge
@@ -72,10 +73,11 @@ def play_root():
                   "vertical": False}], [panel])
     return node("Play", rect([0, 0], [1, 1], CENTRE, (72, 0), (-144, 0)), None, [
         header, back,
-        button("Poligon", (-160, 64), (300, 80), "GAME_POLY", kids=[
-            node("Icon", rect(CENTRE, CENTRE, CENTRE, (-120, 0), (40, 40)), [image(colour=(1, 1, 1, 0.8))])],
+        # The offline-maps button, a copy of the training-ground button, goes at (318, 64) beside these.
+        button("Poligon", (-230, 64), (280, 80), "GAME_POLY", kids=[
+            node("Icon", rect(CENTRE, CENTRE, CENTRE, (-116, 0), (40, 40)), [image("gui/gm/gamemode_poligon")])],
             amin=[0.5, 0], amax=[0.5, 0]),
-        button("Userhost", (160, 64), (300, 80), "USERHOST", amin=[0.5, 0], amax=[0.5, 0]),
+        button("Userhost", (60, 64), (280, 80), "USERHOST", amin=[0.5, 0], amax=[0.5, 0]),
     ], active=False)
 
 
@@ -83,18 +85,19 @@ def play_info():
     # Placed 90 below the top of the tiles' view; its texts sit up in the header row.
     grey = (0.75, 0.75, 0.75, 1)
     return node("PlayInfo", rect([0.5, 1], [0.5, 1], CENTRE, (0, -90), (600, 30)), None, [
-        label("Players", "PLAYERS", (20, 140), (110, 30), 18, 5, grey),
-        label("Text0", "0", (130, 140), (100, 30), 18, LEFT),
-        label("Servers", "SERVERS", (220, 140), (110, 30), 18, 5, grey),
-        label("Text1", "0", (330, 140), (100, 30), 18, LEFT)])
+        label("Players", "PLAYERS", (40, 140), (110, 30), 18, 5, grey),
+        label("Text0", "0", (150, 140), (100, 30), 18, LEFT),
+        label("Servers", "SERVERS", (230, 140), (110, 30), 18, 5, grey),
+        label("Text1", "0", (340, 140), (80, 30), 18, LEFT)])
 
 
 def prime_only():
-    return node("PrimeOnly", rect([0, 0.5], [0, 0.5], [0, 0.5], (10, 0), (90, 36)),
+    # The dot slides between -58 (off) and -26 (on) on its track.
+    return node("PrimeOnly", rect([0, 0.5], [0, 0.5], [0, 0.5], (10, 0), (160, 36)),
                 [image(colour=(0, 0, 0, 0), raycast=True), {"type": "Button"}], [
                     node("Image", rect(CENTRE, CENTRE, CENTRE, (-42, 0), (60, 28)), [image(colour=(0.39, 0.39, 0.39, 1))]),
                     node("Dot", rect(CENTRE, CENTRE, CENTRE, (-58, 0), (24, 24)), [image(colour=(1, 1, 1, 1))]),
-                    label("Text", "PRIME", (30, 0), (80, 30), 16)])
+                    label("Text", "PRIME", (30, 0), (70, 30), 16, LEFT)])
 
 
 def input_field(name, pos, size):
@@ -120,13 +123,15 @@ def server_browser():
         node("Header", rect(CENTRE, CENTRE, CENTRE, (0, 240), (1060, 50)), None, [
             label("Server", "", (-200, 0), (600, 50), 20, LEFT),
             input_field("InputField", (360, 0), (260, 44))]),
-        node("List", rect(CENTRE, CENTRE, CENTRE, (0, 30), (1060, 340)), None, [
-            node("Scroll View", rect(CENTRE, CENTRE, CENTRE, (0, 0), (1060, 340)), None, [
-                node("Viewport", rect(CENTRE, CENTRE, CENTRE, (0, 0), (1060, 340)), None, [
-                    node("Content", rect(CENTRE, CENTRE, CENTRE, (0, 0), (0, 480)), None, [
-                        node("panel", rect(CENTRE, CENTRE, CENTRE, (0, 0), (1060, 340)),
+        node("List", rect(CENTRE, CENTRE, CENTRE, (0, 45), (1060, 340)), None, [
+            node("Scroll View", rect(CENTRE, CENTRE, CENTRE, (0, 0), (1060, 340)),
+                 [{"type": "ScrollRect", "content": f"{r}/New/List/Scroll View/Viewport/Content",
+                   "viewport": f"{r}/New/List/Scroll View/Viewport", "horizontal": False, "vertical": True}], [
+                node("Viewport", rect(CENTRE, CENTRE, CENTRE, (0, 0), (1060, 340)), [{"type": "RectMask2D"}], [
+                    node("Content", rect([0, 1], [1, 1], [0.5, 1], (0, 0), (0, 480)), None, [
+                        node("panel", rect([0, 1], [1, 1], [0.5, 1], (0, 0), (0, 480)),
                              [{"type": "GridLayoutGroup", "cellSize": [160, 110], "spacing": [8, 8]}])])])])]),
-        node("Pool", rect(CENTRE, CENTRE, CENTRE, (-400, -200), (160, 110)), None, [
+        node("Pool", rect(CENTRE, CENTRE, CENTRE, (-430, -215), (160, 110)), None, [
             node("Map0", rect(CENTRE, CENTRE, CENTRE, (0, 0), (160, 110)))]),
         button("Return", (0, -240), (200, 50), "BUY_RETURN"),
         button("Create", (400, -240), (200, 50), "START_SERVER"),
