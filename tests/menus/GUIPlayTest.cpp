@@ -231,6 +231,7 @@ TEST_F(Play, UserHostedPageListsJoinsAndCreates) {
     EXPECT_EQ(GUIPlay::pStartServer->gamemode0, 2);
     EXPECT_EQ(GUIPlay::pStartServer->mapname1, "");
     EXPECT_EQ(GUIPlay::pStartServer->password, DataUtil::Md5Sum("secret"));
+    EXPECT_FALSE(Logged("secret"));
     GUIPlay::pStartServer.reset();
     page->RequestCreateServer();
     EXPECT_FALSE(GUIPlay::pStartServer) << "one request per form";
@@ -351,4 +352,17 @@ TEST_F(Play, WebTransportAddresses) {
                           Case{"host.example", "host.example"}, Case{"10.1.2", "10.1.2"},
                           Case{"1..2.3", "1..2.3"}, Case{"", ""}})
         EXPECT_EQ(GUIPlay::ResolveIpAdress(c.in), c.out) << c.in;
+}
+
+TEST_F(Play, TrainingGroundLoadsNothingInTheWebEditionOrWhileConnecting) {
+    GUIPlay* play = MakePlay();
+    Map::mapname = "before";
+    GUIPlay::inConnect = true;
+    play->SelectPoligon();
+    EXPECT_EQ(Map::mapname, "before");
+    GUIPlay::inConnect = false;
+    Main::lumo = true;
+    play->SelectPoligon();
+    EXPECT_EQ(Map::mapname, "before");
+    EXPECT_FALSE(Logged("vornpoligon"));
 }
