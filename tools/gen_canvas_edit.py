@@ -29,28 +29,29 @@ PANEL = [0.06, 0.07, 0.09, 0.9]
 
 def bar(name, y, lo, hi, value):
     b = opt.slider_bar(name, y, f"{ROOT}/{name}", lo, hi, value, True)
-    # Narrower than the options' bars: the panel sits over the match, between the controls.
-    b["rect"] = opt.rect(0, y, 700, 56, (0.5, 1), (0.5, 1))
+    # Narrower than the options' bars: the panel sits over the match, between the controls and
+    # clear of the fire zone's handle.
+    b["rect"] = opt.rect(0, y, 600, 56, (0.5, 1), (0.5, 1))
     for child in b["children"]:
         if child["name"] == "Text":
-            child["rect"]["sizeDelta"][0] = 200
+            child["rect"]["sizeDelta"][0] = 170
         elif child["name"] == "Slider":
-            child["rect"]["anchoredPosition"][0] = 220
-            child["rect"]["sizeDelta"][0] = 330
+            child["rect"]["anchoredPosition"][0] = 190
+            child["rect"]["sizeDelta"][0] = 290
         elif child["name"] == "Input":
-            child["rect"]["anchoredPosition"][0] = 570
-            child["rect"]["sizeDelta"][0] = 110
+            child["rect"]["anchoredPosition"][0] = 492
+            child["rect"]["sizeDelta"][0] = 96
     return b
 
 
 def style_group(y):
-    buttons = [opt.button(f"Button{i}", 220 + i * 160, 150, "") for i in range(3)]
-    return opt.obj("barstyle", opt.rect(0, y, 700, 56, (0.5, 1), (0.5, 1)), [opt.image(opt.BAR)],
-                   [opt.label("", 16, 200)] + buttons)
+    buttons = [opt.button(f"Button{i}", 190 + i * 134, 126, "") for i in range(3)]
+    return opt.obj("barstyle", opt.rect(0, y, 600, 56, (0.5, 1), (0.5, 1)), [opt.image(opt.BAR)],
+                   [opt.label("", 16, 170)] + buttons)
 
 
 def action(name, x):
-    return opt.obj(name, opt.rect(x, 16, 200, 52, (0.5, 0), (0.5, 0)),
+    return opt.obj(name, opt.rect(x, 16, 180, 52, (0.5, 0), (0.5, 0)),
                    [opt.image(opt.ORANGE, True), {"type": "Button"}], [opt.stretch_text("Text", "", 22)])
 
 
@@ -60,10 +61,10 @@ def layout():
         bar("baralpha", -72, 0, 100, 100),
         bar("barback", -132, 0, 100, 50),
         style_group(-192),
-        action("reset", -110),
-        action("save", 110),
+        action("reset", -100),
+        action("save", 100),
     ]
-    return opt.obj(ROOT, opt.rect(0, -70, 724, 330, (0.5, 1), (0.5, 1)), [opt.image(PANEL, True)], children)
+    return opt.obj(ROOT, opt.rect(0, -70, 620, 330, (0.5, 1), (0.5, 1)), [opt.image(PANEL, True)], children)
 
 
 def select_frame(x, y):

@@ -357,7 +357,9 @@ def text(value, size, align=4, color=(1, 1, 1, 1), bold=False):
 def health_armor_bar():
     icon = image("gui/hud/health", (1, 1, 1, 120 / 255))
     back = image("gui/hud/bar", BACK, raycastTarget=True)
-    return ui("HealthArmor_bar", rect((0, 0), (24, 24), (250, 64), pivot=(0, 0)), [back], [
+    # Sized as the touch layout's record of the bar, so that moving it in the layout editor keeps it
+    # where it is let go.
+    return ui("HealthArmor_bar", rect((0, 0), (24, 24), (560, 60), pivot=(0, 0)), [back], [
         ui("Health_icon", rect((0, 1), (18, -17), (22, 22)), [icon]),
         ui("Health_text", rect((0, 1), (60, -17), (50, 24)), [text("100", 22, 5, bold=True)]),
         ui("Health_line", rect((0, 1), (96, -17), (140, 20), pivot=(0, 0.5)),
@@ -424,17 +426,18 @@ def touch_button(name, anchor, pos, sprite, size=96, active=True, children=(), t
               children, active)
 
 
-def menu_key(name, anchor, pos, backing, icon):
-    """A menu key: the backing is the key's own image (the layout restyles it), the icon a child."""
-    return ui(name, rect(anchor, pos, (64, 64)), [image(backing, BACK, raycastTarget=True)], [
-        ui("Menu_icon", rect((0.5, 0.5), (0, 0), (48, 48)), [image(icon)])])
+def menu_key(name, anchor, pos, size, backing, icon):
+    """A menu key: the backing is the key's own image (the layout restyles it), the icon a child.
+    Sized as the key's layout record."""
+    return ui(name, rect(anchor, pos, size), [image(backing, BACK, raycastTarget=True)], [
+        ui("Menu_icon", rect((0.5, 0.5), (0, 0), (40, 40)), [image(icon)])])
 
 
 HUD_CHILDREN = None  # filled below from the tree's own names
 
 
 def hud_tree():
-    chat = ui("Menu_chat", rect((0, 1), (140, -48), (64, 64)), [image("gui/hud/button_chat", (1, 1, 1, 0.6))], [
+    chat = ui("Menu_chat", rect((0, 1), (140, -48), (80, 60)), [image("gui/hud/button_chat", (1, 1, 1, 0.6))], [
         ui("Menu_icon", rect((0.5, 0.5), (0, 0), (40, 40)), [image("gui/hud/button_chat")]),
         ui("team", rect((0.5, 0.5), (0, -44), (120, 20)), [text("", 14)]),
         ui("selector", rect((0.5, 0.5), (0, -90), (120, 60)), [image("gui/hud/bar", BACK)], [
@@ -448,7 +451,7 @@ def hud_tree():
     weapon_icon = ui("Weapon_icon", rect((1, 0), (-150, 120), (200, 100)),
                      [image("gui/bar_ammo", (0, 0, 0, 0), raycastTarget=True)], [
         ui("icon", rect((0.5, 0.5), (0, 0), (200, 100)), [image(None, (0, 0, 0, 0))])])
-    ammo = ui("Ammo_bar", rect((1, 0), (-150, 44), (220, 48)), [image("gui/hud/bar", BACK, raycastTarget=True)], [
+    ammo = ui("Ammo_bar", rect((1, 0), (-150, 44), (240, 50)), [image("gui/hud/bar", BACK, raycastTarget=True)], [
         ui("Ammo_clip", rect((0.5, 0.5), (-34, 0), (80, 40)), [text("0", 30, 5, bold=True)]),
         ui("Ammo_backpack", rect((0.5, 0.5), (44, -2), (70, 30)), [text("0", 20, 3, (1, 1, 1, 0.7))]),
     ])
@@ -469,8 +472,8 @@ def hud_tree():
         ], active=False),
         touch_button("Button_shoot", (1, 0), (-90, 260), "gui/hud/button_fire", 110),
         touch_button("Button_jump", (1, 0), (-210, 320), "gui/hud/button_jump", 80),
-        menu_key("Menu_bar", (0, 1), (48, -48), "gui/bar_menu", "gui/hud/button_menu"),
-        menu_key("Menu_score", (1, 1), (-48, -48), "gui/bar_menu_center", "gui/hud/button_menu"),
+        menu_key("Menu_bar", (0, 1), (48, -48), (50, 60), "gui/bar_menu", "gui/hud/button_menu"),
+        menu_key("Menu_score", (1, 1), (-48, -48), (80, 60), "gui/bar_menu_center", "gui/hud/button_menu"),
         chat,
         ui("ChatZone", rect((0, 1), (250, -200), (420, 160)), [image(None, (1, 1, 1, 0.1))], active=False),
         money(),
