@@ -469,3 +469,69 @@ TEST_F(LayoutEditor, SavedLayoutIsUsedByTheNextMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+class LayoutEditorPicture : public LayoutEditor {
+protected:
+    void SetUp() override {
+        LayoutEditor::SetUp();
+        if (!StartPictureEngine(1280, 720)) GTEST_SKIP() << "no OpenGL on this machine";
+    }
+    std::shared_ptr<engine::Texture2D> Capture(const std::string& file) {
+        Step(2);
+        auto shot = engine::Screenshot::CaptureScreen();
+        if (shot) SavePng(*shot, file);
+        return shot;
+    }
+    // The brightest pixel of a widget's inner half: its icon, when it has one.
+    static float Brightest(const engine::Texture2D& shot, const std::string& widget) {
+        RectTransform* rt = R(widget);
+        rt->SyncPlacement();
+        const engine::Rect r = rt->WorldRect();
+        float best = 0;
+        for (float x = r.x + r.width / 4; x < r.x + r.width * 3 / 4; ++x)
+            for (float y = r.y + r.height / 4; y < r.y + r.height * 3 / 4; ++y) {
+                Color c = shot.GetPixel(static_cast<int>(x), static_cast<int>(y));
+                best = std::max(best, c.r + c.g + c.b);
+            }
+        return best;
+    }
+};
+
+}  // namespace
+
+// Over the classic map's match, from its pause menu: the HUD's controls, the panel, the yellow frame
+// on the fire button and the return button.
+TEST_F(LayoutEditorPicture, EditorOpenOverAMatch) {
+    StartScene();
+    GUIMain::cs->DevLoadMap("yard");
+    for (int i = 0; i < 600 && !Controll::active; ++i) Step();
+    ASSERT_TRUE(Controll::active);
+    Step(5);
+    auto play = Capture("touch_layout_play.png");
+    ASSERT_TRUE(play);
+    // The menu keys show their icons over the backing (style 0 swaps only the backing).
+    for (const char* key : {"Menu_bar", "Menu_score", "Menu_chat"})
+        EXPECT_GT(Brightest(*play, key), 2.4f) << key;
+
+    Open(true);
+    auto shot = Capture("layout_editor.png");
+    ASSERT_TRUE(shot);
+    // The selection frame's yellow along the fire button's edge.
+    R("Button_shoot")->SyncPlacement();
+    const engine::Rect r = R("Button_shoot")->WorldRect();
+    bool yellow = false;
+    for (float x = r.x; x < r.x + r.width && !yellow; ++x)
+        for (float dy = 0; dy < 3 && !yellow; ++dy) {
+            Color c = shot->GetPixel(static_cast<int>(x), static_cast<int>(r.y + r.height - 1 - dy));
+            yellow = c.r > 0.8f && c.g > 0.75f && c.b < 0.3f;
+        }
+    EXPECT_TRUE(yellow) << "the selection frame";
+    // The panel's orange save button, and the return button's picture top left.
+    const Vector2 save = Centre("CanvasEdit/save");
+    Color c = shot->GetPixel(static_cast<int>(save.x), static_cast<int>(save.y) - 20);
+    EXPECT_GT(c.r, 0.8f);
+    EXPECT_LT(c.b, 0.2f);
+    EXPECT_TRUE(W("CanvasEdit")->activeInHierarchy());
+}
