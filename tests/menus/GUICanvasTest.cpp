@@ -407,6 +407,9 @@ TEST_F(LayoutEditor, ClosingFromTheMenuAndFromThePauseMenu) {
     Open(true);
     ASSERT_TRUE(GUIOptions::goOptions);
     EXPECT_FALSE(GUIOptions::goOptions->activeSelf());
+    // The menu canvas behind does not take the pointer from the controls.
+    Drag(Centre("Button_jump"), Vector2(-40, 0));
+    EXPECT_EQ(Key(CT::JUMP).x, 136 + 40);
     Click(Vector2(r.x + r.width / 2, kH - (r.y + r.height / 2)));
     EXPECT_EQ(GUICanvas::cs, nullptr);
     EXPECT_TRUE(GUIOptions::goOptions->activeSelf());
