@@ -1,11 +1,17 @@
 // The in-match screens that the game-end message drives: the team choice, the scoreboard and the
-// end-of-match sequence. So far only whether each is shown; their widgets come with the in-match
-// interface.
+// end-of-match sequence. So far only whether each is shown, and the scoreboard's avatar pictures;
+// their widgets come with the in-match interface.
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "core/EngineNames.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+class Image;
+}
 
 class GUITeam {
 public:
@@ -43,6 +49,11 @@ public:
         score0 = score1 = 0;
         loadingbar = 0;
     }
+    // Avatar picture `avaid` (0-63) into the image, tinted white; other ids change nothing. A
+    // picture is loaded once; while it is missing the image is left alone and the next call tries
+    // again.
+    static void SetAvatar(engine::Image* image, int avaid);
+    static std::array<std::shared_ptr<engine::Texture2D>, 64> avatars;
 };
 
 // The end-of-match view on the menu world's level object (podium and rewards).
