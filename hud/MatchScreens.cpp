@@ -4,7 +4,6 @@
 
 #include "engine/ui/Image.h"
 
-bool GUITeam::show = false;
 bool HUDScore::show = false;
 int HUDScore::score0 = 0;
 int HUDScore::score1 = 0;
@@ -32,8 +31,4 @@ void HUDScore::SetAvatar(engine::Image* image, int avaid) {
     if (!slot || !image) return;
     image->sprite = slot;
     image->color = Color::white();
-}
-
-void GUITeam::ResetStatic() {
-    show = false;
 }
