@@ -115,7 +115,7 @@ void PLH::WeaponSetPosition_func(int pos, PlayerData* pl, PlayerWeaponObject* w)
         return;
     }
     t->SetLocalScale(Vector3(kHandScale, kHandScale, kHandScale));
-    // Knives, pistols held low and the grenades sit differently in the hand.
+    // Some models have a grip of their own and sit differently in the hand.
     const int id = w->itemid;
     if (In(id, {3, 85})) {
         t->SetLocalEulerAngles(Vector3(89.0f, 0.0f, -80.0f));
