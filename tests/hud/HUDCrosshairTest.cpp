@@ -202,7 +202,8 @@ TEST_F(Crosshair, ThreePelletHitsShowThreeMarkers) {
         EXPECT_NEAR(HUDCrosshair::trHitmarkS[i]->anchoredPosition.y * scale, screen.y, 0.01f) << i;
         EXPECT_EQ(HUDCrosshair::imgHitmarkS[i]->color, Color(1, 0.25f, 0, 1));
     }
-    EXPECT_LT(HUDCrosshair::trHitmarkS[0]->anchoredPosition.x, HUDCrosshair::trHitmarkS[2]->anchoredPosition.x);
+    EXPECT_LT(HUDCrosshair::trHitmarkS[0]->anchoredPosition.x,
+              HUDCrosshair::trHitmarkS[2]->anchoredPosition.x);
     Run(0.6f);
     EXPECT_NEAR(HUDCrosshair::imgHitmarkS[0]->color.a, 0.75f, 0.06f) << "fading in the last 0.2 s";
     EXPECT_FLOAT_EQ(HUDCrosshair::imgHitmarkS[5]->color.a, 1) << "hidden markers keep their colour";
