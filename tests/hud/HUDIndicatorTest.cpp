@@ -5,6 +5,7 @@
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "hud/HUDIndicator.h"
+#include "hud/HUDWeapon.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
 #include "net/DemoRec.h"
@@ -114,6 +115,19 @@ TEST_F(Notices, TimerRingSharesProtectionAndBuyTime) {
     EXPECT_EQ(testsupport::TimerRing(), "");
     HUDIndicator::Clear();
     EXPECT_EQ(ind->rtBack->anchoredPosition, Vector2(0, -200)) << "cleared to the bottom";
+
+    // The buy menu moves them in game mode 2 only.
+    struct Case {
+        int mode;
+        float open;
+    } cases[] = {{2, 200}, {1, -200}};
+    for (const Case& c : cases) {
+        Controll::gamemode = c.mode;
+        HUDWeapon::Show(true);
+        EXPECT_EQ(ind->rtBuyIcon->anchoredPosition.y, c.open) << c.mode;
+        HUDWeapon::Show(false);
+        EXPECT_EQ(ind->rtBuyIcon->anchoredPosition.y, -200) << c.mode;
+    }
 }
 
 TEST_F(Notices, DamageCounterTimeline) {
