@@ -4,8 +4,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "core/EngineNames.h"
+
+namespace engine {
+class RawImage;
+class Texture2D;
+}  // namespace engine
 
 class GUITeam {
 public:
@@ -37,6 +43,10 @@ public:
     // The next-map bar: its length in seconds, 0 when there is none.
     static float loadingbar;
     static void AddLoadingBar(float seconds) { loadingbar = seconds; }
+    // Avatar picture `avaid` (0..63) into an image, white; loaded once into the cache. An id outside
+    // the cache, or a picture that does not load, leaves the image as it was.
+    static void SetAvatar(engine::RawImage* image, int avaid);
+    static std::array<std::shared_ptr<engine::Texture2D>, 64> avatars;
     // Empties the rows and drops the bar.
     static void Clear() {
         dirty.fill(false);

@@ -36,6 +36,7 @@
 #include "match/ControllTouch.h"
 #include "match/PLH.h"
 #include "match/SV.h"
+#include "menus/GUIChangeAvatar.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIOptions.h"
@@ -409,6 +410,7 @@ void GUIMain::SelectMenu(int val) {
 
 void GUIMain::HideAll() {
     GUIChangeName::SetActive(false);
+    GUIChangeAvatar::SetActive(false);
     GUIHome::SetActive(false);
     GUIPlay::SetActive(false);
     GUIInv::SetActive(false);
