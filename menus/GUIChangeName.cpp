@@ -132,8 +132,8 @@ void GUIChangeName::SetActive(bool val) {
 }
 
 char32_t GUIChangeName::MyValidate(char32_t chr) {
-    const bool ok = (chr >= 'a' && chr <= 'z') || (chr >= 'A' && chr <= 'Z') || (chr >= '0' && chr <= '9') ||
-                    chr == '_';
+    const bool ok =
+        (chr >= 'a' && chr <= 'z') || (chr >= 'A' && chr <= 'Z') || (chr >= '0' && chr <= '9') || chr == '_';
     return ok ? chr : 0;
 }
 

@@ -151,7 +151,8 @@ void UIAccount::Logout() {
 void UIAccount::SetStatus(int c, int t) {
     if (bAccountDelete) Show(bAccountDelete->gameObject(), true);
     statuscheck = c;
-    SetText(tAccountDeleteButton.get(), Lang::GetString(c != 0 ? "PROFILE_DELETE_CONFIRM_2" : "PROFILE_DELETE"));
+    SetText(tAccountDeleteButton.get(),
+            Lang::GetString(c != 0 ? "PROFILE_DELETE_CONFIRM_2" : "PROFILE_DELETE"));
     statustime = t;
     if (auto* img = bAccountDelete ? bAccountDelete->GetComponent<engine::Image>() : nullptr) {
         if (c == 0) img->color = Rgba(200, 50, 0, 255);
@@ -197,7 +198,8 @@ void UIAccount::ShowDeleteDialog(int code) {
                 if (self) self->OnDisabledBlur();
             });
         }
-        for (const char* hidden : {"Buy", "attach/bg", "attach/icon", "attach/done", "primetext", "Detail", "cost"})
+        for (const char* hidden :
+             {"Buy", "attach/bg", "attach/icon", "attach/done", "primetext", "Detail", "cost"})
             Show(Child(go, hidden), false);
     }
     GameObject* go = goPanel.get();
