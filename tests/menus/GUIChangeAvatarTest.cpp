@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Lang.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -73,7 +74,9 @@ TEST_F(ChangeAvatar, SixTilesForAPremiumPlayer) {
 }
 
 TEST_F(ChangeAvatar, ChoiceIsStoredPerAccountAndShownAtOnce) {
+    const bool pictures = StartPictureEngine(1280, 720);
     Start(812);
+    Main::prime = 1;
     Prefs::SetInt("qvx_avatar_900", 2);
     StepSeconds(5.0f);  // the start-up splash over the menu goes
     GUIChangeAvatar* d = Open();
@@ -88,6 +91,12 @@ TEST_F(ChangeAvatar, ChoiceIsStoredPerAccountAndShownAtOnce) {
     EXPECT_EQ(GUIHome::cs->Playername->AvatarRaw->texture, Picture(4));
     EXPECT_EQ(d->tCode->text, Lang::GetString("PROFILE_AVATAR_CHANGED"));
     EXPECT_TRUE(Shown(d->goContinue));
+    if (pictures) {
+        StepSeconds(0.3f);
+        auto shot = engine::Screenshot::CaptureScreen();
+        ASSERT_TRUE(shot);
+        SavePng(*shot, "menu_changeavatar.png");
+    }
 
     d->goContinue->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_FALSE(GUIChangeAvatar::show);

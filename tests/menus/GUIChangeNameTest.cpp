@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Lang.h"
+#include "engine/render/Screenshot.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIMain.h"
 #include "menus/UIHomeWidgets.h"
@@ -121,8 +122,10 @@ TEST_F(ChangeName, PlaceholderIconHidesOnClickAndReturnsWhenLeftEmpty) {
 
 // The master's answers arrive through the master client; Continue only after an accepted name.
 TEST_F(ChangeName, SendsTheMaskedNameAndShowsTheMastersAnswers) {
+    const bool pictures = StartPictureEngine(1280, 720);
     ScriptedTcpPeer master;
     StartWithMaster(master);
+    StepSeconds(5.0f, 0.1f);  // the start-up splash goes
     GUIChangeName* d = Open();
     ASSERT_NE(d, nullptr);
     Type("Bo_shit");
@@ -143,6 +146,12 @@ TEST_F(ChangeName, SendsTheMaskedNameAndShowsTheMastersAnswers) {
         Send(master, 2, [&] { NET::WRITE_BYTE(a.code); });
         ASSERT_TRUE(Until([&] { return d->tCode->text == a.text; })) << a.code << ": " << d->tCode->text;
         EXPECT_EQ(Shown(d->goContinue), a.next) << a.code;
+        if (pictures && a.code == 0) {
+            StepSeconds(0.2f);
+            auto shot = engine::Screenshot::CaptureScreen();
+            ASSERT_TRUE(shot);
+            SavePng(*shot, "menu_changename.png");
+        }
     }
 
     // The dialog changes neither the name kept nor the one shown.
