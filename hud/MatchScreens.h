@@ -1,16 +1,17 @@
 // The in-match screens that the game-end message drives: the team choice, the scoreboard and the
-// end-of-match sequence. So far only whether each is shown; their widgets come with the in-match
-// interface.
+// end-of-match sequence. So far only whether each is shown, and the scoreboard's avatar pictures;
+// their widgets come with the in-match interface.
 #pragma once
 
 #include <array>
 #include <memory>
 
 #include "core/EngineNames.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
+class Image;
 class RawImage;
-class Texture2D;
 }  // namespace engine
 
 class GUITeam {
@@ -43,16 +44,18 @@ public:
     // The next-map bar: its length in seconds, 0 when there is none.
     static float loadingbar;
     static void AddLoadingBar(float seconds) { loadingbar = seconds; }
-    // Avatar picture `avaid` (0..63) into an image, white; loaded once into the cache. An id outside
-    // the cache, or a picture that does not load, leaves the image as it was.
-    static void SetAvatar(engine::RawImage* image, int avaid);
-    static std::array<std::shared_ptr<engine::Texture2D>, 64> avatars;
     // Empties the rows and drops the bar.
     static void Clear() {
         dirty.fill(false);
         score0 = score1 = 0;
         loadingbar = 0;
     }
+    // Avatar picture `avaid` (0-63) into the image, tinted white; other ids change nothing. A
+    // picture is loaded once; while it is missing the image is left alone and the next call tries
+    // again.
+    static void SetAvatar(engine::Image* image, int avaid);
+    static void SetAvatar(engine::RawImage* image, int avaid);
+    static std::array<std::shared_ptr<engine::Texture2D>, 64> avatars;
 };
 
 // The end-of-match view on the menu world's level object (podium and rewards).
