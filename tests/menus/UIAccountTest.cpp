@@ -26,7 +26,7 @@ class Account : public menutest::MenuMaster {
 protected:
     // The panel as the info menu opens it, after its first frame.
     UIAccount* Open() {
-        if (!GUIHome::cs->InfoButton) GUIHome::SetMasterStatus(1, "NET_OK");
+        if (!GUIHome::cs->InfoButton) GUIHome::SetMasterStatus(1, Lang::GetString("NET_OK"));
         if (!GUIHome::cs->InfoButton) return nullptr;
         GUIHome::cs->InfoButton->OpenAccount();
         Step();
