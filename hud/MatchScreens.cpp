@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 
-bool GUITeam::show = false;
 bool HUDScore::show = false;
 int HUDScore::score0 = 0;
 int HUDScore::score1 = 0;
@@ -51,8 +50,4 @@ void HUDScore::SetAvatar(engine::RawImage* image, int avaid) {
     if (!picture || !image) return;
     image->texture = std::move(picture);
     image->color = Color::white();
-}
-
-void GUITeam::ResetStatic() {
-    show = false;
 }

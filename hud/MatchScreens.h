@@ -1,6 +1,6 @@
-// The in-match screens that the game-end message drives: the team choice, the scoreboard and the
-// end-of-match sequence. So far only whether each is shown, and the scoreboard's avatar pictures;
-// their widgets come with the in-match interface.
+// The in-match screens that the game-end message drives: the scoreboard and the end-of-match
+// sequence (the team choice has its own file). So far only whether each is shown, and the
+// scoreboard's avatar pictures; their widgets come with the in-match interface.
 #pragma once
 
 #include <array>
@@ -8,19 +8,12 @@
 
 #include "core/EngineNames.h"
 #include "engine/render/Texture2D.h"
+#include "hud/GUITeam.h"
 
 namespace engine {
 class Image;
 class RawImage;
 }  // namespace engine
-
-class GUITeam {
-public:
-    // Back to the state before start-up (for tests that start the engine again).
-    static void ResetStatic();
-    static bool show;
-    static void SetActive(bool val) { show = val; }
-};
 
 class HUDScore {
 public:
