@@ -38,6 +38,7 @@
 #include "match/PLH.h"
 #include "match/SV.h"
 #include "menus/GUICanvas.h"
+#include "menus/GUIChangeAvatar.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIOptions.h"
@@ -413,6 +414,7 @@ void GUIMain::SelectMenu(int val) {
 
 void GUIMain::HideAll() {
     GUIChangeName::SetActive(false);
+    GUIChangeAvatar::SetActive(false);
     GUIHome::SetActive(false);
     GUIPlay::SetActive(false);
     GUIInv::SetActive(false);
