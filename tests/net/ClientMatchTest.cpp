@@ -674,10 +674,11 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
          }},
         {"zombie", Frame(80).B(2).B(1), [] { EXPECT_TRUE(PLH::Get(2)->zombie); }},
     };
-    Step();  // the HUD's first frame
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetMatchState();
+        Step();  // the fresh HUD's first frame
+        Main::goCanvas->SetActive(true);  // in a match
         Controll::localid = 0;
         Item(40, 3);
         AddPlayer(0, 0, "Ann");
