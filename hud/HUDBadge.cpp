@@ -53,9 +53,12 @@ std::string Upper(const std::string& s) {
         if (i + 1 < s.size() && (c == 0xC3 || c == 0xD0 || c == 0xD1)) {
             const auto d = static_cast<unsigned char>(s[i + 1]);
             unsigned cp = ((c & 0x1Fu) << 6) | (d & 0x3Fu);
-            if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) cp -= 0x20;  // à..þ
-            else if (cp >= 0x430 && cp <= 0x44F) cp -= 0x20;        // а..я
-            else if (cp >= 0x450 && cp <= 0x45F) cp -= 0x50;        // ѐ..џ
+            if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)
+                cp -= 0x20;  // à..þ
+            else if (cp >= 0x430 && cp <= 0x44F)
+                cp -= 0x20;  // а..я
+            else if (cp >= 0x450 && cp <= 0x45F)
+                cp -= 0x50;  // ѐ..џ
             out += static_cast<char>(0xC0 | (cp >> 6));
             out += static_cast<char>(0x80 | (cp & 0x3F));
             ++i;
@@ -89,7 +92,8 @@ bool HUDBadge::Make() {
     GameObject* go = engine::Instantiate(*tmpl, Main::goCanvas->transform());
     if (!go) return false;
     go->name = fmt::format("badge_{}", go->GetInstanceID());
-    if (auto* rt = dynamic_cast<engine::RectTransform*>(go->transform())) rt->anchoredPosition = Vector2(0, -200);
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(go->transform()))
+        rt->anchoredPosition = Vector2(0, -200);
     goBadge = go;
     imgIcon = Part<engine::Image>(go, "Main/Icon");
     tName = Part<engine::Text>(go, "Main/Playername");
@@ -127,10 +131,12 @@ void HUDBadge::Show(int avatar, const std::string& playername, int playerid, int
         if (skinid < 1) {
             SetText(tWeaponname, item->localname);
             if (tWeaponname) tWeaponname->color = Color::white();
-        } else if (static_cast<size_t>(skinid) < WSkin::skin.size() && WSkin::skin[static_cast<size_t>(skinid)]) {
+        } else if (static_cast<size_t>(skinid) < WSkin::skin.size() &&
+                   WSkin::skin[static_cast<size_t>(skinid)]) {
             const GameClass::WeaponSkin& s = *WSkin::skin[static_cast<size_t>(skinid)];
             // The icon's size and texture rectangle stay; a missing skin picture keeps the item's.
-            if (auto tex = engine::Texture2D::Load("weapons/skins/" + s.texturename + "_icon"); tex && imgWeapon)
+            if (auto tex = engine::Texture2D::Load("weapons/skins/" + s.texturename + "_icon");
+                tex && imgWeapon)
                 imgWeapon->sprite = tex;
             SetText(tWeaponname, (s.it ? s.it->localname : std::string()) + " " + Upper(s.localname));
             if (tWeaponname && s.rarity >= 0 && s.rarity < static_cast<int>(HUD::color_case.size()))

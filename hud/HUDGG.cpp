@@ -47,7 +47,8 @@ void Hide(const Ref<GameObject>& go) {
 }
 
 // The weapon fitted into w x h in grey, popping from 1.2 to its size and fading to `alpha`.
-void ShowWeapon(const Ref<GameObject>& icon, const GameClass::BaseItemInfo* item, float w, float h, float alpha) {
+void ShowWeapon(const Ref<GameObject>& icon, const GameClass::BaseItemInfo* item, float w, float h,
+                float alpha) {
     Image* img = ImageOf(icon);
     RectTransform* rt = RectOf(icon);
     if (!img || !rt) return;
@@ -122,8 +123,10 @@ void HUDGG::SetLevel(int level, int flag) {
     };
 
     if (flag == 0 || flag == 2) {
-        if (const auto* item = entry(level)) ShowWeapon(goCurr, item, 140, 70, 0.15f);
-        else Hide(goCurr);
+        if (const auto* item = entry(level))
+            ShowWeapon(goCurr, item, 140, 70, 0.15f);
+        else
+            Hide(goCurr);
 
         if (const auto* item = entry(level + 1)) {
             ShowWeapon(goNext, item, 160, 80, 0.75f);
@@ -134,9 +137,12 @@ void HUDGG::SetLevel(int level, int flag) {
             Hide(goNext);
         }
 
-        if (const auto* item = entry(level + 2)) ShowWeapon(goAfter, item, 140, 70, 0.25f);
-        else if (level + 2 == wpncount) ShowStar(goAfter, 64, 0.25f);
-        else Hide(goAfter);
+        if (const auto* item = entry(level + 2))
+            ShowWeapon(goAfter, item, 140, 70, 0.25f);
+        else if (level + 2 == wpncount)
+            ShowStar(goAfter, 64, 0.25f);
+        else
+            Hide(goAfter);
 
         Hide(goFrag);
         const float p = wpncount > 0 ? static_cast<float>(level) / static_cast<float>(wpncount) : 0.0f;

@@ -249,31 +249,32 @@ def gg_frag():
 
 def duel(name, pos):
     back = "gui/hud/badge_stat"
-    return ui(name, rect(CENTRE, pos, (150, 44)), children=[
-        ui("Back0", rect(CENTRE, (-38, 0), (72, 44)), [image(back, (0.2, 0.55, 0.25, 0.6))]),
-        ui("Back1", rect(CENTRE, (38, 0), (72, 44)), [image(back, (0.6, 0.18, 0.15, 0.6))]),
-        ui("Score0", rect(CENTRE, (-38, 7), (70, 24)), [text("0", 20, 4, (1, 1, 1, 1), bold=True)]),
-        ui("Text0", rect(CENTRE, (-38, -13), (70, 16)), [text("", 11, 4, GREY)]),
-        ui("Score1", rect(CENTRE, (38, 7), (70, 24)), [text("0", 20, 4, (1, 1, 1, 1), bold=True)]),
-        ui("Text1", rect(CENTRE, (38, -13), (70, 16)), [text("", 11, 4, GREY)]),
+    return ui(name, rect(CENTRE, pos, (132, 40)), children=[
+        ui("Back0", rect(CENTRE, (-33, 0), (64, 40)), [image(back, (0.2, 0.55, 0.25, 0.6))]),
+        ui("Back1", rect(CENTRE, (33, 0), (64, 40)), [image(back, (0.6, 0.18, 0.15, 0.6))]),
+        ui("Score0", rect(CENTRE, (-33, 6), (62, 22)), [text("0", 18, 4, (1, 1, 1, 1), bold=True)]),
+        ui("Text0", rect(CENTRE, (-33, -12), (62, 14)), [text("", 10, 4, GREY)]),
+        ui("Score1", rect(CENTRE, (33, 6), (62, 22)), [text("0", 18, 4, (1, 1, 1, 1), bold=True)]),
+        ui("Text1", rect(CENTRE, (33, -12), (62, 14)), [text("", 10, 4, GREY)]),
     ])
 
 
 def badge():
-    return ui("Badge", rect(CENTRE, (0, 0), (480, 200)), [image(None, (0.04, 0.05, 0.07, 0.85))], [
-        ui("Header", rect(CENTRE, (0, 86), (480, 28)), [image(None, (0.55, 0.08, 0.06, 0.95))], [
-            ui("Text", rect(CENTRE, (0, 0), (470, 28)), [text("", 16, 4, (1, 1, 1, 1), bold=True)]),
+    # 400 x 150 round its anchor, so that at (0, -200) it clears the bars at the bottom of the screen.
+    return ui("Badge", rect(CENTRE, (0, 0), (400, 150)), [image(None, (0.04, 0.05, 0.07, 0.85))], [
+        ui("Header", rect(CENTRE, (0, 63), (400, 24)), [image(None, (0.55, 0.08, 0.06, 0.95))], [
+            ui("Text", rect(CENTRE, (0, 0), (390, 24)), [text("", 14, 4, (1, 1, 1, 1), bold=True)]),
         ]),
-        ui("Main", rect(CENTRE, (-168, 14), (140, 120)), children=[
-            ui("Icon", rect(CENTRE, (0, 20), (72, 72)), [image(None, (1, 1, 1, 1))]),
-            ui("Playername", rect(CENTRE, (0, -30), (140, 22)), [text("", 17, 4, GOLD, bold=True)]),
-            ui("Playerid", rect(CENTRE, (0, -48), (140, 16)), [text("", 11, 4, GREY)]),
+        ui("Main", rect(CENTRE, (-140, -8), (120, 120)), children=[
+            ui("Icon", rect(CENTRE, (0, 14), (60, 60)), [image(None, (1, 1, 1, 1))]),
+            ui("Playername", rect(CENTRE, (0, -28), (120, 20)), [text("", 15, 4, GOLD, bold=True)]),
+            ui("Playerid", rect(CENTRE, (0, -44), (120, 14)), [text("", 10, 4, GREY)]),
         ]),
-        ui("Weapon", rect(CENTRE, (60, 32), (160, 80)), [image(None, (1, 1, 1, 1))]),
-        ui("Stats", rect(CENTRE, (0, 0), (480, 200)), children=[
-            ui("Weaponname", rect(CENTRE, (60, -20), (300, 22)), [text("", 15, 4, (1, 1, 1, 1), bold=True)]),
-            duel("Death", (-20, -66)),
-            duel("Damage", (150, -66)),
+        ui("Weapon", rect(CENTRE, (60, 20), (160, 80)), [image(None, (1, 1, 1, 1))]),
+        ui("Stats", rect(CENTRE, (0, 0), (400, 150)), children=[
+            ui("Weaponname", rect(CENTRE, (60, -14), (260, 20)), [text("", 13, 4, (1, 1, 1, 1), bold=True)]),
+            duel("Death", (-10, -48)),
+            duel("Damage", (130, -48)),
         ]),
     ])
 

@@ -63,8 +63,8 @@ TEST_F(KilledByCard, ShowsTheWeaponOrItsSkinAndKeepsTheLineForUnknownOnes) {
         {"skin", 40, 3, "AK-47 CONFRONTATION ЁЛКА", HUD::color_case[2], skinIcon.get()},
         {"skin id without a table entry: plain picture, the line as it was", 41, 4,
          "AK-47 CONFRONTATION ЁЛКА", HUD::color_case[2], Items::iteminfo[41]->icon.get()},
-        {"weapon without a catalogue entry: picture and line as they were", 77, 0,
-         "AK-47 CONFRONTATION ЁЛКА", HUD::color_case[2], Items::iteminfo[41]->icon.get()},
+        {"weapon without a catalogue entry: picture and line as they were", 77, 0, "AK-47 CONFRONTATION ЁЛКА",
+         HUD::color_case[2], Items::iteminfo[41]->icon.get()},
         {"plain again", 41, 0, "NOVA", Color::white(), Items::iteminfo[41]->icon.get()},
     };
     for (const Case& c : cases) {

@@ -51,10 +51,12 @@ protected:
         engine::Image* img = Img(go);
         if (img->sprite == star) {
             const Vector2 s = Rect(go)->sizeDelta;
-            return "star " + std::to_string(static_cast<int>(s.x)) + "x" + std::to_string(static_cast<int>(s.y));
+            return "star " + std::to_string(static_cast<int>(s.x)) + "x" +
+                   std::to_string(static_cast<int>(s.y));
         }
         for (int i = 0; i < HUDGG::kLadder; ++i)
-            if (img->sprite == Items::iteminfo[static_cast<size_t>(100 + i)]->icon_gs) return "w" + std::to_string(i);
+            if (img->sprite == Items::iteminfo[static_cast<size_t>(100 + i)]->icon_gs)
+                return "w" + std::to_string(i);
         return "?";
     }
     static std::string Num(HUDGG* gg) { return gg->goNum->GetComponent<engine::Text>()->text; }
@@ -241,7 +243,9 @@ TEST_F(GunGameLadder, SendsTheDataOfTheFirstAndTheNextWeaponAheadWhileTheBuyMenu
     Object::DestroyImmediate(gg);
 
     ASSERT_TRUE(MakeMenu());
-    auto config = [](int id) { return Frame(41).B(id).B(1).B(2).B(3).B(4).B(5).Z("a" + std::to_string(id)).b; };
+    auto config = [](int id) {
+        return Frame(41).B(id).B(1).B(2).B(3).B(4).B(5).Z("a" + std::to_string(id)).b;
+    };
     gg = Make(20);
     EXPECT_EQ(Received(peer), std::vector<Bytes>{config(100)});
     gg->SetLevel(3, 0);

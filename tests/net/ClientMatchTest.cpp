@@ -677,7 +677,7 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetMatchState();
-        Step();  // the fresh HUD's first frame
+        Step();                           // the fresh HUD's first frame
         Main::goCanvas->SetActive(true);  // in a match
         Controll::localid = 0;
         Item(40, 3);
