@@ -39,6 +39,7 @@
 #include "match/PLH.h"
 #include "match/SV.h"
 #include "menus/GUICanvas.h"
+#include "menus/GUIChangeAvatar.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIOptions.h"
@@ -412,6 +413,7 @@ void GUIMain::SelectMenu(int val) {
 
 void GUIMain::HideAll() {
     GUIChangeName::SetActive(false);
+    GUIChangeAvatar::SetActive(false);
     GUIHome::SetActive(false);
     GUIPlay::SetActive(false);
     GUIInv::SetActive(false);

@@ -280,7 +280,9 @@ def patch_scene(path):
     cross["layer"] = 5
     cross["rect"] = rect((0.5, 0.5), (0, 0), (0, 0), stretch=True)
     others = [c for c in cross.get("components", []) if c.get("type") not in ("Canvas", "CanvasScaler")]
-    cross["components"] = gen_hud.canvas_components(20) + others
+    cross["components"] = [{"type": "Canvas", "sortingOrder": 20},
+                           {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720],
+                            "matchWidthOrHeight": 1}] + others
     place_after_hud(cross, crosshair_tree(), set())
 
     hud = by_name["HUD"]
