@@ -353,7 +353,7 @@ TEST_F(GiveWeaponTest, SlotsScopesAndSkins) {
         // The slot given is the slot selected.
         if (!c.given.empty()) {
             ASSERT_NE(Shooter::cs, nullptr);
-            EXPECT_EQ(Shooter::cs->currslot, c.given[5] - '0');
+            EXPECT_TRUE(Shooter::cs->currhudweapon == HUDInv::wpn[c.given[5] - '0']);
         }
     }
 }

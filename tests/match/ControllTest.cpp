@@ -191,10 +191,10 @@ TEST_F(Hub, RoundEndBannerForKindOneOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.team << " " << c.reason);
         Controll::roundinfo = {};
-        const int sounds = Misc::roundends;
+        Misc::sRoundEnd.reset();
         Controll::SetMsgRoundInfo(c.kind, c.team, c.reason);
         EXPECT_EQ(Controll::roundinfo.show, c.show);
-        EXPECT_EQ(Misc::roundends - sounds, c.show ? 1 : 0);
+        EXPECT_EQ(Misc::sRoundEnd != nullptr, c.show) << "the round-end sound is asked for";
         if (!c.show) continue;
         EXPECT_EQ(Controll::roundinfo.icon, c.icon);
         EXPECT_EQ(Controll::roundinfo.wintext.empty(), c.team != 0 && c.team != 1);
@@ -315,7 +315,7 @@ TEST_F(Hub, ClassicPlayerIsBuiltFromItsTemplates) {
     EXPECT_TRUE(motor->baseVelocity == Vector3());
     EXPECT_TRUE(motor->transientPosition() == Vector3(4, 1, 2));
     EXPECT_NEAR(Controll::GetPlayerRotY(), 90.0f, 1e-3f);
-    EXPECT_EQ(shooter->currslot, 2);
+    EXPECT_TRUE(shooter->currhudweapon && shooter->currhudweapon == HUDInv::wpn[2]);
 }
 
 TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {

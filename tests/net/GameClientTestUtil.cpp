@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/DeathCam.h"
+#include "combat/GOC.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
@@ -49,8 +50,9 @@ void ResetMatchState() {
     for (int i = 0; i < 6; ++i) Shooter::RemoveWeapon(i);
     HUDWeapon::show = false;
     HUDWeapon::selectorcount = 0;
-    Misc::holes.clear();
-    Misc::smokes = 0;
+    Misc::BulletHole.clear();
+    Misc::BulletHolePull.clear();
+    GOC::p.clear();
     DeathCam::mode = DeathCam::Mode::None;
     DeathCam::show = false;
     DeathCam::specpos = DeathCam::specrot = Vector3();
