@@ -8,6 +8,10 @@ std::vector<GOC::Entry> GOC::p;
 
 static engine::ComponentType<GOC> kGOCType("GOC");
 
+void GOC::Awake() {
+    if (!transform()->parent()) Object::DontDestroyOnLoad(gameObject());
+}
+
 void GOC::Add(GameObject* go, float t, int l) {
     p.push_back({go, Time::time() + t, l});
 }

@@ -25,5 +25,7 @@ public:
     static void Step();
     static void ResetStatic() { p.clear(); }
 
+    // Its scene root is kept across scene loads.
+    void Awake() override;
     void Update() override { Step(); }
 };

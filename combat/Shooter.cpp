@@ -61,6 +61,11 @@ void Shooter::ResetStatic() {
 
 static engine::ComponentType<Shooter> kShooterType("Shooter");
 
+void Shooter::Awake() {
+    cs = this;
+    if (!transform()->parent()) Object::DontDestroyOnLoad(gameObject());
+}
+
 namespace {
 
 bool HasSlot(int slot) {

@@ -125,7 +125,8 @@ public:
     float nextattack = 0, currattack = 0;
     float default_stability = 3;
 
-    void Awake() override { cs = this; }
+    // Sets the instance and keeps its scene root across scene loads.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;

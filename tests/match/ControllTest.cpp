@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "combat/GOC.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "core/BaseItem.h"
@@ -41,6 +42,7 @@ class Hub : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        GameObject::Create("goc")->AddComponent<GOC>();  // banners go through the timed list
         Main::goCanvas = GameObject::Create("Canvas");
     }
 };
@@ -315,7 +317,8 @@ TEST_F(Hub, ClassicPlayerIsBuiltFromItsTemplates) {
     EXPECT_TRUE(motor->baseVelocity == Vector3());
     EXPECT_TRUE(motor->transientPosition() == Vector3(4, 1, 2));
     EXPECT_NEAR(Controll::GetPlayerRotY(), 90.0f, 1e-3f);
-    EXPECT_TRUE(shooter->currhudweapon && shooter->currhudweapon == HUDInv::wpn[2]);
+    EXPECT_EQ(shooter->autoselects, 1);
+    EXPECT_FALSE(shooter->currhudweapon) << "slot 2 has no catalogue item, so no first-person weapon";
 }
 
 TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {

@@ -438,7 +438,7 @@ TEST_F(ChatAndDrop, OnlineDropSendsTheDropMessageAndClearsTheWeapon) {
     testsupport::ScriptedTcpPeer peer;
     Open(peer);
     Shooter* sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
-    HUDInv::wpn[1] = std::make_shared<GameClass::Weapon>(0);
+    HUDInv::wpn[1] = std::make_shared<GameClass::Weapon>(1);
     sh->currhudweapon = HUDInv::wpn[1];
     ASSERT_TRUE(CT::DropCurrentWeapon());
     auto f = peer.ReceiveFrame(200);
