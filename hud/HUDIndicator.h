@@ -2,9 +2,12 @@
 // buy-time timers, the damage counter and the defuse bar. So far what each shows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
+#include "core/PlayerData.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -63,6 +66,14 @@ public:
     static int hitmarks, killmarks;
     static void Hitmark(bool kill) { ++(kill ? killmarks : hitmarks); }
     static void HitmarkShield();
+    // A shot widens the crosshair by `power`, at most to 41; a hit on a map object and the pellets
+    // of a shotgun blast that hit show their markers. Kept until the crosshair itself is drawn.
+    static void Attack(int power) { crosshair_currOffset = std::min(crosshair_currOffset + power, 41); }
+    static void HitmarkObj() { bMarkObj = true; }
+    static void HitmarkShotgun(const std::vector<GameClass::HitData>* hl) { markS = hl ? hl->size() : 0; }
+    static inline int crosshair_currOffset = 0;
+    static inline bool bMarkObj = false;
+    static inline size_t markS = 0;
     // The crosshair is shown (false while a scope is up).
     static bool shown;
     static void ShowCrosshair(bool val) { shown = val; }
