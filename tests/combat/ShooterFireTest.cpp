@@ -246,7 +246,7 @@ TEST_F(Firing, TheRollSwingIsNotRestartedWhileItLasts) {
     WeaponObject& w = W();
     w.stability = 1;
     w.camerazrotation = 2;
-    Step(1);
+    StepSeconds(3.0f);
     sh->UpdateAttack_0();
     sh->UpdateAttack_1();
     const float start = Shooter::tCamRotStart[2];
@@ -258,7 +258,7 @@ TEST_F(Firing, TheRollSwingIsNotRestartedWhileItLasts) {
     }
     EXPECT_EQ(Shooter::tCamRotStart[2], start);
     EXPECT_EQ(Shooter::tCamRotStart[0], sh->currattack) << "pitch restarts on every shot";
-    Step(1, 0.6f);
+    StepSeconds(0.6f);
     sh->UpdateAttack_0();
     sh->UpdateAttack_1();
     EXPECT_GT(Shooter::tCamRotStart[2], start);

@@ -67,6 +67,11 @@ TEST_F(ClassicShot, RifleShotgunAndKnifeReportsAtABodyByteForByte) {
     gctest::Item(kKnife, 6);
     gctest::Item(kShotgun, 1);
     gctest::Item(kGrenade, 8);
+    // The weapon root, and the player table's component that moves the bodies.
+    GameObject::Create("Weapon")->AddComponent<Shooter>();
+    GameObject* bodies = GameObject::Create("Bodies");
+    Object::DontDestroyOnLoad(bodies);
+    bodies->AddComponent<PLH>();
     ScriptedTcpPeer peer;
     ConnectTo(peer);
     Step(1, 0.0f);
@@ -74,11 +79,12 @@ TEST_F(ClassicShot, RifleShotgunAndKnifeReportsAtABodyByteForByte) {
     ASSERT_TRUE(peer.Send(Frame(2).B(0).Z("Me").B(0).L(4242).B(1).B(2).B(0).b));
     ASSERT_TRUE(peer.Send(Frame(2).B(1).Z("Foe").B(1).L(777).B(2).B(1).B(1).b));
     ASSERT_TRUE(peer.Send(Frame(6).B(0).V(0, 0.5f, -8).F(0).b));
+    ASSERT_TRUE(
+        StepUntil([] { return Controll::active && Controll::isCreated() && Controll::firstspawn; }, 5000));
+    // The foe's body exists once the local spawn is through.
     ASSERT_TRUE(peer.Send(Frame(6).B(1).V(0, 0, -4).F(180).b));
-    ASSERT_TRUE(StepUntil(
-        [] { return Controll::active && Controll::isCreated() && Controll::firstspawn && Shooter::cs; },
-        5000));
-    StepSeconds(1.0f);  // landed, the foe's body in place
+    ASSERT_TRUE(StepUntil([] { return PLH::Get(1)->po->tr->position().z < -3.99f; }));
+    StepSeconds(1.0f);  // landed
     while (peer.ReceiveFrame(50)) {
     }
 
@@ -105,7 +111,8 @@ TEST_F(ClassicShot, RifleShotgunAndKnifeReportsAtABodyByteForByte) {
 
     // Step up to the foe: the knife reaches it.
     ASSERT_TRUE(peer.Send(Frame(6).B(1).V(0, 0, -6.5f).F(180).b));
-    StepSeconds(1.0f);
+    ASSERT_TRUE(StepUntil([] { return PLH::Get(1)->po->tr->position().z < -6.49f; }));
+    StepSeconds(0.5f);
     while (peer.ReceiveFrame(50)) {
     }
     Fire(kKnife, 0);
