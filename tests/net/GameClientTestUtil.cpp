@@ -49,7 +49,6 @@ void ResetMatchState() {
     HUDInv::wpn.fill(nullptr);
     for (int i = 0; i < 6; ++i) Shooter::RemoveWeapon(i);
     HUDWeapon::show = false;
-    HUDWeapon::selectorcount = 0;
     Misc::BulletHole.clear();
     Misc::BulletHolePull.clear();
     GOC::p.clear();
