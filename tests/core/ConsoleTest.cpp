@@ -325,7 +325,7 @@ protected:
 TEST_F(GiveWeaponTest, SlotsScopesAndSkins) {
     client->SetOffline();
     Main::gid = 42;
-    Prefs::SetInt("qv_inv_35_3_42", 107);               // a saved scope wins over the default
+    Prefs::SetInt("qv_inv_35_3_42", 107);             // a saved scope wins over the default
     Prefs::SetInt("qvx_inv_weaponskin_wid60_42", 9);  // a saved skin
     struct Case {
         const char* line;

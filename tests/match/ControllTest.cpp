@@ -325,12 +325,12 @@ TEST_F(Hub, ClassicPlayerIsBuiltFromItsTemplates) {
     EXPECT_TRUE(motor->baseVelocity == Vector3());
     EXPECT_TRUE(motor->transientPosition() == Vector3(4, 1, 2));
     EXPECT_NEAR(Controll::GetPlayerRotY(), 90.0f, 1e-3f);
+    EXPECT_EQ(shooter->autoselects, 1);
+    EXPECT_FALSE(shooter->currhudweapon) << "slot 2 has no catalogue item, so no first-person weapon";
     EXPECT_NEAR(Controll::trCamera->eulerAngles().y, 90.0f, 1e-3f);
     EXPECT_EQ(ch->sendpos, (std::array<float, 3>{4.0f, 1.01f, 2.0f})) << "the next send step sends";
     EXPECT_TRUE(ch->storepos.empty());
     EXPECT_FALSE(ch->m_AutoCrouchingIsAllowed || ch->m_IsCrouching || ch->_jumpRequested);
-    EXPECT_EQ(shooter->autoselects, 1);
-    EXPECT_FALSE(shooter->currhudweapon) << "slot 2 has no catalogue item, so no first-person weapon";
 }
 
 TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {
