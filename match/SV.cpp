@@ -15,3 +15,13 @@ void SV::OnDestroy() {
 // The offline match and its spawn points come with the match code.
 void SV::OnMapLoaded() {}
 void SV::LocalSpawn() {}
+
+void SV::OnRecvAttack(std::span<const GameClass::HitData> hits, Vector3 direction) {
+    lastattack.assign(hits.begin(), hits.end());
+    lastdirection = direction;
+    ++attacks;
+}
+
+void SV::OnRecvAttackBlock(int x, int y, int z) {
+    blockhits.push_back({x, y, z});
+}

@@ -59,7 +59,7 @@ protected:
     Shooter* Arm() {
         Shooter* sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
         HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
-        sh->currslot = 0;
+        sh->currhudweapon = HUDInv::wpn[0];
         return sh;
     }
     // A finger that goes down, moves to (x1, y1) and lifts there; the key lets go a frame later.
@@ -205,7 +205,7 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     ASSERT_EQ(ItemTools::drops.size(), 1u);
     EXPECT_EQ(ItemTools::drops[0].uid, -1);
     EXPECT_FLOAT_EQ(ItemTools::drops[0].lifetime, 30.0f);
-    EXPECT_EQ(sh->currslot, -1);
+    EXPECT_FALSE(sh->currhudweapon);
     EXPECT_FALSE(HUDInv::wpn[0]);
     EXPECT_EQ(sh->autoselects, 1);
     EXPECT_EQ(HUD::touch.choices, 2) << "the drop closes the wheel without a choice";
@@ -213,7 +213,7 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
 
     // On DROP with the wheel closed it is a plain long drag.
     HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
-    sh->currslot = 0;
+    sh->currhudweapon = HUDInv::wpn[0];
     Drag(1, {1100, 100}, {700, 560});
     EXPECT_EQ(ItemTools::drops.size(), 1u);
     EXPECT_EQ(HUD::touch.choices, 3);
@@ -225,7 +225,7 @@ TEST_F(Touches, DropIsRefusedWithoutAWeaponOrUnderTheDeathCamera) {
     DeathCam::show = true;
     EXPECT_FALSE(CT::DropCurrentWeapon());
     DeathCam::show = false;
-    sh->currslot = 3;
+    sh->currhudweapon.reset();
     EXPECT_FALSE(CT::DropCurrentWeapon()) << "an empty slot";
     EXPECT_EQ(sh->autoselects, 0);
 }
@@ -438,14 +438,14 @@ TEST_F(ChatAndDrop, OnlineDropSendsTheDropMessageAndClearsTheWeapon) {
     testsupport::ScriptedTcpPeer peer;
     Open(peer);
     Shooter* sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
-    HUDInv::wpn[1] = std::make_shared<GameClass::Weapon>(0);
-    sh->currslot = 1;
+    HUDInv::wpn[1] = std::make_shared<GameClass::Weapon>(1);
+    sh->currhudweapon = HUDInv::wpn[1];
     ASSERT_TRUE(CT::DropCurrentWeapon());
     auto f = peer.ReceiveFrame(200);
     ASSERT_TRUE(f);
     EXPECT_EQ((*f)[1], 30);
     EXPECT_EQ((*f)[4], 0) << "flag 0";
-    EXPECT_EQ(sh->currslot, -1);
+    EXPECT_FALSE(sh->currhudweapon);
     EXPECT_FALSE(HUDInv::wpn[1]) << "the dropped weapon leaves the inventory";
     EXPECT_TRUE(ItemTools::drops.empty());
     EXPECT_EQ(sh->autoselects, 1);
@@ -491,7 +491,7 @@ TEST_F(Touches, DesktopKeysAndTheCapturedMouse) {
     Shooter* sh = Arm();
     PressKey(KeyCode::G);
     Step();
-    EXPECT_EQ(sh->currslot, -1);
+    EXPECT_FALSE(sh->currhudweapon);
 
     PressKey(KeyCode::Escape);
     Step();

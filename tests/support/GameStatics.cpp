@@ -1,6 +1,7 @@
 #include "tests/support/GameStatics.h"
 
 #include "combat/DeathCam.h"
+#include "combat/GOC.h"
 #include "combat/ItemTools.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
@@ -204,6 +205,7 @@ void ResetGameStatics() {
     // combat
     DeathCam::ResetStatic();
     ItemTools::ResetStatic();
+    GOC::ResetStatic();
     Misc::ResetStatic();
     Shooter::ResetStatic();
     Tracer::ResetStatic();
