@@ -50,6 +50,9 @@ void Shooter::ResetStatic() {
     cs = nullptr;
     smoke_r = smoke_g = smoke_b = smoke_a = 0.35f;
     hitdatalist.clear();
+    smokelist.clear();
+    updatesmoke = false;
+    cSmoke = Color(0.39215687f, 0.39215687f, 0.39215687f, 0);
     killed = 0;
     weapon.fill(nullptr);
     lefthand = 0;

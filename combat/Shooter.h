@@ -206,6 +206,13 @@ public:
     static constexpr int layerMask2 = -3073;
     static constexpr int layerMask3 = 8192;
     static constexpr int layerMask4 = -15361;
+    // Smoke clouds that dim the view while the player stands inside one.
+    static std::vector<GameClass::FogSmoke> smokelist;
+    static bool updatesmoke;
+    static Color cSmoke;
+    static void AddSmoke(float x, float y, float z);
+    static void AddSmoke(Vector3 p) { AddSmoke(p.x, p.y, p.z); }
+    static void UpdateSmoke();
     // The player hits of the current shot, in ray order.
     static std::vector<GameClass::HitData> hitdatalist;
     static Color smoke() { return {smoke_r, smoke_g, smoke_b, smoke_a}; }

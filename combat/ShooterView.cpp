@@ -62,7 +62,7 @@ void Shooter::Update() {
     // The automatic reload check and defusing run here.
     UpdateIdle(dt);
     UpdateAnimation();
-    // The smoke overlay runs here.
+    UpdateSmoke();
     UpdateWeaponTransform();
     // The developer keys run here.
     Controll::UpdateFov();

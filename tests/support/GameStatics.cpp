@@ -2,6 +2,7 @@
 
 #include "combat/DeathCam.h"
 #include "combat/GOC.h"
+#include "combat/Grenade.h"
 #include "combat/ItemTools.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
@@ -208,6 +209,8 @@ void ResetGameStatics() {
     GOC::ResetStatic();
     Misc::ResetStatic();
     Shooter::ResetStatic();
+    Grenade::ResetStatic();
+    ProjectilePredict::ResetStatic();
     Tracer::ResetStatic();
     // hud
     GameEnd::ResetStatic();
