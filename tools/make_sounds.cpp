@@ -214,6 +214,17 @@ Samples Splat() {
     });
 }
 
+// A blast: a low rumble under dull noise with a long tail; `hiss` keeps more of the high end.
+Samples Blast(double seconds, uint32_t seed, double rumble, double hiss) {
+    Noise n(seed);
+    LowPass lp{hiss};
+    return Make(seconds, [&](double t, int) {
+        const double body = lp(n.Next()) * std::exp(-t * 3.5);
+        const double low = std::sin(2 * kPi * (rumble - 20.0 * t) * t) * std::exp(-t * 6.0);
+        return 0.9 * body + 0.6 * low;
+    });
+}
+
 // A rising or falling sweep of a soft tone, `seconds` long, from f0 to f1 Hz.
 Samples Sweep(double seconds, double f0, double f1, double gain) {
     double phase = 0;
@@ -304,6 +315,11 @@ std::vector<Sound> Sounds() {
     list.push_back({"sounds/grenade_pin", [] {
                         return Clicks(0.3, 4013, {{{0.0, 2200, 50}, {0.12, 3000, 40}}}, 0.5);
                     }});
+    list.push_back({"sounds/weapon_bounce", [] { return Clicks(0.2, 4015, {{{0.0, 700, 35}}}, 0.6); }});
+    list.push_back({"sounds/grenade_bounce", [] { return Clicks(0.15, 4016, {{{0.0, 1400, 45}}}, 0.5); }});
+    list.push_back({"sounds/explode", [] { return Blast(1.6, 4017, 55.0, 0.08); }});
+    list.push_back({"sounds/explodeflash", [] { return Blast(0.9, 4018, 120.0, 0.5); }});
+    list.push_back({"sounds/explodesmoke", [] { return Blast(1.2, 4019, 70.0, 0.7); }});
     list.push_back({"sounds/grenade_throw", [] { return Swish(0.35, 4014, 0.25); }});
     list.push_back({"sounds/woodhit", WoodHit});
     list.push_back({"sounds/punch", Punch});

@@ -90,6 +90,7 @@ TEST_F(Grenades, RestingGrenadeStillGoesOffAtTheEndOfItsFuse) {
     EXPECT_EQ(Grenade::explosions, 0);
     StepSeconds(0.4f);
     EXPECT_EQ(Grenade::explosions, 1);
+    EXPECT_TRUE(Grenade::pgoExplode && Grenade::sExplode && Grenade::sGrenadeBounce);
     EXPECT_EQ(g->ExplodeEffect, -1);
     EXPECT_TRUE(g->bDestroy);
     // Gone 2.5 s of game time later.
@@ -166,6 +167,7 @@ TEST_F(Grenades, FireworkFollowsTheUidAndLeavesTheSharedGeneratorAlone) {
     EXPECT_EQ(ia, ib);
     EXPECT_GE(ia, 0);
     EXPECT_LT(ia, 8);
+    EXPECT_TRUE(Grenade::pgoFireWorks[ia]);
     EXPECT_FLOAT_EQ(engine::Random::value(), expected);
 }
 
@@ -192,6 +194,7 @@ TEST_F(Grenades, SmokeGrenadeRegistersItsCloud) {
     Throw(Vector3(0, 0.2f, 0), Vector3(0, -1, 0), 1, 1, true);
     StepSeconds(3.2f);
     EXPECT_EQ(Grenade::smokes, 1);
+    EXPECT_TRUE(Grenade::pgoSmoke && Grenade::sExplodeSmoke);
     ASSERT_EQ(Shooter::smokelist.size(), 1u);
     EXPECT_NEAR(Shooter::smokelist[0].pos.y, 0, 0.05f);
 }
