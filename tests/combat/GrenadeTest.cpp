@@ -12,7 +12,10 @@
 #include "engine/render/Material.h"
 #include "engine/time/Time.h"
 #include "match/Controll.h"
+#include "match/PLH.h"
+#include "net/Client.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScriptedTcpPeer.h"
 
 namespace {
 
@@ -126,6 +129,39 @@ TEST_F(Grenades, LandingTurnsAboutTheVerticalOnlyForThePitchBand) {
         EXPECT_NEAR(g->transform()->localEulerAngles().y, c.yaw, 0.1f);
         Object::DestroyImmediate(g->gameObject());
     }
+}
+
+TEST_F(Grenades, BlastReportGoesOutOnlyWhenSomeoneIsHitOrInTheVoxelWorld) {
+    testsupport::ScriptedTcpPeer peer;
+    Client* client = GameObject::Create("Client")->AddComponent<Client>();
+    client->Set("127.0.0.1", peer.Port());
+    client->Connect();
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(peer.ReceiveFrame());  // the join
+    Controll::localid = 0;
+    PLH::player[0] = std::make_shared<GameClass::PlayerData>();
+    struct Case {
+        const char* what;
+        bool voxel;
+        int theme;
+        bool sent;
+    } cases[] = {{"classic, nobody in reach", false, 0, false},
+                 {"voxel, nobody in reach", true, 0, true},
+                 {"fireworks theme", true, 1, false}};
+    int uid = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Controll::voxelplayer = c.voxel;
+        Game::theme = c.theme;
+        Throw(Vector3(0, 0.2f, 0), Vector3(0, -1, 0), 1, 0, true)->uid = uid++;
+        StepSeconds(3.2f);
+        // Only blast reports count; the client may send other traffic meanwhile.
+        int reports = 0;
+        while (auto sent = peer.ReceiveFrame(100))
+            if (sent->size() > 1 && (*sent)[1] == 38) ++reports;
+        EXPECT_EQ(reports, c.sent ? 1 : 0);
+    }
+    Controll::voxelplayer = false;
 }
 
 TEST_F(Grenades, FlashTable) {
