@@ -15,6 +15,8 @@
 #include "core/WeaponObject.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/Template.h"
 
 namespace GameClass {
 class Weapon;
@@ -32,7 +34,8 @@ public:
     static float smoke_r, smoke_g, smoke_b, smoke_a;
     // The local player died: the weapon is put away and the grenade preview hidden.
     static void Kill() { ++killed; }
-    static void HidePredictGrenade() {}
+    // Hides the throw preview line and its bounce markers.
+    static void HidePredictGrenade();
     static int killed;
     // The spray kick (pitch, yaw in degrees), added once to the view by the active controller and
     // then zeroed, and the recoil swing added to the camera's angles every frame.
@@ -185,9 +188,23 @@ public:
     void UpdateAttack_1();
     void UpdateAttack_2();
     void UpdateAttack_PlayAnimation();
-    // An offline grenade throw builds the grenade locally; it comes with the thrown grenades, until
-    // then it is counted.
-    void CreateGrenade(int) { ++grenades; }
+    // An offline grenade throw builds the grenade locally (each one counted).
+    void CreateGrenade(int wid);
+    // The throw direction for the player's view now.
+    static Vector3 GrenadeDirection();
+    // The throw preview of the late pass: the predicted path and its bounce markers.
+    void UpdateGrenade();
+    void PredictGrenade(int wid);
+    void PredictBounce();
+    // Back to the slot held before the last switch; two calls swap back and forth.
+    void LastSelectWeapon();
+    Ref<GameObject> goLR;
+    Ref<engine::LineRenderer> csLR;
+    std::array<Ref<GameObject>, 3> goBounce;
+    std::shared_ptr<Template> pgoBounce;
+    std::array<Color, 4> cPredict{Color(1, 0.92f, 0.016f, 0.5f), Color(1, 0.5882353f, 0.19607843f, 0.5f),
+                                  Color(0.19607843f, 0.8627451f, 1, 0.5f),
+                                  Color(255 / 255.0f, 255 / 255.0f, 50 / 255.0f, 127 / 255.0f)};
     int grenades = 0;
     // spc / magazine_ext x the weapon's pattern; 0 for the first shot of a spray or without an
     // extended magazine size.

@@ -71,7 +71,8 @@ void Shooter::Update() {
 
 void Shooter::LateUpdate() {
     CamShake::ShakeCamera();
-    // The laser and the grenade throw preview run here.
+    // The laser runs here.
+    UpdateGrenade();
 }
 
 void Shooter::UpdateWeaponClip(float dt) {

@@ -5,6 +5,7 @@ bursts on the soft puff material.
   resources/FireExplosion.json                  an orange burst with a dark smoke tail
   resources/prefabs/smoke/SmokeExplode.json     a slow grey cloud that lingers
   resources/fireworks/fireworks_0..7.json       coloured bursts, one colour and spread each
+  resources/prefabs/Bounce.json                 the throw preview's bounce marker, a thin yellow tile
 
 Deterministic: the same files on every run. Usage: tools/gen_grenade_effects.py [resources-dir]
 """
@@ -61,6 +62,15 @@ def main():
         "name": "SmokeExplode",
         "components": [burst("smoke", [0.6, 0.6, 0.6, 0.9], 48, 0.35, 1.2, 12.0, -0.01,
                              loop=False, duration=12.0, rate=4.0)],
+        "children": [],
+    })
+    write_json(os.path.join(root, "prefabs", "Bounce.json"), {
+        "name": "Bounce",
+        "transform": {"scale": [0.3, 0.3, 0.02]},
+        "components": [
+            {"type": "MeshFilter", "mesh": "Cube"},
+            {"type": "MeshRenderer", "materials": ["materials/grenade_predict"]},
+        ],
         "children": [],
     })
     for i, colour in enumerate(FIREWORK_COLOURS):
