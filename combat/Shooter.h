@@ -23,6 +23,8 @@ class Weapon;
 class Anim;
 }  // namespace GameClass
 
+class Grenade;
+
 class Shooter : public Component {
 public:
     // Back to the state before start-up (for tests that start the engine again).
@@ -188,8 +190,8 @@ public:
     void UpdateAttack_1();
     void UpdateAttack_2();
     void UpdateAttack_PlayAnimation();
-    // An offline grenade throw builds the grenade locally (each one counted).
-    void CreateGrenade(int wid);
+    // An offline grenade throw builds the grenade locally (each one counted) and returns it.
+    Grenade* CreateGrenade(int wid);
     // The throw direction for the player's view now.
     static Vector3 GrenadeDirection();
     // The throw preview of the late pass: the predicted path and its bounce markers.

@@ -34,7 +34,7 @@ Vector3 Shooter::GrenadeDirection() {
     return Quaternion::AngleAxis(-Controll::GetPlayerRotX(), side) * yawed;
 }
 
-void Shooter::CreateGrenade(int wid) {
+Grenade* Shooter::CreateGrenade(int wid) {
     ++grenades;
     const auto t = Template::Load(GrenadeTemplate(wid));
     GameObject* go = t ? engine::Instantiate(*t) : GameObject::Create("obj");
@@ -63,6 +63,7 @@ void Shooter::CreateGrenade(int wid) {
     g->ExplodeEffect = 0;
     g->tExplodeTime = Time::realtimeSinceStartup() + 3.0f;
     g->SetEnabled(true);
+    return g;
 }
 
 void Shooter::UpdateGrenade() {
