@@ -518,6 +518,7 @@ void Shooter::SelectWeapon(int slot, bool skipanim, bool) {
 void Shooter::ClearCurrWeapon() {
     const int slot = HeldSlot();
     if (slot < 0) return;
+    PLH::RemovePlayerWeapon(PLH::Get(Controll::localid), slot);
     HUDInv::ClearWeapon(slot);
     currweapon.reset();
     currhudweapon.reset();
