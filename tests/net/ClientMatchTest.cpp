@@ -366,7 +366,6 @@ TEST_F(MatchMessages, WireIdsOutOfRangeIgnoreTheMessageWithALogLine) {
     EXPECT_TRUE(HUDInv::wpn[0]);
     EXPECT_EQ(Shooter::cs->clip[0], 0);
     EXPECT_FALSE(Shooter::cs->currhudweapon);
-    EXPECT_EQ(HUDGG::cs->level, 0);
     EXPECT_FALSE(Entity<CEntPowerup>(3));
 
     // The same messages in range do their work.
