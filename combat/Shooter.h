@@ -152,7 +152,15 @@ public:
     // Asked for by the touch controls; the reload and the zoom come with the first-person weapons,
     // until then they are counted.
     void StartReload() { ++reloads; }
-    void SetZoomToggle() { ++zoomtoggles; }
+    // Each toggle is counted.
+    void SetZoomToggle();
+    // Raises or lowers the scope; raising is refused while reloading, before the next shot is allowed
+    // (so also while the weapon is drawn), without a weapon or without a scope.
+    void SetZoom(bool val);
+    // The bolt-action close and reopen of the scope.
+    void UpdateWeaponZoom();
+    bool inZoomClose = false, inZoomAuto = false, holdzoom = false;
+    float tZoomClose = 0;
     // With a weapon in the hands: empties its inventory slot, holds nothing and blanks the HUD's
     // weapon icon, and the local player's third-person copy goes too.
     void ClearCurrWeapon();

@@ -56,6 +56,11 @@ void Shooter::UpdateAttack() {
     UpdateAttack_0();
     UpdateAttack_1();
     UpdateAttack_2();
+    // Bolt-action scopes close after each shot and reopen once the bolt is worked.
+    if (Controll::inZoom && (currweapon->ScopeID == 7 || currweapon->ScopeID == 8)) {
+        inZoomClose = true;
+        tZoomClose = Time::time() + 0.2f;
+    }
 }
 
 bool Shooter::UpdateAttack_CheckAmmo() {

@@ -53,7 +53,7 @@ void Shooter::Update() {
     UpdateWeaponBob(dt);
     UpdateWeaponAngle(dt);
     UpdateWeaponSway(dt);
-    // The zoom travel runs here.
+    UpdateWeaponZoom();
     UpdateWeaponOffset(dt);
     UpdateMuzzle();
     UpdateWeaponComp(dt);
