@@ -14,6 +14,8 @@ int Misc::bloods = 0;
 int Misc::roundends = 0;
 int Misc::deathselfs = 0;
 int Misc::hitselfs = 0;
+int Misc::powerupspicked = 0;
+int Misc::powerupsended = 0;
 int Misc::gcs = 0;
 float Misc::gctime = -1.0f;
 
@@ -23,6 +25,7 @@ void Misc::ResetStatic() {
     lastsmoke = Color();
     bloods = roundends = deathselfs = hitselfs = gcs = 0;
     gctime = -1.0f;
+    powerupspicked = powerupsended = 0;
 }
 
 void Misc::CreateBlood(Vector3, float) {

@@ -41,6 +41,9 @@ public:
     static void PlayDeathSelf() { ++deathselfs; }
     static void PlayHitSelf() { ++hitselfs; }
     static int roundends, deathselfs, hitselfs;
+    static void PlayPowerupPick() { ++powerupspicked; }
+    static void PlayPowerupEnd() { ++powerupsended; }
+    static int powerupspicked, powerupsended;
     // Releases resources nothing references, at most once a minute of game time.
     static void GC();
     static int gcs;

@@ -10,6 +10,7 @@ void HUDWeapon::ResetStatic() {
     selectorcount = 0;
     fullarmor = false;
     defaultteam = -1;
+    bGenerated = bHaste = false;
 }
 
 void HUDWeapon::Show(bool on) {

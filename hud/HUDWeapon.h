@@ -20,6 +20,9 @@ public:
     static void OnSelectorCreate(int count) {
         if (selectorcount == 0) selectorcount = count;
     }
+    // The voxel presets exist; the next ones come from the haste lists.
+    static inline bool bGenerated = false;
+    static inline bool bHaste = false;
     // Forgets the match's offers.
     static void Clear() {
         selectorcount = 0;

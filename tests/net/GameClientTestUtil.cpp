@@ -31,7 +31,6 @@ void ResetMatchState() {
     Controll::Money = 0;
     Controll::roundinfo = {};
     ControllTouch::active = false;
-    HUD::warmup = false;
     HUD::moneytype = 0;
     testsupport::RemakeHud();
     HUDIndicator::chat = {};
