@@ -28,8 +28,11 @@ public:
     Canvas* canvas() const;
     // Fills `out` with this graphic's quads in screen GUI pixels (y down), tinted by `tint`.
     virtual void Populate(std::vector<detail::GUIQuad>& out, const Color& tint);
-    // The screen rectangle in GUI pixels (origin upper left).
+    // The screen rectangle in GUI pixels (origin upper left). For a turned widget it is the rectangle
+    // before the turn, about the same centre.
     Rect ScreenRect() const;
+    // How far the widget is turned on the screen, in degrees counter-clockwise; 0 when it is not.
+    float ScreenAngle() const;
     // The canvas's pixels per canvas unit.
     float PixelScale() const;
 
