@@ -35,6 +35,11 @@ void DeathCam::Init() {
     goDeathCam = go;
 }
 
+Vector3 DeathCam::GetScreenPoint(const Vector3& worldPosition) {
+    auto* cam = goDeathCam ? goDeathCam->GetComponent<engine::Camera>() : nullptr;
+    return cam ? cam->WorldToScreenPoint(worldPosition) : Vector3();
+}
+
 // Spectating comes with the rest of the death camera.
 bool DeathCam::TryFollowNextSpecPlayer(int, int) {
     return false;

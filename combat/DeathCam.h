@@ -14,6 +14,8 @@ public:
     // The death or spectator camera is showing.
     static bool show;
     static Ref<GameObject> goDeathCam;
+    // A world point in the death camera's screen coordinates; zero without the camera.
+    static Vector3 GetScreenPoint(const Vector3& worldPosition);
     // Makes the spectator camera follow a player (-1: the next one in searchDirection); false when
     // nothing changed.
     static bool TryFollowNextSpecPlayer(int followID, int searchDirection);

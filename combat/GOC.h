@@ -8,4 +8,7 @@ class GOC {
 public:
     // Group 0 is the world group.
     static void Add(GameObject* go, float seconds, int group);
+    // Destroys at once what is scheduled in one group (1 notifications, 2 round information, 3 game
+    // end).
+    static void Clear(int group);
 };

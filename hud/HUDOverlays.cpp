@@ -91,8 +91,10 @@ void HUD::SetHastePhase(int) {
         GOC::Add(go, 3.0f, 0);
     }
     // The voxel presets are offered again, from the haste lists, at the next opening.
-    HUDWeapon::bGenerated = false;
-    HUDWeapon::bHaste = true;
+    if (HUDWeapon* w = HUDWeapon::cs) {
+        w->bGenerated = false;
+        w->bHaste = true;
+    }
 }
 
 void HUD::SetWarmup(int val) {

@@ -1,11 +1,15 @@
 #include "hud/MatchScreens.h"
 
-bool GUITeam::show = false;
+#include <fmt/format.h>
+
+#include "engine/ui/Image.h"
+
 bool HUDScore::show = false;
 int HUDScore::score0 = 0;
 int HUDScore::score1 = 0;
 std::array<bool, 10> HUDScore::dirty{};
 float HUDScore::loadingbar = 0;
+std::array<std::shared_ptr<engine::Texture2D>, 64> HUDScore::avatars;
 int GameEnd::started = 0;
 const std::array<Color, 2> GameEnd::teamcolor = {Color(0, 82 / 255.0f, 182 / 255.0f, 1),
                                                  Color(182 / 255.0f, 82 / 255.0f, 0, 1)};
@@ -17,8 +21,14 @@ void GameEnd::ResetStatic() {
 void HUDScore::ResetStatic() {
     show = false;
     Clear();
+    avatars = {};
 }
 
-void GUITeam::ResetStatic() {
-    show = false;
+void HUDScore::SetAvatar(engine::Image* image, int avaid) {
+    if (avaid < 0 || avaid >= static_cast<int>(avatars.size())) return;
+    auto& slot = avatars[static_cast<size_t>(avaid)];
+    if (!slot) slot = engine::Texture2D::Load(fmt::format("gui/avatars/vorn_ava_{}", avaid));
+    if (!slot || !image) return;
+    image->sprite = slot;
+    image->color = Color::white();
 }

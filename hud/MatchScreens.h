@@ -1,19 +1,18 @@
-// The in-match screens that the game-end message drives: the team choice, the scoreboard and the
-// end-of-match sequence. So far only whether each is shown; their widgets come with the in-match
-// interface.
+// The in-match screens that the game-end message drives: the scoreboard and the end-of-match
+// sequence (the team choice has its own file). So far only whether each is shown, and the
+// scoreboard's avatar pictures; their widgets come with the in-match interface.
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "core/EngineNames.h"
+#include "engine/render/Texture2D.h"
+#include "hud/GUITeam.h"
 
-class GUITeam {
-public:
-    // Back to the state before start-up (for tests that start the engine again).
-    static void ResetStatic();
-    static bool show;
-    static void SetActive(bool val) { show = val; }
-};
+namespace engine {
+class Image;
+}
 
 class HUDScore {
 public:
@@ -43,6 +42,11 @@ public:
         score0 = score1 = 0;
         loadingbar = 0;
     }
+    // Avatar picture `avaid` (0-63) into the image, tinted white; other ids change nothing. A
+    // picture is loaded once; while it is missing the image is left alone and the next call tries
+    // again.
+    static void SetAvatar(engine::Image* image, int avaid);
+    static std::array<std::shared_ptr<engine::Texture2D>, 64> avatars;
 };
 
 // The end-of-match view on the menu world's level object (podium and rewards).

@@ -5,6 +5,8 @@
 #include "engine/ui/Image.h"
 #include "inventory/GUIPreview.h"
 #include "menus/GUIMain.h"
+#include "net/Client.h"
+#include "weapons_data/WSkin.h"
 
 std::vector<std::shared_ptr<GameClass::InvItem>> GUIInv::invlist;
 std::vector<std::shared_ptr<GameClass::InvItem>> GUIInv::invbundlelist;
@@ -65,8 +67,41 @@ std::shared_ptr<GameClass::InvItem> GUIInv::AddItem(int type, int id, int uid, i
         if (id < 0 || id >= Items::MAX_ITEMS || !Items::iteminfo[static_cast<size_t>(id)]) return nullptr;
         item->info = Items::iteminfo[static_cast<size_t>(id)];
     }
+    // A weapon skin stands for the weapon it is made for.
+    if (category == 1 && id >= 0 && static_cast<size_t>(id) < WSkin::skin.size() &&
+        WSkin::skin[static_cast<size_t>(id)])
+        item->info = WSkin::skin[static_cast<size_t>(id)]->it;
     invlist.push_back(item);
     return item;
+}
+
+std::shared_ptr<GameClass::InvItem> GUIInv::GetItem(int cat, int itemid) {
+    for (const auto& it : invlist)
+        if (it && it->cat == cat && it->id == itemid) return it;
+    return nullptr;
+}
+
+std::shared_ptr<GameClass::InvItem> GUIInv::GetItemWeapon(int cat, int itemid) {
+    for (const auto& it : invlist) {
+        if (!it || it->cat != cat) continue;
+        if (cat == 0 && it->id == itemid) return it;
+        if (cat == 1 && it->info && it->info->id == itemid) return it;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<GameClass::InvItem> GUIInv::GetItemSkin(GameClass::InvItem* item) {
+    if (!item || !item->info) return nullptr;
+    const int skin = Prefs::GetInt(
+        "qvx_inv_weaponskin_wid" + std::to_string(item->info->id) + "_" + std::to_string(Main::gid), 0);
+    if (!item->skincfg) item->skincfg = std::make_shared<GameClass::SkinConfig>();
+    item->skincfg->skinid = skin;
+    return GetItem(1, skin);
+}
+
+void GUIInv::SendBundles() {
+    if (!Client::cs) return;
+    for (const auto& it : invbundlelist) Client::cs->send_itemdata(it.get());
 }
 
 void GUIInv::AddBundleItem(int type, int uid, int category, int item, std::string_view signature) {

@@ -34,6 +34,16 @@ public:
     // entry. The new entry, or none.
     static std::shared_ptr<GameClass::InvItem> AddItem(int type, int id, int uid, int menu,
                                                        std::string_view signature, int category);
+    // The first entry of that category and id, or none.
+    static std::shared_ptr<GameClass::InvItem> GetItem(int cat, int itemid);
+    // The first weapon entry (category 0) with that item id, or the first skin entry (category 1)
+    // for the weapon with that item id; none for other categories.
+    static std::shared_ptr<GameClass::InvItem> GetItemWeapon(int cat, int itemid);
+    // The owned skin entry chosen for the entry's weapon, or none. The stored choice is written into
+    // the entry's skin setup (made when missing) even when that skin is not owned.
+    static std::shared_ptr<GameClass::InvItem> GetItemSkin(GameClass::InvItem* item);
+    // The item data of every bundle entitlement, each once per game-server connection.
+    static void SendBundles();
     // Records an owned bundle unless one of the same type, item and uid is listed.
     static void AddBundleItem(int type, int uid, int category, int item, std::string_view signature);
     // Removes every entry of type 2 or more (weapon skins and cases).

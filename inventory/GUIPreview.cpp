@@ -1,11 +1,19 @@
 #include "inventory/GUIPreview.h"
 
+#include "core/Main.h"
+#include "menus/GUIMain.h"
+
 bool GUIPreview::show = false;
 std::shared_ptr<GameClass::InvItem> GUIPreview::item;
 GUIPrevCase* GUIPreview::csPrevCase = nullptr;
 int GUIPreview::returnstate = 0;
 
+namespace {
+Ref<GameObject> goMap;  // the menu world's root while the menu is hidden
+}
+
 void GUIPreview::ResetStatic() {
+    goMap = nullptr;
     show = false;
     item.reset();
     csPrevCase = nullptr;
@@ -20,4 +28,17 @@ void GUIPreview::SetPreview(int val, std::shared_ptr<GameClass::InvItem> it, int
         show = true;
         item = std::move(it);
     }
+}
+
+void GUIPreview::HideMenu() {
+    if (Main::goCanvasMenu) Main::goCanvasMenu->SetActive(false);
+    GUIMain::show = false;
+    goMap = GameObject::Find("vornmenu");
+    if (goMap) goMap->SetActive(false);
+}
+
+void GUIPreview::ShowMenu() {
+    if (Main::goCanvasMenu) Main::goCanvasMenu->SetActive(true);
+    GUIMain::show = true;
+    if (goMap) goMap->SetActive(true);
 }

@@ -19,4 +19,9 @@ public:
 
     // val 0 closes the preview, 1 opens it on the item; other values change nothing.
     static void SetPreview(int val, std::shared_ptr<GameClass::InvItem> item, int checkopenagain);
+
+    // The main menu hidden for a full-screen panel, and back. So far the menu canvas, the main
+    // menu's shown flag and the menu world's root; the menu character and camera come with the hub.
+    static void HideMenu();
+    static void ShowMenu();
 };

@@ -63,6 +63,7 @@ Ref<GameObject> Controll::goControll;
 Ref<GameObject> Controll::goCamera;
 Ref<Transform> Controll::trCamera;
 Ref<engine::Camera> Controll::csCam;
+Ref<ExamplePlayer> Controll::csPlayer;
 Ref<engine::AudioSource> Controll::asW;
 Ref<engine::AudioSource> Controll::asF;
 Ref<GameObject> Controll::goSmoke;
@@ -103,6 +104,7 @@ void Controll::ResetStatic() {
     goCharacter = goControll = goCamera = {};
     trCamera = {};
     csCam = {};
+    csPlayer = {};
     asW = asF = {};
     goSmoke = {};
     mrSmoke = {};
@@ -136,8 +138,9 @@ Vector3 Controll::GetPlayerCameraPos() {
 }
 
 float Controll::GetPlayerRotX() {
-    Transform* t = voxelplayer ? VoxelControll::trCamera.get() : trCamera.get();
-    return t ? t->localEulerAngles().x : 0.0f;
+    if (voxelplayer) return VoxelControll::trCamera ? VoxelControll::trCamera->localEulerAngles().x : 0.0f;
+    // The pitch the character was handed at its last input step.
+    return csPlayer && csPlayer->Character ? csPlayer->Character->lookInputVector.x : 0.0f;
 }
 
 float Controll::GetPlayerRotY() {
@@ -186,8 +189,7 @@ ceworld* FindWorldSettings() {
 
 }  // namespace
 
-// Classic kind: the camera, the character and the player object; the player component and the
-// controller's own parts come with the classic controller.
+// Classic kind: the camera, the character and the player object that feeds the controls into them.
 void Controll::Create() {
     if (voxelplayer) {
         VoxelControll::Create();
@@ -213,7 +215,7 @@ void Controll::Create() {
     for (const char* path : {"Root/Meshes/Capsule", "Root/Meshes/Capsule/Cylinder"})
         if (auto* mr = Child<engine::MeshRenderer>(ch, path)) mr->SetEnabled(false);
 
-    ExamplePlayer::Attach(ch, cam, goControll.get());
+    csPlayer = ExamplePlayer::Attach(ch, cam, goControll.get());
     asW = cam->AddComponent<engine::AudioSource>();
     asF = cam->AddComponent<engine::AudioSource>();
 
@@ -260,18 +262,11 @@ bool Controll::Spawn(float x, float y, float z, float yaw) {
         VoxelControll::SetPos(x, y, z);
         VoxelControll::SetRot(yaw);
     } else if (goCharacter) {
-        const Quaternion rot = Quaternion::Euler(0.0f, yaw, 0.0f);
-        if (auto* motor = goCharacter->GetComponent<engine::CharacterMotor>()) {
-            motor->baseVelocity = Vector3();
-            motor->SetPositionAndRotation(Vector3(x, y, z), rot, true);
-        } else {
-            goCharacter->transform()->SetPositionAndRotation(Vector3(x, y, z), rot);
-        }
-        if (trCamera) {
-            trCamera->SetLocalPosition(Vector3(x, y + 1.62f, z));
-            trCamera->SetLocalEulerAngles(Vector3(0.0f, yaw, 0.0f));
-        }
-        ExamplePlayer::SpawnAt(x, y, z, yaw);
+        // The motor, the camera's turn, the send state and the crouch state.
+        if (csPlayer)
+            ExamplePlayer::SpawnAt(x, y, z, yaw);
+        else
+            goCharacter->transform()->SetPositionAndRotation(Vector3(x, y, z), Quaternion::Euler(0, yaw, 0));
     }
     inReload = false;
     if (!firstspawn) {

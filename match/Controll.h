@@ -16,6 +16,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 
+class ExamplePlayer;
+
 class Controll {
 public:
     // Back to the state before start-up (for tests that start the engine again).
@@ -80,6 +82,9 @@ public:
     static Ref<GameObject> goCharacter, goControll, goCamera;
     static Ref<Transform> trCamera;
     static Ref<engine::Camera> csCam;
+    // Classic kind: the player component on `goControll`; its character and camera components do
+    // the movement and the look.
+    static Ref<ExamplePlayer> csPlayer;
     // On the control camera: weapon and interface sounds, and the local footsteps.
     static Ref<engine::AudioSource> asW, asF;
     // Classic kind: the smoke overlay in front of the camera (hidden until the weapon's smoke step

@@ -480,7 +480,7 @@ ExamplePlayer* ExamplePlayer::Attach(GameObject* character, GameObject* camera, 
 }
 
 ExamplePlayer* ExamplePlayer::Local() {
-    return Controll::goControll ? Controll::goControll->GetComponent<ExamplePlayer>() : nullptr;
+    return Controll::csPlayer.get();
 }
 
 void ExamplePlayer::SpawnAt(float x, float y, float z, float yaw) {

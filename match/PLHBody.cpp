@@ -1,14 +1,15 @@
 // The avatars of the player table: each slot's body built from its skin's template (hit boxes,
 // weapon bones, animator, capsule), its audio object, the overhead name tag of a team mate and the
 // spectator bar of the bomb mode; and every frame the smoothed movement of the remote bodies, their
-// animator parameters, shot pulse, hit reaction and muzzle time-outs, the name tags' screen places and
-// the body colliders near the local player. Also the zombie look of a body.
+// animator parameters, shot pulse, hit reaction and muzzle time-outs, footsteps, the name tags' screen
+// places and the body colliders near the local player. Also the zombie look of a body.
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "combat/DeathCam.h"
+#include "combat/ShooterDeathCam.h"
 #include "core/BaseItemInfo.h"
 #include "core/GUIDevWeapon.h"
 #include "core/GUIM.h"
@@ -20,7 +21,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -34,9 +34,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/HUD.h"
+#include "hud/MatchScreens.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
 #include "match/PLHUtil.h"
+#include "match/PlayerAudio.h"
+#include "match/PlayerPhys.h"
 #include "match/VoxelControll.h"
 
 using GameClass::PlayerData;
@@ -71,20 +74,6 @@ GameObject* FindChildObject(GameObject* root, std::string_view name) {
     return nullptr;
 }
 
-// Whether a body standing at the point would overlap the local player's capsule.
-bool OverlapsLocalPlayer(const Vector3& at) {
-    constexpr float r = 0.4f, offset = 0.1f;
-    constexpr int mask = 1 << Layers::LocalPlayer;
-    std::array<Ref<engine::Collider>, 2> cres;
-    const Vector3 p1(at.x, at.y + r + offset, at.z);
-    const Vector3 p2(at.x, at.y + 2.0f - r - offset, at.z);
-    if (engine::Physics::OverlapSphereNonAlloc(p1, r, cres, mask, engine::QueryTriggerInteraction::Ignore) >
-        0)
-        return true;
-    return engine::Physics::OverlapSphereNonAlloc(p2, r, cres, mask,
-                                                  engine::QueryTriggerInteraction::Ignore) > 0;
-}
-
 // Puts a UI object at a screen point (pixels, lower left origin) of its root canvas.
 void PlaceAtScreenPoint(GameObject* ui, const Vector3& screen) {
     auto* rt = dynamic_cast<engine::RectTransform*>(ui->transform());
@@ -95,10 +84,6 @@ void PlaceAtScreenPoint(GameObject* ui, const Vector3& screen) {
     }
     rt->anchorMin = rt->anchorMax = Vector2(0, 0);
     rt->anchoredPosition = Vector2(screen.x / scale, screen.y / scale);
-}
-
-engine::Camera* DeathCamCamera() {
-    return DeathCam::goDeathCam ? DeathCam::goDeathCam->GetComponent<engine::Camera>() : nullptr;
 }
 
 Routine ZombieHands(int id) {
@@ -250,6 +235,7 @@ void PLH::CreatePlayerUISpecBar(PlayerData* pl) {
     po->goSBSelect = FindChildObject(go, "Select");
     if (auto* t = FindChild<engine::Text>(go, "Playername")) t->text = pl->playername;
     po->tSBText = FindChild<engine::Text>(go, "Text");
+    HUDScore::SetAvatar(po->imgSB.get(), pl->avatar);
     if (po->imgSBBar) po->imgSBBar->color = HUD::color_team_dark[static_cast<size_t>(pl->team)];
     UpdatePlayerUISpecBarHealth(pl);
     UpdatePlayerUISpecBarWeapon(pl);
@@ -391,6 +377,7 @@ void PLH::SetFPSpectatingMode(PlayerData* pl, bool activate) {
         pl->SpectatingMode = true;
         pl->po->SetSpectateLayers();
         if (pl->currwpn) SelectWeapon(pl->id, pl->currwpn->slot);
+        ShooterDeathCam::SetUIHealth(pl);
     } else if (!activate && pl->SpectatingMode) {
         pl->SpectatingMode = false;
         pl->po->SetDefaultLayers();
@@ -464,12 +451,8 @@ void PlaceNameTag(PlayerData* p) {
     const bool death = DeathCam::show;
     const float up = death ? (Controll::voxelplayer ? 3.0f : 2.0f) : (Controll::voxelplayer ? 2.8f : 2.0f);
     const Vector3 anchor = po->go->transform()->position() + Vector3(0, up, 0);
-    engine::Camera* cam = death ? DeathCamCamera() : Controll::csCam.get();
-    if (!cam) {
-        po->goUI->SetActive(false);
-        return;
-    }
-    const Vector3 screen = cam->WorldToScreenPoint(anchor);
+    const Vector3 screen =
+        death ? DeathCam::GetScreenPoint(anchor) : Controll::csCam->WorldToScreenPoint(anchor);
     if (screen.z < 0.0f) {
         po->goUI->SetActive(false);
         return;
@@ -483,7 +466,7 @@ void BodyCollision(PlayerData* p) {
     PlayerObject* po = p->po.get();
     if (p->localplayer || !po->cc) return;
     if (std::abs(p->lerpPos.x - PLH::cp.x) > 3.0f || std::abs(p->lerpPos.z - PLH::cp.z) > 3.0f) return;
-    po->cc->SetEnabled(!OverlapsLocalPlayer(p->lerpPos));
+    po->cc->SetEnabled(!PlayerPhys::CapsuleCast(p->lerpPos.x, p->lerpPos.y, p->lerpPos.z));
 }
 
 }  // namespace
@@ -498,6 +481,7 @@ void PLH::UpdateAvatars(float dt) {
         SmoothMovement(p, dt);
         DriveAnimator(p, dt);
         MuzzleTimeOut(p);
+        PlayerAudio::UpdateAudio(p, 0.0f, 0.0f, 0.0f);
         HitTimeOut(p->po.get());
         PlaceNameTag(p);
         if (checkphys) BodyCollision(p);

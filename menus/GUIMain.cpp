@@ -17,6 +17,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,7 @@
 #include "match/ControllTouch.h"
 #include "match/PLH.h"
 #include "match/SV.h"
+#include "menus/GUICanvas.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIOptions.h"
@@ -452,6 +454,8 @@ void GUIMain::OnGUI() {
 
 void GUIMain::DrawIngame() {
     if (GUIOptions::show) {
+        // The layout editor draws its own return button.
+        if (GUICanvas::cs) return;
         engine::GUI::DrawTexture(rMenuButton[0], TEX::tBlack25);
         engine::GUI::DrawTexture(rMenuButton[0], tReturn);
         if (GUIM::HideButton(rMenuButton[0])) {
@@ -600,6 +604,9 @@ Routine GUIMain::cGameEnd() {
     co_await WaitSeconds(10.0f);
     if (show || GUIPreview::show) co_return;
     if (showingame) {
+        if (Main::goCanvas && GUICanvas::cs)
+            if (auto* ray = Main::goCanvas->GetComponent<engine::GraphicRaycaster>(); ray && ray->enabled())
+                GUICanvas::cs->CustomizeControllDisabled();
         GUIOptions::SetActive(false);
         SetActiveIngame(false);
     }

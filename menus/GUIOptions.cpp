@@ -9,6 +9,7 @@
 
 #include "combat/Shooter.h"
 #include "core/GUIM.h"
+#include "core/Items.h"
 #include "core/Lang.h"
 #include "core/Log.h"
 #include "core/Main.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Tween.h"
 #include "hud/HUD.h"
 #include "hud/HUDIndicator.h"
+#include "inventory/GUIPreview.h"
 #include "match/ControllTouch.h"
 #include "menus/GUICanvas.h"
 #include "menus/GUIMain.h"
@@ -883,8 +885,14 @@ void GUIOptions::CustomizeControll() {
         Main::goCanvas->SetActive(true);
         if (auto* ray = Main::goCanvas->GetComponent<engine::GraphicRaycaster>()) ray->SetEnabled(true);
     }
-    // The layout editor itself comes with the touch controls' editor.
-    if (!GUIMain::showingame) ControllTouch::active = false;
+    if (!GUIMain::showingame) {
+        GUIPreview::HideMenu();
+        ControllTouch::active = false;
+    }
+    // A sample weapon in the weapon key, so that its icon can be seen while it is placed.
+    HUD::SetWeapon(Items::GetItem(33));
+    if (Main::goGUI && !GUICanvas::cs && !Main::goGUI->GetComponent<GUICanvas>())
+        Main::goGUI->AddComponent<GUICanvas>();
 }
 
 void GUIOptions::CustomizeCrosshair() {

@@ -4,17 +4,24 @@
 
 #include <algorithm>
 
+#include "combat/GOC.h"
 #include "core/DataUtil.h"
+#include "core/GUIM.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "core/TEX.h"
+#include "engine/gui/GUI.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/Settings.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UiTween.h"
@@ -116,8 +123,11 @@ bool GUIPlay::PlainName(std::string_view name) {
 }
 
 void GUIPlay::Awake() {
+    tLoading = engine::Texture2D::Load("gui/loading");
     cs = this;
     AnswerMessage("LangUpdateText", [this] { LangUpdateText(); });
+    AnswerMessage("OnResize", [this] { OnResize(); });
+    OnResize();
     goMenuActive = FindPath("CanvasMenu/Menu/Play/ActiveLine");
     Show(goMenuActive.get(), false);
     tPlayHeader = FindComp<Text>("CanvasMenu/Play/Header/Text");
@@ -144,6 +154,9 @@ void GUIPlay::Awake() {
         Transform* count = root ? root->transform()->Find("Count") : nullptr;
         tMode[n] = Ref<Text>(label ? label->gameObject()->GetComponent<Text>() : nullptr);
         tModec[n] = Ref<Text>(count ? count->gameObject()->GetComponent<Text>() : nullptr);
+        // In the voxel kind tile 0's icon is the replacement's: the first tile's went with it.
+        Transform* icon = root ? root->transform()->Find("Icon") : nullptr;
+        iIcon[n] = Ref<engine::Image>(icon ? icon->gameObject()->GetComponent<engine::Image>() : nullptr);
     }
     goHint2 = FindPath("CanvasMenu/Play/Back/panel/Mode2/wip");
     tModeWip = Ref<Text>(goHint2 ? goHint2->GetComponent<Text>() : nullptr);
@@ -236,12 +249,21 @@ void GUIPlay::SetActive(bool val) {
         }
         GUIPlayUserHost::cs = nullptr;
         if (GUIMain::auth > 0) GetServers();
+        if (self) self->PopIn();
+        GOC::Clear(1);
+        GOC::Clear(2);
+        GOC::Clear(3);
         if (self) {
             if (region < 0 || region >= static_cast<int>(self->sRegion.size())) region = 0;
             if (!self->sRegion.empty()) SetText(self->tRegion.get(), self->sRegion[region]);
             const bool locked = Main::level < 3;
             Show(self->goHint2.get(), locked);
             if (Button* b = ButtonOf(self->goMode[2].get())) b->SetInteractable(!locked);
+            if (auto scroll = FindComp<engine::ScrollRect>("CanvasMenu/Play/Back")) {
+                scroll->StopMovement();
+                scroll->SetNormalizedPosition(Vector2(0, 0));
+                scroll->velocity = Vector2(1000, 0);
+            }
             for (auto& m : self->gamemodelist)
                 if (m.go) {
                     Show(m.go.get(), true);
@@ -255,6 +277,7 @@ void GUIPlay::SetActive(bool val) {
         sServers.reset();
         if (goUH) Object::Destroy(goUH.get());
         goUH.reset();
+        if (self) self->iconcache.clear();
     }
     if (self) self->ShowPrimeButton(val);
     inConnect = false;
@@ -265,8 +288,87 @@ void GUIPlay::SetActive(bool val) {
             rt->anchoredPosition = Vector2(-373, -40);
         for (int n = 1; n < 4; ++n) Show(self->goMode[n].get(), false);
         Show(self->goUserhost.get(), false);
+        Show(self->goOfflineMode.get(), false);
         for (auto& m : self->gamemodelist) Show(m.go.get(), false);
     }
+}
+
+void GUIPlay::PopIn() {
+    const auto ease = engine::Ease::OutCubic;
+    auto grow = [ease](GameObject* go, Vector3 from, float delay) {
+        if (!go) return;
+        Transform* t = go->transform();
+        engine::Tween::Kill(t);
+        t->SetLocalScale(from);
+        engine::Tween::Scale(t, Vector3(1, 1, 1), 0.25f).SetDelay(delay).SetEase(ease);
+    };
+    // Tile 3 first, then 0, 1 and 2, each a twentieth of a second after the one before.
+    const float delays[4] = {0.05f, 0.1f, 0.15f, 0.0f};
+    for (int n = 0; n < 4; ++n) grow(goMode[n].get(), Vector3(1, 0.01f, 1), delays[n]);
+    grow(goPoligon.get(), Vector3(0.01f, 1, 1), 0.15f);
+    if (goOfflineMode) {
+        goOfflineMode->SetActive(true);
+        grow(goOfflineMode.get(), Vector3(0.01f, 0.01f, 0.01f), 0.15f);
+    }
+    for (int n = 0; n < 4; ++n) {
+        engine::Image* icon = iIcon[n].get();
+        if (!icon) continue;
+        icon->color = Color(1, 1, 1, 1);
+        engine::Tween::Kill(icon);
+        engine::UiTween::Color(icon, cmodeicon[n], 0.5f);
+    }
+}
+
+void GUIPlay::OnResize() {
+    const auto w = static_cast<float>(engine::Screen::width());
+    const auto h = static_cast<float>(engine::Screen::height());
+    const float c = static_cast<float>(static_cast<int>(GUIM::YRES(144))) / 2;
+    auto y = [](float v) { return GUIM::YRES(v); };
+    rLoading = engine::Rect(c + w / 2 - y(100), h / 2 - y(100), y(200), y(200));
+    rLog = engine::Rect(c + w / 2 - y(150) - y(310), h / 2 - y(200) + y(400), y(910), y(120));
+}
+
+void GUIPlay::OnGUI() {
+    // This client has no map download overlay, so nothing else covers the connect overlay.
+    if (!show || !inConnect) return;
+    if (tLoading) engine::GUI::DrawTexture(rLoading, tLoading);
+    engine::GUI::DrawTexture(rLog, TEX::tBlack);
+    GUIM::DrawText(rLog, sLog, 0, BaseColor::White, 0, 20, false);
+}
+
+int GUIPlay::WebsocketPort(int port) {
+    return port + 10000;
+}
+
+std::string GUIPlay::ResolveIpAdress(std::string_view address) {
+    // Four dot-separated groups of digits; anything else is a host name already.
+    int groups = 0;
+    bool digits = false;
+    for (char ch : address) {
+        if (ch == '.') {
+            if (!digits) return std::string(address);
+            ++groups;
+            digits = false;
+        } else if (ch >= '0' && ch <= '9') {
+            digits = true;
+        } else {
+            return std::string(address);
+        }
+    }
+    if (!digits || groups != 3) return std::string(address);
+    if (address == MasterClient::ReadEndpoint(MasterClient::kMirror1Setting).host)
+        return engine::Settings::Get(kWebHostSetting, kWebHostDefault);
+    return "localhost";
+}
+
+std::shared_ptr<engine::Texture2D> GUIPlay::geticoncache(std::string_view path) {
+    for (const auto& e : iconcache)
+        if (e.path == path) return e.tex;
+    GameClass::Texture2DCache entry;
+    entry.path = std::string(path);
+    entry.tex = engine::Texture2D::Load(path);
+    iconcache.push_back(entry);
+    return entry.tex;
 }
 
 void GUIPlay::GetServers() {

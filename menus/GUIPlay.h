@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +13,14 @@
 
 #include "core/EngineNames.h"
 #include "core/ServerData.h"
+#include "core/Texture2DCache.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 class Text;
 class Button;
+class Image;
+class Texture2D;
 }  // namespace engine
 
 class GUIPlay : public Component {
@@ -42,6 +47,15 @@ public:
     };
     std::vector<std::string> sRegion{"RU", "EU", "BR"};
     std::vector<UIGameMode> gamemodelist;
+    // The icon colours of tiles 0 to 3.
+    Color cmodeicon[4] = {
+        Color(1.0f, 225 / 255.0f, 100 / 255.0f, 1), Color(50 / 255.0f, 225 / 255.0f, 1.0f, 1),
+        Color(1.0f, 100 / 255.0f, 50 / 255.0f, 1), Color(50 / 255.0f, 1.0f, 100 / 255.0f, 1)};
+    // The browser rows' textures by path; dropped when the screen hides.
+    std::vector<GameClass::Texture2DCache> iconcache;
+    // The connect overlay: the loading icon and where it and the log are drawn.
+    std::shared_ptr<engine::Texture2D> tLoading;
+    engine::Rect rLoading, rLog;
 
     static int region;     // index into sRegion, kept in the preference qvx_region
     static int primeonly;  // 0 or 1, sent with every quick-join list request
@@ -67,6 +81,17 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void OnGUI() override;
+    // Places the connect overlay for the screen size.
+    void OnResize();
+
+    // Address helpers for a web transport: the socket port of a game port, and a host name for a
+    // dotted address: the services' host (master.mirror1) gives the web host (setting web.host), any
+    // other address the local host's name. Nothing calls them yet.
+    static constexpr const char* kWebHostSetting = "web.host";
+    static constexpr const char* kWebHostDefault = "web.vorn.local";
+    static int WebsocketPort(int port);
+    static std::string ResolveIpAdress(std::string_view address);
 
     // True for a name made only of letters, digits and underscores: only such names from the master
     // become resource paths.
@@ -98,6 +123,8 @@ public:
     static void UpdateServerPanel();
     // Records the chosen browser row and tells the page.
     static void SelectServer(GameObject* row);
+    // A browser row's texture through the screen's cache; none when the resource is missing.
+    std::shared_ptr<engine::Texture2D> geticoncache(std::string_view path);
 
     void AddPrimeButton();
     void TogglePrime();
@@ -118,7 +145,11 @@ private:
     void OpenPage();
     void MakeModeTile(UIGameMode& m);
 
+    // The pop-in of the tiles and buttons, and the icons' colour, each time the screen shows.
+    void PopIn();
+
     Ref<GameObject> goMode[4];
+    Ref<engine::Image> iIcon[4];
     Ref<engine::Text> tMode[4];
     Ref<engine::Text> tModec[4];
     Ref<GameObject> goHint2;

@@ -7,12 +7,14 @@
 #include "core/DataUtil.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "core/Tex2DCache.h"
 #include "engine/io/Debug.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/Controll.h"
 #include "menus/GUIMain.h"
@@ -70,6 +72,28 @@ std::pair<std::string, std::string> RowMode(int mode) {
     return {};
 }
 
+// The mode icon of a map tile of the create form; empty for a mode without one.
+std::string TileModeIcon(int mode) {
+    switch (mode) {
+        case 0:
+            return "gui/gm/gamemode_tdm";
+        case 1:
+            return "gui/gm/gamemode_sniper";
+        case 2:
+            return "gui/gm/gamemode_bomb";
+        case 3:
+            return "gui/gm/gamemode_gungame";
+        case 4:
+            return "gui/gm/gamemode_poligon";
+        default:
+            return {};
+    }
+}
+
+std::shared_ptr<engine::Texture2D> RowTexture(std::string_view path) {
+    return GUIPlay::cs ? GUIPlay::cs->geticoncache(path) : engine::Texture2D::Load(path);
+}
+
 }  // namespace
 
 GameObject* GUIPlayBase::Part(std::string_view path) const {
@@ -105,7 +129,7 @@ void GUIPlay::UpdateServerPanel() {
             if (auto* raw = icon->GetComponent<engine::RawImage>()) {
                 // The map name comes from the server list: only a plain name becomes a path.
                 if (PlainName(s.mapname))
-                    raw->texture = engine::Texture2D::Load("preview/preview_" + s.mapname);
+                    raw->texture = RowTexture("preview/preview_" + s.mapname);
                 else
                     Debug::Logf("server list: the map name of {}:{} is not a plain name, no preview", s.ip,
                                 s.port);
@@ -114,7 +138,7 @@ void GUIPlay::UpdateServerPanel() {
         const auto [modeIcon, modeLabel] = RowMode(s.gamemode);
         if (GameObject* g = child("Gamemode"))
             if (auto* raw = g->GetComponent<engine::RawImage>())
-                raw->texture = modeIcon.empty() ? nullptr : engine::Texture2D::Load(modeIcon);
+                raw->texture = modeIcon.empty() ? nullptr : RowTexture(modeIcon);
         SetLabel(child("Gamemode/Text"), modeLabel.empty() ? std::string() : Lang::GetString(modeLabel));
         SetLabel(child("Mapname"), Lang::GetString(Upper(s.mapname)));
         SetLabel(child("Servername"), s.hostname);
@@ -192,7 +216,7 @@ void GUIPlayUserHost::Awake() {
 
 void GUIPlayUserHost::OnDestroy() {
     if (cs == this) cs = nullptr;
-    engine::Texture2D::ClearCache();
+    Tex2DCache::Clear();
 }
 
 void GUIPlayUserHost::Start() {
@@ -280,12 +304,19 @@ void GUIPlayUserHost::CreateServer() {
         if (Transform* t = go->transform()->Find("Options")) t->SetLocalScale(Vector3(0, 0, 0));
         if (auto* raw = go->GetComponent<engine::RawImage>())
             raw->texture = engine::Texture2D::Load("preview/preview_" + std::string(map));
+        const std::string icon = TileModeIcon(mode);
+        if (Transform* t = go->transform()->Find("modeicon"); t && !icon.empty())
+            if (auto* raw = t->gameObject()->GetComponent<engine::RawImage>())
+                raw->texture = Tex2DCache::Load(icon);
         SetLabel(go->transform()->Find("Text") ? go->transform()->Find("Text")->gameObject() : nullptr,
                  Lang::GetString(Upper(map)));
         Button* b = go->GetComponent<Button>();
         if (!b) b = go->AddComponent<Button>();
         b->onClick.AddListener([this, ref = Ref<GameObject>(go)] { SelectMap(ref.get()); });
     }
+    if (GameObject* content = Part("New/List/Scroll View/Viewport/Content"))
+        if (auto* rt = dynamic_cast<engine::RectTransform*>(content->transform()))
+            rt->sizeDelta = Vector2(0, 480);
 }
 
 void GUIPlayUserHost::SelectMap(GameObject* tile) {
@@ -349,6 +380,52 @@ void GUIPlayUserHost::ReturnFromCreateServer() {
 }
 
 // ---- the voxel page ----
+
+// Development and test maps, free-for-all, team deathmatch, knife, shovel, and the other named maps.
+const std::array<std::string_view, 68> GUIPlayVoxel::kMaps{{
+    "null",       "vxdev",         "vxdev2",      "vxtest",      "vxtest2",     "vxflat",
+    "vxbench",    "vxempty",       "ffa_arena",   "ffa_pit",     "ffa_tower",   "ffa_yard",
+    "ffa_docks",  "ffa_mine",      "ffa_roof",    "ffa_crater",  "ffa_temple",  "ffa_castle",
+    "ffa_canyon", "ffa_forest",    "ffa_island",  "ffa_ruins",   "ffa_factory", "ffa_bridge",
+    "tdm_block",  "tdm_city",      "tdm_harbor",  "tdm_desert",  "tdm_winter",  "tdm_station",
+    "tdm_depot",  "tdm_village",   "tdm_bunker",  "tdm_mall",    "tdm_school",  "tdm_airfield",
+    "tdm_farm",   "tdm_quarry",    "tdm_metro",   "tdm_river",   "tdm_market",  "tdm_plant",
+    "tdm_valley", "tdm_citadel",   "knife_box",   "knife_pool",  "knife_ring",  "knife_hall",
+    "knife_cage", "knife_stairs",  "knife_maze",  "knife_dojo",  "shovel_sand", "shovel_snow",
+    "shovel_dig", "shovel_tunnel", "shovel_hill", "shovel_cave", "shovel_moat", "shovel_mound",
+    "vxlobby",    "vxparkour",     "vxrace",      "vxsnipe",     "vxzombie",    "vxhide",
+    "vxbuild",    "vxmenu",
+}};
+
+void GUIPlayVoxel::Start() {
+    GameObject* create = Part("Find/Create");
+    GameObject* connect = Part("Find/Connect");
+    if (Button* b = ButtonAt("Find/Create")) {
+        b->onClick.AddListener([this] { CreateVoxelServer(); });
+        b->SetInteractable(true);
+    }
+    Show(create, true);
+    if (create && connect) {
+        // Rect transforms keep their place in their anchored position; the two buttons share anchors.
+        auto* from = dynamic_cast<engine::RectTransform*>(connect->transform());
+        auto* to = dynamic_cast<engine::RectTransform*>(create->transform());
+        if (from && to)
+            to->anchoredPosition = from->anchoredPosition;
+        else
+            create->transform()->SetLocalPosition(connect->transform()->localPosition());
+    }
+    if (Button* b = ButtonAt("Find/Connect")) b->SetInteractable(false);
+    Show(connect, false);
+    SetLabel(Part("Find/Create/Text"), Lang::GetString("CREATE_SERVER"));
+    SetLabel(Part("Find/Connect/Text"), Lang::GetString("CONNECT_SERVER"));
+    Show(Part("Find/Password"), false);
+    Show(Part("New"), false);
+    GUIPlay::srvlist.clear();
+    for (std::string_view map : kMaps)
+        GUIPlay::srvlist.emplace_back("127.0.0.1", 0, 0, 0, 0, 0, 0, 0, 0, "PREVIEW", std::string(map), 1, 0,
+                                      0, 0);
+    GUIPlay::UpdateServerPanel();
+}
 
 void GUIPlayVoxel::CreateVoxelServer() {
     if (Client::cs) Client::cs->DisconnectNoEvent();

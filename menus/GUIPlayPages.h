@@ -1,5 +1,5 @@
 // The server-browser pages that the play menu opens in place of its tiles: the user-hosted servers
-// (join, with a password when asked, and the create form) and the offline maps.
+// (join, with a password when asked, and the create form), the offline maps and the voxel maps.
 #pragma once
 
 #include <array>
@@ -85,8 +85,12 @@ private:
     std::string CreatePassword() const;
 };
 
-// Starts an offline game on the map "null".
+// The voxel maps page: its Create starts an offline game on the map "null". Its rows are previews of
+// the built-in voxel maps and are not listed as servers.
 class GUIPlayVoxel : public GUIPlayBase {
 public:
+    static const std::array<std::string_view, 68> kMaps;
+
+    void Start() override;
     void CreateVoxelServer();
 };

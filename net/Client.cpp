@@ -8,11 +8,13 @@
 #include "core/Game.h"
 #include "core/Log.h"
 #include "core/Main.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "hud/HUD.h"
 #include "hud/MatchScreens.h"
 #include "inventory/GUIInv.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
+#include "menus/GUICanvas.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
 #include "menus/GUIOptions.h"
@@ -433,8 +435,11 @@ void Client::recv_gameend() {
     GameEnd::StartGameEnd();
 }
 
-// The touch-layout editor comes with the options; while it does not exist there is nothing to close.
-void Client::DisableControl() {}
+void Client::DisableControl() {
+    if (!Main::goCanvas || !GUICanvas::cs) return;
+    if (auto* ray = Main::goCanvas->GetComponent<engine::GraphicRaycaster>(); ray && ray->enabled())
+        GUICanvas::cs->CustomizeControllDisabled();
+}
 
 void Client::recv_dropmsg() {
     const std::string text = NET::READ_STRING();

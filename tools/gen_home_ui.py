@@ -10,7 +10,8 @@
                                                                   info button, version label
   scene      scenes/start.json: the widgets under CanvasMenu/Profile (name block, statistics panel,
              friends and daily buttons), the tab underline CanvasMenu/Menu/Profile/ActiveLine, the
-             pop-up template CanvasMenu/NPopup, and a canvas with a raycaster on CanvasDamage
+             pop-up template CanvasMenu/NPopup (the damage canvas and its raycaster come from
+             tools/gen_hud.py)
 
 The scene's other objects are left as they are; the nodes above are replaced on every run, so the
 output is the same each time. Standard library only. Usage: tools/gen_home_ui.py [resources folder]
@@ -309,10 +310,6 @@ def patch_scene(path):
                                 [image(colour=(1, 0.6, 0.1, 1))], active=False))
     kids[:] = [c for c in kids if c["name"] != "NPopup"]
     kids.append(popup())
-    damage = roots["CanvasDamage"]
-    damage["rect"] = menu["rect"]
-    damage["components"] = [{"type": "Canvas", "sortingOrder": 50},
-                            {"type": "CanvasScaler"}, {"type": "GraphicRaycaster"}]
     with open(path, "w", encoding="utf-8") as f:
         f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
 

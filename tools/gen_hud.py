@@ -15,7 +15,8 @@ Pictures (white where a widget tints them, so the HUD's colours show through):
                                 with the reticle; the blurred one is softer and greyer
 
 Widget trees: the objects "Canvas" and "CanvasDamage" of resources/scenes/start.json get their
-canvas components and the HUD's widgets (the children listed in HUD_CHILDREN and DAMAGE_CHILDREN,
+canvas components (the match canvas's raycaster is off until the touch layout is edited; the
+damage canvas's is on) and the HUD's widgets (the children listed in HUD_CHILDREN and DAMAGE_CHILDREN,
 replaced on each run; other children are kept), and the object "HUD" gets the HUD component.
 
 Standard library only; the output is the same on every run.
@@ -387,7 +388,10 @@ def text(value, size, align=4, color=(1, 1, 1, 1), bold=False):
 
 def health_armor_bar():
     icon = image("gui/hud/health", (1, 1, 1, 120 / 255))
-    return ui("HealthArmor_bar", rect((0, 0), (24, 24), (250, 64), pivot=(0, 0)), [image("gui/hud/bar", BACK)], [
+    back = image("gui/hud/bar", BACK, raycastTarget=True)
+    # Sized as the touch layout's record of the bar, so that moving it in the layout editor keeps it
+    # where it is let go.
+    return ui("HealthArmor_bar", rect((0, 0), (24, 24), (560, 60), pivot=(0, 0)), [back], [
         ui("Health_icon", rect((0, 1), (18, -17), (22, 22)), [icon]),
         ui("Health_text", rect((0, 1), (60, -17), (50, 24)), [text("100", 22, 5, bold=True)]),
         ui("Health_line", rect((0, 1), (96, -17), (140, 20), pivot=(0, 0.5)),
@@ -449,15 +453,24 @@ def scope_overlay(name):
     ], active=False)
 
 
-def touch_button(name, anchor, pos, sprite, size=96, active=True, children=()):
-    return ui(name, rect(anchor, pos, (size, size)), [image(sprite, (1, 1, 1, 0.6))], children, active)
+def touch_button(name, anchor, pos, sprite, size=96, active=True, children=(), target=True):
+    # A pointer target, so that the layout editor can take hold of the button.
+    return ui(name, rect(anchor, pos, (size, size)), [image(sprite, (1, 1, 1, 0.6), raycastTarget=target)],
+              children, active)
+
+
+def menu_key(name, anchor, pos, size, backing, icon):
+    """A menu key: the backing is the key's own image (the layout restyles it), the icon a child.
+    Sized as the key's layout record."""
+    return ui(name, rect(anchor, pos, size), [image(backing, BACK, raycastTarget=True)], [
+        ui("Menu_icon", rect((0.5, 0.5), (0, 0), (40, 40)), [image(icon)])])
 
 
 HUD_CHILDREN = None  # filled below from the tree's own names
 
 
 def hud_tree():
-    chat = ui("Menu_chat", rect((0, 1), (140, -48), (64, 64)), [image("gui/hud/button_chat", (1, 1, 1, 0.6))], [
+    chat = ui("Menu_chat", rect((0, 1), (140, -48), (80, 60)), [image("gui/hud/button_chat", (1, 1, 1, 0.6))], [
         ui("Menu_icon", rect((0.5, 0.5), (0, 0), (40, 40)), [image("gui/hud/button_chat")]),
         ui("team", rect((0.5, 0.5), (0, -44), (120, 20)), [text("", 14)]),
         ui("selector", rect((0.5, 0.5), (0, -90), (120, 60)), [image("gui/hud/bar", BACK)], [
@@ -465,12 +478,13 @@ def hud_tree():
             ui("team", rect((0.5, 0.5), (20, 0), (80, 20)), [text("TEAM", 14)]),
         ], active=False),
     ])
-    buy = touch_button("Button_buy", (0, 1), (60, -130), "gui/hud/button_buy", 72, False, [
+    buy = touch_button("Button_buy", (0, 1), (60, -130), "gui/hud/button_buy", 72, False, target=False, children=[
         ui("Hint", rect((0.5, 0.5), (0, -50), (160, 22)), [], [
             ui("Text", rect((0.5, 0.5), (0, 0), (160, 22), stretch=True), [text("", 14)])], active=False)])
-    weapon_icon = ui("Weapon_icon", rect((1, 0), (-150, 120), (200, 100)), [], [
+    weapon_icon = ui("Weapon_icon", rect((1, 0), (-150, 120), (200, 100)),
+                     [image("gui/bar_ammo", (0, 0, 0, 0), raycastTarget=True)], [
         ui("icon", rect((0.5, 0.5), (0, 0), (200, 100)), [image(None, (0, 0, 0, 0))])])
-    ammo = ui("Ammo_bar", rect((1, 0), (-150, 44), (220, 48)), [image("gui/hud/bar", BACK)], [
+    ammo = ui("Ammo_bar", rect((1, 0), (-150, 44), (240, 50)), [image("gui/hud/bar", BACK, raycastTarget=True)], [
         ui("Ammo_clip", rect((0.5, 0.5), (-34, 0), (80, 40)), [text("0", 30, 5, bold=True)]),
         ui("Ammo_backpack", rect((0.5, 0.5), (44, -2), (70, 30)), [text("0", 20, 3, (1, 1, 1, 0.7))]),
     ])
@@ -485,14 +499,16 @@ def hud_tree():
         ui("Move_back", rect((0, 0), (180, 200), (160, 160)), [image("gui/hud/joy_back", (1, 1, 1, 0.5))]),
         ui("Move_stick", rect((0, 0), (180, 200), (70, 70)), [image("gui/hud/joy_stick", (1, 1, 1, 0.8))]),
         touch_button("Button_zoom", (1, 0), (-330, 240), "gui/hud/button_zoom", 72),
-        ui("Button_shootzone", rect((1, 0.5), (-300, 0), (600, 720)), [image("gui/hud/bar", (1, 0, 0, 0.15))],
-           active=False),
+        ui("Button_shootzone", rect((1, 0.5), (-300, 0), (600, 720)), [image("gui/hud/bar", (1, 0, 0, 0.15))], [
+            # The handle the layout editor drags to change the zone's height.
+            ui("Resize", rect((0.5, 1), (0, -24), (96, 48)), [image("gui/ui_back", (1, 1, 1, 0.5), raycastTarget=True)]),
+        ], active=False),
         touch_button("Button_shoot", (1, 0), (-90, 260), "gui/hud/button_fire", 110),
         touch_button("Button_jump", (1, 0), (-210, 320), "gui/hud/button_jump", 80),
-        touch_button("Menu_bar", (0, 1), (48, -48), "gui/hud/button_menu", 64),
-        touch_button("Menu_score", (1, 1), (-48, -48), "gui/hud/button_menu", 64),
+        menu_key("Menu_bar", (0, 1), (48, -48), (50, 60), "gui/bar_menu", "gui/hud/button_menu"),
+        menu_key("Menu_score", (1, 1), (-48, -48), (80, 60), "gui/bar_menu_center", "gui/hud/button_menu"),
         chat,
-        ui("ChatZone", rect((0, 1), (250, -200), (420, 160)), [], active=False),
+        ui("ChatZone", rect((0, 1), (250, -200), (420, 160)), [image(None, (1, 1, 1, 0.1))], active=False),
         money(),
         ki(),
         ui("FlashImg", rect((0.5, 0.5), (0, 0), (0, 0), stretch=True), [raw_image()], active=False),
@@ -506,41 +522,45 @@ def damage_tree():
     return [ui("Fade", rect((0.5, 0.5), (0, 0), (0, 0), stretch=True), [image("gui/hud/bar", (0, 0, 0, 0))])]
 
 
-def canvas_components(order):
+def canvas_components(order, pointer):
+    """A canvas with the 720-line scaler and a raycaster, switched on when `pointer` is set."""
     return [{"type": "Canvas", "sortingOrder": order},
             {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720],
-             "matchWidthOrHeight": 1}]
+             "matchWidthOrHeight": 1},
+            {"type": "GraphicRaycaster", "enabled": pointer}]
 
 
 def block_button():
     """The voxel kind's block button, placed by the touch-control layout."""
     return {"name": "Button_block", "layer": 5, "rect": rect((1, 0), (-330, 130), (72, 72)),
-            "components": [image("gui/hud/button_block", (1, 1, 1, 0.6))]}
+            "components": [image("gui/hud/button_block", (1, 1, 1, 0.6), raycastTarget=True)]}
 
 
 def patch_scene(path):
-    with open(path) as f:
+    with open(path, encoding="utf-8") as f:
         scene = json.load(f)
     by_name = {o.get("name"): o for o in scene["objects"]}
 
-    def replace(root, tree, order):
+    def replace(root, tree, order, pointer):
         obj = by_name[root]
         obj["layer"] = 5
         obj["rect"] = rect((0.5, 0.5), (0, 0), (0, 0), stretch=True)
-        others = [c for c in obj.get("components", []) if c.get("type") not in ("Canvas", "CanvasScaler")]
-        obj["components"] = canvas_components(order) + others
+        owned = ("Canvas", "CanvasScaler", "GraphicRaycaster")
+        others = [c for c in obj.get("components", []) if c.get("type") not in owned]
+        obj["components"] = canvas_components(order, pointer) + others
         names = {t["name"] for t in tree}
         kept = [c for c in obj.get("children", []) if c.get("name") not in names]
         obj["children"] = tree + kept
 
-    replace("Canvas", hud_tree(), 10)
-    replace("CanvasDamage", damage_tree(), 50)
+    # The match canvas takes pointer input only while the touch layout is edited.
+    replace("Canvas", hud_tree(), 10, False)
+    replace("CanvasDamage", damage_tree(), 50, True)
     hud = by_name["HUD"]
     comps = [c for c in hud.get("components", []) if c.get("type") != "HUD"]
     hud["components"] = [{"type": "HUD"}] + comps
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=2)
-        f.write("\n")
+    # Written as the other generators of this scene write it, so the order they run in does not matter.
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
 
 
 def main():

@@ -17,9 +17,14 @@ White shapes on transparency (the widgets tint them), anti-aliased by 4 x 4 supe
   ui_back           rounded square for sliced backings (style 1)
   eyehide           a crossed-out eye (marker of a fully transparent control)
 
+The touch controls' component ControllTouch on the persistent "Core" root of
+resources/scenes/start.json is placed here too (last among Core's components; nothing else of the
+scene changes).
+
 Standard library only, deterministic. Usage: tools/gen_touch_buttons.py [resources folder]
 """
 
+import json
 import math
 import os
 import struct
@@ -149,6 +154,16 @@ def pictures():
     }
 
 
+def patch_scene(path):
+    with open(path, encoding="utf-8") as f:
+        scene = json.load(f)
+    core = next(o for o in scene["objects"] if o["name"] == "Core")
+    comps = [c for c in core.get("components", []) if c.get("type") != "ControllTouch"]
+    core["components"] = comps + [{"type": "ControllTouch"}]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
     out = os.path.join(root, "gui")
@@ -156,6 +171,7 @@ def main():
     for name, (w, h, shape) in sorted(pictures().items()):
         write_png(os.path.join(out, name + ".png"), w, h, render(w, h, shape))
         print(f"gui/{name}.png {w}x{h}")
+    patch_scene(os.path.join(root, "scenes", "start.json"))
 
 
 if __name__ == "__main__":

@@ -151,12 +151,14 @@ TEST_F(HUDOverlays, OneWarmupBannerAtATime) {
 }
 
 TEST_F(HUDOverlays, HasteBannersStandAloneAndRenewTheBuyPresets) {
-    HUDWeapon::bGenerated = true;
-    HUD::SetHastePhase(0);
+    HUD::SetHastePhase(0);  // no buy menu yet
+    HUDWeapon* buy = GameObject::Create("CanvasWeapon")->AddComponent<HUDWeapon>();
+    ASSERT_EQ(HUDWeapon::cs, buy);
+    buy->bGenerated = true;
     Run(1.0f);
     HUD::SetHastePhase(9);
-    EXPECT_FALSE(HUDWeapon::bGenerated);
-    EXPECT_TRUE(HUDWeapon::bHaste);
+    EXPECT_FALSE(buy->bGenerated);
+    EXPECT_TRUE(buy->bHaste);
     auto shown = Placed("uihaste_");
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NEAR(shown[0]->transform()->localScale().y, 1.0f, 1e-3f);

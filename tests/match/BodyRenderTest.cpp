@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "match/Controll.h"
+#include "match/ExampleCharacterController.h"
 #include "match/PLH.h"
 #include "match/PLHUtil.h"
 #include "tests/world/MapFixture.h"
@@ -64,6 +65,10 @@ TEST_F(BodyRender, TwoTeamMatesWithNameTagsThenARagdollOnTheFloor) {
     PLH::Add(2, "Vex", 0, 3, 0, 6, 0);
     PLH::Spawn(1, a.x, a.y, a.z, Controll::spawnrot + 160.0f);
     PLH::Spawn(2, b.x, b.y, b.z, Controll::spawnrot + 220.0f);
+    // The controller puts the camera at the eye point; from then on the test aims it by hand.
+    Step(1);
+    ASSERT_TRUE(Controll::csPlayer);
+    Controll::csPlayer->SetEnabled(false);
     Controll::csCam->transform()->SetLocalEulerAngles(Vector3(8.0f, Controll::spawnrot, 0));
     Controll::csCam->fieldOfView = 60.0f;
     Step(30);

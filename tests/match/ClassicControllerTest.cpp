@@ -39,6 +39,7 @@ protected:
         Controll::goControll = pl;
         player = ExamplePlayer::Attach(ch, cam, pl);
         ASSERT_TRUE(player);
+        Controll::csPlayer = player;
         ctrl = player->Character.get();
         motor = ctrl->Motor.get();
         ControllTouch::movex = ControllTouch::movez = ControllTouch::tx = ControllTouch::ty = 0;

@@ -10,6 +10,7 @@
 #include "core/BaseItem.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/motor/CharacterMotor.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/RenderSettings.h"
@@ -23,6 +24,7 @@
 #include "match/CamChanger.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
+#include "match/ExampleCharacterController.h"
 #include "match/VoxelControll.h"
 #include "tests/support/EngineFixture.h"
 
@@ -311,11 +313,21 @@ TEST_F(Hub, ClassicPlayerIsBuiltFromItsTemplates) {
     // A spawn stops the motor, places it and takes up the first filled slot of 0-3.
     motor->baseVelocity = Vector3(3, 0, 0);
     EXPECT_TRUE(Controll::GetPlayerSpeed() == Vector3(3, 0, 0)) << "the motor's velocity";
+    // It also turns the camera and resets the character's send and crouch state.
+    ASSERT_TRUE(Controll::csPlayer && Controll::csPlayer->Character && Controll::csPlayer->CharacterCamera);
+    ExampleCharacterController* ch = Controll::csPlayer->Character.get();
+    ch->storepos.push_back(Vector3(9, 9, 9));
+    ch->SetAutoCrouchAllowed(true);
+    ch->m_IsCrouching = ch->_jumpRequested = true;
     Controll::Spawn(4, 1, 2, 90);
     EXPECT_TRUE(motor->baseVelocity == Vector3());
     EXPECT_TRUE(motor->transientPosition() == Vector3(4, 1, 2));
     EXPECT_NEAR(Controll::GetPlayerRotY(), 90.0f, 1e-3f);
     EXPECT_EQ(shooter->currslot, 2);
+    EXPECT_NEAR(Controll::trCamera->eulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(ch->sendpos, (std::array<float, 3>{4.0f, 1.01f, 2.0f})) << "the next send step sends";
+    EXPECT_TRUE(ch->storepos.empty());
+    EXPECT_FALSE(ch->m_AutoCrouchingIsAllowed || ch->m_IsCrouching || ch->_jumpRequested);
 }
 
 TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {
@@ -339,9 +351,14 @@ TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {
         Controll::Spawn(3, 4, 5, 90);
         EXPECT_NEAR(Controll::GetPlayerRotY(), 90.0f, 1e-3f);
         EXPECT_NEAR(Controll::GetPlayerPos().x, 3.0f, 1e-4f);
-        // Looking slightly up.
-        Controll::trCamera->SetLocalEulerAngles(Vector3(-1.0f, 90.0f, 0.0f));
+        // Looking slightly up: one frame of a one-degree look upward through the controller.
+        Shooter::vAddRot = Vector3(-1.0f, 0.0f, 0.0f);
+        if (voxel)
+            VoxelControll::Frame();
+        else
+            Step(1);
         EXPECT_NEAR(Controll::GetPlayerRotX(), 359.0f, 1e-2f);
+        EXPECT_NEAR(Controll::GetPlayerRotY(), 90.0f, 1e-2f);
         EXPECT_EQ(Controll::GetCamera(), Controll::csCam.get());
         if (voxel) {
             EXPECT_FALSE(Controll::goCamera) << "the voxel controller owns the camera";
@@ -350,10 +367,16 @@ TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {
         } else {
             ASSERT_TRUE(Controll::goCamera);
             EXPECT_EQ(Controll::trCamera.get(), Controll::goCamera->transform());
-            ASSERT_TRUE(Controll::asW && Controll::asF);
-            EXPECT_NE(Controll::asW.get(), Controll::asF.get());
-            EXPECT_EQ(Controll::asW->gameObject(), Controll::goCamera.get());
+            ASSERT_TRUE(Controll::csPlayer);
+            EXPECT_EQ(Controll::csPlayer->gameObject(), Controll::goControll.get());
+            EXPECT_EQ(Controll::csPlayer->Character->gameObject(), Controll::goCharacter.get());
+            EXPECT_EQ(Controll::csPlayer->CharacterCamera->gameObject(), Controll::goCamera.get());
         }
+        // Weapon sounds, then footsteps, on the control camera in either kind.
+        const auto sources = Controll::csCam->gameObject()->GetComponents<engine::AudioSource>();
+        ASSERT_GE(sources.size(), 2u);
+        EXPECT_EQ(sources[0], Controll::asW.get());
+        EXPECT_EQ(sources[1], Controll::asF.get());
         // The camera switcher shows the control camera only while it is chosen.
         CamChanger::SetActive(GameCamera::DeathCamera);
         EXPECT_FALSE(Controll::csCam->gameObject()->activeSelf());

@@ -1,6 +1,7 @@
 // The avatars: the body a skin gets, the smoothed movement of a remote body, the animator values
 // from the movement bits, the shot pulse and the hit reaction, the name tag on screen, the body
-// collider near the local player, the zombie look and the spectator bars of the bomb mode.
+// collider near the local player, the footsteps of shown bodies, the zombie look, first-person
+// spectating and the spectator bars of the bomb mode.
 #include <gtest/gtest.h>
 
 #include "combat/DeathCam.h"
@@ -8,6 +9,7 @@
 #include "core/PlayerWeaponObject.h"
 #include "core/WeaponObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -262,6 +264,18 @@ TEST_F(Avatars, ABodyInsideTheLocalPlayerKeepsItsColliderOffUntilClear) {
     EXPECT_FALSE(far->po->cc->enabled());
 }
 
+TEST_F(Avatars, ShownRemoteBodiesSoundTheirFootsteps) {
+    Player(0, 0);
+    PlayerData* p = Player(2, 1);
+    PlayerData* hidden = Player(3, 1);
+    PLH::SetVisible(hidden->po.get(), false);
+    for (PlayerData* q : {p, hidden}) PLH::Move(q->id, Vector3(4, 0, 0), 0, 0, 0);
+    Step(1);
+    EXPECT_TRUE(p->pc->afs->isPlaying()) << "a walked step sounds on the body's own source";
+    EXPECT_FALSE(hidden->pc->afs->isPlaying()) << "hidden bodies are not updated";
+    EXPECT_FALSE(Controll::asF && Controll::asF->isPlaying());
+}
+
 TEST_F(Avatars, ZombiesKeepTheirFirstZombieLookAndPassItToTheRagdoll) {
     Player(0, 0);
     PlayerData* p = Player(2, 1);
@@ -305,10 +319,23 @@ TEST_F(Avatars, FirstPersonSpectatingHidesTheWholeBody) {
     PLH::SetFPSpectatingMode(p, true);
     EXPECT_FALSE(p->SpectatingMode) << "only with the new first-person view";
     Main::DeathCamFirstPersonNew = true;
+    // Followed from inside: the HUD takes over the spectated player's health.
+    HUD* hud = GameObject::Create("HUD")->AddComponent<HUD>();
+    hud->health_text = GameObject::Create("health")->AddComponent<engine::Text>();
+    DeathCam::show = DeathCam::FirstPerson = true;
+    DeathCam::mode = DeathCam::Mode::Follow;
+    DeathCam::followid = 2;
+    p->health = 37;
     PLH::SetFPSpectatingMode(p, true);
     EXPECT_TRUE(p->SpectatingMode);
+    EXPECT_EQ(hud->health_text->text, "37");
     EXPECT_EQ(p->po->go->layer, Layers::Hidden);
     EXPECT_EQ(head->gameObject()->layer, Layers::Hidden);
+    // A respawn while the first-person view is in use puts the body back on its own layers.
+    PLH::Spawn(2, 0, 0, 0, 0);
+    EXPECT_EQ(p->po->go->layer, Layers::Clip);
+    EXPECT_EQ(head->gameObject()->layer, Layers::Default);
+    p->po->SetSpectateLayers();
     Arm(p);
     p->currwpn->deathCamWeapon = std::make_shared<GameClass::WeaponObject>();
     p->currwpn->deathCamWeapon->go = GameObject::Create("spectated weapon");
@@ -387,6 +414,13 @@ TEST_F(Avatars, SpectatorBarsWorkInTheBombModeOnly) {
     EXPECT_TRUE(b->po->goSBSelect->activeSelf());
     PLH::ActivatePlayerUISpecBar(false);
     EXPECT_FALSE(b->po->goSB->activeSelf());
+
+    // The avatar comes from the scoreboard's pictures; one without a picture keeps the template's.
+    PLH::Add(4, "P4", 1, 104, 2, 1, 0);
+    const auto& ava = PLH::Get(4)->po->imgSB->sprite;
+    ASSERT_TRUE(ava);
+    EXPECT_EQ(ava->resourcePath(), "gui/avatars/vorn_ava_2");
+    EXPECT_FALSE(a->po->imgSB->sprite) << "avatar 0 has no picture: the template's plain icon stays";
 }
 
 }  // namespace

@@ -284,7 +284,7 @@ TEST_F(MenuShell, ExitToMenuLeavesNothingOfTheMatch) {
     EXPECT_FALSE(HUDScore::show);
     EXPECT_EQ(HUDScore::loadingbar, 0);
     EXPECT_FALSE(HUDWeapon::show);
-    EXPECT_EQ(HUDWeapon::selectorcount, 0);
+    EXPECT_TRUE(!HUDWeapon::cs || !HUDWeapon::cs->bGenerated) << "the presets are forgotten";
     EXPECT_FALSE(Controll::active);
     EXPECT_FALSE(ControllTouch::active);
     EXPECT_FALSE(Game::gamestate_ending);

@@ -3,14 +3,22 @@
 // pages' rows, password join and create request.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/DataUtil.h"
 #include "core/Main.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "match/Controll.h"
 #include "menus/GUIPlay.h"
 #include "menus/GUIPlayPages.h"
+#include "net/MasterClient.h"
 #include "tests/support/EngineFixture.h"
+#include "world/Map.h"
 
 using GameClass::ServerData;
 
@@ -223,6 +231,7 @@ TEST_F(Play, UserHostedPageListsJoinsAndCreates) {
     EXPECT_EQ(GUIPlay::pStartServer->gamemode0, 2);
     EXPECT_EQ(GUIPlay::pStartServer->mapname1, "");
     EXPECT_EQ(GUIPlay::pStartServer->password, DataUtil::Md5Sum("secret"));
+    EXPECT_FALSE(Logged("secret"));
     GUIPlay::pStartServer.reset();
     page->RequestCreateServer();
     EXPECT_FALSE(GUIPlay::pStartServer) << "one request per form";
@@ -265,4 +274,95 @@ TEST_F(Play, LevelLockAndPrimeToggleOnTheStartScene) {
     EXPECT_EQ(Prefs::GetInt("qv_primeonly_812", -1), 1);
     GUIPlay::cs->TogglePrime();
     EXPECT_EQ(Prefs::GetInt("qv_primeonly_812", -1), 0);
+}
+
+// Showing the screen: the tiles grow in one after another, the icons fade from white to their
+// colours, and the extra modes get their tiles in the row, at their places, without counts.
+TEST_F(Play, ShowingPopsTheTilesInAndPlacesTheExtraModes) {
+    ASSERT_TRUE(LoadScene("start"));
+    Step();
+    ASSERT_NE(GUIPlay::cs, nullptr);
+    GUIPlay::cs->AddGameMode("knife", 7, 1);
+    GUIPlay::cs->AddGameMode("zombie", 8, 0);
+    GUIPlay::SetActive(true);
+    auto tile = [](int n) {
+        return GameObject::Find("CanvasMenu/Play/Back/panel/Mode" + std::to_string(n), true)->transform();
+    };
+    for (int n = 0; n < 4; ++n) EXPECT_FLOAT_EQ(tile(n)->localScale().y, 0.01f) << n;
+    StepSeconds(0.125f);
+    EXPECT_GT(tile(3)->localScale().y, tile(0)->localScale().y) << "tile 3 first";
+    EXPECT_GT(tile(1)->localScale().y, tile(2)->localScale().y) << "tile 2 last";
+    StepSeconds(0.5f);
+    for (int n = 0; n < 4; ++n) EXPECT_FLOAT_EQ(tile(n)->localScale().y, 1.0f) << n;
+    auto* icon1 = tile(1)->Find("Icon")->gameObject()->GetComponent<engine::Image>();
+    EXPECT_NEAR(icon1->color.r, 50 / 255.0f, 1e-3f);
+    EXPECT_NEAR(icon1->color.b, 1.0f, 1e-3f);
+
+    auto* panel = dynamic_cast<engine::RectTransform*>(tile(0)->parent());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->sizeDelta.x, 1868.0f);
+    for (const auto& m : GUIPlay::cs->gamemodelist) {
+        SCOPED_TRACE(m.codename);
+        ASSERT_TRUE(m.go);
+        EXPECT_TRUE(m.go->activeSelf());
+        EXPECT_EQ(m.go->transform()->parent(), panel);
+        EXPECT_FALSE(m.go->transform()->Find("Count")->gameObject()->activeSelf());
+        EXPECT_EQ(m.tMode->text, "GAME_MODE" + std::to_string(m.id));
+    }
+    EXPECT_EQ(GUIPlay::cs->gamemodelist[1].go->transform()->GetSiblingIndex(), 0) << "placed first";
+    const size_t tiles = panel->childCount();
+    GUIPlay::SetActive(false);
+    GUIPlay::SetActive(true);
+    EXPECT_EQ(panel->childCount(), tiles) << "extra tiles are made once";
+}
+
+TEST_F(Play, VoxelPageListsNoneOfItsMapsAndCreatesTheEmptyMap) {
+    Controll::voxelplayer = true;
+    GUIPlay* play = MakePlay();
+    play->VoxelMapList();
+    ASSERT_TRUE(GUIPlay::goUH);
+    Step();
+    ASSERT_EQ(GUIPlay::srvlist.size(), 68u);
+    std::set<std::string> names;
+    for (const auto& s : GUIPlay::srvlist) {
+        EXPECT_TRUE(GUIPlay::PlainName(s.mapname)) << s.mapname;
+        EXPECT_EQ(s.servermode, 0);
+        EXPECT_EQ(s.hostname, "PREVIEW");
+        names.insert(s.mapname);
+    }
+    EXPECT_EQ(names.size(), 68u) << "each map once";
+    EXPECT_EQ(GUIPlay::goUH->transform()->Find("Find/Back/panel")->childCount(), 0);
+    GameObject* create = GUIPlay::goUH->transform()->Find("Find/Create")->gameObject();
+    EXPECT_TRUE(create->activeSelf());
+    EXPECT_FALSE(GUIPlay::goUH->transform()->Find("Find/Connect")->gameObject()->activeSelf());
+    create->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(Map::mapname, "null");
+    Controll::voxelplayer = false;
+}
+
+TEST_F(Play, WebTransportAddresses) {
+    EXPECT_EQ(GUIPlay::WebsocketPort(30005), 40005);
+    engine::Settings::Set(MasterClient::kMirror1Setting, "10.1.2.3");
+    engine::Settings::Set(GUIPlay::kWebHostSetting, "web.example");
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c : {Case{"10.1.2.3", "web.example"}, Case{"10.1.2.4", "localhost"},
+                          Case{"host.example", "host.example"}, Case{"10.1.2", "10.1.2"},
+                          Case{"1..2.3", "1..2.3"}, Case{"", ""}})
+        EXPECT_EQ(GUIPlay::ResolveIpAdress(c.in), c.out) << c.in;
+}
+
+TEST_F(Play, TrainingGroundLoadsNothingInTheWebEditionOrWhileConnecting) {
+    GUIPlay* play = MakePlay();
+    Map::mapname = "before";
+    GUIPlay::inConnect = true;
+    play->SelectPoligon();
+    EXPECT_EQ(Map::mapname, "before");
+    GUIPlay::inConnect = false;
+    Main::lumo = true;
+    play->SelectPoligon();
+    EXPECT_EQ(Map::mapname, "before");
+    EXPECT_FALSE(Logged("vornpoligon"));
 }

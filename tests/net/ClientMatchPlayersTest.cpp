@@ -13,6 +13,7 @@
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
+#include "core/WeaponObject.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/RichText.h"
@@ -256,7 +257,14 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_EQ(Misc::gcs, 0);
          }},
         {"local spawn",
-         [] {},
+         [] {
+             // A half-spent pistol, and the other bodies' colliders on.
+             auto pistol = std::make_shared<GameClass::WeaponObject>();
+             pistol->magazine = 12;
+             pistol->SetAmmo(3, 0);
+             Shooter::weapon[1] = pistol;
+             for (int id : {1, 2}) PLH::Get(id)->po->cc->SetEnabled(true);
+         },
          {Frame(6).B(0).V(1, 2, 3).F(90)},
          [] {
              EXPECT_TRUE(Controll::active);
@@ -265,7 +273,12 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_TRUE(ControllTouch::active);
              ASSERT_TRUE(HUD::cs->health_text);
              EXPECT_EQ(HUD::cs->health_text->text, "100");
-             for (const auto& w : Shooter::weapon) EXPECT_FALSE(w);  // an empty inventory
+             ASSERT_TRUE(Shooter::weapon[1]);
+             EXPECT_EQ(Shooter::weapon[1]->_clip, 12) << "refilled";
+             EXPECT_EQ(Shooter::weapon[1]->_backpack, 48);
+             Shooter::weapon[1].reset();
+             for (const auto& w : Shooter::weapon) EXPECT_FALSE(w);  // the spawn gives nothing
+             for (int id : {1, 2}) EXPECT_FALSE(PLH::Get(id)->po->cc->enabled()) << id;
              EXPECT_EQ(Misc::gcs, 1);
          }},
         {"local team change drops the new enemies' dots",

@@ -293,7 +293,6 @@ TEST_F(MatchMessages, SpectatorTakesTheViewpointOfTheMap) {
     EXPECT_EQ(DeathCam::specrot, Vector3(90, 0, 0));
     EXPECT_EQ(DeathCam::mode, DeathCam::Mode::MapSpectator);
     EXPECT_TRUE(HUDWeapon::show);
-    EXPECT_EQ(HUDWeapon::selectorcount, 3);
     EXPECT_EQ(HUDIndicator::fragmsg, "");
 }
 

@@ -47,7 +47,6 @@ void ResetMatchState() {
     HUDInv::wpn.fill(nullptr);
     for (int i = 0; i < 6; ++i) Shooter::RemoveWeapon(i);
     HUDWeapon::show = false;
-    HUDWeapon::selectorcount = 0;
     Misc::holes.clear();
     Misc::smokes = 0;
     DeathCam::mode = DeathCam::Mode::None;
