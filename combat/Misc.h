@@ -41,9 +41,19 @@ public:
     static void PlayDeathSelf() { ++deathselfs; }
     static void PlayHitSelf() { ++hitselfs; }
     static int roundends, deathselfs, hitselfs;
-    static void PlayPowerupPick() { ++powerupspicked; }
-    static void PlayPowerupEnd() { ++powerupsended; }
-    static int powerupspicked, powerupsended;
+    // The hit-marker, defuse and power-up sounds, counted the same way.
+    struct Plays {
+        int hitmark = 0, miss = 0, hitmarkobj = 0, defusestart = 0, defuseend = 0;
+        int poweruppick = 0, powerupend = 0;
+    };
+    static Plays plays;
+    static void PlayHitMark() { ++plays.hitmark; }
+    static void PlayMiss() { ++plays.miss; }
+    static void PlayHitMarkObj() { ++plays.hitmarkobj; }
+    static void PlayDefuseStart() { ++plays.defusestart; }
+    static void PlayDefuseEnd() { ++plays.defuseend; }
+    static void PlayPowerupPick() { ++plays.poweruppick; }
+    static void PlayPowerupEnd() { ++plays.powerupend; }
     // Releases resources nothing references, at most once a minute of game time.
     static void GC();
     static int gcs;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math/Mathf.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -59,12 +60,12 @@ void GUIRenderer::Draw(const std::vector<detail::GUIQuad>& quads) {
             vertices.insert(vertices.end(),
                             {{r.x, r.y, 0}, {r.xMax(), r.y, 0}, {r.xMax(), r.yMax(), 0}, {r.x, r.yMax(), 0}});
             if (quad.angle != 0) {
-                // Counter-clockwise on the screen is clockwise in GUI pixels, whose y runs down.
-                const float a = -quad.angle * Mathf::Deg2Rad, cs = std::cos(a), sn = std::sin(a);
+                // Anticlockwise as seen, with y down.
+                const float a = quad.angle * Mathf::Deg2Rad, cs = std::cos(a), sn = std::sin(a);
                 for (size_t v = vertices.size() - 4; v < vertices.size(); ++v) {
-                    const float dx = vertices[v].x - quad.pivot.x, dy = vertices[v].y - quad.pivot.y;
-                    vertices[v] =
-                        Vector3(quad.pivot.x + dx * cs - dy * sn, quad.pivot.y + dx * sn + dy * cs, 0);
+                    const float dx = vertices[v].x - quad.centre.x, dy = vertices[v].y - quad.centre.y;
+                    vertices[v].x = quad.centre.x + dx * cs + dy * sn;
+                    vertices[v].y = quad.centre.y - dx * sn + dy * cs;
                 }
             }
             uv.insert(uv.end(), {{t.x, t.yMax()}, {t.xMax(), t.yMax()}, {t.xMax(), t.y}, {t.x, t.y}});

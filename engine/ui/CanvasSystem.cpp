@@ -83,19 +83,7 @@ struct Walker {
             auto& out = batches[batch].quads;
             size_t first = out.size();
             g->Populate(out, g->stateTint);
-            if (float angle = g->ScreenAngle(); angle != 0) {
-                // A turned widget's quads turn about its centre; a mask keeps them whole or drops
-                // them by that centre, as a rectangle cut cannot follow the turn.
-                Rect r = g->ScreenRect();
-                Vector2 pivot(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-                size_t keep = first;
-                for (size_t i = first; i < out.size(); ++i) {
-                    out[i].angle = angle;
-                    out[i].pivot = pivot;
-                    if (!clip || clip->Contains(pivot)) out[keep++] = out[i];
-                }
-                out.resize(keep);
-            } else if (clip) {
+            if (clip) {
                 size_t keep = first;
                 for (size_t i = first; i < out.size(); ++i)
                     if (ClipQuad(out[i], *clip)) out[keep++] = out[i];

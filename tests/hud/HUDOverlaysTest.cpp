@@ -19,6 +19,10 @@ namespace {
 
 class HUDOverlays : public hudtest::HudFixture {
 protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        Main::goCanvas->SetActive(true);  // as in a match
+    }
     // The main canvas's children whose names start with `prefix`.
     static std::vector<GameObject*> Placed(const std::string& prefix) {
         std::vector<GameObject*> out;
@@ -41,7 +45,7 @@ TEST_F(HUDOverlays, EightSecondReloadBadgeGrowsInAndGoesBeforeItsBarEmpties) {
     HUD::SetPowerup(HUD::RELOAD, 8);
     EXPECT_EQ(HUD::iPowerupID, 3);
     EXPECT_FLOAT_EQ(HUD::tPowerupEnd, start + 8.0f);
-    EXPECT_EQ(Misc::powerupspicked, 1);
+    EXPECT_EQ(Misc::plays.poweruppick, 1);
     ASSERT_EQ(Placed("uipowerup_").size(), 1u);
     GameObject* badge = hud->goPowerup.get();
     EXPECT_EQ(badge->transform()->localScale().x, 0.0f);
@@ -58,19 +62,19 @@ TEST_F(HUDOverlays, EightSecondReloadBadgeGrowsInAndGoesBeforeItsBarEmpties) {
     EXPECT_NEAR(Fill(badge), 0.2f, 0.02f);
     Run(0.2f);
     EXPECT_FALSE(hud->goPowerup) << "gone after 8 s";
-    EXPECT_EQ(Misc::powerupsended, 0) << "the bar never got near empty";
+    EXPECT_EQ(Misc::plays.powerupend, 0) << "the bar never got near empty";
 }
 
 TEST_F(HUDOverlays, TwelveSecondBadgeEmptiesItsBarAtTenAndStaysToTwelve) {
     HUD::SetPowerup(HUD::RELOAD, 12);
     GameObject* badge = hud->goPowerup.get();
     Run(9.4f);
-    EXPECT_EQ(Misc::powerupsended, 0);
+    EXPECT_EQ(Misc::plays.powerupend, 0);
     Run(0.2f);
-    EXPECT_EQ(Misc::powerupsended, 1) << "the end sound near 9.5 s";
+    EXPECT_EQ(Misc::plays.powerupend, 1) << "the end sound near 9.5 s";
     Run(0.6f);
     EXPECT_EQ(Fill(badge), 0.0f);
-    EXPECT_EQ(Misc::powerupsended, 1) << "once";
+    EXPECT_EQ(Misc::plays.powerupend, 1) << "once";
     Run(1.7f);
     EXPECT_TRUE(hud->goPowerup);
     Run(0.2f);
@@ -84,7 +88,7 @@ TEST_F(HUDOverlays, UnknownPowerupShowsNothingButRemovesTheBadge) {
     Step();
     EXPECT_TRUE(Placed("uipowerup_").empty());
     EXPECT_FALSE(hud->goPowerup);
-    EXPECT_EQ(Misc::powerupspicked, 1) << "no sound for the unknown id";
+    EXPECT_EQ(Misc::plays.poweruppick, 1) << "no sound for the unknown id";
     EXPECT_EQ(HUD::iPowerupID, 0);
     HUD::SetPowerup(-1, 5);
     EXPECT_FALSE(hud->goPowerup);

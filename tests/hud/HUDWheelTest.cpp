@@ -24,6 +24,10 @@ namespace {
 
 class HUDWheel : public hudtest::HudFixture {
 protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        Main::goCanvas->SetActive(true);  // as in a match
+    }
     Shooter* Arm(std::initializer_list<int> slots, int held) {
         Shooter* sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
         for (int s : slots) HUDInv::wpn[static_cast<size_t>(s)] = std::make_shared<GameClass::Weapon>(s);
@@ -171,6 +175,7 @@ TEST_F(HUDChatKeys, ReturnAndTOpenTheFieldAndReturnSends) {
     es->AddComponent<engine::EventSystem>();
     Object::DontDestroyOnLoad(es);
     Main::goEventSystem = es;
+    Step();  // the HUD's first frame hides the canvas until a match shows it
     Main::goCanvas->SetActive(true);
     HUD* hud = HUD::cs;
     ASSERT_NE(hud, nullptr);

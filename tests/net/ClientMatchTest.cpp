@@ -143,9 +143,8 @@ TEST_F(MatchMessages, DamageCountFlagsGiveHeadshotAndKill) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         Dispatch(Frame(29).B(42).B(c.flags));
-        EXPECT_EQ(HUDIndicator::dmgcount.damage, 42);
-        EXPECT_EQ(HUDIndicator::dmgcount.headshot, c.headshot);
-        EXPECT_EQ(HUDIndicator::dmgcount.kill, c.kill);
+        EXPECT_EQ(testsupport::DamageCount(),
+                  std::string("42") + (c.headshot ? " hs" : "") + (c.kill ? " kill" : ""));
     }
 }
 
@@ -252,7 +251,7 @@ TEST_F(MatchMessages, SpectatorTakesTheViewpointOfTheMap) {
         EXPECT_EQ(DeathCam::specrot, c.rot);
         EXPECT_EQ(DeathCam::mode, DeathCam::Mode::MapSpectator) << "nobody to follow";
         EXPECT_FALSE(GUITeam::show);
-        EXPECT_EQ(HUDIndicator::fragmsg, "ROUND_AWAITING");
+        EXPECT_EQ(testsupport::CentreMessage(), "ROUND_AWAITING");
     }
     // Another map keeps the viewpoint; the team choice closes; a teammate is followed.
     ResetMatchState();
@@ -293,7 +292,7 @@ TEST_F(MatchMessages, SpectatorTakesTheViewpointOfTheMap) {
     EXPECT_EQ(DeathCam::specrot, Vector3(90, 0, 0));
     EXPECT_EQ(DeathCam::mode, DeathCam::Mode::MapSpectator);
     EXPECT_TRUE(HUDWeapon::show);
-    EXPECT_EQ(HUDIndicator::fragmsg, "");
+    EXPECT_EQ(testsupport::CentreMessage(), "");
 }
 
 TEST_F(MatchMessages, CoordinateFieldsAreCentredOn128) {
@@ -435,7 +434,7 @@ TEST_F(MatchMessages, RoundsMoneyAndBuyZone) {
     } cases[] = {
         {"change of sides", [] {}, Frame(45).B(255).B(1).B(0),
          [] {
-             EXPECT_EQ(HUDIndicator::fragmsg, "CHANGE_OF_SIDES");
+             EXPECT_EQ(testsupport::CentreMessage(), "CHANGE_OF_SIDES");
              EXPECT_FALSE(Controll::roundinfo.show);
          }},
         {"round end banner", [] { Main::goCanvas = GameObject::Create("Canvas"); }, Frame(45).B(1).B(1).B(2),
@@ -443,7 +442,7 @@ TEST_F(MatchMessages, RoundsMoneyAndBuyZone) {
              EXPECT_TRUE(Controll::roundinfo.show);
              EXPECT_EQ(Controll::roundinfo.team, 1);
              EXPECT_EQ(Controll::roundinfo.reason, 2);
-             EXPECT_EQ(HUDIndicator::fragmsg, "");
+             EXPECT_EQ(testsupport::CentreMessage(), "");
          }},
         {"other round kinds", [] {}, Frame(45).B(2).B(1).B(2),
          [] { EXPECT_FALSE(Controll::roundinfo.show); }},
@@ -479,7 +478,7 @@ TEST_F(MatchMessages, RoundsMoneyAndBuyZone) {
          }},
         {"buy time", [] {}, Frame(43).B(15),
          [] {
-             EXPECT_EQ(HUDIndicator::buytime, 15);
+             EXPECT_EQ(testsupport::TimerRing(), "15 buy");
              EXPECT_TRUE(Controll::inFreeze);
              EXPECT_FLOAT_EQ(Controll::freezetime, Time::time() + 15.0f);
          }},
@@ -541,9 +540,8 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
         {"disconnect", Frame(3).B(2), [] { EXPECT_FALSE(PLH::Get(2)); }},
         {"chat", Frame(4).B(2).B(1).Z("gg"),
          [] {
-             EXPECT_EQ(HUDIndicator::chat[0].sender, 2);
-             EXPECT_EQ(HUDIndicator::chat[0].teamflag, 1);
-             EXPECT_EQ(HUDIndicator::chat[0].text, "gg");
+             EXPECT_EQ(testsupport::ChatLines(), std::vector<std::string>{"Bea: gg"});
+             EXPECT_EQ(HUDIndicator::cs->cm[0]->back->color, HUDIndicator::cs->c1) << "a team line";
          }},
         {"spawn", Frame(6).B(2).V(4, 5, 6).F(45),
          [] {
@@ -559,11 +557,9 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
         {"kill", Frame(10).B(0).B(2).B(3).B(40),
          [] {
              EXPECT_EQ(PLH::Get(2)->health, 0);
-             EXPECT_EQ(HUDIndicator::deathmsg[0].killer, 0);
-             EXPECT_EQ(HUDIndicator::deathmsg[0].victim, 2);
-             EXPECT_EQ(HUDIndicator::deathmsg[0].hitbox, 3);
-             EXPECT_EQ(HUDIndicator::deathmsg[0].weapon, 40);
-             EXPECT_EQ(HUDIndicator::fragmsg, "GAME_KILL Bea") << "the local player's kill";
+             EXPECT_EQ(testsupport::FeedRows(), std::vector<std::string>{"Ann>Bea hs"});
+             EXPECT_EQ(HUDIndicator::cs->dm[0]->riIcon->sprite, Items::iteminfo[40]->icon) << "the weapon";
+             EXPECT_EQ(testsupport::CentreMessage(), "GAME_KILL Bea") << "the local player's kill";
          }},
         {"score", Frame(12).B(3).B(250),
          [] {
@@ -577,8 +573,8 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
              EXPECT_EQ(HUDScore::score1, 65535);
          }},
         {"select slot", Frame(13).B(2).B(0), [] { EXPECT_EQ(PLH::Get(2)->currwpn, PLH::Get(2)->wpn[0]); }},
-        {"protect", Frame(18).B(3), [] { EXPECT_EQ(HUDIndicator::shield, 3); }},
-        {"protect hit", Frame(19), [] { EXPECT_FLOAT_EQ(HUDCrosshair::shieldmark, Time::time() + 0.25f); }},
+        {"protect", Frame(18).B(3), [] { EXPECT_EQ(testsupport::TimerRing(), "3 protect"); }},
+        {"protect hit", Frame(19), [] { EXPECT_FLOAT_EQ(HUDCrosshair::tShield, Time::time() + 0.25f); }},
         {"time left", Frame(20).S(600), [] { EXPECT_EQ(testsupport::HudClock(), "10:00"); }},
         {"stat", Frame(21).B(2).B(2).B(9),
          [] {
@@ -639,16 +635,17 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
              EXPECT_EQ((*PLH::entdynamic[0].data)[11], 65535);
          }},
         {"entity of no item", Frame(33).B(41).L(9), [] { EXPECT_TRUE(PLH::entdynamic.empty()); }},
-        {"defuse of the local player", Frame(51).B(0).B(3).B(0), [] { EXPECT_EQ(HUDIndicator::defuse, 3); }},
-        {"defuse of another", Frame(51).B(2).B(3).B(0), [] { EXPECT_EQ(HUDIndicator::defuse, 4); }},
+        {"defuse of the local player", Frame(51).B(0).B(0).B(0),
+         [] { EXPECT_EQ(testsupport::DefuseBar(), "running"); }},
+        {"defuse of another", Frame(51).B(2).B(0).B(0),
+         [] { EXPECT_EQ(testsupport::DefuseBar(), "hidden"); }},
         {"clear all weapons", Frame(53).B(2).B(255),
          [] {
              for (const auto& w : PLH::Get(2)->wpn) EXPECT_FALSE(w);
              EXPECT_FALSE(PLH::Get(2)->currwpn);
          }},
         {"silent kill", Frame(54).B(2), [] { EXPECT_EQ(PLH::Get(2)->health, 0); }},
-        {"assist", Frame(55).B(2),
-         [] { EXPECT_EQ(HUDIndicator::fragmsg, "ASSIST_ELIMINATION <color=orange>Bea</color>"); }},
+        {"assist", Frame(55).B(2), [] { EXPECT_EQ(testsupport::CentreMessage(), "ASSIST_ELIMINATION Bea"); }},
         {"kill badge", Frame(63).B(2).B(40).B(3).B(4).B(5).B(6).B(7),
          [] {
              const PLH::KillBadgeData& b = PLH::badge;
@@ -683,7 +680,7 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
     ResetMatchState();
     GUIOptions::disable_chat = 1;
     Dispatch(Frame(4).B(2).B(0).Z("hi"));
-    EXPECT_EQ(HUDIndicator::chat[0].text, "");
+    EXPECT_TRUE(testsupport::ChatLines().empty());
 }
 
 TEST_F(MatchMessages, BombFoundShowsEveryPlantedBomb) {
@@ -698,7 +695,7 @@ TEST_F(MatchMessages, BombFoundShowsEveryPlantedBomb) {
         EXPECT_TRUE(go->GetComponent<CEntBomb>()->visible) << uid;
     }
     EXPECT_TRUE(Shooter::cs->BombFound);
-    EXPECT_EQ(HUDIndicator::fragmsg, "BOMB_FOUND");
+    EXPECT_EQ(testsupport::CentreMessage(), "BOMB_FOUND");
 }
 
 }  // namespace

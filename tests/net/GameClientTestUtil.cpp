@@ -33,15 +33,7 @@ void ResetMatchState() {
     ControllTouch::active = false;
     HUD::moneytype = 0;
     testsupport::RemakeHud();
-    HUDIndicator::chat = {};
-    HUDIndicator::chatnext = 0;
-    HUDIndicator::deathmsg = {};
-    HUDIndicator::deathnext = 0;
-    HUDIndicator::fragmsg.clear();
-    HUDIndicator::shield = HUDIndicator::buytime = 0;
-    HUDIndicator::defuse = 4;
-    HUDIndicator::dmgcount = {};
-    HUDCrosshair::shieldmark = 0.0f;
+    HUDCrosshair::bMark = HUDCrosshair::bShield = false;
     HUDScore::score0 = HUDScore::score1 = 0;
     HUDScore::dirty.fill(false);
     HUDInv::wpn.fill(nullptr);

@@ -26,6 +26,7 @@
 #include "net/DemoRec.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/HudCanvas.h"
+#include "tests/support/HudNotices.h"
 #include "tests/support/ScriptedTcpPeer.h"
 #include "world/Map.h"
 

@@ -18,18 +18,20 @@ HUD* MakeHud() {
     engine::Json roots = engine::Json::array();
     for (const auto& o : scene["objects"]) {
         std::string name = o.value("name", "");
-        if (name == "Canvas" || name == "CanvasDamage" || name == "HUD") roots.push_back(o);
+        if (name == "Canvas" || name == "CanvasDamage" || name == "CanvasCrosshair" || name == "HUD")
+            roots.push_back(o);
     }
     engine::LoadContext ctx;
     auto built = engine::BuildObjects(roots, nullptr, &engine::World::Get().activeScene(), ctx);
     for (GameObject* go : built) Object::DontDestroyOnLoad(go);
     Main::goCanvas = GameObject::Find("Canvas", true);
     Main::goCanvasDamage = GameObject::Find("CanvasDamage", true);
+    Main::goCanvasCrosshair = GameObject::Find("CanvasCrosshair", true);
     return HUD::cs;
 }
 
 HUD* RemakeHud() {
-    for (const char* root : {"HUD", "Canvas", "CanvasDamage"})
+    for (const char* root : {"HUD", "Canvas", "CanvasDamage", "CanvasCrosshair"})
         while (GameObject* go = GameObject::Find(root, true)) Object::DestroyImmediate(go);
     return MakeHud();
 }
