@@ -12,7 +12,8 @@
 
 namespace engine {
 class Image;
-}
+class RawImage;
+}  // namespace engine
 
 class HUDScore {
 public:
@@ -46,6 +47,7 @@ public:
     // picture is loaded once; while it is missing the image is left alone and the next call tries
     // again.
     static void SetAvatar(engine::Image* image, int avaid);
+    static void SetAvatar(engine::RawImage* image, int avaid);
     static std::array<std::shared_ptr<engine::Texture2D>, 64> avatars;
 };
 

@@ -38,6 +38,7 @@
 #include "match/PLH.h"
 #include "match/SV.h"
 #include "menus/GUICanvas.h"
+#include "menus/GUIChangeAvatar.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIOptions.h"
@@ -48,6 +49,7 @@
 #include "social/AdsMediation.h"
 #include "social/FriendEchoClient.h"
 #include "weapons_data/PrefabGen.h"
+#include "weapons_data/WSkin.h"
 #include "weapons_data/WeaponDataHandler.h"
 #include "world/Map.h"
 #include "world/PostEffects.h"
@@ -184,6 +186,7 @@ void GUIMain::Start() {
 
     Items::Load();
     PrefabGen::CreateMuzzles();
+    WSkin::Load();
     if (Main::UseNewWeaponData) WeaponDataHandler::LoadAllWeaponsData();
 
     tMenuBack = engine::Texture2D::Load("gui/ongui/menu_back");
@@ -411,6 +414,7 @@ void GUIMain::SelectMenu(int val) {
 
 void GUIMain::HideAll() {
     GUIChangeName::SetActive(false);
+    GUIChangeAvatar::SetActive(false);
     GUIHome::SetActive(false);
     GUIPlay::SetActive(false);
     GUIInv::SetActive(false);

@@ -57,6 +57,11 @@ void ResetMatchState() {
 void Item(int id, int subid) {
     auto it = std::make_shared<GameClass::BaseItemInfo>(id, 0, "item" + std::to_string(id));
     it->subid = subid;
+    // A bare model, so that the players' hands have something to hold.
+    GameObject* model = GameObject::Create("model_item" + std::to_string(id));
+    model->SetActive(false);
+    Object::DontDestroyOnLoad(model);
+    it->pgo = model;
     Items::iteminfo[id] = it;
 }
 

@@ -49,6 +49,7 @@
 #include "match/SmoothedMouseLook.h"
 #include "match/VoxelPlayer.h"
 #include "menus/GUICanvas.h"
+#include "menus/GUIChangeAvatar.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
@@ -109,8 +110,8 @@ void ResetSingletons() {
     SV::cs = nullptr;
     ShooterDeathCam::cs = nullptr;
     HUDGG::cs = nullptr;
-    GUIChangeName::cs = nullptr;
-    GUIChangeName::show = false;
+    GUIChangeName::ResetStatic();
+    GUIChangeAvatar::ResetStatic();
     MusicPlayer::cs = nullptr;
     ScreenShotter::cs = nullptr;
     UIAccount::cs = nullptr;
