@@ -19,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
 #include "hud/HUDWeapon.h"
@@ -38,7 +39,6 @@ bool PLH::hideself = true;
 Vector3 PLH::_start;
 Vector3 PLH::_end;
 std::vector<std::shared_ptr<engine::Template>> PLH::pgoPlayer;
-PLH::KillBadgeData PLH::badge;
 std::vector<PLH::EntDynamic> PLH::entdynamic;
 
 void PLH::ResetStatic() {
@@ -47,7 +47,6 @@ void PLH::ResetStatic() {
     hideself = true;
     _start = _end = Vector3();
     pgoPlayer.clear();
-    badge = {};
     entdynamic.clear();
     ResetBodyStatic();
 }
@@ -445,8 +444,9 @@ void PLH::SetZombie(int id, int state) {
 }
 
 void PLH::KillBadge(int id, int weapon, int skin, int ufrags, int efrags, int udamage, int edamage) {
-    if (!Get(id)) return;
-    badge = {id, weapon, skin, ufrags, efrags, udamage, edamage};
+    const PlayerData* killer = Get(id);
+    if (!killer || !HUDBadge::cs) return;
+    HUDBadge::cs->Show(killer->avatar, killer->playername, 0, weapon, skin, ufrags, efrags, udamage, edamage);
 }
 
 void PLH::CreateEntDynamic(int itemid, int uid, float, float, Vector3 pos, Vector3 vel, int, int kind,

@@ -78,6 +78,7 @@ public:
     static void ClearWeapon(int id, int slot);
     static void ClearWeapons(int id);
     static void SetZombie(int id, int state);
+    // The killed-by card for a kill of the local player by the player in slot `id`.
     static void KillBadge(int id, int weapon, int skin, int ufrags, int efrags, int udamage, int edamage);
     static void Kill_LocalPlayer(GameClass::PlayerData* p, int killer, int victim);
     static void Kill_OtherPlayer(GameClass::PlayerData* p, int killer, int victim);
@@ -124,11 +125,6 @@ public:
     static void CreateEntDynamic(int itemid, int uid, float rx, float ry, Vector3 pos, Vector3 vel, int count,
                                  int kind, const std::optional<std::array<int, 12>>& data);
 
-    // What the badge shows, kept until the HUD's badge exists.
-    struct KillBadgeData {
-        int id = -1, weapon = 0, skin = 0, ufrags = 0, efrags = 0, udamage = 0, edamage = 0;
-    };
-    static KillBadgeData badge;
     // The entities made by CreateEntDynamic, kept until the entity builders exist: one entry per
     // entity id and at most kMaxEntDynamic of them, whatever the server sends. The builders that
     // replace this list keep such a bound.

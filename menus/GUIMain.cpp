@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTween.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDGG.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
@@ -578,6 +579,7 @@ void GUIMain::GameClear() {
     SetActiveIngame(false);
     HUDIndicator::Clear();
     HUDIndicator::SetShield(0);
+    if (HUDBadge::cs) HUDBadge::cs->Clear();
     CamChanger::SetActive(GameCamera::MenuCamera);
     Controll::SetActive(false);
     DeathCam::Deactivate();

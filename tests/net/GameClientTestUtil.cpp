@@ -11,6 +11,7 @@
 #include "core/BaseItemInfo.h"
 #include "core/Items.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
 #include "hud/HUDWeapon.h"
@@ -24,7 +25,7 @@ namespace gctest {
 
 void ResetMatchState() {
     PLH::player.fill(nullptr);
-    PLH::badge = {};
+    if (HUDBadge::cs) HUDBadge::cs->Clear();
     PLH::entdynamic.clear();
     Controll::inBuy = false;
     Controll::inFreeze = false;
