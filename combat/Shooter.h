@@ -170,9 +170,11 @@ public:
     void UpdateZeroDist() {}
     void UpdateWeaponAngleLean() {}
 
+    // Inventory slot of the weapon in the hands; -1 for none.
+    int HeldSlot() const;
+
 private:
     void LoadSounds();
-    int HeldSlot() const;
     static void AttachMuzzle(GameClass::WeaponObject& w, GameClass::BaseItemInfo& item);
     static void AttachScope(GameClass::BaseItemInfo& item, GameClass::WeaponObject& w, int n, int itemid,
                             int slot, int uid, int skipscopeinfo);
