@@ -1,6 +1,7 @@
 #include "combat/DeathCam.h"
 
 #include "core/PlayerData.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "hud/MatchScreens.h"
 #include "match/CamChanger.h"
@@ -109,4 +110,9 @@ void DeathCam::FollowNextPlayerOrMapCameraActivate() {
         }
     }
     MapSpectatorActivate();
+}
+
+void DeathCam::PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (!goDeathCam || !clip) return;
+    if (auto* as = goDeathCam->GetComponent<engine::AudioSource>()) as->PlayOneShot(clip);
 }

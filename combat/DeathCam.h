@@ -1,7 +1,10 @@
 // The death and spectator camera.
 #pragma once
 
+#include <memory>
+
 #include "core/EngineNames.h"
+#include "engine/audio/AudioClip.h"
 
 class DeathCam {
 public:
@@ -49,4 +52,8 @@ public:
     static int shots, reloads;
     // Only the camera switcher calls this.
     static void SetCameraActiveOnlyForCamChanger(bool val);
+    // The camera's per-frame step, driven by the timed clean-up list once per frame.
+    static void CustomUpdate() {}
+    // Plays a clip on the death camera's audio source, when it has one.
+    static void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip);
 };

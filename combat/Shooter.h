@@ -1,17 +1,22 @@
-// The local first-person weapon controller. So far the bomb-found mark, the impact smoke colour, the
-// ammunition of the six slots and the choice of the held slot; the first-person weapons come with
-// the combat subsystem.
+// The local player's first-person weapon: the arms and weapon model in front of the match camera,
+// one record per inventory slot, the attachments fitted on them, and the fixed per-frame chain that
+// poses the weapon (ease, bob, sway, landing dip, idle sway), plays its keyframe animations and keeps
+// the muzzle flash and the camera recoil going. One instance on a persistent scene root; main thread
+// only.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "core/EngineNames.h"
 #include "core/WeaponObject.h"
+#include "engine/audio/AudioClip.h"
 
 namespace GameClass {
 class Weapon;
-}
+class Anim;
+}  // namespace GameClass
 
 class Shooter : public Component {
 public:
@@ -29,40 +34,113 @@ public:
     // The spray kick (pitch, yaw in degrees), added once to the view by the active controller and
     // then zeroed, and the recoil swing added to the camera's angles every frame.
     static Vector3 vAddRot, vCamRot;
+    // The kick not yet given back.
+    static Vector3 vAddRotComp;
+    // Per axis (pitch, yaw, roll): start, length and amplitude of the camera recoil curve.
+    static std::array<float, 3> tCamRotStart, tCamRotLenght, tCamRotPower;
     // Above 0: the first-person weapon is held in the left hand.
     static int lefthand;
+    // Forward and up axes that view directions are built from.
+    static constexpr Vector3 base_direction{0, 0, 1};
+    static constexpr Vector3 base_bankingAxis{0, 1, 0};
+    // The weapon's keyboard keys are ignored (the weapon animation editor owns them).
+    static bool lockkey;
+
+    // The first-person weapons of the six inventory slots; none while a slot has no record.
+    static std::array<std::shared_ptr<GameClass::WeaponObject>, 6> weapon;
+    // Builds the slot's first-person weapon from its inventory entry when the slot has none yet.
+    static void CreateWeapon(int slot, int uid) { CreateWeapon(slot, uid, -1); }
+    // With a player id of 0 or more: that player's weapon under the death camera, kept in the
+    // player's weapon slot record instead.
+    static void CreateWeapon(int slot, int uid, int deadCamPlayerId);
+    // Fits the attachment `itemid` (0 nothing; an id without catalogue entry takes off the
+    // attachment of category `cat`).
+    static void CreateWeaponAttach(int slot, int itemid, int uid, int cat, int skipscopeinfo);
+    static void CreateWeaponAttach(int slot, int itemid, int uid, int cat, GameClass::WeaponObject* w,
+                                   int skipscopeinfo);
+    static void CreateWeaponAttach_attach(int slot, int itemid, int uid, GameClass::BaseItemInfo* item,
+                                          GameClass::WeaponObject* w, int skipscopeinfo);
+    static void CreateWeaponAttach_deattach(int itemid, int cat, GameClass::WeaponObject* w);
+    static void CreateWeaponAttach_attach_statsfrag(GameObject* pgo, GameClass::WeaponObject* w);
+    // Magnification of the scope numbered n within its category.
+    static float ScopeMagnification(int n);
+    // Destroys the slot's record; the weapon in the hands is let go and reloading ends.
+    static void RemoveWeapon(int slot);
+
+    // Puts every weapon away: none in the hands, reloading ended.
+    void HideWeapons();
+    // Hides and shows the held weapon while the scope is raised.
+    void HideWeaponRender();
+    void ShowWeaponRender();
+    // Poses the last frame of the set animation and stops playback.
+    void FixLastFrame();
+    void ResetAnim();
+    // Starts `a` from its beginning; `keepOverrides` for the attack, which plays with the line
+    // overrides and speed the previous animation set.
+    void StartAnim(const std::shared_ptr<GameClass::Anim>& a, bool keepOverrides = false);
+    void OnWeaponAnimationStart();
+    void OnWeaponAnimationEnd();
+    void AddStatsFfag();
     // Between matches: no weapon in hand.
-    void Init() { currslot = -1; }
+    void Init() {
+        currweapon.reset();
+        currhudweapon.reset();
+    }
 
     bool BombFound = false;
-    int currslot = -1;  // the held slot; negative: none
     std::array<int, 6> clip{}, reserve{};
 
-    void Awake() override { cs = this; }
+    // Weapons and animation.
+    std::shared_ptr<GameClass::WeaponObject> currweapon;
+    std::shared_ptr<GameClass::Weapon> currhudweapon;
+    int lastweaponslot = -1;
+    std::shared_ptr<GameClass::Anim> curranim;
+    bool inPlay = false;
+    float tPlay = 0;
+    int cycles = 0;
+    float tCycleStart = 0, tCycleEnd = 0, tCycleDuration = 0;
+    int swing = 0;
+    std::array<std::shared_ptr<engine::AudioClip>, 6> sWieldDefault;
+    std::shared_ptr<engine::AudioClip> sZoom;
+
+    // Pose, in the camera's space (units, degrees).
+    Vector3 vPos, vRot, vPosLerp, vRotLerp;
+    Vector3 vClipPos, vClipRot, vClipPosLerp, vClipRotLerp;
+    Vector3 vDefaultPos{0.4f, -0.4f, 0.8f}, vDefaultRot;
+    Vector3 vBobPos, vBobRot, vBobJump;
+    float timer = 0, waveslice = 0, totalAxes = 0, translateChange = 0;
+    bool jumpreverse = false;
+    float bobbingSpeed = 0.05f, bobbingAmount = 0.01f;
+    float maxanglez = 3, maxangley = 3;
+    Vector3 vZoomPos;
+    float zoom_x = 0, zoom_y = 0, zoom_z = 0, zoom_p = 0;
+    Vector3 vOffsetPos, vOffsetRot;
+    Vector3 vLeanRot;
+    Vector3 vIdle;
+    bool inIdle = false;
+    float tIdleStart = 0;
+    float IdleReverse = 1;
+
+    // Firing state the per-frame returns read.
+    float nextattack = 0, currattack = 0;
+    float default_stability = 3;
+
+    // Sets the instance and keeps its scene root across scene loads.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override {
         if (cs == this) cs = nullptr;
     }
 
-    // The first-person weapons of the six inventory slots; none while a slot has no weapon object.
-    // Until the weapon view builds models, a weapon object is an inactive "weapon_<id>" root with
-    // the renderers of the model and of its magazine and stock parts.
-    static std::array<std::shared_ptr<GameClass::WeaponObject>, 6> weapon;
-    // Builds the slot's weapon object from its inventory entry when it has none yet.
-    static void CreateWeapon(int slot, int uid);
-    // Fits the attachment `itemid` (0 nothing; an id without catalogue entry takes off the
-    // attachment of category `cat`).
-    static void CreateWeaponAttach(int slot, int itemid, int uid, int cat, int skipscopeinfo);
-    // Destroys the slot's weapon object; the held slot is let go and reloading ends.
-    static void RemoveWeapon(int slot);
-
     // Ignores slots above 5 and empty inventory slots.
     void SetAmmo(int slot, int clip, int reserve);
-    // Nothing for a negative slot, an empty inventory slot or the slot already held; otherwise holds
-    // it, tells the game server and sets the classic character's speeds for the weapon's class.
+    // Nothing for a negative slot, an empty inventory slot or the slot already held; otherwise puts
+    // the others away, holds this one (shown at once with `skipanim`, else by its wield animation),
+    // tells the game server and sets the classic character's speeds for the weapon's class.
     void SelectWeapon(int slot, bool skipanim, bool noautocreate);
 
-    // The inventory entry of the held slot; none when nothing is held.
-    std::shared_ptr<GameClass::Weapon> currweapon() const;
     // Asked for by the touch controls; the reload and the zoom come with the first-person weapons,
     // until then they are counted.
     void StartReload() { ++reloads; }
@@ -74,4 +152,31 @@ public:
     // Each call is counted.
     void AutoSelectWeapon();
     int reloads = 0, zoomtoggles = 0, autoselects = 0;
+
+    // The steps of the per-frame chain, in their order (public for the spectator's copy and tests).
+    void UpdateWeaponClip(float dt);
+    void UpdateWeaponBase(float dt);
+    void UpdateWeaponBob(float dt);
+    void UpdateWeaponAngle(float dt);
+    void UpdateWeaponSway(float dt);
+    void UpdateWeaponOffset(float dt);
+    void UpdateMuzzle();
+    void UpdateWeaponComp(float dt);
+    void UpdateCameraOffset(float dt);
+    void UpdateCameraRotation();
+    void UpdateIdle(float dt);
+    void UpdateAnimation();
+    void UpdateWeaponTransform();
+    void UpdateZeroDist() {}
+    void UpdateWeaponAngleLean() {}
+
+    // Inventory slot of the weapon in the hands; -1 for none.
+    int HeldSlot() const;
+
+private:
+    void LoadSounds();
+    static void AttachMuzzle(GameClass::WeaponObject& w, GameClass::BaseItemInfo& item);
+    static void AttachScope(GameClass::BaseItemInfo& item, GameClass::WeaponObject& w, int n, int itemid,
+                            int slot, int uid, int skipscopeinfo);
+    bool soundsLoaded = false;
 };

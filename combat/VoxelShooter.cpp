@@ -26,12 +26,12 @@ namespace {
 
 int HeldItem() {
     if (!Shooter::cs) return -1;
-    auto w = Shooter::cs->currweapon();
+    auto w = Shooter::cs->currhudweapon;
     return w && w->info ? w->info->id : -1;
 }
 
 int HeldSlot() {
-    return Shooter::cs ? Shooter::cs->currslot : -1;
+    return Shooter::cs ? Shooter::cs->HeldSlot() : -1;
 }
 
 void LastSelectWeapon() {

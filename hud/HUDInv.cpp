@@ -58,6 +58,7 @@ void HUDInv::AddWeapon(int slot, int itemid, int uid, int skinid, int muzzleid, 
         Shooter::CreateWeaponAttach(slot, id, 777, info->cat, 0);
 
     if (const auto& fw = Shooter::weapon[slot]; fw && fw->go) {
+        if (!fw->mrWeapon && fw->goWeapon) fw->mrWeapon = fw->goWeapon->GetComponent<engine::MeshRenderer>();
         // Of the built-in parts, the knives with a skinned handle take the skin on their magazine
         // part, and item 69 on its stock too.
         bool magazine = itemid == 69 || itemid == 76 || itemid == 79;

@@ -97,7 +97,7 @@ void HUD::OnWeaponSelectEnd(bool select) {
     if (!select) return;
     Shooter* sh = Shooter::cs;
     // The voxel kind's slot-4 item is put down before another weapon is taken.
-    if (Controll::voxelplayer && sh && sh->currslot == 4 && HUDInv::wpn[4])
+    if (Controll::voxelplayer && sh && sh->HeldSlot() == 4 && HUDInv::wpn[4])
         ControllTouch::DropCurrentWeapon();
     if (h->select_slot >= 0 && Shooter::cs) Shooter::cs->SelectWeapon(h->select_slot, false, false);
 }

@@ -360,15 +360,16 @@ void ControllTouch::SendChatMsg(std::string_view msg) {
 bool ControllTouch::DropCurrentWeapon() {
     Shooter* sh = Shooter::cs;
     if (DeathCam::show || !sh) return false;
-    std::shared_ptr<GameClass::Weapon> weapon = sh->currweapon();
+    std::shared_ptr<GameClass::Weapon> weapon = sh->currhudweapon;
     if (!weapon) return false;
     inWeaponKey = inWeaponSelect = false;
     HUD::OnWeaponSelectEnd(false);
     if (Client::cs && Client::cs->isOffline()) {
         ItemTools::DropLocalPlayer(weapon, 30.0f, -1);
         Shooter::HidePredictGrenade();
-        HUDInv::ClearWeapon(sh->currslot);
-        sh->currslot = -1;
+        HUDInv::ClearWeapon(weapon->slot);
+        sh->currweapon.reset();
+        sh->currhudweapon.reset();
         HUD::ClearWeaponIcon();
     } else {
         float rx = 0, ry = 0;

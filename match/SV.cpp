@@ -79,7 +79,7 @@ void PlaceBomb(const Vector3& at) {
 // The weapon in the hands and its inventory slot.
 GameClass::WeaponObject* HeldWeapon(int& slot) {
     if (!Shooter::cs) return nullptr;
-    slot = Shooter::cs->currslot;
+    slot = Shooter::cs->HeldSlot();
     if (slot < 0 || slot >= static_cast<int>(Shooter::weapon.size())) return nullptr;
     return Shooter::weapon[static_cast<size_t>(slot)].get();
 }

@@ -184,6 +184,57 @@ Samples Cloth(double seconds, uint32_t seed) {
     });
 }
 
+// --- impact, interface and round sounds
+
+// A dull knock on wood: a low tone with a short woody noise.
+Samples WoodHit() {
+    Noise n(5001u);
+    LowPass lp{0.25};
+    return Make(0.12, [&](double t, int) {
+        return std::exp(-t * 45.0) * (0.5 * std::sin(2 * kPi * 420.0 * t) + 0.5 * lp(n.Next()));
+    });
+}
+
+// A body blow: a low thump under a burst of dull noise.
+Samples Punch() {
+    Noise n(5002u);
+    LowPass lp{0.12};
+    return Make(0.18, [&](double t, int) {
+        return std::exp(-t * 25.0) * (0.6 * std::sin(2 * kPi * (90.0 - 120.0 * t) * t) + 0.9 * lp(n.Next()));
+    });
+}
+
+// A wet splat: noise that falls from bright to dull.
+Samples Splat() {
+    Noise n(5003u);
+    LowPass lp{0.6};
+    return Make(0.4, [&](double t, int) {
+        lp.k = 0.6 * std::exp(-t * 8.0) + 0.03;
+        return 1.2 * std::exp(-t * 7.0) * lp(n.Next());
+    });
+}
+
+// A rising or falling sweep of a soft tone, `seconds` long, from f0 to f1 Hz.
+Samples Sweep(double seconds, double f0, double f1, double gain) {
+    double phase = 0;
+    return Make(seconds, [=](double t, int) mutable {
+        phase += 2 * kPi * (f0 + (f1 - f0) * t / seconds) / kRate;
+        return gain * std::sin(kPi * t / seconds) * std::sin(phase);
+    });
+}
+
+// Beeps: {time, tone} each, 0.08 s long.
+Samples Beeps(double seconds, std::vector<std::array<double, 2>> beeps, double gain) {
+    return Make(seconds, [=](double t, int) {
+        double v = 0;
+        for (const auto& b : beeps) {
+            const double u = t - b[0];
+            if (u >= 0 && u < 0.08) v += std::sin(kPi * u / 0.08) * std::sin(2 * kPi * b[1] * u);
+        }
+        return gain * v;
+    });
+}
+
 std::vector<uint8_t> Wav(const Samples& s) {
     std::vector<uint8_t> out;
     auto u32 = [&](uint32_t v) {
@@ -254,6 +305,20 @@ std::vector<Sound> Sounds() {
                         return Clicks(0.3, 4013, {{{0.0, 2200, 50}, {0.12, 3000, 40}}}, 0.5);
                     }});
     list.push_back({"sounds/grenade_throw", [] { return Swish(0.35, 4014, 0.25); }});
+    list.push_back({"sounds/woodhit", WoodHit});
+    list.push_back({"sounds/punch", Punch});
+    list.push_back({"sounds/miss", [] { return Swish(0.2, 5004, 0.6); }});
+    list.push_back({"sounds/splat", Splat});
+    list.push_back({"sounds/defuse_start", [] { return Beeps(0.3, {{{0.0, 1200}, {0.15, 1200}}}, 0.5); }});
+    list.push_back({"sounds/defuse_end", [] {
+                        return Beeps(0.35, {{{0.0, 900}, {0.12, 1200}, {0.24, 1600}}}, 0.5);
+                    }});
+    list.push_back({"sounds/round_end", [] { return Sweep(0.9, 330, 660, 0.4); }});
+    list.push_back({"sounds/powerpick", [] { return Sweep(0.3, 500, 1400, 0.45); }});
+    list.push_back({"sounds/powerend", [] { return Sweep(0.35, 1200, 400, 0.45); }});
+    for (int i = 0; i < 4; ++i)
+        list.push_back({"sounds/s_wield" + std::to_string(i),
+                        [i] { return Cloth(0.25 + 0.05 * i, 5010u + static_cast<uint32_t>(i)); }});
     list.push_back({"music/s_mainmenu", MenuMusic});
     list.push_back({"music/s_endmatch", EndMusic});
     list.push_back({"music/s_stats", StatsMusic});

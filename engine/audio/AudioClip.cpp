@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "engine/audio/AudioDecode.h"
@@ -152,6 +153,12 @@ void AudioClip::PollRequests() {
 
 void AudioClip::ClearCache() {
     Cache().clear();
+}
+
+void AudioClip::UnloadUnused() {
+    auto& cache = Cache();
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->second.use_count() <= 1 ? cache.erase(it) : std::next(it);
 }
 
 AudioClip::~AudioClip() {

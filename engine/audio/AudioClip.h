@@ -57,6 +57,8 @@ public:
     static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,
                                              std::vector<int16_t> samples);
     static void ClearCache();
+    // Forgets the cached entries nothing else holds any more.
+    static void UnloadUnused();
     // Finishes the asynchronous loads whose work is done; the audio step calls it once a frame.
     static void PollRequests();
 

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/io/Debug.h"
@@ -243,6 +244,12 @@ std::shared_ptr<Material> Material::Load(std::string_view path) {
 
 void Material::ClearCache() {
     Cache().clear();
+}
+
+void Material::UnloadUnused() {
+    auto& cache = Cache();
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->second.use_count() <= 1 ? cache.erase(it) : std::next(it);
 }
 
 }  // namespace engine

@@ -53,6 +53,8 @@ public:
     // From the file form; none (with a log line) when it is not one.
     static std::shared_ptr<Material> FromJson(const Json& j, std::string name);
     static void ClearCache();
+    // Forgets the cached entries nothing else holds any more.
+    static void UnloadUnused();
 
     const std::shared_ptr<Shader>& shader() const { return m_shader; }
     // Adds the new shader's defaults for properties the material does not have yet.

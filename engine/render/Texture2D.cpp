@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "engine/io/Debug.h"
@@ -307,6 +308,12 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view path) {
 
 void Texture2D::ClearCache() {
     Cache().clear();
+}
+
+void Texture2D::UnloadUnused() {
+    auto& cache = Cache();
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->second.use_count() <= 1 ? cache.erase(it) : std::next(it);
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ public:
     // every caller shares one texture. None (with a log line) when missing or not a valid image.
     static std::shared_ptr<Texture2D> Load(std::string_view path);
     static void ClearCache();
+    // Forgets the cached entries nothing else holds any more.
+    static void UnloadUnused();
 
     TextureFormat format() const { return m_format; }
     int mipmapCount() const override;

@@ -47,6 +47,7 @@ protected:
         cam = GameObject::Create("voxelcam");
         VoxelControll::trCamera = cam->transform();
         shooter = GameObject::Create("weapon")->AddComponent<Shooter>();
+        Shooter::weapon.fill(nullptr);  // a second build after an engine restart starts afresh
         Hold(0, 14);
         Hold(VoxelShooter::kBlockSlot, VoxelShooter::kBlockItem);
         shooter->SelectWeapon(0, true, false);
@@ -64,7 +65,7 @@ protected:
         cam->transform()->SetRotation(Quaternion::LookRotation(at - from));
     }
     int HeldItem() const {
-        auto w = shooter->currweapon();
+        auto w = shooter->currhudweapon;
         return w && w->info ? w->info->id : -1;
     }
     int Blocks40() const {

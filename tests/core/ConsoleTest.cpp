@@ -29,6 +29,7 @@
 #include "net/DemoRec.h"
 #include "tests/engine/GuiTestUtil.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FakeWeaponModel.h"
 #include "weapons_data/WSkin.h"
 
 using engine::KeyCode;
@@ -295,9 +296,10 @@ protected:
                  {1, 0}, {35, 3}, {51, 4}, {60, 6}, {61, 7}, {62, 8}, {63, 9}, {64, 12}}) {
             auto item = std::make_shared<GameClass::BaseItemInfo>(id, 0, "w" + std::to_string(id));
             item->subid = cls;
+            item->pgo = testsupport::FakeWeaponModel();
             Items::iteminfo[static_cast<size_t>(id)] = item;
         }
-        for (int id : {7, 106})
+        for (int id : {107, 106})
             Items::iteminfo[id] = std::make_shared<GameClass::BaseItemInfo>(id, 4, "scope");
         WSkin::skin.assign(10, nullptr);
         WSkin::skin[9] = std::make_shared<GameClass::WeaponSkin>(9, Items::iteminfo[60], "s", "nosuch", 0, 0);
@@ -323,7 +325,7 @@ protected:
 TEST_F(GiveWeaponTest, SlotsScopesAndSkins) {
     client->SetOffline();
     Main::gid = 42;
-    Prefs::SetInt("qv_inv_35_3_42", 7);               // a saved scope wins over the default
+    Prefs::SetInt("qv_inv_35_3_42", 107);             // a saved scope wins over the default
     Prefs::SetInt("qvx_inv_weaponskin_wid60_42", 9);  // a saved skin
     struct Case {
         const char* line;
@@ -331,7 +333,7 @@ TEST_F(GiveWeaponTest, SlotsScopesAndSkins) {
     };
     const Case cases[] = {
         {"tw 51", "slot 0 item 51 uid 777 scope 106 skinned 0"},
-        {"tw 35", "slot 0 item 35 uid 777 scope 7 skinned 0"},
+        {"tw 35", "slot 0 item 35 uid 777 scope 107 skinned 0"},
         {"tw 1", "slot 1 item 1 uid 777 scope 0 skinned 0"},
         {"tw 60", "slot 2 item 60 uid 777 scope 0 skinned 1"},
         {"tw 61", "slot 5 item 61 uid 777 scope 0 skinned 0"},
@@ -353,7 +355,7 @@ TEST_F(GiveWeaponTest, SlotsScopesAndSkins) {
         // The slot given is the slot selected.
         if (!c.given.empty()) {
             ASSERT_NE(Shooter::cs, nullptr);
-            EXPECT_EQ(Shooter::cs->currslot, c.given[5] - '0');
+            EXPECT_TRUE(Shooter::cs->currhudweapon == HUDInv::wpn[c.given[5] - '0']);
         }
     }
 }

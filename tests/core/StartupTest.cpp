@@ -206,7 +206,7 @@ TEST_F(Startup, DeveloperStartSetsUpOnlyCoreGuiAndLight) {
     EXPECT_TRUE(VoxelMap::MeshOptimization);
     EXPECT_FALSE(VoxelMap::GlassSupport) << "developer start uses the scene's engine mode (1)";
     auto& persistent = engine::World::Get().persistentScene().GetRootGameObjects();
-    EXPECT_EQ(persistent.size(), 3u);
+    EXPECT_EQ(persistent.size(), 4u) << "Core, the weapon root, GUI and the light";
 }
 
 TEST_F(Startup, BattleRoyaleModeTakesTheViewerFromMainCamera) {

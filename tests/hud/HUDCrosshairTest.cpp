@@ -142,9 +142,9 @@ TEST_F(Crosshair, ScopeDisablesTheImagesWhileTheSpreadRuns) {
 }
 
 TEST_F(Crosshair, CentralMarkerPopsAndFades) {
-    const int sounds = Misc::plays.hitmark;
+    Misc::lasthitmarksound = -1.0f;
     HUDCrosshair::Hitmark(true);
-    EXPECT_EQ(Misc::plays.hitmark, sounds + 1);
+    EXPECT_GT(Misc::lasthitmarksound, Time::time()) << "the hit-marker sound is asked for";
     EXPECT_EQ(HUDCrosshair::hitmark_image->color, Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(HUDCrosshair::hitmark->localScale().x, 1.5f);
     Run(0.03f);
@@ -163,12 +163,14 @@ TEST_F(Crosshair, CentralMarkerPopsAndFades) {
 }
 
 TEST_F(Crosshair, ShieldAndObjectMarkers) {
+    Misc::sMiss.reset();
+    Misc::lasthitmarksoundObj = -1.0f;
     HUDCrosshair::HitmarkShield();
     HUDCrosshair::HitmarkObj();
     EXPECT_FLOAT_EQ(HUDCrosshair::imgShield->color.a, 0.75f);
     EXPECT_FLOAT_EQ(HUDCrosshair::imgMarkObj->color.a, 1);
-    EXPECT_EQ(Misc::plays.miss, 1);
-    EXPECT_EQ(Misc::plays.hitmarkobj, 1);
+    EXPECT_TRUE(Misc::sMiss) << "the miss sound is asked for";
+    EXPECT_GT(Misc::lasthitmarksoundObj, Time::time()) << "the object marker's sound is asked for";
     Run(0.17f);
     EXPECT_FLOAT_EQ(HUDCrosshair::imgMarkObj->color.a, 1);
     EXPECT_FLOAT_EQ(HUDCrosshair::imgShield->color.a, 0.75f);

@@ -175,10 +175,10 @@ TEST_F(Notices, CentreMessageForOwnKillsAndInfo) {
 }
 
 TEST_F(Notices, DefuseBarStates) {
-    const int starts = Misc::plays.defusestart;
+    Misc::sDefuseStart.reset();
     HUDIndicator::SetDefuse(0);
     EXPECT_EQ(testsupport::DefuseBar(), "running");
-    EXPECT_EQ(Misc::plays.defusestart, starts + 1);
+    EXPECT_TRUE(Misc::sDefuseStart) << "the defuse sound is asked for";
     Run(2.5f);
     EXPECT_NEAR(ind->imgDefuseBar->fillAmount, 0.5f, 5e-3f);
     EXPECT_FLOAT_EQ(ind->rtDefuse->localScale().x, 1);

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "hud/HUDInv.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/support/FakeWeaponModel.h"
 #include "weapons_data/WSkin.h"
 
 namespace {
@@ -35,6 +36,7 @@ protected:
         it->icon = it->icon_gs = icon;
         it->vIcon = Vector2(64, 32);
         it->vProp = 2;
+        it->pgo = testsupport::FakeWeaponModel();
         Items::iteminfo[id] = it;
     }
     // Whether the renderer's own material carries the skin's texture.
@@ -81,12 +83,12 @@ TEST_F(CarriedSlots, TheSkinGoesOnTheModelAndOnTheKnivesParts) {
         HUDInv::AddWeapon(1, c.item, 777, 1, 0, 0, 0, 0, 0);
         const auto& w = Shooter::weapon[1];
         ASSERT_TRUE(w);
-        EXPECT_TRUE(Skinned(w->go)) << "the weapon model";
+        EXPECT_TRUE(Skinned(w->goWeapon)) << "the weapon model";
         EXPECT_EQ(Skinned(w->goStock), c.stock);
         EXPECT_EQ(Skinned(w->goMagazine), c.magazine);
     }
     HUDInv::AddWeapon(1, 69, 777, 0, 0, 0, 0, 0, 0);
-    EXPECT_FALSE(Skinned(Shooter::weapon[1]->go)) << "no skin below 1";
+    EXPECT_FALSE(Skinned(Shooter::weapon[1]->goWeapon)) << "no skin below 1";
 }
 
 TEST_F(CarriedSlots, SlotIconsForTheFirstFourSlotsOnly) {

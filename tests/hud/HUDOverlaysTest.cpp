@@ -42,10 +42,12 @@ protected:
 
 TEST_F(HUDOverlays, EightSecondReloadBadgeGrowsInAndGoesBeforeItsBarEmpties) {
     const float start = Time::time();
+    Misc::sPowerupPick.reset();
+    Misc::sPowerupEnd.reset();
     HUD::SetPowerup(HUD::RELOAD, 8);
     EXPECT_EQ(HUD::iPowerupID, 3);
     EXPECT_FLOAT_EQ(HUD::tPowerupEnd, start + 8.0f);
-    EXPECT_EQ(Misc::plays.poweruppick, 1);
+    EXPECT_TRUE(Misc::sPowerupPick) << "the pick-up sound is asked for";
     ASSERT_EQ(Placed("uipowerup_").size(), 1u);
     GameObject* badge = hud->goPowerup.get();
     EXPECT_EQ(badge->transform()->localScale().x, 0.0f);
@@ -62,19 +64,21 @@ TEST_F(HUDOverlays, EightSecondReloadBadgeGrowsInAndGoesBeforeItsBarEmpties) {
     EXPECT_NEAR(Fill(badge), 0.2f, 0.02f);
     Run(0.2f);
     EXPECT_FALSE(hud->goPowerup) << "gone after 8 s";
-    EXPECT_EQ(Misc::plays.powerupend, 0) << "the bar never got near empty";
+    EXPECT_FALSE(Misc::sPowerupEnd) << "the bar never got near empty";
 }
 
 TEST_F(HUDOverlays, TwelveSecondBadgeEmptiesItsBarAtTenAndStaysToTwelve) {
+    Misc::sPowerupEnd.reset();
     HUD::SetPowerup(HUD::RELOAD, 12);
     GameObject* badge = hud->goPowerup.get();
     Run(9.4f);
-    EXPECT_EQ(Misc::plays.powerupend, 0);
+    EXPECT_FALSE(Misc::sPowerupEnd);
     Run(0.2f);
-    EXPECT_EQ(Misc::plays.powerupend, 1) << "the end sound near 9.5 s";
+    EXPECT_TRUE(Misc::sPowerupEnd) << "the end sound near 9.5 s";
+    Misc::sPowerupEnd.reset();
     Run(0.6f);
     EXPECT_EQ(Fill(badge), 0.0f);
-    EXPECT_EQ(Misc::plays.powerupend, 1) << "once";
+    EXPECT_FALSE(Misc::sPowerupEnd) << "once";
     Run(1.7f);
     EXPECT_TRUE(hud->goPowerup);
     Run(0.2f);
@@ -84,11 +88,12 @@ TEST_F(HUDOverlays, TwelveSecondBadgeEmptiesItsBarAtTenAndStaysToTwelve) {
 TEST_F(HUDOverlays, UnknownPowerupShowsNothingButRemovesTheBadge) {
     HUD::SetPowerup(HUD::ARMOR, 30);
     Step();
+    Misc::sPowerupPick.reset();
     HUD::SetPowerup(7, 5);
     Step();
     EXPECT_TRUE(Placed("uipowerup_").empty());
     EXPECT_FALSE(hud->goPowerup);
-    EXPECT_EQ(Misc::plays.poweruppick, 1) << "no sound for the unknown id";
+    EXPECT_FALSE(Misc::sPowerupPick) << "no sound for the unknown id";
     EXPECT_EQ(HUD::iPowerupID, 0);
     HUD::SetPowerup(-1, 5);
     EXPECT_FALSE(hud->goPowerup);

@@ -15,6 +15,7 @@
 #include "match/ControllTouch.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/net/GameClientTestUtil.h"
+#include "tests/support/FakeWeaponModel.h"
 
 using engine::KeyCode;
 using hudtest::Near;
@@ -30,8 +31,8 @@ protected:
     }
     Shooter* Arm(std::initializer_list<int> slots, int held) {
         Shooter* sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
-        for (int s : slots) HUDInv::wpn[static_cast<size_t>(s)] = std::make_shared<GameClass::Weapon>(s);
-        sh->currslot = held;
+        for (int s : slots) HUDInv::wpn[static_cast<size_t>(s)] = testsupport::FakeCarriedWeapon(s);
+        sh->currhudweapon = held >= 0 ? HUDInv::wpn[static_cast<size_t>(held)] : nullptr;
         return sh;
     }
     float Pointer() const { return hud->rWeaponSelect->localEulerAngles().z; }
@@ -85,16 +86,16 @@ TEST_F(HUDWheel, ClosingChoosesThePointedPlaceOnlyWhenAsked) {
 
     HUD::OnWeaponSelectUpdate(100);
     HUD::OnWeaponSelectEnd(false);
-    EXPECT_EQ(sh->currslot, 2) << "a reload or a drop closes without choosing";
+    EXPECT_EQ(sh->HeldSlot(), 2) << "a reload or a drop closes without choosing";
     EXPECT_FALSE(hud->goWeaponSelect->activeSelf());
     EXPECT_FALSE(hud->goWeaponDrop->activeSelf());
     EXPECT_FALSE(CT::inWeaponSelect);
 
     HUD::OnWeaponSelectEnd(true);
-    EXPECT_EQ(sh->currslot, 0) << "up is the primary";
+    EXPECT_EQ(sh->HeldSlot(), 0) << "up is the primary";
     HUD::OnWeaponSelectInit();
     HUD::OnWeaponSelectEnd(true);
-    EXPECT_EQ(sh->currslot, 0) << "nothing pointed, nothing chosen";
+    EXPECT_EQ(sh->HeldSlot(), 0) << "nothing pointed, nothing chosen";
 }
 
 TEST_F(HUDWheel, VoxelSlotFourItemIsDroppedBeforeTheChoice) {
@@ -104,14 +105,14 @@ TEST_F(HUDWheel, VoxelSlotFourItemIsDroppedBeforeTheChoice) {
     HUD::OnWeaponSelectEnd(true);
     EXPECT_FALSE(HUDInv::wpn[4]) << "the item is put down";
     EXPECT_EQ(sh->autoselects, 1);
-    EXPECT_EQ(sh->currslot, 1) << "then the secondary is taken";
+    EXPECT_EQ(sh->HeldSlot(), 1) << "then the secondary is taken";
 
     // Without the slot-4 item in hand there is nothing to drop.
     HUDInv::wpn[4] = std::make_shared<GameClass::Weapon>(4);
     HUD::OnWeaponSelectUpdate(90);
     HUD::OnWeaponSelectEnd(true);
     EXPECT_TRUE(HUDInv::wpn[4]);
-    EXPECT_EQ(sh->currslot, 0);
+    EXPECT_EQ(sh->HeldSlot(), 0);
 }
 
 TEST_F(HUDWheel, ChatSelectorSlidesUpAndTheModeToggles) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "combat/GOC.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +24,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         GameObject::Create("Core")->AddComponent<PLH>();
+        GameObject::Create("goc")->AddComponent<GOC>();  // ragdolls go through the timed list
         Main::goCanvas = Canvas("Canvas");
         Main::goCanvasDamage = Canvas("CanvasDamage");
         Controll::localid = 0;

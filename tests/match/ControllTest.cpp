@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "combat/GOC.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "core/BaseItem.h"
@@ -43,6 +44,7 @@ class Hub : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        GameObject::Create("goc")->AddComponent<GOC>();  // banners go through the timed list
         Main::goCanvas = GameObject::Create("Canvas");
     }
 };
@@ -193,10 +195,10 @@ TEST_F(Hub, RoundEndBannerForKindOneOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.team << " " << c.reason);
         Controll::roundinfo = {};
-        const int sounds = Misc::roundends;
+        Misc::sRoundEnd.reset();
         Controll::SetMsgRoundInfo(c.kind, c.team, c.reason);
         EXPECT_EQ(Controll::roundinfo.show, c.show);
-        EXPECT_EQ(Misc::roundends - sounds, c.show ? 1 : 0);
+        EXPECT_EQ(Misc::sRoundEnd != nullptr, c.show) << "the round-end sound is asked for";
         if (!c.show) continue;
         EXPECT_EQ(Controll::roundinfo.icon, c.icon);
         EXPECT_EQ(Controll::roundinfo.wintext.empty(), c.team != 0 && c.team != 1);
@@ -323,7 +325,8 @@ TEST_F(Hub, ClassicPlayerIsBuiltFromItsTemplates) {
     EXPECT_TRUE(motor->baseVelocity == Vector3());
     EXPECT_TRUE(motor->transientPosition() == Vector3(4, 1, 2));
     EXPECT_NEAR(Controll::GetPlayerRotY(), 90.0f, 1e-3f);
-    EXPECT_EQ(shooter->currslot, 2);
+    EXPECT_EQ(shooter->autoselects, 1);
+    EXPECT_FALSE(shooter->currhudweapon) << "slot 2 has no catalogue item, so no first-person weapon";
     EXPECT_NEAR(Controll::trCamera->eulerAngles().y, 90.0f, 1e-3f);
     EXPECT_EQ(ch->sendpos, (std::array<float, 3>{4.0f, 1.01f, 2.0f})) << "the next send step sends";
     EXPECT_TRUE(ch->storepos.empty());

@@ -24,6 +24,7 @@
 #include "net/Client.h"
 #include "tests/net/GameClientTestUtil.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FakeWeaponModel.h"
 #include "tests/support/HudCanvas.h"
 #include "tests/support/ScriptedTcpPeer.h"
 
@@ -59,8 +60,8 @@ protected:
     // A held weapon in slot 0 and the weapon controller.
     Shooter* Arm() {
         Shooter* sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
-        HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
-        sh->currslot = 0;
+        HUDInv::wpn[0] = testsupport::FakeCarriedWeapon(0);
+        sh->currhudweapon = HUDInv::wpn[0];
         return sh;
     }
     // A finger that goes down, moves to (x1, y1) and lifts there; the key lets go a frame later.
@@ -180,21 +181,21 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     HUD* hud = testsupport::MakeHud();
     ASSERT_NE(hud, nullptr);
     Shooter* sh = Arm();
-    HUDInv::wpn[1] = std::make_shared<GameClass::Weapon>(1);
-    HUDInv::wpn[2] = std::make_shared<GameClass::Weapon>(2);
+    HUDInv::wpn[1] = testsupport::FakeCarriedWeapon(1);
+    HUDInv::wpn[2] = testsupport::FakeCarriedWeapon(2);
     // A tap: shorter than 32 units.
     Drag(1, {1100, 100}, {1120, 110});
     EXPECT_EQ(sh->reloads, 1);
-    EXPECT_EQ(sh->currslot, 0);
+    EXPECT_EQ(sh->HeldSlot(), 0);
     EXPECT_FALSE(CT::inWeaponKey);
 
     // A drag picks by its bearing: right the secondary, left the melee, up the primary.
     Drag(1, {1100, 100}, {1150, 100});
-    EXPECT_EQ(sh->currslot, 1);
+    EXPECT_EQ(sh->HeldSlot(), 1);
     Drag(1, {1150, 100}, {1100, 100});
-    EXPECT_EQ(sh->currslot, 2) << "towards the left";
+    EXPECT_EQ(sh->HeldSlot(), 2) << "towards the left";
     Drag(1, {1100, 100}, {1100, 20 + 10});
-    EXPECT_EQ(sh->currslot, 0) << "upwards";
+    EXPECT_EQ(sh->HeldSlot(), 0) << "upwards";
     EXPECT_EQ(sh->reloads, 1);
     HUDInv::wpn[1].reset();
     HUDInv::wpn[2].reset();
@@ -213,7 +214,7 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     ASSERT_EQ(ItemTools::drops.size(), 1u);
     EXPECT_EQ(ItemTools::drops[0].uid, -1);
     EXPECT_FLOAT_EQ(ItemTools::drops[0].lifetime, 30.0f);
-    EXPECT_EQ(sh->currslot, -1) << "the drop closes the wheel without a choice";
+    EXPECT_FALSE(sh->currhudweapon) << "the drop closes the wheel without a choice";
     EXPECT_FALSE(HUDInv::wpn[0]);
     EXPECT_EQ(sh->autoselects, 1);
     EXPECT_FALSE(CT::inWeaponSelect);
@@ -221,11 +222,11 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
 
     // On DROP with the wheel closed it is a plain long drag (down and left: the empty special place).
     HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
-    sh->currslot = 0;
+    sh->currhudweapon = HUDInv::wpn[0];
     Drag(1, {1100, 100}, {700, 560});
     EXPECT_EQ(ItemTools::drops.size(), 1u);
     EXPECT_EQ(hud->select_slot, 3);
-    EXPECT_EQ(sh->currslot, 0);
+    EXPECT_EQ(sh->HeldSlot(), 0);
 }
 
 TEST_F(Touches, DropIsRefusedWithoutAWeaponOrUnderTheDeathCamera) {
@@ -234,7 +235,7 @@ TEST_F(Touches, DropIsRefusedWithoutAWeaponOrUnderTheDeathCamera) {
     DeathCam::show = true;
     EXPECT_FALSE(CT::DropCurrentWeapon());
     DeathCam::show = false;
-    sh->currslot = 3;
+    sh->currhudweapon.reset();
     EXPECT_FALSE(CT::DropCurrentWeapon()) << "an empty slot";
     EXPECT_EQ(sh->autoselects, 0);
 }
@@ -449,14 +450,14 @@ TEST_F(ChatAndDrop, OnlineDropSendsTheDropMessageAndClearsTheWeapon) {
     testsupport::ScriptedTcpPeer peer;
     Open(peer);
     Shooter* sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
-    HUDInv::wpn[1] = std::make_shared<GameClass::Weapon>(0);
-    sh->currslot = 1;
+    HUDInv::wpn[1] = std::make_shared<GameClass::Weapon>(1);
+    sh->currhudweapon = HUDInv::wpn[1];
     ASSERT_TRUE(CT::DropCurrentWeapon());
     auto f = peer.ReceiveFrame(200);
     ASSERT_TRUE(f);
     EXPECT_EQ((*f)[1], 30);
     EXPECT_EQ((*f)[4], 0) << "flag 0";
-    EXPECT_EQ(sh->currslot, -1);
+    EXPECT_FALSE(sh->currhudweapon);
     EXPECT_FALSE(HUDInv::wpn[1]) << "the dropped weapon leaves the inventory";
     EXPECT_TRUE(ItemTools::drops.empty());
     EXPECT_EQ(sh->autoselects, 1);
@@ -502,7 +503,7 @@ TEST_F(Touches, DesktopKeysAndTheCapturedMouse) {
     Shooter* sh = Arm();
     PressKey(KeyCode::G);
     Step();
-    EXPECT_EQ(sh->currslot, -1);
+    EXPECT_FALSE(sh->currhudweapon);
 
     PressKey(KeyCode::Escape);
     Step();

@@ -184,7 +184,7 @@ TEST_F(Skeleton, RagdollsTakeTheirPoseAndPushAndGoAfterFiveSeconds) {
     Ref<GameObject> ref = rd;
     StepSeconds(4.9f, 0.05f);
     EXPECT_TRUE(ref);
-    StepSeconds(0.2f, 0.05f);
+    StepSeconds(1.0f, 0.05f);  // the timed list takes one expired object a frame
     EXPECT_FALSE(ref);
 
     // No template: skin 12, a zombie skin above 3, an empty zombie pool.

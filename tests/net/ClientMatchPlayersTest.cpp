@@ -62,7 +62,6 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
         DeathCam::deaths = 0;
         DeathCam::lastdeath = {};
         Shooter::killed = 0;
-        Misc::gcs = 0;
         Misc::gctime = -1.0f;
         HUDCrosshair::bMark = false;
         HUDWeapon::defaultteam = -1;
@@ -162,15 +161,15 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
          [&] { rifle(PLH::Get(2), 50, 4); },
          {Frame(8).B(2), Frame(8).B(2), Frame(8).B(2)},
          [] {
-             EXPECT_EQ(Tracer::added, 3);
-             EXPECT_TRUE(Tracer::lines.back().sniper);
+             ASSERT_EQ(Tracer::p.size(), 3u);
+             EXPECT_EQ(Tracer::p.back().tracertype, 1) << "a lingering line";
          }},
         {"items 55-58 trace every third",
          [&] { rifle(PLH::Get(2), 56, 4); },
          {Frame(8).B(2), Frame(8).B(2), Frame(8).B(2), Frame(8).B(2)},
          [] {
-             EXPECT_EQ(Tracer::added, 1);
-             EXPECT_FALSE(Tracer::lines.back().sniper);
+             ASSERT_EQ(Tracer::p.size(), 1u);
+             EXPECT_EQ(Tracer::p.back().tracertype, 0) << "a streak";
              EXPECT_EQ(PLH::Get(2)->bulletcount, 4);
          }},
         {"a suppressor's clip still loading plays nothing",
@@ -211,7 +210,7 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
          },
          {Frame(8).B(2), Frame(8).B(2), Frame(8).B(2), Frame(8).B(0)},
          [] {
-             EXPECT_EQ(Tracer::added, 0);
+             EXPECT_TRUE(Tracer::p.empty());
              EXPECT_EQ(PLH::Get(0)->po->tShootValue, 0.0f);
          }},
         {"self-kill",
@@ -254,7 +253,7 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              EXPECT_EQ(PLH::Get(0)->health, 100);
              EXPECT_FALSE(PLH::Get(0)->zombie);
              EXPECT_FALSE(Controll::active);
-             EXPECT_EQ(Misc::gcs, 0);
+             EXPECT_EQ(Misc::gctime, -1.0f) << "no unloading";
          }},
         {"local spawn",
          [] {
@@ -279,7 +278,7 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
              Shooter::weapon[1].reset();
              for (const auto& w : Shooter::weapon) EXPECT_FALSE(w);  // the spawn gives nothing
              for (int id : {1, 2}) EXPECT_FALSE(PLH::Get(id)->po->cc->enabled()) << id;
-             EXPECT_EQ(Misc::gcs, 1);
+             EXPECT_GE(Misc::gctime, 60.0f) << "unloaded, next in a minute";
          }},
         {"local team change drops the new enemies' dots",
          [] {

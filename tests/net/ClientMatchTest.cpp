@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combat/DeathCam.h"
+#include "combat/GOC.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "combat/Tracer.h"
@@ -308,10 +309,12 @@ TEST_F(MatchMessages, CoordinateFieldsAreCentredOn128) {
         Frame hole(24);
         Coord(hole, c.raw).S(0x8000).S(0x8000).V(0, 1, 0);
         Dispatch(hole);
-        ASSERT_EQ(Misc::holes.size(), 1u);
-        EXPECT_EQ(Misc::holes[0].pos, Vector3(c.value, 0, 0));
-        EXPECT_EQ(Misc::holes[0].normal, Vector3(0, 1, 0));
-        EXPECT_EQ(Misc::smokes, 1) << "a smoke puff with the hole";
+        ASSERT_EQ(Misc::BulletHole.size(), 1u);
+        Transform* t = Misc::BulletHole[0].go->transform();
+        EXPECT_EQ(t->position(), Vector3(c.value, 0, 0));
+        EXPECT_LT((t->forward() - Vector3(0, 1, 0)).magnitude(), 1e-5f) << "facing the normal";
+        ASSERT_EQ(GOC::p.size(), 1u) << "a smoke puff with the hole";
+        EXPECT_EQ(GOC::p[0].go->name, "smoke");
 
         Frame bomb(47);
         bomb.L(30);
@@ -362,7 +365,7 @@ TEST_F(MatchMessages, WireIdsOutOfRangeIgnoreTheMessageWithALogLine) {
     EXPECT_TRUE(PLH::Get(0)->wpn[0]);
     EXPECT_TRUE(HUDInv::wpn[0]);
     EXPECT_EQ(Shooter::cs->clip[0], 0);
-    EXPECT_EQ(Shooter::cs->currslot, -1);
+    EXPECT_FALSE(Shooter::cs->currhudweapon);
     EXPECT_FALSE(Entity<CEntPowerup>(3));
 
     // The same messages in range do their work.

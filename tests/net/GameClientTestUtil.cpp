@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/DeathCam.h"
+#include "combat/GOC.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
@@ -40,8 +41,9 @@ void ResetMatchState() {
     HUDInv::wpn.fill(nullptr);
     for (int i = 0; i < 6; ++i) Shooter::RemoveWeapon(i);
     HUDWeapon::show = false;
-    Misc::holes.clear();
-    Misc::smokes = 0;
+    Misc::BulletHole.clear();
+    Misc::BulletHolePull.clear();
+    GOC::p.clear();
     DeathCam::mode = DeathCam::Mode::None;
     DeathCam::show = false;
     DeathCam::specpos = DeathCam::specrot = Vector3();

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "combat/GOC.h"
 #include "core/Game.h"
 #include "core/Main.h"
 #include "engine/scene/SceneManager.h"
@@ -134,6 +135,7 @@ protected:
         GameObject* core = GameObject::Create("Core");
         Object::DontDestroyOnLoad(core);
         client = core->AddComponent<Client>();
+        core->AddComponent<GOC>();  // debris and banners go through the timed list
         ASSERT_EQ(Client::cs, client);
         ASSERT_TRUE(testsupport::MakeHud());
     }

@@ -2,6 +2,7 @@
 
 #include "combat/BlockCursor.h"
 #include "combat/DeathCam.h"
+#include "combat/GOC.h"
 #include "combat/ItemTools.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
@@ -211,6 +212,7 @@ void ResetGameStatics() {
     // combat
     DeathCam::ResetStatic();
     ItemTools::ResetStatic();
+    GOC::ResetStatic();
     Misc::ResetStatic();
     Shooter::ResetStatic();
     Tracer::ResetStatic();
