@@ -43,8 +43,6 @@ void ResetMatchState() {
     HUDIndicator::defuse = 4;
     HUDIndicator::dmgcount = {};
     HUDCrosshair::shieldmark = 0.0f;
-    HUDScore::score0 = HUDScore::score1 = 0;
-    HUDScore::dirty.fill(false);
     HUDInv::wpn.fill(nullptr);
     for (int i = 0; i < 6; ++i) Shooter::RemoveWeapon(i);
     HUDWeapon::show = false;

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hud/HUD.h"
+#include "hud/MatchScreens.h"
 
 namespace testsupport {
 
@@ -18,7 +19,8 @@ HUD* MakeHud() {
     engine::Json roots = engine::Json::array();
     for (const auto& o : scene["objects"]) {
         std::string name = o.value("name", "");
-        if (name == "Canvas" || name == "CanvasDamage" || name == "HUD") roots.push_back(o);
+        if (name == "Canvas" || name == "CanvasDamage" || name == "CanvasScore" || name == "HUD")
+            roots.push_back(o);
     }
     engine::LoadContext ctx;
     auto built = engine::BuildObjects(roots, nullptr, &engine::World::Get().activeScene(), ctx);
@@ -29,7 +31,7 @@ HUD* MakeHud() {
 }
 
 HUD* RemakeHud() {
-    for (const char* root : {"HUD", "Canvas", "CanvasDamage"})
+    for (const char* root : {"HUD", "Canvas", "CanvasDamage", "CanvasScore"})
         while (GameObject* go = GameObject::Find(root, true)) Object::DestroyImmediate(go);
     return MakeHud();
 }
@@ -45,6 +47,16 @@ std::string HudScores() {
 
 std::string HudClock() {
     return HUD::cs && HUD::cs->timer_text ? HUD::cs->timer_text->text : "";
+}
+
+std::string BoardScores() {
+    if (!HUDScore::cs || !HUDScore::cs->score0_text || !HUDScore::cs->score1_text) return "";
+    return HUDScore::cs->score0_text->text + ":" + HUDScore::cs->score1_text->text;
+}
+
+bool BoardRowDirty(int id) {
+    return HUDScore::cs && id >= 0 && id < 10 && HUDScore::cs->ps[static_cast<size_t>(id)] &&
+           HUDScore::cs->ps[static_cast<size_t>(id)]->dirty;
 }
 
 bool HudKillIconShown() {
