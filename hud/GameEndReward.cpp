@@ -99,7 +99,10 @@ void GameEnd::CalcProgress(int up) {
         const std::vector<GameClass::CachedNotification> list = GUIHome::cnlist;
         for (const auto& n : list) addReward(n.t, n.v);
     } else if (up > 0) {
+        // The rest of the same reward: the columns keep showing what the match earned.
+        continuing = true;
         addReward(1, up);
+        continuing = false;
     }
 }
 
@@ -111,8 +114,10 @@ void GameEnd::addReward(int t, int value) {
         SetText(uiEnd->CoinPText, std::to_string(premium));
         SetText(uiEnd->CoinBText, std::to_string(base));
     } else if (t == 1) {
-        SetText(uiEnd->ExpPText, std::to_string(premium));
-        SetText(uiEnd->ExpBText, std::to_string(base));
+        if (!continuing) {
+            SetText(uiEnd->ExpPText, std::to_string(premium));
+            SetText(uiEnd->ExpBText, std::to_string(base));
+        }
         // At the top of the curve there is no next level to roll into: the bar stops full.
         if (expActual + value < expNextLv || lvl >= kTopLevel) {
             UpdateExpLine(lvl >= kTopLevel ? std::min(value, std::max(0, expNextLv - expActual)) : value);

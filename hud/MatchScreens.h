@@ -135,6 +135,7 @@ public:
     int lvl = 0, expActualFull = 0, expNextLvFull = 0, expActual = 0, expNextLv = 0;
     std::string sProgress, slvl;
     bool cacheApplied = false;  // the first filling is done; later ones continue a level-up
+    bool continuing = false;    // filling the rest of a reward into the next level
 
     void Awake() override;
     void OnDestroy() override;

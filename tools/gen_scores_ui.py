@@ -125,7 +125,7 @@ def header(name, x):
 
 def player_row():
     return ui("Panel_player", rect((0, 1), (0, 0), (500, 76), (0, 1)), [img(ROW)], [
-        ui("Icon", rect((0, 0.5), (40, 0), (64, 64)), [img((1, 1, 1, 1))]),
+        ui("Icon", rect((0, 0.5), (40, 0), (64, 64)), [img((1, 1, 1, 0))]),
         label("Nick", "", (80, 10), (220, 30), 22, 3, anchor=(0, 0.5), pivot=(0, 0.5)),
         label("ID", "", (80, -20), (220, 20), 13, 3, GREY, anchor=(0, 0.5), pivot=(0, 0.5)),
         label("Money", "", (300, 0), (90, 30), 20, 4, YELLOW, anchor=(0, 0.5)),
@@ -243,11 +243,7 @@ def score_line(i):
 
 def score_table():
     heads = [("Nick", -150, 280), ("Frag", 40, 60), ("Dead", 100, 60), ("Assi", 160, 60), ("KD", 220, 70)]
-    headers = []
-    for side, x0 in ((0, -305), (1, 305)):
-        for n, cx, w in heads:
-            nm = f"Head{n}" if side == 0 else f"Head{n}1"
-            headers.append(label(nm, "", (x0 + cx, 210), (w, 30), 16, color=GREY))
+    headers = [label(f"Head{n}", "", (-305 + cx, 210), (w, 30), 16, color=GREY) for n, cx, w in heads]
 
     def action(name, x, sprite):
         return ui(name, rect((0.5, 0.5), (x, -250), (64, 64)), [img((0.2, 0.22, 0.28, 1), raycast=True),
@@ -295,7 +291,7 @@ def end_canvas():
     }
     comp = {"type": "UIGameEnd"}
     comp.update({k: f"{R}/{v}" for k, v in refs.items()})
-    info = ui("InfoScale", rect((0.5, 0), (0, 40), (1280, 120), (0.5, 0)), [], [info_panel()])
+    info = ui("InfoScale", rect((0.5, 0), (0, 120), (1280, 120), (0.5, 0)), [], [info_panel()])
     win = ui("WinState", rect((0.5, 1), (0, -50), (600, 70)), [], [
         ui("Img", rect((0.5, 0.5), (-230, 0), (56, 56)), [img((1, 1, 1, 0))]),
         label("Text", "", (20, 0), (480, 64), 48, color=(1, 1, 1, 1), bold=True)])

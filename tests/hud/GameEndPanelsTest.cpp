@@ -193,6 +193,7 @@ TEST_F(RewardPanel, ExactFillAndDoubleRollOver) {
     Run(1.5f);
     EXPECT_EQ(end->lvl, 7);
     EXPECT_EQ(end->expActual, 5);
+    EXPECT_EQ(T(Ui().ExpBText), std::to_string(span5 + span6 + 5)) << "the columns keep the whole reward";
     EXPECT_EQ(end->expActualFull, DataUtil::CalcExp(7) + 5);
 }
 
