@@ -14,6 +14,7 @@ int Misc::bloods = 0;
 int Misc::roundends = 0;
 int Misc::deathselfs = 0;
 int Misc::hitselfs = 0;
+Misc::Plays Misc::plays;
 int Misc::gcs = 0;
 float Misc::gctime = -1.0f;
 
@@ -22,6 +23,7 @@ void Misc::ResetStatic() {
     smokes = 0;
     lastsmoke = Color();
     bloods = roundends = deathselfs = hitselfs = gcs = 0;
+    plays = {};
     gctime = -1.0f;
 }
 

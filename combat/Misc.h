@@ -41,6 +41,16 @@ public:
     static void PlayDeathSelf() { ++deathselfs; }
     static void PlayHitSelf() { ++hitselfs; }
     static int roundends, deathselfs, hitselfs;
+    // The hit-marker and defuse sounds, counted the same way.
+    struct Plays {
+        int hitmark = 0, miss = 0, hitmarkobj = 0, defusestart = 0, defuseend = 0;
+    };
+    static Plays plays;
+    static void PlayHitMark() { ++plays.hitmark; }
+    static void PlayMiss() { ++plays.miss; }
+    static void PlayHitMarkObj() { ++plays.hitmarkobj; }
+    static void PlayDefuseStart() { ++plays.defusestart; }
+    static void PlayDefuseEnd() { ++plays.defuseend; }
     // Releases resources nothing references, at most once a minute of game time.
     static void GC();
     static int gcs;

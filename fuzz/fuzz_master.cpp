@@ -49,7 +49,8 @@ MasterClient* Client() {
         shop->goDone = engine::GameObject::Create("Done");
         gui->AddComponent<GUIMain>()->PostAwake();
         gui->AddComponent<GUIChangeName>();
-        gui->AddComponent<UIAccount>();
+        // The account panel removes its own object when it goes, so it has one of its own.
+        engine::GameObject::Create("AccountMenu")->AddComponent<UIAccount>();
         gui->AddComponent<UIHomeMoneyStats>();
         gui->AddComponent<GUICraftSkin>();
         gui->AddComponent<GUIPrevCase>();

@@ -17,6 +17,7 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UiTween.h"
 #include "hud/HUD.h"
+#include "hud/HUDIndicator.h"
 #include "inventory/GUIInv.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
@@ -262,6 +263,8 @@ void HUDWeapon::Show(bool val) {
     if (h) h->gameObject()->SetActive(val);
     ControllTouch::activebuy = val;
     if (Main::goEventSystem) Main::goEventSystem->SetActive(val);
+    // In game mode 2 the timer ring and the buy-time icon sit at the top while the menu is open.
+    if (Controll::gamemode == 2) HUDIndicator::BuytimeIconTop(val);
     if (val) {
         HUD::ForceUpdateMoney();
         if (h) {

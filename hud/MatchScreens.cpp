@@ -7,6 +7,7 @@
 #include "core/PlayerData.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
@@ -239,11 +240,29 @@ void HUDScore::Clear() {
     for (int i = 0; i < static_cast<int>(cs->ps.size()); ++i) DeletePlayerPanel(i);
 }
 
-void HUDScore::SetAvatar(engine::Image* image, int avaid) {
-    if (avaid < 0 || avaid >= static_cast<int>(avatars.size())) return;
-    auto& slot = avatars[static_cast<size_t>(avaid)];
+namespace {
+
+// The cached picture of an avatar id, loaded on first use; none for an id outside the cache or a
+// picture that does not load (tried again next time).
+std::shared_ptr<engine::Texture2D> AvatarPicture(int avaid) {
+    if (avaid < 0 || avaid >= static_cast<int>(HUDScore::avatars.size())) return nullptr;
+    auto& slot = HUDScore::avatars[static_cast<size_t>(avaid)];
     if (!slot) slot = engine::Texture2D::Load(fmt::format("gui/avatars/vorn_ava_{}", avaid));
-    if (!slot || !image) return;
-    image->sprite = slot;
+    return slot;
+}
+
+}  // namespace
+
+void HUDScore::SetAvatar(engine::Image* image, int avaid) {
+    auto picture = AvatarPicture(avaid);
+    if (!picture || !image) return;
+    image->sprite = std::move(picture);
+    image->color = Color::white();
+}
+
+void HUDScore::SetAvatar(engine::RawImage* image, int avaid) {
+    auto picture = AvatarPicture(avaid);
+    if (!picture || !image) return;
+    image->texture = std::move(picture);
     image->color = Color::white();
 }

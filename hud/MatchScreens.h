@@ -15,6 +15,7 @@
 
 namespace engine {
 class Image;
+class RawImage;
 class Text;
 class RectTransform;
 class Slider;
@@ -73,6 +74,7 @@ public:
     // picture is loaded once; while it is missing the image is left alone and the next call tries
     // again.
     static void SetAvatar(engine::Image* image, int avaid);
+    static void SetAvatar(engine::RawImage* image, int avaid);
     static std::array<std::shared_ptr<engine::Texture2D>, 64> avatars;
 
 private:

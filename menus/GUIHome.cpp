@@ -22,6 +22,7 @@
 #include "engine/ui/UiTween.h"
 #include "inventory/GUIPreview.h"
 #include "match/Controll.h"
+#include "menus/GUIChangeAvatar.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIMain.h"
 #include "menus/GUIPlay.h"
@@ -118,8 +119,10 @@ void GUIHome::Awake() {
     } else if (!Playername) {
         Debug::LogWarning("home screen: the name block has no UIHomePlayername");
     }
-    // The name and avatar dialogs draw nothing yet: bound now, a tap would only empty the screen. The
-    // buttons stay unbound until the dialogs come.
+    if (UIHomePlayername* p = Playername.get()) {
+        if (auto* b = p->AvatarButton.get()) b->onClick.AddListener([this] { ChangeAvatar(); });
+        if (auto* b = p->PlayerNameButton.get()) b->onClick.AddListener([this] { ChangeName(); });
+    }
     CreateAuth();
     FindStats();
     pgoNPopup = FindPath("CanvasMenu/NPopup");
@@ -219,8 +222,11 @@ void GUIHome::ChangeName() {
     GUIChangeName::SetActive(true);
 }
 
-// The avatar dialog is not part of this client yet; the avatar button stays unbound.
-void GUIHome::ChangeAvatar() {}
+void GUIHome::ChangeAvatar() {
+    if (Main::gid == 0) return;
+    SetActive(false);
+    GUIChangeAvatar::SetActive(true);
+}
 
 // ---- name block ----
 

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTween.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDGG.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
@@ -38,6 +39,7 @@
 #include "match/PLH.h"
 #include "match/SV.h"
 #include "menus/GUICanvas.h"
+#include "menus/GUIChangeAvatar.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIOptions.h"
@@ -48,6 +50,7 @@
 #include "social/AdsMediation.h"
 #include "social/FriendEchoClient.h"
 #include "weapons_data/PrefabGen.h"
+#include "weapons_data/WSkin.h"
 #include "weapons_data/WeaponDataHandler.h"
 #include "world/Map.h"
 #include "world/PostEffects.h"
@@ -184,6 +187,7 @@ void GUIMain::Start() {
 
     Items::Load();
     PrefabGen::CreateMuzzles();
+    WSkin::Load();
     if (Main::UseNewWeaponData) WeaponDataHandler::LoadAllWeaponsData();
 
     tMenuBack = engine::Texture2D::Load("gui/ongui/menu_back");
@@ -411,6 +415,7 @@ void GUIMain::SelectMenu(int val) {
 
 void GUIMain::HideAll() {
     GUIChangeName::SetActive(false);
+    GUIChangeAvatar::SetActive(false);
     GUIHome::SetActive(false);
     GUIPlay::SetActive(false);
     GUIInv::SetActive(false);
@@ -574,6 +579,7 @@ void GUIMain::GameClear() {
     SetActiveIngame(false);
     HUDIndicator::Clear();
     HUDIndicator::SetShield(0);
+    if (HUDBadge::cs) HUDBadge::cs->Clear();
     CamChanger::SetActive(GameCamera::MenuCamera);
     Controll::SetActive(false);
     DeathCam::Deactivate();

@@ -218,8 +218,10 @@ def layout():
         obj("Confirm", rect(0, 0, 240, 60, (0, 0)), [image(ORANGE, True), {"type": "Button"}],
             [stretch_text("Text", "APPLY", 26)], active=False),
     ])
+    # The page area that panels from elsewhere (the account panel) are placed into.
+    back = obj("Back", rect(20, -96, 1060, 520))
     return obj(ROOT, rect(80, 0, 1100, 680, (0.5, 0.5)), [image(PANEL, True)],
-               tabs + [control, game, video, audio, crosshair_page(), confirm])
+               tabs + [control, game, video, audio, crosshair_page(), back, confirm])
 
 
 def write_png(path, width, height, pixel):

@@ -123,7 +123,7 @@ void AddQuad(const Rect& local, const Rect& uv, const std::shared_ptr<Texture>& 
     float u1 = uv.x + uv.width * (cut.xMax() - screen.x) / screen.width;
     float vTop = uv.yMax() - uv.height * (cut.y - screen.y) / screen.height;
     float vBottom = uv.yMax() - uv.height * (cut.yMax() - screen.y) / screen.height;
-    s.drawList->push_back({cut, Rect(u0, vBottom, u1 - u0, vTop - vBottom), texture, color});
+    s.drawList->push_back({cut, Rect(u0, vBottom, u1 - u0, vTop - vBottom), texture, color, 0, {}});
 }
 
 void AddSliced(const Rect& r, const std::shared_ptr<Texture>& texture, const RectOffset& border,

@@ -27,6 +27,10 @@ struct GUIQuad {
     Rect uv;                           // (x, y) lower left; a negative width or height mirrors
     std::shared_ptr<Texture> texture;  // none: plain colour
     Color color;
+    // A turned widget: the rect is drawn turned by `angle` degrees (anticlockwise as seen) about
+    // `centre` (GUI pixels).
+    float angle = 0;
+    Vector2 centre;
 };
 
 struct ClipFrame {

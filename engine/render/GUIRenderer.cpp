@@ -1,5 +1,8 @@
 #include "engine/render/GUIRenderer.h"
 
+#include <cmath>
+
+#include "engine/math/Mathf.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -56,6 +59,15 @@ void GUIRenderer::Draw(const std::vector<detail::GUIQuad>& quads) {
             const Rect& t = quad.uv;
             vertices.insert(vertices.end(),
                             {{r.x, r.y, 0}, {r.xMax(), r.y, 0}, {r.xMax(), r.yMax(), 0}, {r.x, r.yMax(), 0}});
+            if (quad.angle != 0) {
+                // Anticlockwise as seen, with y down.
+                const float a = quad.angle * Mathf::Deg2Rad, cs = std::cos(a), sn = std::sin(a);
+                for (size_t v = vertices.size() - 4; v < vertices.size(); ++v) {
+                    const float dx = vertices[v].x - quad.centre.x, dy = vertices[v].y - quad.centre.y;
+                    vertices[v].x = quad.centre.x + dx * cs + dy * sn;
+                    vertices[v].y = quad.centre.y - dx * sn + dy * cs;
+                }
+            }
             uv.insert(uv.end(), {{t.x, t.yMax()}, {t.xMax(), t.yMax()}, {t.xMax(), t.y}, {t.x, t.y}});
             colors.insert(colors.end(), 4, quad.color);
             triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});

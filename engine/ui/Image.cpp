@@ -7,7 +7,10 @@
 namespace engine {
 
 void Image::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
-    Rect r = ScreenRect();
+    float angle = 0;
+    Rect r = ScreenRectTurned(angle);
+    const size_t first = out.size();
+    const Rect whole = r;
     Color c = detail::Tint(color, tint);
     std::shared_ptr<Texture> tex = sprite;
     // UV within the sprite's part of the texture.
@@ -39,6 +42,7 @@ void Image::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
                 Rect uv(us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]);
                 push(q, uv);
             }
+        Turn(out, first, whole, angle);
         return;
     }
     if (type == ImageType::Filled) {
@@ -59,9 +63,11 @@ void Image::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
             uv.height = f;
         }
         push(r, uv);
+        Turn(out, first, whole, angle);
         return;
     }
     push(r, Rect(0, 0, 1, 1));
+    Turn(out, first, whole, angle);
 }
 
 // clang-format off

@@ -5,7 +5,11 @@
 namespace engine {
 
 void RawImage::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
-    PushQuad(out, ScreenRect(), uvRect, texture, detail::Tint(color, tint));
+    float angle = 0;
+    Rect r = ScreenRectTurned(angle);
+    const size_t first = out.size();
+    PushQuad(out, r, uvRect, texture, detail::Tint(color, tint));
+    Turn(out, first, r, angle);
 }
 
 // clang-format off

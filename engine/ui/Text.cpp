@@ -31,7 +31,7 @@ TextLayout Text::Layout(int pixelSize, const Rect& screen) const {
 int Text::ResolvedFontSize() const {
     if (!resizeTextForBestFit) return fontSize;
     Rect screen = ScreenRect();
-    float scale = PixelScale();
+    float scale = DrawScale();
     int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize);
     // The largest size whose layout fits the rectangle.
     while (lo < hi) {
@@ -56,7 +56,8 @@ void Text::Populate(std::vector<detail::GUIQuad>& out, const Color& tint) {
     auto f = UsedFont();
     if (!f || text.empty()) return;
     Rect screen = ScreenRect();
-    TextLayout layout = Layout(static_cast<int>(ResolvedFontSize() * PixelScale() + 0.5f), screen);
+    // Glyphs follow the scales of the text's parents as its rectangle does.
+    TextLayout layout = Layout(static_cast<int>(ResolvedFontSize() * DrawScale() + 0.5f), screen);
     Color c = detail::Tint(color, tint);
     const auto& pages = f->pages();
     for (const auto& q : layout.quads()) {

@@ -14,6 +14,14 @@ namespace {
 
 using hudtest::Near;
 
+// Every crosshair image is enabled.
+bool CrosshairShown() {
+    if (!HUDCrosshair::cs) return false;
+    for (const auto& img : HUDCrosshair::cs->crosshair_img)
+        if (!img || !img->enabled()) return false;
+    return true;
+}
+
 class HudCore : public hudtest::HudFixture {};
 
 TEST_F(HudCore, HealthBarsAndColour) {
@@ -178,13 +186,13 @@ TEST_F(HudCore, ZoomShowsTheScopeOnceAndHidesTheCrosshairEvenForAnUnknownScope) 
     EXPECT_TRUE(acog.goScope->activeSelf());
     EXPECT_EQ(hud->imgZoom.get(), acog.imgScope.get());
     EXPECT_EQ(hud->sZoomAttack, acog.sScope_blur);
-    EXPECT_FALSE(HUDCrosshair::shown);
+    EXPECT_FALSE(CrosshairShown());
     acog.goScope->SetActive(false);
     HUD::SetZoom(true, "ACOG");
     EXPECT_FALSE(acog.goScope->activeSelf()) << "unchanged: nothing happens";
 
     HUD::SetZoom(false, "");
-    EXPECT_TRUE(HUDCrosshair::shown);
+    EXPECT_TRUE(CrosshairShown());
     EXPECT_FALSE(hud->imgZoom);
     EXPECT_FALSE(hud->trZoom);
     EXPECT_EQ(hud->sZoomBase, acog.sScope) << "the base sprite stays";
@@ -192,7 +200,7 @@ TEST_F(HudCore, ZoomShowsTheScopeOnceAndHidesTheCrosshairEvenForAnUnknownScope) 
     HUD::SetZoom(true, "NOSUCH");
     for (const auto& s : hud->scopeui) EXPECT_FALSE(s.goScope->activeSelf());
     EXPECT_FALSE(hud->imgZoom);
-    EXPECT_FALSE(HUDCrosshair::shown);
+    EXPECT_FALSE(CrosshairShown());
 }
 
 TEST_F(HudCore, JoystickKnobFollowsTheStickOnTheMoveKey) {

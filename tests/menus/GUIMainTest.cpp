@@ -33,6 +33,7 @@
 #include "social/AdsMediation.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/HudCanvas.h"
+#include "tests/support/HudNotices.h"
 #include "tests/support/Pixels.h"
 #include "world/Map.h"
 
@@ -246,7 +247,7 @@ struct MatchState {
         marker = GameObject::Create("bomb_marker");
         bomb->GetComponent<CEntBomb>()->goUI = marker;
         HUDIndicator::SetShield(5);
-        HUDIndicator::SetDeathMsg(3, 0, 1, 5);
+        HUDIndicator::SetDeathMsg(3, 3, 1, 5);
         HUDIndicator::SetChatMsg(3, 0, "gg");
         HUDIndicator::SetDefuse(0);
         HUDScore::SetActive(true);
@@ -272,15 +273,19 @@ TEST_F(MenuShell, ExitToMenuLeavesNothingOfTheMatch) {
     MatchState match;
     match.Make();
     ASSERT_TRUE(PLH::player[3]);
+    ASSERT_EQ(testsupport::FeedRows().size(), 1u);
+    ASSERT_EQ(testsupport::ChatLines().size(), 1u);
+    ASSERT_EQ(testsupport::TimerRing(), "5 protect");
+    ASSERT_EQ(testsupport::DefuseBar(), "running");
     GUIMain::ExitToMenu();
     Step();
     EXPECT_FALSE(PLH::player[3]);
     EXPECT_FALSE(match.bomb);
     EXPECT_FALSE(match.marker);
-    EXPECT_EQ(HUDIndicator::shield, 0);
-    for (auto& row : HUDIndicator::deathmsg) EXPECT_EQ(row.killer, -1) << "the kill feed is empty";
-    for (auto& line : HUDIndicator::chat) EXPECT_TRUE(line.text.empty());
-    EXPECT_EQ(HUDIndicator::defuse, 4);
+    EXPECT_EQ(testsupport::TimerRing(), "");
+    EXPECT_TRUE(testsupport::FeedRows().empty());
+    EXPECT_TRUE(testsupport::ChatLines().empty());
+    EXPECT_EQ(testsupport::DefuseBar(), "hidden");
     EXPECT_FALSE(HUDScore::show);
     EXPECT_FALSE(HUDScore::goBar);
     EXPECT_FALSE(HUDWeapon::show);

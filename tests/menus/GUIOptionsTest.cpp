@@ -406,10 +406,9 @@ TEST_F(Options, CrosshairDrawingOnThePreviewAndTheHud) {
     EXPECT_EQ(img->type, engine::ImageType::Simple);
     EXPECT_EQ(img->sprite, engine::Texture2D::Load("gui/crs/white"));
     // The offset slider moves the HUD arms' resting places too.
-    const int before = HUDCrosshair::offsetupdates;
     SliderOf(o->barCrossSlider[2])->SetValue(30);
-    EXPECT_EQ(HUDCrosshair::offsetupdates, before + 1);
     EXPECT_EQ(HUDCrosshair::crosshair_line_offset, 30);
+    EXPECT_EQ(HUDCrosshair::crosshair_pos[1], Vector3(30, 0, 0));
 }
 
 // Each page drawn off-screen at 1280 x 720 with the built-in layout, written to

@@ -64,7 +64,7 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
         Shooter::killed = 0;
         Misc::gcs = 0;
         Misc::gctime = -1.0f;
-        HUDCrosshair::killmarks = HUDCrosshair::hitmarks = 0;
+        HUDCrosshair::bMark = false;
         HUDWeapon::defaultteam = -1;
         Controll::Clear();
         Controll::stored_fog = false;
@@ -218,7 +218,7 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
          [] {},
          {Frame(10).B(0).B(0).B(3).B(40)},
          [] {
-             EXPECT_EQ(HUDCrosshair::killmarks, 1);
+             EXPECT_EQ(testsupport::HitMark(), "kill");
              EXPECT_FALSE(testsupport::HudKillIconShown()) << "no kill icon";
              EXPECT_EQ(DeathCam::deaths, 1);
              EXPECT_TRUE(DeathCam::show);
@@ -306,7 +306,7 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
          [] { PLH::Get(2)->playername = "<color=red>x</color>"; },
          {Frame(55).B(2)},
          [] {
-             const std::string shown = engine::RichText::Strip(HUDIndicator::fragmsg);
+             const std::string shown = testsupport::CentreMessage();
              EXPECT_NE(shown.find("<\xE2\x80\x8B"
                                   "color=red>x<\xE2\x80\x8B/color>"),
                        std::string::npos)
@@ -358,8 +358,8 @@ TEST_F(MatchMessages, SlotsIgnoreIdsOutsideTheTableAndAddingTwiceKeepsOneSetOfOb
     PLH::Damage(12, 1, 0);
     PLH::Kill(-1, 1, 3, 0);
     PLH::Kill(200, 0, 3, 0);
-    EXPECT_EQ(HUDIndicator::damagefrom, -1);
-    EXPECT_EQ(HUDCrosshair::killmarks + HUDCrosshair::hitmarks, 0);
+    for (const auto& d : HUDIndicator::cs->di) EXPECT_FALSE(d) << "no arrow";
+    EXPECT_EQ(testsupport::HitMark(), "");
     for (int id : {-1, 10, 255}) {
         PLH::Move(id, Vector3(), 0, 0, 0);
         PLH::Spawn(id, 0, 0, 0, 0);
@@ -422,10 +422,8 @@ TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
 
     // The kill, the stats and the end of the round and the game.
     EXPECT_EQ(foe->health, 0);
-    EXPECT_EQ(HUDIndicator::deathmsg[0].killer, 0);
-    EXPECT_EQ(HUDIndicator::deathmsg[0].victim, 1);
-    EXPECT_EQ(HUDIndicator::deathmsg[0].hitbox, 3);
-    EXPECT_EQ(HUDIndicator::fragmsg, "GAME_KILL Foe");
+    EXPECT_EQ(testsupport::FeedRows(), std::vector<std::string>{"Me>Foe hs"});
+    EXPECT_EQ(testsupport::CentreMessage(), "GAME_KILL Foe");
     EXPECT_EQ(me->frags, 1);
     EXPECT_EQ(me->money, 1200);
     EXPECT_EQ(foe->deaths, 1);

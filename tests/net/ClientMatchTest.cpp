@@ -18,6 +18,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDGG.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
@@ -143,9 +144,8 @@ TEST_F(MatchMessages, DamageCountFlagsGiveHeadshotAndKill) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         Dispatch(Frame(29).B(42).B(c.flags));
-        EXPECT_EQ(HUDIndicator::dmgcount.damage, 42);
-        EXPECT_EQ(HUDIndicator::dmgcount.headshot, c.headshot);
-        EXPECT_EQ(HUDIndicator::dmgcount.kill, c.kill);
+        EXPECT_EQ(testsupport::DamageCount(),
+                  std::string("42") + (c.headshot ? " hs" : "") + (c.kill ? " kill" : ""));
     }
 }
 
@@ -252,7 +252,7 @@ TEST_F(MatchMessages, SpectatorTakesTheViewpointOfTheMap) {
         EXPECT_EQ(DeathCam::specrot, c.rot);
         EXPECT_EQ(DeathCam::mode, DeathCam::Mode::MapSpectator) << "nobody to follow";
         EXPECT_FALSE(GUITeam::show);
-        EXPECT_EQ(HUDIndicator::fragmsg, "ROUND_AWAITING");
+        EXPECT_EQ(testsupport::CentreMessage(), "ROUND_AWAITING");
     }
     // Another map keeps the viewpoint; the team choice closes; a teammate is followed.
     ResetMatchState();
@@ -293,7 +293,7 @@ TEST_F(MatchMessages, SpectatorTakesTheViewpointOfTheMap) {
     EXPECT_EQ(DeathCam::specrot, Vector3(90, 0, 0));
     EXPECT_EQ(DeathCam::mode, DeathCam::Mode::MapSpectator);
     EXPECT_TRUE(HUDWeapon::show);
-    EXPECT_EQ(HUDIndicator::fragmsg, "");
+    EXPECT_EQ(testsupport::CentreMessage(), "");
 }
 
 TEST_F(MatchMessages, CoordinateFieldsAreCentredOn128) {
@@ -352,7 +352,6 @@ TEST_F(MatchMessages, WireIdsOutOfRangeIgnoreTheMessageWithALogLine) {
         {Frame(53).B(0).B(6), "clear weapon with weapon slot 6 out of range"},
         {Frame(71).B(200), "clear local weapon with weapon slot 200 out of range"},
         {Frame(69).L(3).S(0).S(0).S(0).B(5), "power-up 3 of kind 5 out of range"},
-        {Frame(65).B(32).B(2), "gun-game level 32 out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
@@ -364,7 +363,6 @@ TEST_F(MatchMessages, WireIdsOutOfRangeIgnoreTheMessageWithALogLine) {
     EXPECT_TRUE(HUDInv::wpn[0]);
     EXPECT_EQ(Shooter::cs->clip[0], 0);
     EXPECT_EQ(Shooter::cs->currslot, -1);
-    EXPECT_EQ(HUDGG::cs->level, 0);
     EXPECT_FALSE(Entity<CEntPowerup>(3));
 
     // The same messages in range do their work.
@@ -374,8 +372,7 @@ TEST_F(MatchMessages, WireIdsOutOfRangeIgnoreTheMessageWithALogLine) {
     Dispatch(Frame(15).B(1).B(30).S(90));  // an empty inventory slot
     EXPECT_EQ(Shooter::cs->clip[1], 0);
     Dispatch(Frame(65).B(31).B(2));
-    EXPECT_EQ(HUDGG::cs->level, 31);
-    EXPECT_EQ(HUDGG::cs->flag, 2);
+    EXPECT_EQ(HUDGG::cs->wpnlevel, 31);
     Dispatch(Frame(71).B(0));
     EXPECT_FALSE(HUDInv::wpn[0]);
     Dispatch(Frame(53).B(0).B(0));
@@ -387,6 +384,9 @@ TEST_F(MatchMessages, GunGameLadderKeepsAtMost32Entries) {
         int length, kept;
     } cases[] = {{0, 0}, {5, 5}, {32, 32}, {33, 32}, {255, 32}};
     Main::goHUD = GameObject::Create("HUD");
+    Item(7, 1);
+    Item(100, 1);
+    Item(131, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         Frame f(64);
@@ -395,21 +395,30 @@ TEST_F(MatchMessages, GunGameLadderKeepsAtMost32Entries) {
         Dispatch(f);
         ASSERT_TRUE(HUDGG::cs);
         EXPECT_EQ(HUDGG::cs->gameObject(), Main::goHUD.get());
-        EXPECT_EQ(HUDGG::cs->length, c.kept);
-        EXPECT_EQ(HUDGG::cs->list[0], 100);
-        EXPECT_EQ(HUDGG::cs->list[31], 131);
+        EXPECT_EQ(HUDGG::cs->wpncount, c.kept);
+        ASSERT_TRUE(HUDGG::cs->wpn[0] && HUDGG::cs->wpn[31]);
+        EXPECT_EQ(HUDGG::cs->wpn[0]->id, 100);
+        EXPECT_EQ(HUDGG::cs->wpn[31]->id, 131);
+        EXPECT_FALSE(HUDGG::cs->wpn[1]) << "no catalogue entry";
     }
     // A short frame reads the missing ids as 0.
     Dispatch(Frame(64).B(3).B(7));
-    EXPECT_EQ(HUDGG::cs->list[0], 7);
-    EXPECT_EQ(HUDGG::cs->list[1], 0);
+    ASSERT_TRUE(HUDGG::cs->wpn[0]);
+    EXPECT_EQ(HUDGG::cs->wpn[0]->id, 7);
+    EXPECT_FALSE(HUDGG::cs->wpn[1]);
 }
 
 TEST_F(MatchMessages, RepeatedServerListsStayBounded) {
     Main::goHUD = GameObject::Create("HUD");
+    Item(49, 1);
     for (int i = 0; i < 50; ++i) Dispatch(Frame(64).B(2).B(i).B(i + 1));
     EXPECT_EQ(Main::goHUD->GetComponents<HUDGG>().size(), 1u) << "one ladder, replaced";
-    EXPECT_EQ(HUDGG::cs->list[0], 49);
+    ASSERT_TRUE(HUDGG::cs->wpn[0]);
+    EXPECT_EQ(HUDGG::cs->wpn[0]->id, 49);
+    int panels = 0;
+    for (Transform* t : Main::goCanvas->transform()->children())
+        panels += t->gameObject()->name.rfind("gungame_", 0) == 0;
+    EXPECT_EQ(panels, 1) << "one panel too";
 
     Item(7, 3);
     auto drop = [](int uid, float x) {
@@ -435,7 +444,7 @@ TEST_F(MatchMessages, RoundsMoneyAndBuyZone) {
     } cases[] = {
         {"change of sides", [] {}, Frame(45).B(255).B(1).B(0),
          [] {
-             EXPECT_EQ(HUDIndicator::fragmsg, "CHANGE_OF_SIDES");
+             EXPECT_EQ(testsupport::CentreMessage(), "CHANGE_OF_SIDES");
              EXPECT_FALSE(Controll::roundinfo.show);
          }},
         {"round end banner", [] { Main::goCanvas = GameObject::Create("Canvas"); }, Frame(45).B(1).B(1).B(2),
@@ -443,7 +452,7 @@ TEST_F(MatchMessages, RoundsMoneyAndBuyZone) {
              EXPECT_TRUE(Controll::roundinfo.show);
              EXPECT_EQ(Controll::roundinfo.team, 1);
              EXPECT_EQ(Controll::roundinfo.reason, 2);
-             EXPECT_EQ(HUDIndicator::fragmsg, "");
+             EXPECT_EQ(testsupport::CentreMessage(), "");
          }},
         {"other round kinds", [] {}, Frame(45).B(2).B(1).B(2),
          [] { EXPECT_FALSE(Controll::roundinfo.show); }},
@@ -479,7 +488,7 @@ TEST_F(MatchMessages, RoundsMoneyAndBuyZone) {
          }},
         {"buy time", [] {}, Frame(43).B(15),
          [] {
-             EXPECT_EQ(HUDIndicator::buytime, 15);
+             EXPECT_EQ(testsupport::TimerRing(), "15 buy");
              EXPECT_TRUE(Controll::inFreeze);
              EXPECT_FLOAT_EQ(Controll::freezetime, Time::time() + 15.0f);
          }},
@@ -541,9 +550,8 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
         {"disconnect", Frame(3).B(2), [] { EXPECT_FALSE(PLH::Get(2)); }},
         {"chat", Frame(4).B(2).B(1).Z("gg"),
          [] {
-             EXPECT_EQ(HUDIndicator::chat[0].sender, 2);
-             EXPECT_EQ(HUDIndicator::chat[0].teamflag, 1);
-             EXPECT_EQ(HUDIndicator::chat[0].text, "gg");
+             EXPECT_EQ(testsupport::ChatLines(), std::vector<std::string>{"Bea: gg"});
+             EXPECT_EQ(HUDIndicator::cs->cm[0]->back->color, HUDIndicator::cs->c1) << "a team line";
          }},
         {"spawn", Frame(6).B(2).V(4, 5, 6).F(45),
          [] {
@@ -559,11 +567,9 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
         {"kill", Frame(10).B(0).B(2).B(3).B(40),
          [] {
              EXPECT_EQ(PLH::Get(2)->health, 0);
-             EXPECT_EQ(HUDIndicator::deathmsg[0].killer, 0);
-             EXPECT_EQ(HUDIndicator::deathmsg[0].victim, 2);
-             EXPECT_EQ(HUDIndicator::deathmsg[0].hitbox, 3);
-             EXPECT_EQ(HUDIndicator::deathmsg[0].weapon, 40);
-             EXPECT_EQ(HUDIndicator::fragmsg, "GAME_KILL Bea") << "the local player's kill";
+             EXPECT_EQ(testsupport::FeedRows(), std::vector<std::string>{"Ann>Bea hs"});
+             EXPECT_EQ(HUDIndicator::cs->dm[0]->riIcon->sprite, Items::iteminfo[40]->icon) << "the weapon";
+             EXPECT_EQ(testsupport::CentreMessage(), "GAME_KILL Bea") << "the local player's kill";
          }},
         {"score", Frame(12).B(3).B(250),
          [] {
@@ -576,8 +582,8 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
              EXPECT_EQ(testsupport::BoardScores(), "1000:65535");
          }},
         {"select slot", Frame(13).B(2).B(0), [] { EXPECT_EQ(PLH::Get(2)->currwpn, PLH::Get(2)->wpn[0]); }},
-        {"protect", Frame(18).B(3), [] { EXPECT_EQ(HUDIndicator::shield, 3); }},
-        {"protect hit", Frame(19), [] { EXPECT_FLOAT_EQ(HUDCrosshair::shieldmark, Time::time() + 0.25f); }},
+        {"protect", Frame(18).B(3), [] { EXPECT_EQ(testsupport::TimerRing(), "3 protect"); }},
+        {"protect hit", Frame(19), [] { EXPECT_FLOAT_EQ(HUDCrosshair::tShield, Time::time() + 0.25f); }},
         {"time left", Frame(20).S(600), [] { EXPECT_EQ(testsupport::HudClock(), "10:00"); }},
         {"stat", Frame(21).B(2).B(2).B(9),
          [] {
@@ -638,21 +644,22 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
              EXPECT_EQ((*PLH::entdynamic[0].data)[11], 65535);
          }},
         {"entity of no item", Frame(33).B(41).L(9), [] { EXPECT_TRUE(PLH::entdynamic.empty()); }},
-        {"defuse of the local player", Frame(51).B(0).B(3).B(0), [] { EXPECT_EQ(HUDIndicator::defuse, 3); }},
-        {"defuse of another", Frame(51).B(2).B(3).B(0), [] { EXPECT_EQ(HUDIndicator::defuse, 4); }},
+        {"defuse of the local player", Frame(51).B(0).B(0).B(0),
+         [] { EXPECT_EQ(testsupport::DefuseBar(), "running"); }},
+        {"defuse of another", Frame(51).B(2).B(0).B(0),
+         [] { EXPECT_EQ(testsupport::DefuseBar(), "hidden"); }},
         {"clear all weapons", Frame(53).B(2).B(255),
          [] {
              for (const auto& w : PLH::Get(2)->wpn) EXPECT_FALSE(w);
              EXPECT_FALSE(PLH::Get(2)->currwpn);
          }},
         {"silent kill", Frame(54).B(2), [] { EXPECT_EQ(PLH::Get(2)->health, 0); }},
-        {"assist", Frame(55).B(2),
-         [] { EXPECT_EQ(HUDIndicator::fragmsg, "ASSIST_ELIMINATION <color=orange>Bea</color>"); }},
+        {"assist", Frame(55).B(2), [] { EXPECT_EQ(testsupport::CentreMessage(), "ASSIST_ELIMINATION Bea"); }},
         {"kill badge", Frame(63).B(2).B(40).B(3).B(4).B(5).B(6).B(7),
          [] {
-             const PLH::KillBadgeData& b = PLH::badge;
-             EXPECT_EQ(std::vector<int>({b.id, b.weapon, b.skin, b.ufrags, b.efrags, b.udamage, b.edamage}),
-                       std::vector<int>({2, 40, 3, 4, 5, 6, 7}));
+             ASSERT_TRUE(HUDBadge::IsShown());
+             EXPECT_EQ(HUDBadge::cs->tName->text, "Bea");
+             EXPECT_EQ(HUDBadge::cs->tDeathScore0->text + HUDBadge::cs->tDamageScore1->text, "47");
          }},
         {"theme", Frame(66).B(2),
          [] {
@@ -669,6 +676,8 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetMatchState();
+        Step();                           // the fresh HUD's first frame
+        Main::goCanvas->SetActive(true);  // in a match
         Controll::localid = 0;
         Item(40, 3);
         AddPlayer(0, 0, "Ann");
@@ -684,7 +693,7 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
     ResetMatchState();
     GUIOptions::disable_chat = 1;
     Dispatch(Frame(4).B(2).B(0).Z("hi"));
-    EXPECT_EQ(HUDIndicator::chat[0].text, "");
+    EXPECT_TRUE(testsupport::ChatLines().empty());
 }
 
 TEST_F(MatchMessages, BombFoundShowsEveryPlantedBomb) {
@@ -699,7 +708,7 @@ TEST_F(MatchMessages, BombFoundShowsEveryPlantedBomb) {
         EXPECT_TRUE(go->GetComponent<CEntBomb>()->visible) << uid;
     }
     EXPECT_TRUE(Shooter::cs->BombFound);
-    EXPECT_EQ(HUDIndicator::fragmsg, "BOMB_FOUND");
+    EXPECT_EQ(testsupport::CentreMessage(), "BOMB_FOUND");
 }
 
 }  // namespace

@@ -481,10 +481,9 @@ std::vector<std::string> RoundSnapshot(const std::vector<testsupport::LogLine>& 
                                  HUDInv::wpn[i] ? HUDInv::wpn[i]->uid : 0, Shooter::weapon[i] ? 1 : 0);
     s.push_back("inventory" + inventory);
     std::string feed;
-    for (const auto& r : HUDIndicator::deathmsg)
-        feed += fmt::format(" {}>{}@{}/{}", r.killer, r.victim, r.hitbox, r.weapon);
-    s.push_back(fmt::format("kill feed{} next {}", feed, HUDIndicator::deathnext));
-    s.push_back(fmt::format("centre message '{}'", HUDIndicator::fragmsg));
+    for (const auto& r : testsupport::FeedRows()) feed += " " + r;
+    s.push_back(fmt::format("kill feed{}", feed));
+    s.push_back(fmt::format("centre message '{}'", testsupport::CentreMessage()));
     s.push_back(fmt::format("scores hud {} board {}", testsupport::HudScores(), testsupport::BoardScores()));
     s.push_back(fmt::format("money {} label '{}' changes {}", Controll::Money, testsupport::HudMoneyText(),
                             HUD::cs ? HUD::cs->money.size() : 0));
@@ -507,6 +506,10 @@ protected:
     void Fresh() {
         gctest::ResetClientState();
         gctest::ResetMatchState();
+        // The HUD's first frame (which hides its canvases) is long past when a client plays a
+        // recording, and the match left the HUD canvas shown.
+        Step(1, 0.0f);
+        if (Main::goCanvas) Main::goCanvas->SetActive(true);
         gctest::AddRoundItems();
         log.clear();
     }

@@ -10,6 +10,7 @@
 #include "core/BaseItemInfo.h"
 #include "core/Items.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
 #include "hud/HUDWeapon.h"
@@ -23,7 +24,7 @@ namespace gctest {
 
 void ResetMatchState() {
     PLH::player.fill(nullptr);
-    PLH::badge = {};
+    if (HUDBadge::cs) HUDBadge::cs->Clear();
     PLH::entdynamic.clear();
     Controll::inBuy = false;
     Controll::inFreeze = false;
@@ -34,15 +35,7 @@ void ResetMatchState() {
     HUD::warmup = false;
     HUD::moneytype = 0;
     testsupport::RemakeHud();
-    HUDIndicator::chat = {};
-    HUDIndicator::chatnext = 0;
-    HUDIndicator::deathmsg = {};
-    HUDIndicator::deathnext = 0;
-    HUDIndicator::fragmsg.clear();
-    HUDIndicator::shield = HUDIndicator::buytime = 0;
-    HUDIndicator::defuse = 4;
-    HUDIndicator::dmgcount = {};
-    HUDCrosshair::shieldmark = 0.0f;
+    HUDCrosshair::bMark = HUDCrosshair::bShield = false;
     HUDInv::wpn.fill(nullptr);
     for (int i = 0; i < 6; ++i) Shooter::RemoveWeapon(i);
     HUDWeapon::show = false;
@@ -64,6 +57,11 @@ void ResetMatchState() {
 void Item(int id, int subid) {
     auto it = std::make_shared<GameClass::BaseItemInfo>(id, 0, "item" + std::to_string(id));
     it->subid = subid;
+    // A bare model, so that the players' hands have something to hold.
+    GameObject* model = GameObject::Create("model_item" + std::to_string(id));
+    model->SetActive(false);
+    Object::DontDestroyOnLoad(model);
+    it->pgo = model;
     Items::iteminfo[id] = it;
 }
 

@@ -179,7 +179,15 @@ public:
         menu = gui->AddComponent<GUIMain>();
         menu->PostAwake();
         name = gui->AddComponent<GUIChangeName>();
-        account = gui->AddComponent<UIAccount>();
+        name->tCode = text("NameCode");
+        name->goContinue = GameObject::Create("NameContinue");
+        roots.push_back(name->goContinue.get());
+        name->goContinue->SetActive(false);
+        // The account panel on its own object: it removes its object when it goes.
+        GameObject* panel = GameObject::Create("AccountMenu");
+        roots.push_back(panel);
+        account = panel->AddComponent<UIAccount>();
+        account->tAccountDeleteButton = text("DeleteText");
         gui->AddComponent<UIHomeMoneyStats>();
         gui->AddComponent<GUICraftSkin>();
         rollcase = gui->AddComponent<GUIPrevCase>();
@@ -504,7 +512,8 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              NET::WRITE_LONG(1700000000);
          },
          [](T& t) {
-             EXPECT_EQ(t.account->deletelabel, "DELETION REQUESTED");
+             EXPECT_EQ(t.account->tAccountDeleteButton->text, "DELETION REQUESTED");
+             EXPECT_EQ(t.account->statuscheck, 1);
              EXPECT_EQ(Prefs::GetInt("qv_deleteprofilestatus_55"), 1);
              EXPECT_EQ(Prefs::GetInt("qv_deleteprofiledate_55"), 1700000000);
          },
@@ -694,8 +703,8 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          }},
         {"name result", 2, [] { NET::WRITE_BYTE(0); },
          [](T& t) {
-             EXPECT_EQ(t.name->resulttext, "Your name has been changed");
-             EXPECT_TRUE(t.name->continueshown);
+             EXPECT_EQ(t.name->tCode->text, "Your name has been changed");
+             EXPECT_TRUE(t.name->goContinue->activeSelf());
          }},
     };
 
@@ -706,8 +715,8 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
     for (const auto& [result, text] : nameResults)
         cases.push_back({"name result " + std::to_string(result), 2, [r = result] { NET::WRITE_BYTE(r); },
                          [text = text](T& t) {
-                             EXPECT_EQ(t.name->resulttext, text);
-                             EXPECT_FALSE(t.name->continueshown);
+                             EXPECT_EQ(t.name->tCode->text, text);
+                             EXPECT_FALSE(t.name->goContinue->activeSelf());
                          }});
 
     // --- dated events (today pinned to 2026-03-10)

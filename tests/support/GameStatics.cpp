@@ -25,6 +25,7 @@
 #include "engine/sdk/PlatformSignIn.h"
 #include "engine/time/Time.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDGG.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
@@ -49,6 +50,7 @@
 #include "match/SmoothedMouseLook.h"
 #include "match/VoxelPlayer.h"
 #include "menus/GUICanvas.h"
+#include "menus/GUIChangeAvatar.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
@@ -109,8 +111,9 @@ void ResetSingletons() {
     SV::cs = nullptr;
     ShooterDeathCam::cs = nullptr;
     HUDGG::cs = nullptr;
-    GUIChangeName::cs = nullptr;
-    GUIChangeName::show = false;
+    HUDBadge::cs = nullptr;
+    GUIChangeName::ResetStatic();
+    GUIChangeAvatar::ResetStatic();
     MusicPlayer::cs = nullptr;
     ScreenShotter::cs = nullptr;
     UIAccount::cs = nullptr;

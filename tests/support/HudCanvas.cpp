@@ -19,7 +19,8 @@ HUD* MakeHud() {
     engine::Json roots = engine::Json::array();
     for (const auto& o : scene["objects"]) {
         std::string name = o.value("name", "");
-        if (name == "Canvas" || name == "CanvasDamage" || name == "CanvasScore" || name == "HUD")
+        if (name == "Canvas" || name == "CanvasDamage" || name == "CanvasCrosshair" || name == "CanvasScore" ||
+            name == "HUD")
             roots.push_back(o);
     }
     engine::LoadContext ctx;
@@ -27,11 +28,12 @@ HUD* MakeHud() {
     for (GameObject* go : built) Object::DontDestroyOnLoad(go);
     Main::goCanvas = GameObject::Find("Canvas", true);
     Main::goCanvasDamage = GameObject::Find("CanvasDamage", true);
+    Main::goCanvasCrosshair = GameObject::Find("CanvasCrosshair", true);
     return HUD::cs;
 }
 
 HUD* RemakeHud() {
-    for (const char* root : {"HUD", "Canvas", "CanvasDamage", "CanvasScore"})
+    for (const char* root : {"HUD", "Canvas", "CanvasDamage", "CanvasCrosshair", "CanvasScore"})
         while (GameObject* go = GameObject::Find(root, true)) Object::DestroyImmediate(go);
     return MakeHud();
 }
