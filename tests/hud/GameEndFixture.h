@@ -31,6 +31,10 @@ protected:
         Map::mapname = "map_vornmenu";
         for (int id : {1, 33, 40}) {
             auto it = std::make_shared<GameClass::BaseItemInfo>(id, 0, "item" + std::to_string(id));
+            // A bare model for the hands to hold.
+            GameObject* model = GameObject::Create("model_item" + std::to_string(id));
+            model->SetActive(false);
+            it->pgo = model;
             Items::iteminfo[static_cast<size_t>(id)] = it;
         }
         camera = GameObject::Create("MenuCamera");

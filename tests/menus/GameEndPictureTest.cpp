@@ -155,6 +155,7 @@ TEST_F(GameEndMatch, ScriptedMatchEndsOnThePodiumAndExitLeavesNothing) {
     EXPECT_EQ(CountNamed("playerscore_"), 0);
     EXPECT_EQ(CountNamed("CanvasGameEnd"), 1) << "only the start scene's own, hidden";
     EXPECT_EQ(CountNamed("gameend_"), 0);
+    EXPECT_EQ(CountNamed("weapon_"), CountNamed("char_preview_")) << "only the menu character's weapon";
     for (const auto& p : PLH::player) EXPECT_FALSE(p);
     EXPECT_FALSE(Client::cs->isConnected());
     Picture("gameend_menu.png");
