@@ -19,8 +19,8 @@ HUD* MakeHud() {
     engine::Json roots = engine::Json::array();
     for (const auto& o : scene["objects"]) {
         std::string name = o.value("name", "");
-        if (name == "Canvas" || name == "CanvasDamage" || name == "CanvasCrosshair" || name == "CanvasScore" ||
-            name == "HUD")
+        if (name == "Canvas" || name == "CanvasDamage" || name == "CanvasCrosshair" ||
+            name == "CanvasScore" || name == "HUD")
             roots.push_back(o);
     }
     engine::LoadContext ctx;
