@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "combat/BlockCursor.h"
 #include "combat/DeathCam.h"
 #include "combat/Shooter.h"
 #include "core/Console.h"
@@ -587,6 +588,7 @@ void GUIMain::GameClear() {
     ControllTouch::active = false;
     HUD::ChatActive = false;
     if (Controll::voxelplayer) VoxelMap::Clear();
+    BlockCursor::Clear();
 }
 
 void GUIMain::DelayGameEnd(float) {

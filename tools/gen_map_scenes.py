@@ -8,6 +8,15 @@
                                           platform, a breakable crate with its gib pieces, the
                                           offline spawn point "LocalSpawn" and the radar's
                                           "overview"
+  resources/scenes/map_vornpoligon.json   the offline training ground: a walled range with target
+                                          crates, the bot system object "BotSystem", a game-start
+                                          trigger by the entrance, two spawn triggers and the bot
+                                          spawn points they fire
+  resources/scenes/map_vorndefrag1.json   the offline jump course: platforms over a damage floor,
+                                          checkpoint triggers with their checkpoints, the stage
+                                          end trigger and the player spawn point under "object"
+  resources/maps/<map>/<map>_cfg.txt      the offline maps' configurations (spawn, checkpoint and
+                                          bomb lines)
 
 The level geometry is a set of boxes under "solid_group_world", joined into one mesh with one
 material slot per surface by the MeshGroup component. Standard library only.
@@ -110,6 +119,109 @@ def yard_scene():
     ]}
 
 
+def trigger(name, kind, pos, size, targetname="", triggername=""):
+    return {
+        "name": name,
+        "transform": {"position": list(pos)},
+        "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": list(size)},
+            {"type": kind, "targetname": targetname, "triggername": triggername},
+        ],
+    }
+
+
+def point(name, kind, pos, yaw, **fields):
+    comp = {"type": kind}
+    comp.update(fields)
+    return {"name": name, "transform": {"position": list(pos), "rotation": [0, yaw, 0]}, "components": [comp]}
+
+
+def poligon_scene():
+    pieces = [
+        box("floor", (0, -0.25, 0), (40, 0.5, 40), "materials/map_floor00"),
+        box("lane_a", (-6, 0.01, 8), (4, 0.02, 24), "materials/map_floor07"),
+        box("lane_b", (6, 0.01, 8), (4, 0.02, 24), "materials/map_floor07"),
+        box("wall_n", (0, 3, 20), (40, 6, 0.5), "materials/map_wall00"),
+        box("wall_s", (0, 3, -20), (40, 6, 0.5), "materials/map_wall00"),
+        box("wall_e", (20, 3, 0), (0.5, 6, 40), "materials/map_wall03"),
+        box("wall_w", (-20, 3, 0), (0.5, 6, 40), "materials/map_wall03"),
+        # The firing line the player starts behind, and cover in the arena beyond it.
+        box("counter", (0, 0.5, -6), (16, 1, 0.6), "materials/map_wall03"),
+        box("cover_a", (-10, 1, 4), (2, 2, 2), "materials/map_crate"),
+        box("cover_b", (10, 1, 4), (2, 2, 2), "materials/map_crate"),
+        box("cover_c", (0, 0.75, 10), (4, 1.5, 1), "materials/map_wall00"),
+        box("tower", (14, 2, 14), (3, 4, 3), "materials/map_wall03"),
+    ]
+    gibs = [
+        gib("gib_crate_%d" % i, "crate", (0, -20, 0), s, "materials/map_crate")
+        for i, s in enumerate([(0.5, 0.5, 0.1), (0.4, 0.1, 0.6), (0.3, 0.3, 0.3)])
+    ]
+    targets = [breakable(i + 1, (x, 0.5, 16), "materials/map_crate") for i, x in enumerate((-8, -4, 4, 8))]
+    monsters = [
+        point("spawn_monster_%s_%d" % (wave, i), "CInfoSpawnMonster", pos, 180, basename=wave, preset=p,
+              health=h)
+        for wave, spots, p, h in (
+            ("wave1", [(-12, 0.1, 16), (0, 0.1, 17), (12, 0.1, 16)], 0, 100),
+            ("wave2", [(-16, 0.1, 12), (16, 0.1, 12), (-6, 0.1, 18), (6, 0.1, 18)], 1, 150),
+        )
+        for i, pos in enumerate(spots)
+    ]
+    return {"objects": [
+        sun((50, -30, 0)),
+        world(pieces),
+    ] + targets + [
+        {"name": "gibs", "children": gibs},
+        {"name": "BotSystem", "components": [{"type": "BotAISystem"}, {"type": "BotsControl"}]},
+        trigger("trigger_gamestart", "CFuncTriggerGameStart", (0, 1, -4), (16, 2, 1)),
+        trigger("trigger_spawn_wave1", "CFuncTriggerSpawn", (0, 1, -3), (16, 2, 1), triggername="wave1"),
+        trigger("trigger_spawn_wave2", "CFuncTriggerSpawn", (0, 1, 8), (36, 2, 1), triggername="wave2"),
+        {"name": "monsters", "children": monsters},
+        {"name": "LocalSpawn", "transform": {"position": [0, 0.1, -14], "rotation": [0, 0, 0]}},
+        {"name": "overview", "active": False, "transform": {"scale": [40, 1, 40]}},
+    ]}
+
+
+DEFRAG_STEPS = [(0, 0, 0), (0, 0.5, 4), (2, 1, 8), (-1, 1.5, 12), (1, 2, 16), (1, 2.5, 21), (-2, 3, 25),
+                (0, 3, 30)]
+
+
+def defrag_scene():
+    pieces = [box("start_pad", (0, -0.25, -3), (6, 0.5, 6), "materials/mat_FLOOR11"),
+              box("wall_w", (-8, 4, 14), (0.5, 10, 44), "materials/mat_WALL13"),
+              box("wall_e", (8, 4, 14), (0.5, 10, 44), "materials/mat_WALL14")]
+    for i, (x, y, z) in enumerate(DEFRAG_STEPS[1:]):
+        pieces.append(box("step_%d" % i, (x, y - 0.25, z), (2, 0.5, 2), "materials/mat_FLOOR12"))
+    pieces.append(box("finish_pad", (0, 2.75, 34), (6, 0.5, 6), "materials/mat_FLOOR11"))
+    checkpoints, saves = [], []
+    for i, step in enumerate((3, 6)):
+        x, y, z = DEFRAG_STEPS[step]
+        name = "cp%d" % (i + 1)
+        checkpoints.append(point("checkpoint_%d" % (i + 1), "CInfoCheckpoint", (x, y + 0.1, z), 0, basename=name))
+        saves.append(trigger("trigger_checkpoint_%d" % (i + 1), "CFuncTriggerCheckpointSave", (x, y + 1, z),
+                             (2, 2, 2), targetname=name))
+    lava = box("lava", (0, -3, 14), (16, 0.5, 44), "materials/map_crate")
+    lava["components"].append({"type": "BoxCollider", "isTrigger": True, "size": [1, 4, 1]})
+    lava["components"].append({"type": "CFuncDamage", "damage": 100})
+    return {"objects": [
+        sun((55, 20, 0)),
+        world(pieces),
+        lava,
+        {"name": "checkpoints", "children": checkpoints},
+        {"name": "triggers", "children": saves + [
+            trigger("trigger_finish", "CFuncTriggerGameComplete", (0, 4, 34), (6, 2, 6))]},
+        {"name": "object", "children": [point("spawn_player", "CInfoSpawn", (0, 0.1, -3), 0, team=0)]},
+        {"name": "overview", "active": False, "transform": {"scale": [16, 1, 44]}},
+    ]}
+
+
+CONFIGS = {
+    "vornpoligon": ["info_spawn 0 0.1 -14 0", "info_bomb 0 0 12 0"],
+    "vorndefrag1": ["info_spawn 0 0.1 -3 0"] + [
+        "info_checkpoint %g %g %g 0" % (DEFRAG_STEPS[s][0], DEFRAG_STEPS[s][1] + 0.1, DEFRAG_STEPS[s][2])
+        for s in (3, 6)],
+}
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
     scenes = {
@@ -118,11 +230,18 @@ def main():
         "map_vornmenuhw22": menu_scene("materials/mat_FLOOR11", "materials/mat_WALL13", "materials/mat_WALL14",
                                        "materials/mat_FLOOR12", "materials/map_crate"),
         "map_yard": yard_scene(),
+        "map_vornpoligon": poligon_scene(),
+        "map_vorndefrag1": defrag_scene(),
     }
     for name, scene in scenes.items():
         text = json.dumps(scene, indent=2)
         with open(os.path.join(root, "scenes", name + ".json"), "w") as f:
             f.write(text + "\n")
+    for name, lines in CONFIGS.items():
+        folder = os.path.join(root, "maps", name)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name + "_cfg.txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

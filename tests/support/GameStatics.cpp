@@ -1,11 +1,13 @@
 #include "tests/support/GameStatics.h"
 
+#include "combat/BlockCursor.h"
 #include "combat/DeathCam.h"
 #include "combat/ItemTools.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "combat/ShooterDeathCam.h"
 #include "combat/Tracer.h"
+#include "combat/VoxelShooter.h"
 #include "core/AM.h"
 #include "core/Console.h"
 #include "core/DataPack.h"
@@ -37,6 +39,7 @@
 #include "inventory/GUIPrevProgress.h"
 #include "inventory/GUIPreview.h"
 #include "inventory/GUIShop.h"
+#include "match/BotsControl.h"
 #include "match/CamChanger.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
@@ -108,6 +111,8 @@ void ResetSingletons() {
     Client::cs = nullptr;
     MasterClient::cs = nullptr;
     SV::cs = nullptr;
+    BotAISystem::Instance = nullptr;
+    BotsControl::cs = nullptr;
     ShooterDeathCam::cs = nullptr;
     HUDGG::cs = nullptr;
     GUIChangeName::ResetStatic();
@@ -132,6 +137,8 @@ void ResetSingletons() {
     UIManager::CanvasUI.reset();
     VCGen::ResetStatic();
     FWeapon::ResetStatic();
+    BlockCursor::ResetStatic();
+    VoxelShooter::ResetStatic();
 }
 
 // Classes with a single static whose start-up value is zero or empty.

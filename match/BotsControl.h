@@ -1,0 +1,50 @@
+// The offline zombie bots as far as the local server needs them: the bot system object of a bot
+// map, the targets bots hunt, and the local hit on a bot. The bots' brain, bodies and spawning come
+// with the bot game.
+#pragma once
+
+#include <array>
+
+#include "core/EngineNames.h"
+
+// Something bots hunt, with its health.
+class BotAITarget : public Component {
+public:
+    int health = 100;
+};
+
+// A zombie bot in a slot of the bot system.
+class BotZombie : public Component {
+public:
+    int health = 100;
+    // The bot takes the damage from the attacker with the follow probability p.
+    void TakeDamage(int damage, int hitbox, const Vector3& direction, BotAITarget* attacker, float p);
+};
+
+// The bot system of a bot map (one per scene).
+class BotAISystem : public Component {
+public:
+    static constexpr int MaxCount = 100;
+    static BotAISystem* Instance;
+    // The local player's target, once the game start trigger has registered it.
+    Ref<BotAITarget> DevMainPlayerBotTarget;
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+};
+
+// The zombies of the bot system's slots (on the same object).
+class BotsControl : public Component {
+public:
+    static BotsControl* cs;
+    std::array<Ref<BotZombie>, BotAISystem::MaxCount> zombies;
+    void Awake() override { cs = this; }
+    void OnDestroy() override {
+        if (cs == this) cs = nullptr;
+    }
+    // A local hit on the bot in `slot`: nothing unless the local player is a registered target and
+    // the slot has a zombie.
+    static void BotHitboxAttack_SV(int slot, int hitbox, const Vector3& direction, int damage,
+                                   float probability);
+};
