@@ -120,14 +120,14 @@ public:
         int id = -1, weapon = 0, skin = 0, ufrags = 0, efrags = 0, udamage = 0, edamage = 0;
     };
     static KillBadgeData badge;
-    // The entities made by CreateEntDynamic, kept until the entity builders exist: one entry per
-    // entity id and at most kMaxEntDynamic of them, whatever the server sends. The builders that
-    // replace this list keep such a bound.
+    // The entities made by CreateEntDynamic: one entry per entity id and at most kMaxEntDynamic of
+    // them, whatever the server sends; an entry that goes takes its object with it.
     static constexpr size_t kMaxEntDynamic = 256;
     struct EntDynamic {
         int itemid = 0, uid = 0, kind = 0;
         Vector3 pos, vel;
         std::optional<std::array<int, 12>> data;
+        Ref<GameObject> go;
     };
     static std::vector<EntDynamic> entdynamic;
 };

@@ -17,6 +17,7 @@
 #include "hud/HUD.h"
 #include "hud/HUDInv.h"
 #include "hud/MatchScreens.h"
+#include "match/CEntities.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/SmoothedMouseLook.h"
@@ -202,9 +203,10 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     EXPECT_TRUE(HUD::touch.drop);
     Up(1, 700, 560);
     Step(2);
-    ASSERT_EQ(ItemTools::drops.size(), 1u);
-    EXPECT_EQ(ItemTools::drops[0].uid, -1);
-    EXPECT_FLOAT_EQ(ItemTools::drops[0].lifetime, 30.0f);
+    ASSERT_TRUE(ItemTools::temp) << "the weapon is thrown";
+    Ref<GameObject> dropped = ItemTools::temp;
+    EXPECT_EQ(ItemTools::b->uid, -1);
+    EXPECT_FALSE(dropped->GetComponent<CEntItem>()) << "nobody can pick it up again";
     EXPECT_EQ(sh->currslot, -1);
     EXPECT_FALSE(HUDInv::wpn[0]);
     EXPECT_EQ(sh->autoselects, 1);
@@ -215,7 +217,7 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
     sh->currslot = 0;
     Drag(1, {1100, 100}, {700, 560});
-    EXPECT_EQ(ItemTools::drops.size(), 1u);
+    EXPECT_EQ(ItemTools::temp.get(), dropped.get());
     EXPECT_EQ(HUD::touch.choices, 3);
 }
 
@@ -447,7 +449,7 @@ TEST_F(ChatAndDrop, OnlineDropSendsTheDropMessageAndClearsTheWeapon) {
     EXPECT_EQ((*f)[4], 0) << "flag 0";
     EXPECT_EQ(sh->currslot, -1);
     EXPECT_FALSE(HUDInv::wpn[1]) << "the dropped weapon leaves the inventory";
-    EXPECT_TRUE(ItemTools::drops.empty());
+    EXPECT_FALSE(ItemTools::temp);
     EXPECT_EQ(sh->autoselects, 1);
 }
 

@@ -40,6 +40,7 @@
 #include "inventory/GUIPreview.h"
 #include "inventory/GUIShop.h"
 #include "match/BotsControl.h"
+#include "match/CEntities.h"
 #include "match/CamChanger.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
@@ -209,6 +210,7 @@ void ResetGameStatics() {
     // combat
     DeathCam::ResetStatic();
     ItemTools::ResetStatic();
+    CEntItem::lc = CEntPowerup::lc = cecmd::lc = nullptr;
     Misc::ResetStatic();
     Shooter::ResetStatic();
     Tracer::ResetStatic();
