@@ -2,8 +2,8 @@
 """Writes the floor ring of power-ups that fly to the floor.
 
   resources/prefabs/powerups/powerup_base_line.json  four thin bars framing a square, flat on the
-                                                     object's local XY plane (the power-up's model
-                                                     lies rotated 270 about X), about 0.9 units
+                                                     object's local XZ plane, the floor of a resting
+                                                     model, about 0.7 units
                                                      across once scaled by 50 on a 0.0235 model
   resources/materials/powerup_base_line.json         its unlit glowing colour
 
@@ -27,14 +27,14 @@ def bar(name, pos, size):
 
 
 def ring():
-    h, w, t = 0.38, 0.8, 0.04
+    h, w, t = 0.28, 0.6, 0.02
     return {
         "name": "powerup_base_line",
         "children": [
-            bar("line_n", (0, h, 0), (w, t, t)),
-            bar("line_s", (0, -h, 0), (w, t, t)),
-            bar("line_e", (h, 0, 0), (t, w, t)),
-            bar("line_w", (-h, 0, 0), (t, w, t)),
+            bar("line_n", (0, 0, h), (w, t, t)),
+            bar("line_s", (0, 0, -h), (w, t, t)),
+            bar("line_e", (h, 0, 0), (t, t, w)),
+            bar("line_w", (-h, 0, 0), (t, t, w)),
         ],
     }
 

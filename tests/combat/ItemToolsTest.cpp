@@ -124,7 +124,9 @@ TEST_F(Drops, GrenadeKindsForceSpinAndRotation) {
         EXPECT_FALSE(go->GetComponent<CEntItem>());
         EXPECT_FLOAT_EQ(go->transform()->localScale().x, 0.05f);
         const Vector3 e = go->transform()->localEulerAngles();
-        if (c.itemid == 88) EXPECT_LT((e - Vector3(10, 90, 0)).magnitude(), 0.01f) << "the throw rotation";
+        if (c.itemid == 88) {
+            EXPECT_LT((e - Vector3(10, 90, 0)).magnitude(), 0.01f) << "the throw rotation";
+        }
     }
 }
 

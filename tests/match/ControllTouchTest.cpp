@@ -9,10 +9,12 @@
 #include <string>
 
 #include "combat/DeathCam.h"
+#include "combat/Grenade.h"
 #include "combat/ItemTools.h"
 #include "combat/Shooter.h"
 #include "core/AM.h"
 #include "core/BaseItem.h"
+#include "core/BaseItemInfo.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "hud/HUD.h"
 #include "hud/HUDInv.h"
@@ -195,6 +197,7 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     // Released on DROP while the wheel is open (offline): the weapon goes.
     Client* client = GameObject::Create("Core")->AddComponent<Client>();
     client->SetOffline();
+    HUDInv::wpn[0]->info = std::make_shared<GameClass::BaseItemInfo>(5, 0, "rifle");
     Down(1, 1100, 100);
     Step();
     CT::inWeaponSelect = true;
