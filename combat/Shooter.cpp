@@ -8,6 +8,7 @@
 #include "hud/HUDInv.h"
 #include "match/Controll.h"
 #include "match/ExampleCharacterController.h"
+#include "match/PLH.h"
 #include "net/Client.h"
 
 Shooter* Shooter::cs = nullptr;
@@ -58,6 +59,7 @@ std::shared_ptr<GameClass::Weapon> Shooter::currweapon() const {
 
 void Shooter::ClearCurrWeapon() {
     if (currslot < 0) return;
+    PLH::RemovePlayerWeapon(PLH::Get(Controll::localid), currslot);
     HUDInv::ClearWeapon(currslot);
     currslot = -1;
     HUD::ClearWeaponIcon();

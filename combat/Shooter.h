@@ -68,7 +68,7 @@ public:
     void StartReload() { ++reloads; }
     void SetZoomToggle() { ++zoomtoggles; }
     // With a weapon in the hands: empties its inventory slot, holds nothing and blanks the HUD's
-    // weapon icon (the third-person copy goes with the weapons in the players' hands).
+    // weapon icon, and the local player's third-person copy goes too.
     void ClearCurrWeapon();
     // Holds the first of slots 0-3 the inventory fills; with none filled the hands stay as they are.
     // Each call is counted.

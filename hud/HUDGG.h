@@ -1,32 +1,42 @@
-// The gun-game ladder on the HUD root: the 32 weapons of the ladder, its length and the current level.
-// One per HUD root however often the server sends the ladder; the full HUD screen keeps it so.
+// The gun-game ladder panel: the weapons at the player's level and the two after it as icons (a
+// star past the last one), a progress bar with level/count, a flash when a kill counts towards the
+// next weapon, and the level-up and frag sounds. Added to the HUD root when the ladder arrives; the
+// panel is a copy of "prefabs/hudui/GunGameUI" under the "Canvas" root, made hidden at creation.
+// It also sends the server the inventory data of the weapons the player is about to get.
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "core/EngineNames.h"
+
+namespace engine {
+class AudioClip;
+}
+namespace GameClass {
+class BaseItemInfo;
+}
 
 class HUDGG : public Component {
 public:
     static constexpr int kLadder = 32;
     static HUDGG* cs;
 
-    std::array<int, kLadder> list{};
-    int length = 0;  // never more than kLadder
-    int level = 0;
-    int flag = 0;
+    int wpncount = 0;
+    // The ladder by level; empty where the id has no catalogue entry.
+    std::array<std::shared_ptr<GameClass::BaseItemInfo>, kLadder> wpn{};
+    int wpnlevel = 0;
+    Ref<GameObject> go;
+    Ref<GameObject> goCurr, goNext, goAfter, goProgress, goSlider, goNum, goFrag;
+    std::shared_ptr<engine::AudioClip> gg_up, gg_frag;
 
-    void Awake() override { cs = this; }
-    void OnDestroy() override {
-        if (cs == this) cs = nullptr;
-    }
+    void Awake() override;
+    void OnDestroy() override;
 
-    void SetList(const std::array<int, kLadder>& ids, int len);
-    // Flag 0 set, 1 a frag towards the next level, 2 level up.
+    // The ladder's item ids and its length; sends the first weapon's data ahead.
+    void SetList(const std::array<int, kLadder>& w, int c);
+    // Flag 0 sets the level quietly, 1 is a frag towards the next weapon, 2 a level up.
     void SetLevel(int level, int flag);
-    // Empties the ladder.
-    void Clear() {
-        list.fill(0);
-        length = level = flag = 0;
-    }
+    // Destroys the panel and this component.
+    void Clear();
 };

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UiTween.h"
+#include "hud/HUDBadge.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
 #include "net/DemoRec.h"
@@ -298,7 +299,8 @@ void HUDIndicator::ShowFragMsg(const std::string& t, float scale, float tween) {
     Tween::Kill(rtFragMessage.get());
     rtFragMessage->SetLocalScale(Vector3(scale, scale, 1));
     Tween::Scale(rtFragMessage.get(), Vector3(1, 1, 1), tween).SetEase(Ease::InOutQuart);
-    Place(rtFragMessage, frag_default);
+    // The killed-by card sits where the message would; the message moves up over it.
+    Place(rtFragMessage, HUDBadge::IsShown() ? frag_offset : frag_default);
 }
 
 void HUDIndicator::UpdateFragMsg() {

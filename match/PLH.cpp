@@ -20,6 +20,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
 #include "hud/HUDWeapon.h"
@@ -39,7 +40,6 @@ bool PLH::hideself = true;
 Vector3 PLH::_start;
 Vector3 PLH::_end;
 std::vector<std::shared_ptr<engine::Template>> PLH::pgoPlayer;
-PLH::KillBadgeData PLH::badge;
 std::vector<PLH::EntDynamic> PLH::entdynamic;
 
 void PLH::ResetStatic() {
@@ -48,13 +48,9 @@ void PLH::ResetStatic() {
     hideself = true;
     _start = _end = Vector3();
     pgoPlayer.clear();
-    badge = {};
     entdynamic.clear();
     ResetBodyStatic();
 }
-
-// Bodies and their bones come with the player table; until then there is nothing to hang on.
-void PLH::WeaponSetPosition_func(int, GameClass::PlayerData*, GameClass::PlayerWeaponObject*) {}
 
 void PLH::Clear() {
     for (int i = 0; i < kSlots; ++i)
@@ -120,12 +116,7 @@ void PLH::Delete(int id) {
     if (!p) return;
     HUDScore::DeletePlayerPanel(id);
     DestroyPlayerUI(p);
-    if (Main::DeathCamFirstPersonNew)
-        for (auto& w : p->wpn)
-            if (w) {
-                w->Remove();
-                w.reset();
-            }
+    if (Main::DeathCamFirstPersonNew) RemovePlayerWeapons(p);
     if (p->pc && p->pc->go) Object::Destroy(p->pc->go.get());
     if (p->po) {
         if (p->po->goDot) Object::Destroy(p->po->goDot.get());
@@ -405,13 +396,6 @@ void PLH::SpecPlayer(int id) {
     DeathCam::TryFollowNextSpecPlayer(id, 0);
 }
 
-void PLH::SelectWeapon(int id, int slot) {
-    PlayerData* p = Get(id);
-    if (!p || slot < 0 || slot > 5 || !p->wpn[slot]) return;
-    p->currwpn = p->wpn[slot];
-    UpdatePlayerUISpecBarWeapon(p);
-}
-
 void PLH::Reload(int id) {
     PlayerData* p = WithBody(id);
     if (!p || p->localplayer || !p->po->anim || !p->po->anim->isActiveAndEnabled()) return;
@@ -449,21 +433,6 @@ void PLH::SetStats(int id, int frags, int assists, int deaths, int money) {
     p->money = money;
 }
 
-void PLH::ClearWeapon(int id, int slot) {
-    PlayerData* p = Get(id);
-    if (!p || slot < 0 || slot >= static_cast<int>(p->wpn.size())) return;
-    if (p->currwpn == p->wpn[slot]) p->currwpn.reset();
-    p->wpn[slot].reset();
-}
-
-void PLH::ClearWeapons(int id) {
-    PlayerData* p = Get(id);
-    if (!p) return;
-    for (auto& w : p->wpn) w.reset();
-    p->currwpn.reset();
-    if (p->localplayer) HUDInv::ClearWeapons();
-}
-
 void PLH::SetZombie(int id, int state) {
     PlayerData* p = Get(id);
     if (!p) return;
@@ -476,26 +445,9 @@ void PLH::SetZombie(int id, int state) {
 }
 
 void PLH::KillBadge(int id, int weapon, int skin, int ufrags, int efrags, int udamage, int edamage) {
-    if (!Get(id)) return;
-    badge = {id, weapon, skin, ufrags, efrags, udamage, edamage};
-}
-
-void PLH::AddPlayerWeapon(PlayerData* pd, int slot, int itemid, int, int skin, int muzzle, int foregrip,
-                          int magazine, int scope, int stock, int) {
-    if (!pd || slot < 0 || slot >= static_cast<int>(pd->wpn.size())) return;
-    if (pd->currwpn == pd->wpn[slot]) pd->currwpn.reset();
-    pd->wpn[slot].reset();
-    GameClass::BaseItemInfo* it = Items::GetItem(itemid);
-    if (!it) return;
-    auto w = std::make_shared<GameClass::PlayerWeaponObject>(slot, itemid, Items::iteminfo[itemid]);
-    w->skinid = skin;
-    w->muzzleid = muzzle;
-    w->foregripid = foregrip;
-    w->magazineid = magazine;
-    w->scopeid = scope;
-    w->stockid = stock;
-    pd->wpn[slot] = w;
-    pd->currwpn = w;
+    const PlayerData* killer = Get(id);
+    if (!killer || !HUDBadge::cs) return;
+    HUDBadge::cs->Show(killer->avatar, killer->playername, 0, weapon, skin, ufrags, efrags, udamage, edamage);
 }
 
 void PLH::CreateEntDynamic(int itemid, int uid, float rx, float ry, Vector3 pos, Vector3 vel, int, int kind,

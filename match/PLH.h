@@ -1,10 +1,10 @@
 // The player table: every player of a match in ten slots, what the game-server messages do to them
 // (spawns, moves, shots, damage, kills, team changes) with the local player's own paths into the
 // match hub, the death camera and the HUD, and the avatars that show the slots in the world (bodies,
-// smoothed movement, animation, name tags, spectator bars). The table is static; one component
-// placed in the start-up scene loads the body templates on its first frame and updates the avatars
-// every frame. Every operation checks its own ids, the shooter's and the killer's included; a slot
-// filled again without a disconnect loses its old objects first.
+// smoothed movement, animation, name tags, spectator bars, the weapons they carry). The table is
+// static; one component placed in the start-up scene loads the body templates on its first frame
+// and updates the avatars every frame. Every operation checks its own ids, the shooter's and the
+// killer's included; a slot filled again without a disconnect loses its old objects first.
 #pragma once
 
 #include <array>
@@ -78,6 +78,7 @@ public:
     static void ClearWeapon(int id, int slot);
     static void ClearWeapons(int id);
     static void SetZombie(int id, int state);
+    // The killed-by card for a kill of the local player by the player in slot `id`.
     static void KillBadge(int id, int weapon, int skin, int ufrags, int efrags, int udamage, int edamage);
     static void Kill_LocalPlayer(GameClass::PlayerData* p, int killer, int victim);
     static void Kill_OtherPlayer(GameClass::PlayerData* p, int killer, int victim);
@@ -109,17 +110,21 @@ public:
     static void OnResize();
     // Destroys at once every scene object with the name.
     static void DestroyAllNamed(std::string_view name);
+    // The third-person weapons of a slot. A new weapon replaces the slot's old one and stays
+    // hidden until the next selection, unless `preview`; unknown items and items without a model
+    // add nothing. Attachment ids of 0 fit nothing; an unknown one is logged.
     static void AddPlayerWeapon(GameClass::PlayerData* pd, int slot, int itemid, int uid, int skin,
-                                int muzzle, int foregrip, int magazine, int scope, int stock, int preview);
+                                int muzzle, int foregrip, int magazine, int scope, int stock, bool preview);
+    static void InitBones(GameClass::PlayerWeaponObject* w, GameObject* goWeapon);
+    // Fits one attachment; `data` (may be none) gives the scope offsets.
+    static void CreateWeaponAttach(GameClass::PlayerWeaponObject* w, int itemid, int uid,
+                                   const GameClass::WeaponObject* data);
+    static void RemovePlayerWeapon(GameClass::PlayerData* pl, int slot);
+    static void RemovePlayerWeapons(GameClass::PlayerData* pl);
     // A thrown, dropped or spawned entity of the item; `data` is a dropped weapon's extra data.
     static void CreateEntDynamic(int itemid, int uid, float rx, float ry, Vector3 pos, Vector3 vel, int count,
                                  int kind, const std::optional<std::array<int, 12>>& data);
 
-    // What the badge shows, kept until the HUD's badge exists.
-    struct KillBadgeData {
-        int id = -1, weapon = 0, skin = 0, ufrags = 0, efrags = 0, udamage = 0, edamage = 0;
-    };
-    static KillBadgeData badge;
     // The entities made by CreateEntDynamic: one entry per entity id and at most kMaxEntDynamic of
     // them, whatever the server sends; an entry that goes takes its object with it.
     static constexpr size_t kMaxEntDynamic = 256;

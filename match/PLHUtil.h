@@ -72,6 +72,8 @@ public:
     static engine::Rigidbody* AddCJ(GameObject* go, engine::Rigidbody* prb, bool trigger, Vector3 rotation,
                                     Vector3 size, Vector3 center);
     static void ChangeLayers(GameObject* go, int layer);
+    // The slot-0 weapon on the back and the slot-1 weapon on the right hip, unless in the hands.
+    static void UpdateWeaponSpine(GameClass::PlayerData* pl);
 
     // Ragdolls.
     static GameObject* CreateRD(GameClass::EntityTypes kind, const Template& tmpl, int skin);

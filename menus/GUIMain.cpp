@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTween.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDGG.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
@@ -50,6 +51,7 @@
 #include "social/AdsMediation.h"
 #include "social/FriendEchoClient.h"
 #include "weapons_data/PrefabGen.h"
+#include "weapons_data/WSkin.h"
 #include "weapons_data/WeaponDataHandler.h"
 #include "world/Map.h"
 #include "world/PostEffects.h"
@@ -186,6 +188,7 @@ void GUIMain::Start() {
 
     Items::Load();
     PrefabGen::CreateMuzzles();
+    WSkin::Load();
     if (Main::UseNewWeaponData) WeaponDataHandler::LoadAllWeaponsData();
 
     tMenuBack = engine::Texture2D::Load("gui/ongui/menu_back");
@@ -577,6 +580,7 @@ void GUIMain::GameClear() {
     SetActiveIngame(false);
     HUDIndicator::Clear();
     HUDIndicator::SetShield(0);
+    if (HUDBadge::cs) HUDBadge::cs->Clear();
     CamChanger::SetActive(GameCamera::MenuCamera);
     Controll::SetActive(false);
     DeathCam::Deactivate();

@@ -565,7 +565,8 @@ void Client::recv_gglist() {
         Debug::LogWarning("game: gun-game ladder without a HUD root; ignored");
         return;
     }
-    // A ladder sent again replaces the list of the one ladder; it never adds another.
+    // A ladder sent again replaces the list of the one ladder and keeps its panel; a second
+    // component would leave its own panel behind on the persistent HUD root.
     HUDGG* gg = Main::goHUD->GetComponent<HUDGG>();
     if (!gg) gg = Main::goHUD->AddComponent<HUDGG>();
     gg->SetList(ids, length);
@@ -574,12 +575,8 @@ void Client::recv_gglist() {
 void Client::recv_ggcount() {
     const int level = NET::READ_BYTE();
     const int flag = NET::READ_BYTE();
-    if (!HUDGG::cs) return;
-    if (level >= HUDGG::kLadder) {
-        Debug::LogWarningf("game: gun-game level {} out of range; ignored", level);
-        return;
-    }
-    HUDGG::cs->SetLevel(level, flag);
+    // A level past the ladder shows no current weapon; the panel handles it.
+    if (HUDGG::cs) HUDGG::cs->SetLevel(level, flag);
 }
 
 // --- adverts and preferences

@@ -18,6 +18,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDGG.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
@@ -351,7 +352,6 @@ TEST_F(MatchMessages, WireIdsOutOfRangeIgnoreTheMessageWithALogLine) {
         {Frame(53).B(0).B(6), "clear weapon with weapon slot 6 out of range"},
         {Frame(71).B(200), "clear local weapon with weapon slot 200 out of range"},
         {Frame(69).L(3).S(0).S(0).S(0).B(5), "power-up 3 of kind 5 out of range"},
-        {Frame(65).B(32).B(2), "gun-game level 32 out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
@@ -363,7 +363,6 @@ TEST_F(MatchMessages, WireIdsOutOfRangeIgnoreTheMessageWithALogLine) {
     EXPECT_TRUE(HUDInv::wpn[0]);
     EXPECT_EQ(Shooter::cs->clip[0], 0);
     EXPECT_EQ(Shooter::cs->currslot, -1);
-    EXPECT_EQ(HUDGG::cs->level, 0);
     EXPECT_FALSE(Entity<CEntPowerup>(3));
 
     // The same messages in range do their work.
@@ -373,8 +372,7 @@ TEST_F(MatchMessages, WireIdsOutOfRangeIgnoreTheMessageWithALogLine) {
     Dispatch(Frame(15).B(1).B(30).S(90));  // an empty inventory slot
     EXPECT_EQ(Shooter::cs->clip[1], 0);
     Dispatch(Frame(65).B(31).B(2));
-    EXPECT_EQ(HUDGG::cs->level, 31);
-    EXPECT_EQ(HUDGG::cs->flag, 2);
+    EXPECT_EQ(HUDGG::cs->wpnlevel, 31);
     Dispatch(Frame(71).B(0));
     EXPECT_FALSE(HUDInv::wpn[0]);
     Dispatch(Frame(53).B(0).B(0));
@@ -386,6 +384,9 @@ TEST_F(MatchMessages, GunGameLadderKeepsAtMost32Entries) {
         int length, kept;
     } cases[] = {{0, 0}, {5, 5}, {32, 32}, {33, 32}, {255, 32}};
     Main::goHUD = GameObject::Create("HUD");
+    Item(7, 1);
+    Item(100, 1);
+    Item(131, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         Frame f(64);
@@ -394,21 +395,30 @@ TEST_F(MatchMessages, GunGameLadderKeepsAtMost32Entries) {
         Dispatch(f);
         ASSERT_TRUE(HUDGG::cs);
         EXPECT_EQ(HUDGG::cs->gameObject(), Main::goHUD.get());
-        EXPECT_EQ(HUDGG::cs->length, c.kept);
-        EXPECT_EQ(HUDGG::cs->list[0], 100);
-        EXPECT_EQ(HUDGG::cs->list[31], 131);
+        EXPECT_EQ(HUDGG::cs->wpncount, c.kept);
+        ASSERT_TRUE(HUDGG::cs->wpn[0] && HUDGG::cs->wpn[31]);
+        EXPECT_EQ(HUDGG::cs->wpn[0]->id, 100);
+        EXPECT_EQ(HUDGG::cs->wpn[31]->id, 131);
+        EXPECT_FALSE(HUDGG::cs->wpn[1]) << "no catalogue entry";
     }
     // A short frame reads the missing ids as 0.
     Dispatch(Frame(64).B(3).B(7));
-    EXPECT_EQ(HUDGG::cs->list[0], 7);
-    EXPECT_EQ(HUDGG::cs->list[1], 0);
+    ASSERT_TRUE(HUDGG::cs->wpn[0]);
+    EXPECT_EQ(HUDGG::cs->wpn[0]->id, 7);
+    EXPECT_FALSE(HUDGG::cs->wpn[1]);
 }
 
 TEST_F(MatchMessages, RepeatedServerListsStayBounded) {
     Main::goHUD = GameObject::Create("HUD");
+    Item(49, 1);
     for (int i = 0; i < 50; ++i) Dispatch(Frame(64).B(2).B(i).B(i + 1));
     EXPECT_EQ(Main::goHUD->GetComponents<HUDGG>().size(), 1u) << "one ladder, replaced";
-    EXPECT_EQ(HUDGG::cs->list[0], 49);
+    ASSERT_TRUE(HUDGG::cs->wpn[0]);
+    EXPECT_EQ(HUDGG::cs->wpn[0]->id, 49);
+    int panels = 0;
+    for (Transform* t : Main::goCanvas->transform()->children())
+        panels += t->gameObject()->name.rfind("gungame_", 0) == 0;
+    EXPECT_EQ(panels, 1) << "one panel too";
 
     Item(7, 3);
     auto drop = [](int uid, float x) {
@@ -648,9 +658,9 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
         {"assist", Frame(55).B(2), [] { EXPECT_EQ(testsupport::CentreMessage(), "ASSIST_ELIMINATION Bea"); }},
         {"kill badge", Frame(63).B(2).B(40).B(3).B(4).B(5).B(6).B(7),
          [] {
-             const PLH::KillBadgeData& b = PLH::badge;
-             EXPECT_EQ(std::vector<int>({b.id, b.weapon, b.skin, b.ufrags, b.efrags, b.udamage, b.edamage}),
-                       std::vector<int>({2, 40, 3, 4, 5, 6, 7}));
+             ASSERT_TRUE(HUDBadge::IsShown());
+             EXPECT_EQ(HUDBadge::cs->tName->text, "Bea");
+             EXPECT_EQ(HUDBadge::cs->tDeathScore0->text + HUDBadge::cs->tDamageScore1->text, "47");
          }},
         {"theme", Frame(66).B(2),
          [] {
@@ -667,6 +677,8 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetMatchState();
+        Step();                           // the fresh HUD's first frame
+        Main::goCanvas->SetActive(true);  // in a match
         Controll::localid = 0;
         Item(40, 3);
         AddPlayer(0, 0, "Ann");

@@ -10,6 +10,7 @@
 #include "core/BaseItemInfo.h"
 #include "core/Items.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
 #include "hud/HUDWeapon.h"
@@ -23,7 +24,7 @@ namespace gctest {
 
 void ResetMatchState() {
     PLH::player.fill(nullptr);
-    PLH::badge = {};
+    if (HUDBadge::cs) HUDBadge::cs->Clear();
     PLH::entdynamic.clear();
     Controll::inBuy = false;
     Controll::inFreeze = false;
@@ -58,6 +59,11 @@ void ResetMatchState() {
 void Item(int id, int subid) {
     auto it = std::make_shared<GameClass::BaseItemInfo>(id, 0, "item" + std::to_string(id));
     it->subid = subid;
+    // A bare model, so that the players' hands have something to hold.
+    GameObject* model = GameObject::Create("model_item" + std::to_string(id));
+    model->SetActive(false);
+    Object::DontDestroyOnLoad(model);
+    it->pgo = model;
     Items::iteminfo[id] = it;
 }
 

@@ -110,7 +110,7 @@ inline void ResetClientState() {
 // The match state the handlers write (player table, HUD, inventory, camera, entities, catalogue), for
 // a fresh start between the rows of one case.
 void ResetMatchState();
-// A catalogue item of the weapon class `subid`.
+// A catalogue item of the weapon class `subid`, with a bare (inactive) model.
 void Item(int id, int subid);
 
 // A short round in the map "vorndust": the join in slot 0, the local player "Me" (team 0) and "Foe"

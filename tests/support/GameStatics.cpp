@@ -27,6 +27,7 @@
 #include "engine/sdk/PlatformSignIn.h"
 #include "engine/time/Time.h"
 #include "hud/HUD.h"
+#include "hud/HUDBadge.h"
 #include "hud/HUDGG.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
@@ -116,6 +117,7 @@ void ResetSingletons() {
     BotsControl::cs = nullptr;
     ShooterDeathCam::cs = nullptr;
     HUDGG::cs = nullptr;
+    HUDBadge::cs = nullptr;
     GUIChangeName::ResetStatic();
     GUIChangeAvatar::ResetStatic();
     MusicPlayer::cs = nullptr;

@@ -38,8 +38,15 @@ protected:
     static void AddRecords() {
         PLH::pgoPlayer = {Template::Load("player/prefab/player_w_sas_prefab"),
                           Template::Load("player/prefab/player_w_ter_prefab")};
-        Items::iteminfo[1] = std::make_shared<GameClass::BaseItemInfo>(1, 0, "item1");
-        Items::iteminfo[33] = std::make_shared<GameClass::BaseItemInfo>(33, 0, "item33");
+        for (int id : {1, 33}) {
+            auto it = std::make_shared<GameClass::BaseItemInfo>(id, 0, "item" + std::to_string(id));
+            // A bare model for the menu character's hands.
+            GameObject* model = GameObject::Create("model_" + it->codename);
+            model->SetActive(false);
+            Object::DontDestroyOnLoad(model);
+            it->pgo = model;
+            Items::iteminfo[static_cast<size_t>(id)] = it;
+        }
     }
 
     // The persistent roots the loader works with: its own object, the menu camera, the play
