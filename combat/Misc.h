@@ -41,9 +41,10 @@ public:
     static void PlayDeathSelf() { ++deathselfs; }
     static void PlayHitSelf() { ++hitselfs; }
     static int roundends, deathselfs, hitselfs;
-    // The hit-marker and defuse sounds, counted the same way.
+    // The hit-marker, defuse and power-up sounds, counted the same way.
     struct Plays {
         int hitmark = 0, miss = 0, hitmarkobj = 0, defusestart = 0, defuseend = 0;
+        int poweruppick = 0, powerupend = 0;
     };
     static Plays plays;
     static void PlayHitMark() { ++plays.hitmark; }
@@ -51,6 +52,8 @@ public:
     static void PlayHitMarkObj() { ++plays.hitmarkobj; }
     static void PlayDefuseStart() { ++plays.defusestart; }
     static void PlayDefuseEnd() { ++plays.defuseend; }
+    static void PlayPowerupPick() { ++plays.poweruppick; }
+    static void PlayPowerupEnd() { ++plays.powerupend; }
     // Releases resources nothing references, at most once a minute of game time.
     static void GC();
     static int gcs;

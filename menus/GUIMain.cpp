@@ -563,6 +563,7 @@ void GUIMain::ExitToMenu() {
     SetShown(Main::goEventSystem, true);
     if (SV::cs) Object::Destroy(SV::cs);
     if (HUDGG::cs) HUDGG::cs->Clear();
+    if (HUD::cs) HUD::cs->Clear();
     // The player is in no game any more.
     if (Main::gid > 0 && FriendEchoClient::cs) FriendEchoClient::cs->send_gamestatus(Main::gid, 0, 0);
 }

@@ -9,7 +9,9 @@
                                           gib pieces, checkpoint, damage, game-start and bot spawn
                                           volumes with their points, an auto-crouch volume under
                                           an overhang, the offline spawn point "LocalSpawn" and
-                                          the radar's "overview"
+                                          the radar's "overview" (a flat quad carrying the map's picture)
+  resources/Textures/radar_yard.png       that picture: the yard seen from above, 25 m a side,
+                                          north (+z) up; materials/radar_yard.json carries it
   resources/scenes/map_vornpoligon.json   the offline training ground: a walled range with target
                                           crates, the bot system object "BotSystem", a game-start
                                           trigger by the entrance, two spawn triggers and the bot
@@ -26,8 +28,11 @@ Usage: tools/gen_map_scenes.py [resources folder]
 """
 
 import json
+import math
 import os
+import struct
 import sys
+import zlib
 
 
 def box(name, pos, size, material, rot=(0, 0, 0)):
@@ -95,8 +100,60 @@ def menu_scene(floor, wall_a, wall_b, podium, crate):
     ]}
 
 
-def yard_scene():
-    pieces = [
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) bytes, y down."""
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    rows = b"".join(b"\x00" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# Top-down colours of the yard's surfaces.
+OVERVIEW_COLOURS = {
+    "materials/map_floor00": (150, 150, 146),
+    "materials/map_floor07": (176, 112, 74),
+    "materials/map_floor02": (128, 150, 108),
+    "materials/map_wall00": (196, 92, 70),
+    "materials/map_wall03": (204, 184, 128),
+    "materials/map_crate": (150, 104, 52),
+}
+YARD_OVERVIEW_SIZE = 25.0  # metres a side, centred on the world origin
+
+
+def overview_picture(boxes, size_m, pixels=128):
+    """The highest box top over each pixel's centre, shaded by its height, with a 2 m grid."""
+
+    def pixel(px, py):
+        x = -size_m / 2 + (px + 0.5) / pixels * size_m
+        z = size_m / 2 - (py + 0.5) / pixels * size_m
+        best, top = None, -1e9
+        for b in boxes:
+            t = b["transform"]
+            (cx, cy, cz), (sx, sy, sz) = t["position"], t.get("scale", [1, 1, 1])
+            tilt = math.radians(t.get("rotation", [0, 0, 0])[2])
+            half_x = sx / 2 * math.cos(tilt)
+            if abs(x - cx) <= half_x and abs(z - cz) <= sz / 2:
+                height = cy + sy / 2 + (x - cx) * math.tan(tilt)
+                if height > top:
+                    best, top = b, height
+        if best is None:
+            return (0, 0, 0, 0)
+        r, g, b = OVERVIEW_COLOURS.get(best["components"][1]["materials"][0], (128, 128, 128))
+        k = min(1.3, 0.8 + 0.12 * top)
+        grid = 0.85 if min(abs(x / 2 - round(x / 2)), abs(z / 2 - round(z / 2))) < 0.04 else 1.0
+        return tuple(max(0, min(255, int(c * k * grid))) for c in (r, g, b)) + (235,)
+
+    return pixel
+
+
+def yard_pieces():
+    return [
         box("floor_a", (0, -0.25, 0), (24, 0.5, 24), "materials/map_floor00"),
         box("floor_b", (6, 0.01, 6), (8, 0.02, 8), "materials/map_floor07"),
         box("wall_n", (0, 2, 12), (24, 4, 0.5), "materials/map_wall00"),
@@ -111,6 +168,18 @@ def yard_scene():
         # A slab against the north wall, low enough that walking under it needs a crouch.
         box("overhang", (-2, 2.3, 10.5), (4, 1, 3), "materials/map_wall00"),
     ]
+
+
+def yard_breakables():
+    return [
+        breakable(1, (2, 0.5, 3), "materials/map_crate"),
+        breakable(2, (-2, 0.5, -3), "materials/map_crate"),
+        breakable(3, (-6, 1.5, -2), "materials/glass", size=(3, 3, 0.1), health=30, gibmodel="glass"),
+    ]
+
+
+def yard_scene():
+    pieces = yard_pieces()
     gibs = [
         gib("gib_crate_%d" % i, "crate", (0, -20, 0), s, "materials/map_crate")
         for i, s in enumerate([(0.5, 0.5, 0.1), (0.4, 0.1, 0.6), (0.3, 0.3, 0.3)])
@@ -139,14 +208,16 @@ def yard_scene():
     return {"objects": [
         sun((50, -30, 0)),
         world(pieces),
-        breakable(1, (2, 0.5, 3), "materials/map_crate"),
-        breakable(2, (-2, 0.5, -3), "materials/map_crate"),
-        breakable(3, (-6, 1.5, -2), "materials/glass", size=(3, 3, 0.1), health=30, gibmodel="glass"),
+        *yard_breakables(),
         {"name": "gibs", "children": gibs},
         {"name": "volumes", "children": volumes},
         {"name": "points", "children": points},
         {"name": "LocalSpawn", "transform": {"position": [0, 0.1, -8], "rotation": [0, 20, 0]}},
-        {"name": "overview", "active": False, "transform": {"scale": [24, 1, 24]}},
+        # Lying flat, its scale x and y span the map in x and z; never drawn in the world.
+        {"name": "overview", "active": False,
+         "transform": {"rotation": [90, 0, 0], "scale": [YARD_OVERVIEW_SIZE, YARD_OVERVIEW_SIZE, 1]},
+         "components": [{"type": "MeshFilter", "mesh": "Quad"},
+                        {"type": "MeshRenderer", "materials": ["materials/radar_yard"]}]},
     ]}
 
 
@@ -273,6 +344,11 @@ def main():
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, name + "_cfg.txt"), "w") as f:
             f.write("\n".join(lines) + "\n")
+    write_png(os.path.join(root, "Textures", "radar_yard.png"), 128, 128,
+              overview_picture(yard_pieces() + yard_breakables(), YARD_OVERVIEW_SIZE))
+    material = {"shader": "Mobile/Diffuse", "properties": {"_Color": [1, 1, 1, 1], "_MainTex": "Textures/radar_yard"}}
+    with open(os.path.join(root, "materials", "radar_yard.json"), "w") as f:
+        f.write(json.dumps(material, indent=2) + "\n")
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "hud/HUD.h"
 #include "hud/HUDInv.h"
 #include "match/BotsControl.h"
 #include "match/Controll.h"
@@ -27,6 +28,7 @@
 #include "match/VoxelControll.h"
 #include "net/Client.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HudCanvas.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VoxelWorld.h"
 #include "world/CMapEnt.h"
@@ -202,6 +204,13 @@ TEST_F(Offline, ABlockHitRemovesTheBlockOneTimeInThree) {
     testsupport::UseVoxelMode();
     testsupport::NewVoxelWorld(1, 1, 1);
     ASSERT_TRUE(VoxelMap::SetBlock(3, 3, 3, Color::white(), 5));
+    HUD* hud = testsupport::MakeHud();
+    ASSERT_NE(hud, nullptr);
+    auto earned = [hud] {
+        int sum = 0;
+        for (const auto& m : hud->money) sum += m.active ? m.ival : 0;
+        return sum;
+    };
 
     draws = {1, 2};
     sv->OnRecvAttackBlock(3, 3, 3);
@@ -212,8 +221,10 @@ TEST_F(Offline, ABlockHitRemovesTheBlockOneTimeInThree) {
     sv->OnRecvAttackBlock(4, 4, 4);
     sv->OnRecvAttackBlock(-1, 3, 3);
     EXPECT_EQ(VoxelMap::GetBlock(4, 4, 4), 0) << "an empty cell and a cell outside change nothing";
+    EXPECT_EQ(earned(), 0);
     sv->OnRecvAttackBlock(3, 3, 3);
     EXPECT_EQ(VoxelMap::GetBlock(3, 3, 3), 0);
+    EXPECT_EQ(earned(), 1);
 }
 
 TEST(OfflineReload, TheMagazineFillsFromTheBackpack) {
