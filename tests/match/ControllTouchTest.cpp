@@ -9,14 +9,17 @@
 #include <string>
 
 #include "combat/DeathCam.h"
+#include "combat/Grenade.h"
 #include "combat/ItemTools.h"
 #include "combat/Shooter.h"
 #include "core/AM.h"
 #include "core/BaseItem.h"
+#include "core/BaseItemInfo.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "hud/HUD.h"
 #include "hud/HUDInv.h"
 #include "hud/MatchScreens.h"
+#include "match/CEntities.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/SmoothedMouseLook.h"
@@ -203,6 +206,7 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     // Released on DROP while the wheel is open (offline): the weapon goes.
     Client* client = GameObject::Create("Core")->AddComponent<Client>();
     client->SetOffline();
+    HUDInv::wpn[0]->info = std::make_shared<GameClass::BaseItemInfo>(5, 0, "rifle");
     Down(1, 1100, 100);
     Step();
     CT::inWeaponSelect = true;
@@ -211,9 +215,10 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     EXPECT_EQ(hud->imgWeaponDrop->color, hud->dropcolor_hover);
     Up(1, 700, 560);
     Step(2);
-    ASSERT_EQ(ItemTools::drops.size(), 1u);
-    EXPECT_EQ(ItemTools::drops[0].uid, -1);
-    EXPECT_FLOAT_EQ(ItemTools::drops[0].lifetime, 30.0f);
+    ASSERT_TRUE(ItemTools::temp) << "the weapon is thrown";
+    Ref<GameObject> dropped = ItemTools::temp;
+    EXPECT_EQ(ItemTools::b->uid, -1);
+    EXPECT_FALSE(dropped->GetComponent<CEntItem>()) << "nobody can pick it up again";
     EXPECT_FALSE(sh->currhudweapon) << "the drop closes the wheel without a choice";
     EXPECT_FALSE(HUDInv::wpn[0]);
     EXPECT_EQ(sh->autoselects, 1);
@@ -224,7 +229,7 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
     sh->currhudweapon = HUDInv::wpn[0];
     Drag(1, {1100, 100}, {700, 560});
-    EXPECT_EQ(ItemTools::drops.size(), 1u);
+    EXPECT_EQ(ItemTools::temp.get(), dropped.get());
     EXPECT_EQ(hud->select_slot, 3);
     EXPECT_EQ(sh->HeldSlot(), 0);
 }
@@ -459,7 +464,7 @@ TEST_F(ChatAndDrop, OnlineDropSendsTheDropMessageAndClearsTheWeapon) {
     EXPECT_EQ((*f)[4], 0) << "flag 0";
     EXPECT_FALSE(sh->currhudweapon);
     EXPECT_FALSE(HUDInv::wpn[1]) << "the dropped weapon leaves the inventory";
-    EXPECT_TRUE(ItemTools::drops.empty());
+    EXPECT_FALSE(ItemTools::temp);
     EXPECT_EQ(sh->autoselects, 1);
 }
 
