@@ -212,6 +212,8 @@ public:
     // The ray from the eye along the view turned by the spread offsets; nothing for a negative range.
     void CalcBulletData(float bx_, float by_, float dist);
     // Casts the current ray and handles what it meets; true when it ended on a player.
+    // The slot of the weapon in the hands; negative with none.
+    int HeldSlot() const;
     bool BulletHitScan2();
     bool CheckLocalGlass();
     bool CheckPlayerCollider();
@@ -226,7 +228,6 @@ private:
     // The rays of a shot and their report.
     void FireRays();
     void LoadSounds();
-    int HeldSlot() const;
     static void AttachMuzzle(GameClass::WeaponObject& w, GameClass::BaseItemInfo& item);
     static void AttachScope(GameClass::BaseItemInfo& item, GameClass::WeaponObject& w, int n, int itemid,
                             int slot, int uid, int skipscopeinfo);

@@ -9,6 +9,7 @@
 #include "combat/ItemTools.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
+#include "combat/VoxelShooter.h"
 #include "core/AM.h"
 #include "core/GUIM.h"
 #include "core/Main.h"
@@ -396,7 +397,9 @@ ControllTouch::ControllTouch() {
 }
 
 void ControllTouch::Awake() {
-    if (Controll::voxelplayer) AddButtonRuntime(12, "BLOCK", 260, 300, 120, 120, 100, 50, -1, -1, 1, {}, {});
+    if (Controll::voxelplayer)
+        AddButtonRuntime(12, "BLOCK", 260, 300, 120, 120, 100, 50, -1, -1, 1, VoxelShooter::OnPress,
+                         VoxelShooter::OnRelease);
     InitSize();
 }
 

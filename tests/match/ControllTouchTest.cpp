@@ -24,7 +24,9 @@
 #include "net/Client.h"
 #include "tests/net/GameClientTestUtil.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HudCanvas.h"
 #include "tests/support/ScriptedTcpPeer.h"
+#include "tests/support/SlotWeapon.h"
 
 using engine::Input;
 using engine::KeyCode;
@@ -176,20 +178,26 @@ TEST_F(Touches, RuntimeKeyIsStoredAndRaisesItsEvents) {
 }
 
 TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
+    HUD* hud = testsupport::MakeHud();
+    ASSERT_NE(hud, nullptr);
     Shooter* sh = Arm();
+    for (int slot : {0, 1, 2}) testsupport::SlotWeapon(slot);
     // A tap: shorter than 32 units.
     Drag(1, {1100, 100}, {1120, 110});
     EXPECT_EQ(sh->reloads, 1);
-    EXPECT_EQ(HUD::touch.choices, 0);
+    EXPECT_EQ(sh->HeldSlot(), 0);
     EXPECT_FALSE(CT::inWeaponKey);
 
-    // A drag upwards picks by its bearing: 90 degrees is up.
-    Drag(1, {1100, 100}, {1100, 20 + 10});
-    EXPECT_EQ(sh->reloads, 1);
-    EXPECT_EQ(HUD::touch.choices, 1);
-    EXPECT_NEAR(HUD::touch.angle, 90.0f, 1e-3f);
+    // A drag picks by its bearing: right the secondary, left the melee, up the primary.
+    Drag(1, {1100, 100}, {1150, 100});
+    EXPECT_EQ(sh->HeldSlot(), 1);
     Drag(1, {1150, 100}, {1100, 100});
-    EXPECT_NEAR(HUD::touch.angle, 0.0f, 1e-3f) << "towards the left";
+    EXPECT_EQ(sh->HeldSlot(), 2) << "towards the left";
+    Drag(1, {1100, 100}, {1100, 20 + 10});
+    EXPECT_EQ(sh->HeldSlot(), 0) << "upwards";
+    EXPECT_EQ(sh->reloads, 1);
+    HUDInv::wpn[1].reset();
+    HUDInv::wpn[2].reset();
 
     // Released on DROP while the wheel is open (offline): the weapon goes.
     Client* client = GameObject::Create("Core")->AddComponent<Client>();
@@ -199,24 +207,25 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     CT::inWeaponSelect = true;
     Move(1, 700, 560);
     Step();
-    EXPECT_TRUE(HUD::touch.drop);
+    EXPECT_EQ(hud->imgWeaponDrop->color, hud->dropcolor_hover);
     Up(1, 700, 560);
     Step(2);
     ASSERT_EQ(ItemTools::drops.size(), 1u);
     EXPECT_EQ(ItemTools::drops[0].uid, -1);
     EXPECT_FLOAT_EQ(ItemTools::drops[0].lifetime, 30.0f);
-    EXPECT_FALSE(sh->currhudweapon);
+    EXPECT_FALSE(sh->currhudweapon) << "the drop closes the wheel without a choice";
     EXPECT_FALSE(HUDInv::wpn[0]);
     EXPECT_EQ(sh->autoselects, 1);
-    EXPECT_EQ(HUD::touch.choices, 2) << "the drop closes the wheel without a choice";
     EXPECT_FALSE(CT::inWeaponSelect);
+    EXPECT_FALSE(hud->goWeaponSelect->activeSelf());
 
-    // On DROP with the wheel closed it is a plain long drag.
+    // On DROP with the wheel closed it is a plain long drag (down and left: the empty special place).
     HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
     sh->currhudweapon = HUDInv::wpn[0];
     Drag(1, {1100, 100}, {700, 560});
     EXPECT_EQ(ItemTools::drops.size(), 1u);
-    EXPECT_EQ(HUD::touch.choices, 3);
+    EXPECT_EQ(hud->select_slot, 3);
+    EXPECT_EQ(sh->HeldSlot(), 0);
 }
 
 TEST_F(Touches, DropIsRefusedWithoutAWeaponOrUnderTheDeathCamera) {
@@ -373,15 +382,17 @@ TEST_F(Touches, BuyMenuAndInGameMenuGateTheOutputs) {
 }
 
 TEST_F(Touches, ChatKeyOpensTheKeyboardAndSwitchesTeam) {
+    HUD* hud = testsupport::MakeHud();
+    ASSERT_NE(hud, nullptr);
     Down(6, 280, 680);
     Step();
     EXPECT_TRUE(CT::inChatKey);
-    EXPECT_TRUE(HUD::touch.chatselect);
+    EXPECT_TRUE(hud->goChatSelect->activeSelf());
     Move(6, 280, 600);  // up into the selector
     Step();
     Up(6, 280, 600);
     Step(2);
-    EXPECT_FALSE(HUD::touch.chatselect);
+    EXPECT_FALSE(hud->goChatSelect->activeSelf());
     EXPECT_EQ(HUD::GetChatTeam(), 1);
     ASSERT_TRUE(TouchScreenKeyboard::visible());
     // Elsewhere: nothing.

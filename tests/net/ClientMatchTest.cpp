@@ -670,7 +670,7 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
              EXPECT_EQ(Game::theme, 2);
              EXPECT_EQ(PrefabGen::theme, 2);
          }},
-        {"warm-up", Frame(67).B(1), [] { EXPECT_TRUE(HUD::warmup); }},
+        {"warm-up", Frame(67).B(1), [] { EXPECT_TRUE(HUD::cs && HUD::cs->goWarmup); }},
         {"adverts", Frame(73).Z("a 1|b 2||c"),
          [] {
              EXPECT_EQ(MapAdvertSet::lines, (std::vector<std::string>{"a 1", "b 2", "c"}));

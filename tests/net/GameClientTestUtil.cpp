@@ -33,7 +33,6 @@ void ResetMatchState() {
     Controll::Money = 0;
     Controll::roundinfo = {};
     ControllTouch::active = false;
-    HUD::warmup = false;
     HUD::moneytype = 0;
     testsupport::RemakeHud();
     HUDCrosshair::bMark = HUDCrosshair::bShield = false;

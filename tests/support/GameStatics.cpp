@@ -1,5 +1,6 @@
 #include "tests/support/GameStatics.h"
 
+#include "combat/BlockCursor.h"
 #include "combat/DeathCam.h"
 #include "combat/GOC.h"
 #include "combat/ItemTools.h"
@@ -7,6 +8,7 @@
 #include "combat/Shooter.h"
 #include "combat/ShooterDeathCam.h"
 #include "combat/Tracer.h"
+#include "combat/VoxelShooter.h"
 #include "core/AM.h"
 #include "core/Console.h"
 #include "core/DataPack.h"
@@ -39,6 +41,7 @@
 #include "inventory/GUIPrevProgress.h"
 #include "inventory/GUIPreview.h"
 #include "inventory/GUIShop.h"
+#include "match/BotsControl.h"
 #include "match/CamChanger.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
@@ -110,6 +113,8 @@ void ResetSingletons() {
     Client::cs = nullptr;
     MasterClient::cs = nullptr;
     SV::cs = nullptr;
+    BotAISystem::Instance = nullptr;
+    BotsControl::cs = nullptr;
     ShooterDeathCam::cs = nullptr;
     HUDGG::cs = nullptr;
     HUDBadge::cs = nullptr;
@@ -135,6 +140,8 @@ void ResetSingletons() {
     UIManager::CanvasUI.reset();
     VCGen::ResetStatic();
     FWeapon::ResetStatic();
+    BlockCursor::ResetStatic();
+    VoxelShooter::ResetStatic();
 }
 
 // Classes with a single static whose start-up value is zero or empty.
