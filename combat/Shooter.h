@@ -211,9 +211,9 @@ public:
     static Color smoke() { return {smoke_r, smoke_g, smoke_b, smoke_a}; }
     // The ray from the eye along the view turned by the spread offsets; nothing for a negative range.
     void CalcBulletData(float bx_, float by_, float dist);
-    // Casts the current ray and handles what it meets; true when it ended on a player.
-    // The slot of the weapon in the hands; negative with none.
+    // Inventory slot of the weapon in the hands; -1 for none.
     int HeldSlot() const;
+    // Casts the current ray and handles what it meets; true when it ended on a player.
     bool BulletHitScan2();
     bool CheckLocalGlass();
     bool CheckPlayerCollider();

@@ -26,7 +26,7 @@ namespace {
 
 int HeldItem() {
     if (!Shooter::cs) return -1;
-    const auto& w = Shooter::cs->currhudweapon;
+    auto w = Shooter::cs->currhudweapon;
     return w && w->info ? w->info->id : -1;
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/EngineNames.h"
 #include "core/PlayerData.h"
@@ -33,6 +35,17 @@ public:
     static BotAISystem* Instance;
     // The local player's target, once the game start trigger has registered it.
     Ref<BotAITarget> DevMainPlayerBotTarget;
+    std::vector<Ref<BotAITarget>> targets;
+    // Listeners of bot deaths (the bot's slot and the killing direction), by owner.
+    std::vector<std::pair<Component*, std::function<void(int, Vector3)>>> OnBotDead;
+
+    void AddBotTarget(BotAITarget* target);
+    // A bot of type `preset` in the first free slot at the place, facing `yaw`; its slot, or -1
+    // when every slot is taken or there is no bot control.
+    int SpawnBot(int preset, Vector3 position, float yaw);
+    // Health of a living bot; only positive values are taken.
+    static void SetHealthAlive(BotZombie* bot, int health);
+    void RaiseBotDead(int slot, Vector3 direction);
     void Awake() override { Instance = this; }
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;

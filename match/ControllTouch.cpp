@@ -365,7 +365,7 @@ bool ControllTouch::DropCurrentWeapon() {
     inWeaponKey = inWeaponSelect = false;
     HUD::OnWeaponSelectEnd(false);
     if (Client::cs && Client::cs->isOffline()) {
-        ItemTools::DropLocalPlayer(weapon, 30.0f, -1);
+        ItemTools::DropLocalPlayer(weapon->info.get(), 30.0f, -1, -1);
         Shooter::HidePredictGrenade();
         HUDInv::ClearWeapon(weapon->slot);
         sh->currweapon.reset();

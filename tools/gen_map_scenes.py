@@ -5,9 +5,11 @@
                                           character, crates and a lamp post
   resources/scenes/map_vornmenuhw22.json  the same corner in its seasonal (snowy) surfaces
   resources/scenes/map_yard.json          a small classic map: floor, walls, a ramp up to a
-                                          platform, a breakable crate with its gib pieces, the
-                                          offline spawn point "LocalSpawn" and the radar's
-                                          "overview" (a flat quad carrying the map's picture)
+                                          platform, breakable crates and a glass pane with their
+                                          gib pieces, checkpoint, damage, game-start and bot spawn
+                                          volumes with their points, an auto-crouch volume under
+                                          an overhang, the offline spawn point "LocalSpawn" and
+                                          the radar's "overview" (a flat quad carrying the map's picture)
   resources/Textures/radar_yard.png       that picture: the yard seen from above, 25 m a side,
                                           north (+z) up; materials/radar_yard.json carries it
   resources/scenes/map_vornpoligon.json   the offline training ground: a walled range with target
@@ -56,15 +58,18 @@ def sun(rotation, intensity=1.0):
     }
 
 
-def breakable(index, pos, material):
+def breakable(index, pos, material, size=(1, 1, 1), health=100, gibmodel="crate"):
+    transform = {"position": list(pos)}
+    if tuple(size) != (1, 1, 1):
+        transform["scale"] = list(size)
     return {
         "name": "func_breakable_%d" % index,
-        "transform": {"position": list(pos)},
+        "transform": transform,
         "components": [
             {"type": "MeshFilter", "mesh": "Cube"},
             {"type": "MeshRenderer", "materials": [material]},
             {"type": "BoxCollider", "size": [1, 1, 1]},
-            {"type": "CFuncBreakable", "index": index, "health": 100, "gibmodel": "crate",
+            {"type": "CFuncBreakable", "index": index, "health": health, "gibmodel": gibmodel,
              "mc": "func_breakable_%d" % index},
         ],
     }
@@ -160,11 +165,17 @@ def yard_pieces():
         box("ramp", (-1.3, 0.9, 6), (5.9, 0.3, 3), "materials/map_floor02", rot=(0, 0, 20)),
         box("pillar", (4, 1.5, -4), (1, 3, 1), "materials/map_wall00"),
         box("crates", (9, 0.75, -9), (3, 1.5, 3), "materials/map_crate"),
+        # A slab against the north wall, low enough that walking under it needs a crouch.
+        box("overhang", (-2, 2.3, 10.5), (4, 1, 3), "materials/map_wall00"),
     ]
 
 
 def yard_breakables():
-    return [breakable(1, (2, 0.5, 3), "materials/map_crate"), breakable(2, (-2, 0.5, -3), "materials/map_crate")]
+    return [
+        breakable(1, (2, 0.5, 3), "materials/map_crate"),
+        breakable(2, (-2, 0.5, -3), "materials/map_crate"),
+        breakable(3, (-6, 1.5, -2), "materials/glass", size=(3, 3, 0.1), health=30, gibmodel="glass"),
+    ]
 
 
 def yard_scene():
@@ -172,12 +183,35 @@ def yard_scene():
     gibs = [
         gib("gib_crate_%d" % i, "crate", (0, -20, 0), s, "materials/map_crate")
         for i, s in enumerate([(0.5, 0.5, 0.1), (0.4, 0.1, 0.6), (0.3, 0.3, 0.3)])
+    ] + [
+        gib("gib_glass_%d" % i, "glass", (0, -20, 0), s, "materials/glass")
+        for i, s in enumerate([(0.6, 0.4, 0.05), (0.3, 0.5, 0.05)])
+    ]
+    volumes = [
+        trigger("trigger_checkpoint", "CFuncTriggerCheckpointSave", (6, 1, -6), (2, 2, 2), targetname="cp_yard"),
+        trigger("trigger_gamestart", "CFuncTriggerGameStart", (0, 1, -5), (4, 2, 1)),
+        trigger("trigger_spawn", "CFuncTriggerSpawn", (8, 1, 3), (2, 2, 2), triggername="wave_yard"),
+        {"name": "trigger_damage", "transform": {"position": [-8, 0.5, -8]},
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3, 1, 3]},
+                        {"type": "CFuncDamage", "damage": 10}]},
+        {"name": "trigger_autocrouch", "transform": {"position": [-2, 1, 10.5]},
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [8, 2, 3]},
+                        {"type": "AutoCrouchTrigger"}]},
+    ]
+    points = [
+        # Two checkpoints of one name: the later one is where the player comes back.
+        point("info_checkpoint_a", "CInfoCheckpoint", (5, 0.1, -7), 90, basename="cp_yard"),
+        point("info_checkpoint_b", "CInfoCheckpoint", (7, 0.1, -7), 180, basename="cp_yard"),
+        point("info_spawn_monster_a", "CInfoSpawnMonster", (9, 0, 8), 180, basename="wave_yard", preset=0, health=50),
+        point("info_spawn_monster_b", "CInfoSpawnMonster", (6, 0, 9), 180, basename="wave_yard", preset=1, health=50),
     ]
     return {"objects": [
         sun((50, -30, 0)),
         world(pieces),
         *yard_breakables(),
         {"name": "gibs", "children": gibs},
+        {"name": "volumes", "children": volumes},
+        {"name": "points", "children": points},
         {"name": "LocalSpawn", "transform": {"position": [0, 0.1, -8], "rotation": [0, 20, 0]}},
         # Lying flat, its scale x and y span the map in x and z; never drawn in the world.
         {"name": "overview", "active": False,

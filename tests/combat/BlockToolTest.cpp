@@ -19,7 +19,6 @@
 #include "match/VoxelControll.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Pictures.h"
-#include "tests/support/SlotWeapon.h"
 #include "tests/support/VoxelWorld.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelPalette.h"
@@ -48,10 +47,9 @@ protected:
         cam = GameObject::Create("voxelcam");
         VoxelControll::trCamera = cam->transform();
         shooter = GameObject::Create("weapon")->AddComponent<Shooter>();
+        Shooter::weapon.fill(nullptr);  // a second build after an engine restart starts afresh
         Hold(0, 14);
         Hold(VoxelShooter::kBlockSlot, VoxelShooter::kBlockItem);
-        testsupport::SlotWeapon(0);
-        testsupport::SlotWeapon(VoxelShooter::kBlockSlot);
         shooter->SelectWeapon(0, true, false);
     }
 
@@ -67,7 +65,7 @@ protected:
         cam->transform()->SetRotation(Quaternion::LookRotation(at - from));
     }
     int HeldItem() const {
-        const auto& w = shooter->currhudweapon;
+        auto w = shooter->currhudweapon;
         return w && w->info ? w->info->id : -1;
     }
     int Blocks40() const {

@@ -15,7 +15,7 @@
 #include "match/ControllTouch.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/net/GameClientTestUtil.h"
-#include "tests/support/SlotWeapon.h"
+#include "tests/support/FakeWeaponModel.h"
 
 using engine::KeyCode;
 using hudtest::Near;
@@ -31,8 +31,8 @@ protected:
     }
     Shooter* Arm(std::initializer_list<int> slots, int held) {
         Shooter* sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
-        for (int s : slots) testsupport::SlotWeapon(s);
-        sh->SelectWeapon(held, true, false);
+        for (int s : slots) HUDInv::wpn[static_cast<size_t>(s)] = testsupport::FakeCarriedWeapon(s);
+        sh->currhudweapon = held >= 0 ? HUDInv::wpn[static_cast<size_t>(held)] : nullptr;
         return sh;
     }
     float Pointer() const { return hud->rWeaponSelect->localEulerAngles().z; }

@@ -9,14 +9,17 @@
 #include <string>
 
 #include "combat/DeathCam.h"
+#include "combat/Grenade.h"
 #include "combat/ItemTools.h"
 #include "combat/Shooter.h"
 #include "core/AM.h"
 #include "core/BaseItem.h"
+#include "core/BaseItemInfo.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "hud/HUD.h"
 #include "hud/HUDInv.h"
 #include "hud/MatchScreens.h"
+#include "match/CEntities.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/SmoothedMouseLook.h"
@@ -24,9 +27,9 @@
 #include "net/Client.h"
 #include "tests/net/GameClientTestUtil.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FakeWeaponModel.h"
 #include "tests/support/HudCanvas.h"
 #include "tests/support/ScriptedTcpPeer.h"
-#include "tests/support/SlotWeapon.h"
 
 using engine::Input;
 using engine::KeyCode;
@@ -60,7 +63,7 @@ protected:
     // A held weapon in slot 0 and the weapon controller.
     Shooter* Arm() {
         Shooter* sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
-        HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
+        HUDInv::wpn[0] = testsupport::FakeCarriedWeapon(0);
         sh->currhudweapon = HUDInv::wpn[0];
         return sh;
     }
@@ -181,7 +184,8 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     HUD* hud = testsupport::MakeHud();
     ASSERT_NE(hud, nullptr);
     Shooter* sh = Arm();
-    for (int slot : {0, 1, 2}) testsupport::SlotWeapon(slot);
+    HUDInv::wpn[1] = testsupport::FakeCarriedWeapon(1);
+    HUDInv::wpn[2] = testsupport::FakeCarriedWeapon(2);
     // A tap: shorter than 32 units.
     Drag(1, {1100, 100}, {1120, 110});
     EXPECT_EQ(sh->reloads, 1);
@@ -202,6 +206,7 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     // Released on DROP while the wheel is open (offline): the weapon goes.
     Client* client = GameObject::Create("Core")->AddComponent<Client>();
     client->SetOffline();
+    HUDInv::wpn[0]->info = std::make_shared<GameClass::BaseItemInfo>(5, 0, "rifle");
     Down(1, 1100, 100);
     Step();
     CT::inWeaponSelect = true;
@@ -210,9 +215,10 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     EXPECT_EQ(hud->imgWeaponDrop->color, hud->dropcolor_hover);
     Up(1, 700, 560);
     Step(2);
-    ASSERT_EQ(ItemTools::drops.size(), 1u);
-    EXPECT_EQ(ItemTools::drops[0].uid, -1);
-    EXPECT_FLOAT_EQ(ItemTools::drops[0].lifetime, 30.0f);
+    ASSERT_TRUE(ItemTools::temp) << "the weapon is thrown";
+    Ref<GameObject> dropped = ItemTools::temp;
+    EXPECT_EQ(ItemTools::b->uid, -1);
+    EXPECT_FALSE(dropped->GetComponent<CEntItem>()) << "nobody can pick it up again";
     EXPECT_FALSE(sh->currhudweapon) << "the drop closes the wheel without a choice";
     EXPECT_FALSE(HUDInv::wpn[0]);
     EXPECT_EQ(sh->autoselects, 1);
@@ -223,7 +229,7 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
     HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
     sh->currhudweapon = HUDInv::wpn[0];
     Drag(1, {1100, 100}, {700, 560});
-    EXPECT_EQ(ItemTools::drops.size(), 1u);
+    EXPECT_EQ(ItemTools::temp.get(), dropped.get());
     EXPECT_EQ(hud->select_slot, 3);
     EXPECT_EQ(sh->HeldSlot(), 0);
 }
@@ -458,7 +464,7 @@ TEST_F(ChatAndDrop, OnlineDropSendsTheDropMessageAndClearsTheWeapon) {
     EXPECT_EQ((*f)[4], 0) << "flag 0";
     EXPECT_FALSE(sh->currhudweapon);
     EXPECT_FALSE(HUDInv::wpn[1]) << "the dropped weapon leaves the inventory";
-    EXPECT_TRUE(ItemTools::drops.empty());
+    EXPECT_FALSE(ItemTools::temp);
     EXPECT_EQ(sh->autoselects, 1);
 }
 

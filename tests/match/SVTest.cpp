@@ -254,8 +254,8 @@ TEST_F(Offline, ReloadCompletesAtItsTimeOnTheHeldWeapon) {
 
     HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
     Shooter::weapon[0] = w;
-    w->_slot = 0;
     shooter->currweapon = w;
+    shooter->currhudweapon = HUDInv::wpn[0];
     sv->OnRecvReload(5);
     Step();
     EXPECT_TRUE(Controll::inReload) << "before tReload";

@@ -36,8 +36,6 @@ void ResetMatchState() {
     HUD::moneytype = 0;
     testsupport::RemakeHud();
     HUDCrosshair::bMark = HUDCrosshair::bShield = false;
-    HUDScore::score0 = HUDScore::score1 = 0;
-    HUDScore::dirty.fill(false);
     HUDInv::wpn.fill(nullptr);
     for (int i = 0; i < 6; ++i) Shooter::RemoveWeapon(i);
     HUDWeapon::show = false;

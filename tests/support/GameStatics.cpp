@@ -42,6 +42,7 @@
 #include "inventory/GUIPreview.h"
 #include "inventory/GUIShop.h"
 #include "match/BotsControl.h"
+#include "match/CEntities.h"
 #include "match/CamChanger.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
@@ -213,6 +214,7 @@ void ResetGameStatics() {
     DeathCam::ResetStatic();
     ItemTools::ResetStatic();
     GOC::ResetStatic();
+    CEntItem::lc = CEntPowerup::lc = cecmd::lc = nullptr;
     Misc::ResetStatic();
     Shooter::ResetStatic();
     Tracer::ResetStatic();
