@@ -19,7 +19,8 @@ public:
     static std::vector<Entry> p;
 
     static void Add(GameObject* go, float t, int l);
-    // Destroys the entries of group l among the first 100 list positions.
+    // Destroys the entries of group l among the first 100 list positions (1 notifications, 2 round
+    // information, 3 game end).
     static void Clear(int l);
     // The per-frame step (the component's Update).
     static void Step();

@@ -41,14 +41,15 @@ Vector3 Shooter::vAddRotComp;
 std::array<float, 3> Shooter::tCamRotStart{};
 std::array<float, 3> Shooter::tCamRotLenght{};
 std::array<float, 3> Shooter::tCamRotPower{};
-float Shooter::smoke_r = 0.5f;
-float Shooter::smoke_g = 0.5f;
-float Shooter::smoke_b = 0.5f;
-float Shooter::smoke_a = 0.5f;
+float Shooter::smoke_r = 0.35f;
+float Shooter::smoke_g = 0.35f;
+float Shooter::smoke_b = 0.35f;
+float Shooter::smoke_a = 0.35f;
 
 void Shooter::ResetStatic() {
     cs = nullptr;
-    smoke_r = smoke_g = smoke_b = smoke_a = 0.5f;
+    smoke_r = smoke_g = smoke_b = smoke_a = 0.35f;
+    hitdatalist.clear();
     killed = 0;
     weapon.fill(nullptr);
     lefthand = 0;

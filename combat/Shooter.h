@@ -8,10 +8,13 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/EngineNames.h"
+#include "core/PlayerData.h"
 #include "core/WeaponObject.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/physics/Physics.h"
 
 namespace GameClass {
 class Weapon;
@@ -170,10 +173,60 @@ public:
     void UpdateZeroDist() {}
     void UpdateWeaponAngleLean() {}
 
+    // Firing. The fire step of the chain: at most one shot a frame while the attack key is held.
+    void UpdateAttack();
+    // True when the shot is held back for lack of cartridges; starts a reload when the reserve has
+    // some. Weapons without a calibre never run dry.
+    bool UpdateAttack_CheckAmmo();
+    // The four stages of a shot, in order: flash; cartridge, timing, sound and kick; recoil, spread
+    // and the rays; animation, shell and throw.
+    void UpdateAttack_MuzzleFlash();
+    void UpdateAttack_0();
+    void UpdateAttack_1();
+    void UpdateAttack_2();
+    void UpdateAttack_PlayAnimation();
+    // An offline grenade throw builds the grenade locally; it comes with the thrown grenades, until
+    // then it is counted.
+    void CreateGrenade(int) { ++grenades; }
+    int grenades = 0;
+    // spc / magazine_ext x the weapon's pattern; 0 for the first shot of a spray or without an
+    // extended magazine size.
+    float CalcRecoilPattern() const;
+    float CalcSpreadPattern() const;
+    // New spread offsets bx, by for one ray, and the dead-zone turn of the pending yaw kick.
+    void CalcBulletSpread();
+    int spc = 0;
+    float rp = 0, sp = 0;
+    float bx = 0, by = 0;
+    float spo = 0;
+    bool deadzone = false;
+
+    // Hit scan. Every layer but 10 and 11 (bomb rays); the local player alone; every layer but 10-13
+    // (the line back from a body hit to the shooter).
+    static constexpr int layerMask2 = -3073;
+    static constexpr int layerMask3 = 8192;
+    static constexpr int layerMask4 = -15361;
+    // The player hits of the current shot, in ray order.
+    static std::vector<GameClass::HitData> hitdatalist;
+    static Color smoke() { return {smoke_r, smoke_g, smoke_b, smoke_a}; }
+    // The ray from the eye along the view turned by the spread offsets; nothing for a negative range.
+    void CalcBulletData(float bx_, float by_, float dist);
     // Inventory slot of the weapon in the hands; -1 for none.
     int HeldSlot() const;
+    // Casts the current ray and handles what it meets; true when it ended on a player.
+    bool BulletHitScan2();
+    bool CheckLocalGlass();
+    bool CheckPlayerCollider();
+    void CheckBreakable();
+    void DrawLocalTracer();
+    void CheckVoxelBlock();
+    Vector3 bullet_startpos, bullet_dir, bullet_pos;
+    float bullet_dist = 0;
+    engine::RaycastHit hit, backhit;
 
 private:
+    // The rays of a shot and their report.
+    void FireRays();
     void LoadSounds();
     static void AttachMuzzle(GameClass::WeaponObject& w, GameClass::BaseItemInfo& item);
     static void AttachScope(GameClass::BaseItemInfo& item, GameClass::WeaponObject& w, int n, int itemid,

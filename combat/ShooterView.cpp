@@ -50,7 +50,8 @@ void Shooter::Update() {
         VoxelControll::Frame();
         VoxelShooter::Update();
     }
-    // Firing and the weapon keys run here.
+    UpdateAttack();
+    // The weapon keys run here.
     UpdateWeaponClip(dt);
     UpdateWeaponBase(dt);
     UpdateWeaponBob(dt);

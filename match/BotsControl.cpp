@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/physics/Collider.h"
+#include "match/PLHUtil.h"
+
 BotAISystem* BotAISystem::Instance = nullptr;
 BotsControl* BotsControl::cs = nullptr;
 
@@ -53,4 +56,16 @@ void BotAISystem::RaiseBotDead(int slot, Vector3 direction) {
     // A listener may leave the list while it runs.
     const auto listeners = OnBotDead;
     for (const auto& l : listeners) l.second(slot, direction);
+}
+
+std::optional<GameClass::HitData> BotsControl::GetHitData_SV(const engine::Collider* collider) {
+    if (!BotAISystem::Instance || !cs || !collider) return std::nullopt;
+    const Transform* tr = collider->transform();
+    for (int slot = 0; slot < BotAISystem::MaxCount; ++slot) {
+        const BotZombie* zombie = cs->zombies[static_cast<size_t>(slot)].get();
+        if (!zombie || !zombie->po || !zombie->gameObject()->activeInHierarchy()) continue;
+        const int hb = PLHUtil::GetTransformId(zombie->po.get(), tr);
+        if (hb >= 0) return GameClass::HitData(slot, hb);
+    }
+    return std::nullopt;
 }

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/EngineNames.h"
+#include "core/PlayerData.h"
 
 // Something bots hunt, with its health.
 class BotAITarget : public Component {
@@ -19,6 +22,8 @@ public:
 class BotZombie : public Component {
 public:
     int health = 100;
+    // The body's record with its hit boxes; the bot object is the body.
+    std::shared_ptr<GameClass::PlayerObject> po;
     // The bot takes the damage from the attacker with the follow probability p.
     void TakeDamage(int damage, int hitbox, const Vector3& direction, BotAITarget* attacker, float p);
 };
@@ -60,4 +65,7 @@ public:
     // the slot has a zombie.
     static void BotHitboxAttack_SV(int slot, int hitbox, const Vector3& direction, int damage,
                                    float probability);
+    // The bot slot and hit box of a collider: the first zombie in slot order with an active body
+    // whose hit boxes hold the collider; none without a bot system.
+    static std::optional<GameClass::HitData> GetHitData_SV(const engine::Collider* collider);
 };

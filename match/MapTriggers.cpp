@@ -94,22 +94,6 @@ void CFuncDamage::Update() {
     if (PlayerInTrigger && SV::cs) SV::cs->SetDamage(damage);
 }
 
-void cebreakable::Awake() {
-    ent = gameObject()->GetComponent<CFuncBreakable>();
-    if (ent) health = ent->health;
-}
-
-void cebreakable::ReceiveDamage(int attacker, int damage) {
-    if (health <= 0) return;
-    health -= damage;
-    if (health > 0) return;
-    health = 0;
-    gameObject()->SetActive(false);
-    Vector3 dir;
-    if (attacker == -1 && Controll::csCam) dir = Controll::csCam->transform()->forward();
-    if (ent) Gib::Spawn(ent->gibmodel, transform()->localPosition(), 10, dir);
-}
-
 // clang-format off
 static engine::ComponentType<CFuncTrigger> kCFuncTriggerType("CFuncTrigger", {
     engine::Field("index", &CFuncTrigger::index),
@@ -160,5 +144,4 @@ static engine::ComponentType<CFuncTarget> kCFuncTargetType("CFuncTarget", {
     engine::Field("angle", &CFuncTarget::angle),
 });
 static engine::ComponentType<cebomb> kCebombType("cebomb");
-static engine::ComponentType<cebreakable> kCebreakableType("cebreakable");
 // clang-format on

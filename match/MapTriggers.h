@@ -11,6 +11,7 @@
 #include "core/EngineNames.h"
 #include "engine/physics/Collider.h"
 #include "match/CFuncBreakable.h"
+#include "match/cebreakable.h"
 
 // Whether a collider entering a volume is the local classic character.
 bool IsLocalCharacter(const engine::Collider* other, int layer);
@@ -106,13 +107,3 @@ public:
 
 // Marks the offline bomb object.
 class cebomb : public Component {};
-
-// The offline health of a breakable, copied from it when added.
-class cebreakable : public Component {
-public:
-    Ref<CFuncBreakable> ent;
-    int health = 0;
-    void Awake() override;
-    // Offline damage; attacker -1 is the local weapon, which throws the gibs along the view.
-    void ReceiveDamage(int attacker, int damage);
-};
