@@ -245,6 +245,8 @@ public:
     static Color smoke() { return {smoke_r, smoke_g, smoke_b, smoke_a}; }
     // The ray from the eye along the view turned by the spread offsets; nothing for a negative range.
     void CalcBulletData(float bx_, float by_, float dist);
+    // Inventory slot of the weapon in the hands; -1 for none.
+    int HeldSlot() const;
     // Casts the current ray and handles what it meets; true when it ended on a player.
     bool BulletHitScan2();
     bool CheckLocalGlass();
@@ -260,7 +262,6 @@ private:
     // The rays of a shot and their report.
     void FireRays();
     void LoadSounds();
-    int HeldSlot() const;
     static void AttachMuzzle(GameClass::WeaponObject& w, GameClass::BaseItemInfo& item);
     static void AttachScope(GameClass::BaseItemInfo& item, GameClass::WeaponObject& w, int n, int itemid,
                             int slot, int uid, int skipscopeinfo);

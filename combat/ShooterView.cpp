@@ -5,6 +5,7 @@
 
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
+#include "combat/VoxelShooter.h"
 #include "core/Anim.h"
 #include "core/BaseItemInfo.h"
 #include "engine/audio/AudioSource.h"
@@ -45,7 +46,10 @@ void Shooter::Update() {
     if (!Controll::active) return;
     const float dt = Time::deltaTime();
     // The voxel controller steps inside the chain so that its camera takes this frame's kick.
-    if (Controll::voxelplayer) VoxelControll::Frame();
+    if (Controll::voxelplayer) {
+        VoxelControll::Frame();
+        VoxelShooter::Update();
+    }
     UpdateAttack();
     // The weapon keys run here.
     UpdateWeaponClip(dt);

@@ -11,6 +11,7 @@
 #include "core/Lang.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -35,8 +36,7 @@ std::array<Ref<GameObject>, 12> HUD::goButtonUI;
 std::array<Ref<GameObject>, 3> HUD::goBarUI;
 int HUD::moneytype = 0;
 bool HUD::ChatActive = false;
-std::array<std::shared_ptr<Texture2D>, 5> HUD::sPowerup;
-bool HUD::warmup = false;
+std::vector<std::shared_ptr<Texture2D>> HUD::sPowerup;
 
 static engine::ComponentType<HUD> kHUDType("HUD");
 
@@ -99,7 +99,6 @@ void HUD::ResetStatic() {
     cs = nullptr;
     iPowerupID = -1;
     tPowerupEnd = 0.0f;
-    touch = {};
     color_team = {Color(114 * k255, 212 * k255, 1, 1), Color(1, 212 * k255, 114 * k255, 1),
                   Color(1, 1, 1, 1)};
     color_team_dark = {Color(0, 150 * k255, 1, 1), Color(1, 150 * k255, 0, 1), Color(0.5f, 0.5f, 0.5f, 1)};
@@ -118,8 +117,7 @@ void HUD::ResetStatic() {
     for (auto& g : goBarUI) g.reset();
     moneytype = 0;
     ChatActive = false;
-    for (auto& s : sPowerup) s.reset();
-    warmup = false;
+    sPowerup.clear();
 }
 
 // The tables hold their values from the start, before any test or start-up resets them.
@@ -241,12 +239,16 @@ void HUD::OnDestroy() {
 // --- per frame -----------------------------------------------------------------------------------
 
 void HUD::Update() {
+    UpdateWeaponSelect();
     UpdateFade();
     UpdateTimer();
     UpdateFadeBar();
     UpdateKI();
     UpdateMoney();
     UpdateFlash();
+    // The keyboard's chat shortcuts, while a match is on screen.
+    if (!engine::Input::touchSupported() && Main::goCanvas && Main::goCanvas->activeInHierarchy())
+        UpdateChatPC();
 }
 
 void HUD::UpdateFade() {

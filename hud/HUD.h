@@ -17,6 +17,7 @@
 
 namespace engine {
 class Image;
+class InputField;
 class RawImage;
 class RectTransform;
 class Text;
@@ -45,18 +46,40 @@ public:
     static std::array<Ref<GameObject>, 3> goBarUI;
     // 1: money amounts end in " PTS" instead of "$".
     static int moneytype;
+    // The keyboard chat field is open.
     static bool ChatActive;
-    static std::array<std::shared_ptr<engine::Texture2D>, 5> sPowerup;
+    // The power-up icons by power-up id; empty until first needed.
+    static std::vector<std::shared_ptr<engine::Texture2D>> sPowerup;
+    enum Powerup { ARMOR = 0, DAMAGE = 1, HEALTH = 2, RELOAD = 3, SPEED = 4 };
 
-    // The weapon wheel's shown state and the voxel power-up state live with the wheel and the
-    // overlays; these only keep what the server said.
-    static bool warmup;
-    static void SetWarmup(int on) { warmup = on == 1; }
-    static void IntiVoxel() {}
-    static void UpdateStats(int, int) {}
-    static void AddStats(bool) {}
-    static void SetPowerup(int, int) {}
-    static void SetHastePhase(int) {}
+    // --- the weapon wheel, the chat input and the transient overlays ---------------------------
+    // The touch controls' side of the wheel: a press forgets the pointed place; the wheel opens
+    // after a 0.25 s hold; the drag points it; a release closes it, choosing with `select`.
+    static void OnWeaponSelectInit();
+    void UpdateWeaponSelect();
+    static void OnWeaponSelectStart();
+    static void OnWeaponSelectUpdate(float angle);
+    static void UpdateDropButton(bool b);
+    static void OnWeaponSelectEnd(bool select);
+    // The chat key's mode selector: shown while the key is held; a release over it switches
+    // between all (0) and team (1) chat, which the chat sender reads.
+    static void OnChatSelectStart();
+    static void OnChatSelectEnd();
+    static void OnChatChanged();
+    static int GetChatTeam();
+    // The keyboard chat field: Return opens it for all, T for the team; Return again sends.
+    void CreateChat(bool val, int team);
+    void UpdateChatPC();
+    Routine ActivateInputField(Ref<engine::InputField> field);
+    // Loads the power-up icons of the voxel kind.
+    static void IntiVoxel();
+    static void SetPowerup(int powerupid, int duration);
+    static void SetHastePhase(int code);
+    static void SetWarmup(int val);
+    static void AddStats(bool val);
+    static void UpdateStats(int fps, int ping);
+    // Leaving a match: no warm-up banner, back to all chat.
+    void Clear();
 
     // --- setters -----------------------------------------------------------------------------
     static void SetHealth(int health, int armor);
@@ -79,27 +102,6 @@ public:
     // The local player's active power-up (negative: none) and the game time at which it ends.
     static int iPowerupID;
     static float tPowerupEnd;
-    // The touch controls' side of the weapon wheel and the chat selector. Until the wheel and the
-    // chat input exist these keep what they were told.
-    static void OnWeaponSelectInit();
-    static void OnWeaponSelectUpdate(float angle);
-    // Closes the wheel; with `choose` the slot under the last angle is taken.
-    static void OnWeaponSelectEnd(bool choose);
-    static void UpdateDropButton(bool over);
-    static void OnChatSelectStart();
-    static void OnChatSelectEnd();
-    // Switches between all (0) and team (1) chat.
-    static void OnChatChanged();
-    static int GetChatTeam();
-    struct TouchState {
-        bool wheel = false;  // the wheel is open
-        float angle = 0.0f;  // the last angle it got
-        int choices = 0;     // closings with a choice
-        bool drop = false;   // the drop target is lit
-        bool chatselect = false;
-        int chatteam = 0;
-    };
-    static TouchState touch;
     static void SetFlash(const std::shared_ptr<engine::Texture2D>& img, float value, float time,
                          float fulltime);
 
@@ -200,6 +202,16 @@ public:
     // Money labels: every label ever made, reused when inactive.
     std::vector<GameClass::MoneyUI> money;
     bool updatemoney = false;
+
+    // Weapon wheel, chat, overlays.
+    int select_slot = -1;  // the pointed place: 0 primary, 1 secondary, 2 melee, 3 special; -1 none
+    Color dropcolor_default{1, 1, 1, 100 / 255.0f};
+    Color dropcolor_hover{1, 0, 0, 100 / 255.0f};
+    Vector2 chat_selector{40, -30};
+    int team_chat = 0;  // 0 all, 1 team
+    Ref<GameObject> goChat, goWarmup, goPowerup, goStats;
+    Ref<engine::Text> tStats;
+    std::shared_ptr<Template> pgoPowerup;
 
 private:
     void FindWidgets();

@@ -1,20 +1,40 @@
-// The map entity components that game messages find by their unique id: a map item, a planted bomb
-// (with its screen marker) and a power-up; and the map's world settings.
+// The entity components made at run time for server entities (an item on the floor, a planted bomb
+// with its screen marker, a power-up) and the map's own: a volume that runs a console command, a
+// decorative model and the world settings. Pick-up triggers report the local player's collider;
+// which collider that is depends on the world kind, and is looked up again once destroyed.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/EngineNames.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
+
+class Grenade;
+
+// The local player's collider: the voxel controller's, or the first one below the classic
+// character. None when neither exists.
+engine::Collider* LocalPlayerCollider(Ref<engine::Collider>& cache);
+// Every component of type T in the loaded scene, in tree order, inactive objects included.
+template <typename T>
+std::vector<T*> SceneEntities();
 
 class CEntItem : public Component {
 public:
-    int uid = 0;
+    int uid = -1;
+    int itemid = -1;
+    Ref<Grenade> g;  // its flight
+    static Ref<engine::Collider> lc;
+
+    void Awake() override;
+    void OnTriggerEnter(engine::Collider* other) override;
 };
 
 class CEntBomb : public Component {
 public:
-    int uid = 0;
+    int uid = -1;
     Ref<GameObject> goUI;  // the screen marker, may be none
     Ref<engine::Text> t;   // the marker's text
     bool visible = false;  // the bomb has been found
@@ -22,8 +42,38 @@ public:
 
 class CEntPowerup : public Component {
 public:
-    int uid = 0;
+    int uid = -1;
     int kind = 0;  // 0 armour, 1 damage, 2 health, 3 reload, 4 speed
+    static Ref<engine::Collider> lc;
+
+    void OnTriggerEnter(engine::Collider* other) override;
+};
+
+// A volume that runs a console command when the classic character enters, optionally showing an
+// item model.
+class cecmd : public Component {
+public:
+    std::string commandline;
+    int itemid = -1;
+    float reloadtime = -1;
+    static Ref<engine::Collider> lc;
+
+    void Start() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void UpdateModel(int id);
+
+private:
+    void RemovePlaceholder();
+};
+
+// A decorative model: "mapsobj/<modelname>" as its child.
+class CInfoModel : public Component {
+public:
+    int index = -1;
+    std::string modelname;
+    Ref<GameObject> goModel;
+
+    void Start() override;
 };
 
 // A map's world settings: how far the control camera draws, and the sky's name (empty: the scene's).
@@ -31,4 +81,20 @@ class ceworld : public Component {
 public:
     float distancedraw = 64.0f;
     std::string skybox;
+
+    void Start() override;
+
+private:
+    engine::Routine LoadSky();
 };
+
+template <typename T>
+std::vector<T*> SceneEntities() {
+    std::vector<T*> out;
+    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        if (!root) continue;
+        for (T* c : root->GetComponentsInChildren<T>(true))
+            if (!c->gameObject()->IsDestroyPending()) out.push_back(c);
+    }
+    return out;
+}

@@ -10,7 +10,7 @@
 
 class CFuncBreakable : public Component {
 public:
-    int index = 0;  // the number the game messages use
+    int index = -1;  // the number the game messages use
     int health = 100;
     std::string gibmodel;  // base name of its gib pieces
     Ref<engine::Collider> mc;

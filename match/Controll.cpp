@@ -430,7 +430,7 @@ void Controll::UpdateFov() {
 
 void Controll::CreateRadar() {
     if (GameObject* go = GameObject::Find("Radar")) go->SetActive(false);
-    Radar::Init(7.2f);
+    if (Radar::cs) Radar::cs->Init(7.2f);
     Radar::SetActive(true);
 }
 

@@ -9,6 +9,7 @@
 #include "combat/ItemTools.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
+#include "combat/VoxelShooter.h"
 #include "core/AM.h"
 #include "core/GUIM.h"
 #include "core/Main.h"
@@ -364,7 +365,7 @@ bool ControllTouch::DropCurrentWeapon() {
     inWeaponKey = inWeaponSelect = false;
     HUD::OnWeaponSelectEnd(false);
     if (Client::cs && Client::cs->isOffline()) {
-        ItemTools::DropLocalPlayer(weapon, 30.0f, -1);
+        ItemTools::DropLocalPlayer(weapon->info.get(), 30.0f, -1, -1);
         Shooter::HidePredictGrenade();
         HUDInv::ClearWeapon(weapon->slot);
         sh->currweapon.reset();
@@ -396,7 +397,9 @@ ControllTouch::ControllTouch() {
 }
 
 void ControllTouch::Awake() {
-    if (Controll::voxelplayer) AddButtonRuntime(12, "BLOCK", 260, 300, 120, 120, 100, 50, -1, -1, 1, {}, {});
+    if (Controll::voxelplayer)
+        AddButtonRuntime(12, "BLOCK", 260, 300, 120, 120, 100, 50, -1, -1, 1, VoxelShooter::OnPress,
+                         VoxelShooter::OnRelease);
     InitSize();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/DeathCam.h"
+#include "combat/ItemTools.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "combat/ShooterDeathCam.h"
@@ -449,17 +450,28 @@ void PLH::KillBadge(int id, int weapon, int skin, int ufrags, int efrags, int ud
     HUDBadge::cs->Show(killer->avatar, killer->playername, 0, weapon, skin, ufrags, efrags, udamage, edamage);
 }
 
-void PLH::CreateEntDynamic(int itemid, int uid, float, float, Vector3 pos, Vector3 vel, int, int kind,
+void PLH::CreateEntDynamic(int itemid, int uid, float rx, float ry, Vector3 pos, Vector3 vel, int, int kind,
                            const std::optional<std::array<int, 12>>& data) {
-    if (!Items::GetItem(itemid)) return;
-    EntDynamic e{itemid, uid, kind, pos, vel, kind == 3 || kind == 4 ? std::nullopt : data};
+    GameClass::BaseItemInfo* it = Items::GetItem(itemid);
+    if (!it) return;
+    EntDynamic e{itemid, uid, kind, pos, vel, kind == 3 || kind == 4 ? std::nullopt : data, {}};
     // One entry per entity, and never more than kMaxEntDynamic: the oldest goes first.
     auto same = std::find_if(entdynamic.begin(), entdynamic.end(),
                              [uid](const EntDynamic& d) { return d.uid == uid; });
     if (same != entdynamic.end()) {
-        *same = std::move(e);
-        return;
+        if (same->go) Object::Destroy(same->go.get());
+        entdynamic.erase(same);
     }
-    if (entdynamic.size() >= kMaxEntDynamic) entdynamic.erase(entdynamic.begin());
+    if (entdynamic.size() >= kMaxEntDynamic) {
+        if (entdynamic.front().go) Object::Destroy(entdynamic.front().go.get());
+        entdynamic.erase(entdynamic.begin());
+    }
+    const Vector2 r(rx, ry);
+    if (kind == 3)
+        e.go = ItemTools::DropGrenade(it, uid, itemid, r, pos, vel, -1);
+    else if (kind == 4)
+        e.go = ItemTools::DropPowerup(it, uid, itemid, e.data, r, pos, vel, 60);
+    else
+        e.go = ItemTools::Drop(it, uid, itemid, e.data, r, pos, vel, 60);
     entdynamic.push_back(std::move(e));
 }

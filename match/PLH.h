@@ -125,14 +125,14 @@ public:
     static void CreateEntDynamic(int itemid, int uid, float rx, float ry, Vector3 pos, Vector3 vel, int count,
                                  int kind, const std::optional<std::array<int, 12>>& data);
 
-    // The entities made by CreateEntDynamic, kept until the entity builders exist: one entry per
-    // entity id and at most kMaxEntDynamic of them, whatever the server sends. The builders that
-    // replace this list keep such a bound.
+    // The entities made by CreateEntDynamic: one entry per entity id and at most kMaxEntDynamic of
+    // them, whatever the server sends; an entry that goes takes its object with it.
     static constexpr size_t kMaxEntDynamic = 256;
     struct EntDynamic {
         int itemid = 0, uid = 0, kind = 0;
         Vector3 pos, vel;
         std::optional<std::array<int, 12>> data;
+        Ref<GameObject> go;
     };
     static std::vector<EntDynamic> entdynamic;
 };

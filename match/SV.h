@@ -1,9 +1,11 @@
-// The offline local server: present only in offline play.
+// The offline local server: stands in for the game server when a map is played without a
+// connection. Present only in offline play; everything happens at once on the main thread.
 #pragma once
 
-#include <array>
+#include <functional>
 #include <span>
-#include <vector>
+#include <string>
+#include <string_view>
 
 #include "core/EngineNames.h"
 #include "core/PlayerData.h"
@@ -12,22 +14,42 @@ class SV : public Component {
 public:
     static SV* cs;
 
+    // Game time at which the running reload completes (the weapon writes it when it starts one).
+    float tReload = 0;
+    // The last checkpoint a checkpoint trigger saved.
+    Ref<GameObject> goCheckpoint;
+    // Uniform draw from [min, maxExclusive); the engine's generator unless a test sets another.
+    std::function<int(int, int)> random;
+
     void Awake() override;
     void OnDestroy() override;
+    // Completes a running reload once its time has come (offline only).
+    void Update() override;
 
-    // Starts the offline match on the loaded map.
+    // Starts the offline match on the loaded map: breakables, configuration, the local player in
+    // slot 0 with a starter weapon.
     void OnMapLoaded();
-    // Places the local player at the last checkpoint or a spawn point of the map.
-    void LocalSpawn();
-
-    // A local shot, in place of the attack report: its player hits in ray order and the camera's
-    // forward direction. The offline bots take the damage; until they exist the shots are kept.
+    // Reads "maps/<map>/<map>_cfg"; a missing file is logged and skipped.
+    void LoadConfig(std::string_view map);
+    // One local shot: every bot hit takes 15 damage, in list order.
     void OnRecvAttack(std::span<const GameClass::HitData> hits, Vector3 direction);
-    // A bullet struck the voxel block at the cell, in place of the block report; kept until the
-    // offline block damage exists.
+    // A bullet struck the voxel block at the cell: one hit in three removes it and earns 1 money.
     void OnRecvAttackBlock(int x, int y, int z);
-    std::vector<GameClass::HitData> lastattack;
-    Vector3 lastdirection;
-    int attacks = 0;
-    std::vector<std::array<int, 3>> blockhits;
+    void OnRecvReload(float seconds);
+    void SaveCheckpoint(GameObject* go);
+    // Places the local player at the saved checkpoint, the object "LocalSpawn" or the first
+    // spawn point below "object", in that order; with none of them nothing happens.
+    void LocalSpawn();
+    // A damage volume sends the player back to the last checkpoint; the value is not used.
+    void SetDamage(int value);
+    void InitOfflineEnts() {}
+
+    // The clip after a reload: the sum of clip and backpack fills a magazine of `size`, the rest
+    // stays in the backpack.
+    static void ReloadFill(int clip, int backpack, int size, int& newclip, int& newbackpack);
+
+private:
+    int Draw(int min, int maxExclusive);
+    void UpdateReload();
+    void StartVoxel();
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "combat/BlockCursor.h"
 #include "combat/DeathCam.h"
 #include "combat/Shooter.h"
 #include "core/Console.h"
@@ -562,6 +563,7 @@ void GUIMain::ExitToMenu() {
     SetShown(Main::goEventSystem, true);
     if (SV::cs) Object::Destroy(SV::cs);
     if (HUDGG::cs) HUDGG::cs->Clear();
+    if (HUD::cs) HUD::cs->Clear();
     // The player is in no game any more.
     if (Main::gid > 0 && FriendEchoClient::cs) FriendEchoClient::cs->send_gamestatus(Main::gid, 0, 0);
 }
@@ -591,6 +593,7 @@ void GUIMain::GameClear() {
     ControllTouch::active = false;
     HUD::ChatActive = false;
     if (Controll::voxelplayer) VoxelMap::Clear();
+    BlockCursor::Clear();
 }
 
 void GUIMain::DelayGameEnd(float) {

@@ -294,13 +294,12 @@ void GUIPlay::SetActive(bool val) {
 }
 
 void GUIPlay::PopIn() {
-    const auto ease = engine::Ease::OutCubic;
-    auto grow = [ease](GameObject* go, Vector3 from, float delay) {
+    auto grow = [](GameObject* go, Vector3 from, float delay) {
         if (!go) return;
         Transform* t = go->transform();
         engine::Tween::Kill(t);
         t->SetLocalScale(from);
-        engine::Tween::Scale(t, Vector3(1, 1, 1), 0.25f).SetDelay(delay).SetEase(ease);
+        engine::Tween::Scale(t, Vector3(1, 1, 1), 0.25f).SetDelay(delay).SetEase(engine::Ease::OutCubic);
     };
     // Tile 3 first, then 0, 1 and 2, each a twentieth of a second after the one before.
     const float delays[4] = {0.05f, 0.1f, 0.15f, 0.0f};

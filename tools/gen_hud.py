@@ -208,6 +208,36 @@ def disc(size=64):
     return size, size, px
 
 
+def wheel_back(size=128):
+    """The weapon wheel's plate: a dark disc with a light rim and hub, stretched to the wheel."""
+    def px(x, y):
+        r = math.hypot(x + 0.5 - 64, y + 0.5 - 64)
+        fill = 0.45 * edge(r - 62, 2.0)
+        line = max(edge(abs(r - 60) - 1.2), edge(abs(r - 12) - 1.2))
+        a = fill + (1 - fill) * 0.8 * line
+        shade = 20 + 235 * (0.8 * line / max(a, 1e-6)) if a > 0 else 0
+        return (shade, shade, shade, 255 * a)
+
+    return size, size, px
+
+
+def wheel_pointer(size=128):
+    """The wheel's pointer: a wedge from the hub outwards, towards the lower left when unturned (the
+    wheel turns it by the pointed place's angle plus 135 degrees)."""
+    def px(x, y):
+        u, v = x + 0.5 - 64, 64 - (y + 0.5)
+        r = math.hypot(u, v)
+        ang = math.degrees(math.atan2(v, u))
+        off = abs((ang - 225 + 180) % 360 - 180)
+        side = (off - 38) * r * math.pi / 180  # distance past the wedge's sides, in pixels
+        body = max(side, 16 - r, r - 62)
+        tip = max(side, abs(r - 58) - 4)
+        a = max(0.3 * edge(body), 0.9 * edge(tip))
+        return (*WHITE, 255 * a)
+
+    return size, size, px
+
+
 def button(glyph, size=64):
     def px(x, y):
         x += 0.5
@@ -295,6 +325,8 @@ def all_pictures():
     out["gui/hud/ki_small"] = small_mark()
     out["gui/hud/joy_back"] = ring()
     out["gui/hud/joy_stick"] = disc()
+    out["gui/hud/wheel_back"] = wheel_back()
+    out["gui/hud/wheel_pointer"] = wheel_pointer()
     out["gui/hud/button_zoom"] = button(glyph_zoom)
     out["gui/hud/button_buy"] = button(glyph_buy)
     out["gui/hud/button_menu"] = button(glyph_bars)
@@ -389,10 +421,11 @@ def top_bar():
 
 def weapon_select():
     places = [("Primary", (0, 110)), ("Secondary", (-200, 0)), ("Melee", (200, 0)), ("Special", (0, -110))]
-    kids = [ui("Select", rect((0.5, 0.5), (0, 110), (180, 96)), [image("gui/hud/bar", (1, 1, 1, 0.15))])]
+    # The pointer turns about the wheel's centre; each place lies where it points for that place.
+    kids = [ui("Select", rect((0.5, 0.5), (0, 0), (300, 300)), [image("gui/hud/wheel_pointer", (1, 1, 1, 0.9))])]
     for name, pos in places:
         kids.append(ui(name, rect((0.5, 0.5), pos, (160, 80)), [image(None, (0, 0, 0, 0))]))
-    return ui("Weapon_select", rect((0.5, 0.5), (0, 0), (600, 320)), [image("gui/hud/bar", (0, 0, 0, 0.25))],
+    return ui("Weapon_select", rect((0.5, 0.5), (0, 0), (620, 360)), [image("gui/hud/wheel_back")],
               kids, active=False)
 
 
@@ -442,7 +475,7 @@ def hud_tree():
         ui("team", rect((0.5, 0.5), (0, -44), (120, 20)), [text("", 14)]),
         ui("selector", rect((0.5, 0.5), (0, -90), (120, 60)), [image("gui/hud/bar", BACK)], [
             ui("icon", rect((0.5, 0.5), (-36, 0), (36, 36)), [image("gui/hud/button_chat")]),
-            ui("team", rect((0.5, 0.5), (20, 0), (80, 20)), [text("", 14)]),
+            ui("team", rect((0.5, 0.5), (20, 0), (80, 20)), [text("TEAM", 14)]),
         ], active=False),
     ])
     buy = touch_button("Button_buy", (0, 1), (60, -130), "gui/hud/button_buy", 72, False, target=False, children=[

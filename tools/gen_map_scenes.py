@@ -5,9 +5,22 @@
                                           character, crates and a lamp post
   resources/scenes/map_vornmenuhw22.json  the same corner in its seasonal (snowy) surfaces
   resources/scenes/map_yard.json          a small classic map: floor, walls, a ramp up to a
-                                          platform, a breakable crate with its gib pieces, the
-                                          offline spawn point "LocalSpawn" and the radar's
-                                          "overview"
+                                          platform, breakable crates and a glass pane with their
+                                          gib pieces, checkpoint, damage, game-start and bot spawn
+                                          volumes with their points, an auto-crouch volume under
+                                          an overhang, the offline spawn point "LocalSpawn" and
+                                          the radar's "overview" (a flat quad carrying the map's picture)
+  resources/Textures/radar_yard.png       that picture: the yard seen from above, 25 m a side,
+                                          north (+z) up; materials/radar_yard.json carries it
+  resources/scenes/map_vornpoligon.json   the offline training ground: a walled range with target
+                                          crates, the bot system object "BotSystem", a game-start
+                                          trigger by the entrance, two spawn triggers and the bot
+                                          spawn points they fire
+  resources/scenes/map_vorndefrag1.json   the offline jump course: platforms over a damage floor,
+                                          checkpoint triggers with their checkpoints, the stage
+                                          end trigger and the player spawn point under "object"
+  resources/maps/<map>/<map>_cfg.txt      the offline maps' configurations (spawn, checkpoint and
+                                          bomb lines)
 
 The level geometry is a set of boxes under "solid_group_world", joined into one mesh with one
 material slot per surface by the MeshGroup component. Standard library only.
@@ -15,8 +28,11 @@ Usage: tools/gen_map_scenes.py [resources folder]
 """
 
 import json
+import math
 import os
+import struct
 import sys
+import zlib
 
 
 def box(name, pos, size, material, rot=(0, 0, 0)):
@@ -42,15 +58,18 @@ def sun(rotation, intensity=1.0):
     }
 
 
-def breakable(index, pos, material):
+def breakable(index, pos, material, size=(1, 1, 1), health=100, gibmodel="crate"):
+    transform = {"position": list(pos)}
+    if tuple(size) != (1, 1, 1):
+        transform["scale"] = list(size)
     return {
         "name": "func_breakable_%d" % index,
-        "transform": {"position": list(pos)},
+        "transform": transform,
         "components": [
             {"type": "MeshFilter", "mesh": "Cube"},
             {"type": "MeshRenderer", "materials": [material]},
             {"type": "BoxCollider", "size": [1, 1, 1]},
-            {"type": "CFuncBreakable", "index": index, "health": 100, "gibmodel": "crate",
+            {"type": "CFuncBreakable", "index": index, "health": health, "gibmodel": gibmodel,
              "mc": "func_breakable_%d" % index},
         ],
     }
@@ -81,8 +100,60 @@ def menu_scene(floor, wall_a, wall_b, podium, crate):
     ]}
 
 
-def yard_scene():
-    pieces = [
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) bytes, y down."""
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    rows = b"".join(b"\x00" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# Top-down colours of the yard's surfaces.
+OVERVIEW_COLOURS = {
+    "materials/map_floor00": (150, 150, 146),
+    "materials/map_floor07": (176, 112, 74),
+    "materials/map_floor02": (128, 150, 108),
+    "materials/map_wall00": (196, 92, 70),
+    "materials/map_wall03": (204, 184, 128),
+    "materials/map_crate": (150, 104, 52),
+}
+YARD_OVERVIEW_SIZE = 25.0  # metres a side, centred on the world origin
+
+
+def overview_picture(boxes, size_m, pixels=128):
+    """The highest box top over each pixel's centre, shaded by its height, with a 2 m grid."""
+
+    def pixel(px, py):
+        x = -size_m / 2 + (px + 0.5) / pixels * size_m
+        z = size_m / 2 - (py + 0.5) / pixels * size_m
+        best, top = None, -1e9
+        for b in boxes:
+            t = b["transform"]
+            (cx, cy, cz), (sx, sy, sz) = t["position"], t.get("scale", [1, 1, 1])
+            tilt = math.radians(t.get("rotation", [0, 0, 0])[2])
+            half_x = sx / 2 * math.cos(tilt)
+            if abs(x - cx) <= half_x and abs(z - cz) <= sz / 2:
+                height = cy + sy / 2 + (x - cx) * math.tan(tilt)
+                if height > top:
+                    best, top = b, height
+        if best is None:
+            return (0, 0, 0, 0)
+        r, g, b = OVERVIEW_COLOURS.get(best["components"][1]["materials"][0], (128, 128, 128))
+        k = min(1.3, 0.8 + 0.12 * top)
+        grid = 0.85 if min(abs(x / 2 - round(x / 2)), abs(z / 2 - round(z / 2))) < 0.04 else 1.0
+        return tuple(max(0, min(255, int(c * k * grid))) for c in (r, g, b)) + (235,)
+
+    return pixel
+
+
+def yard_pieces():
+    return [
         box("floor_a", (0, -0.25, 0), (24, 0.5, 24), "materials/map_floor00"),
         box("floor_b", (6, 0.01, 6), (8, 0.02, 8), "materials/map_floor07"),
         box("wall_n", (0, 2, 12), (24, 4, 0.5), "materials/map_wall00"),
@@ -94,20 +165,163 @@ def yard_scene():
         box("ramp", (-1.3, 0.9, 6), (5.9, 0.3, 3), "materials/map_floor02", rot=(0, 0, 20)),
         box("pillar", (4, 1.5, -4), (1, 3, 1), "materials/map_wall00"),
         box("crates", (9, 0.75, -9), (3, 1.5, 3), "materials/map_crate"),
+        # A slab against the north wall, low enough that walking under it needs a crouch.
+        box("overhang", (-2, 2.3, 10.5), (4, 1, 3), "materials/map_wall00"),
+    ]
+
+
+def yard_breakables():
+    return [
+        breakable(1, (2, 0.5, 3), "materials/map_crate"),
+        breakable(2, (-2, 0.5, -3), "materials/map_crate"),
+        breakable(3, (-6, 1.5, -2), "materials/glass", size=(3, 3, 0.1), health=30, gibmodel="glass"),
+    ]
+
+
+def yard_scene():
+    pieces = yard_pieces()
+    gibs = [
+        gib("gib_crate_%d" % i, "crate", (0, -20, 0), s, "materials/map_crate")
+        for i, s in enumerate([(0.5, 0.5, 0.1), (0.4, 0.1, 0.6), (0.3, 0.3, 0.3)])
+    ] + [
+        gib("gib_glass_%d" % i, "glass", (0, -20, 0), s, "materials/glass")
+        for i, s in enumerate([(0.6, 0.4, 0.05), (0.3, 0.5, 0.05)])
+    ]
+    volumes = [
+        trigger("trigger_checkpoint", "CFuncTriggerCheckpointSave", (6, 1, -6), (2, 2, 2), targetname="cp_yard"),
+        trigger("trigger_gamestart", "CFuncTriggerGameStart", (0, 1, -5), (4, 2, 1)),
+        trigger("trigger_spawn", "CFuncTriggerSpawn", (8, 1, 3), (2, 2, 2), triggername="wave_yard"),
+        {"name": "trigger_damage", "transform": {"position": [-8, 0.5, -8]},
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3, 1, 3]},
+                        {"type": "CFuncDamage", "damage": 10}]},
+        {"name": "trigger_autocrouch", "transform": {"position": [-2, 1, 10.5]},
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [8, 2, 3]},
+                        {"type": "AutoCrouchTrigger"}]},
+    ]
+    points = [
+        # Two checkpoints of one name: the later one is where the player comes back.
+        point("info_checkpoint_a", "CInfoCheckpoint", (5, 0.1, -7), 90, basename="cp_yard"),
+        point("info_checkpoint_b", "CInfoCheckpoint", (7, 0.1, -7), 180, basename="cp_yard"),
+        point("info_spawn_monster_a", "CInfoSpawnMonster", (9, 0, 8), 180, basename="wave_yard", preset=0, health=50),
+        point("info_spawn_monster_b", "CInfoSpawnMonster", (6, 0, 9), 180, basename="wave_yard", preset=1, health=50),
+    ]
+    return {"objects": [
+        sun((50, -30, 0)),
+        world(pieces),
+        *yard_breakables(),
+        {"name": "gibs", "children": gibs},
+        {"name": "volumes", "children": volumes},
+        {"name": "points", "children": points},
+        {"name": "LocalSpawn", "transform": {"position": [0, 0.1, -8], "rotation": [0, 20, 0]}},
+        # Lying flat, its scale x and y span the map in x and z; never drawn in the world.
+        {"name": "overview", "active": False,
+         "transform": {"rotation": [90, 0, 0], "scale": [YARD_OVERVIEW_SIZE, YARD_OVERVIEW_SIZE, 1]},
+         "components": [{"type": "MeshFilter", "mesh": "Quad"},
+                        {"type": "MeshRenderer", "materials": ["materials/radar_yard"]}]},
+    ]}
+
+
+def trigger(name, kind, pos, size, targetname="", triggername=""):
+    return {
+        "name": name,
+        "transform": {"position": list(pos)},
+        "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": list(size)},
+            {"type": kind, "targetname": targetname, "triggername": triggername},
+        ],
+    }
+
+
+def point(name, kind, pos, yaw, **fields):
+    comp = {"type": kind}
+    comp.update(fields)
+    return {"name": name, "transform": {"position": list(pos), "rotation": [0, yaw, 0]}, "components": [comp]}
+
+
+def poligon_scene():
+    pieces = [
+        box("floor", (0, -0.25, 0), (40, 0.5, 40), "materials/map_floor00"),
+        box("lane_a", (-6, 0.01, 8), (4, 0.02, 24), "materials/map_floor07"),
+        box("lane_b", (6, 0.01, 8), (4, 0.02, 24), "materials/map_floor07"),
+        box("wall_n", (0, 3, 20), (40, 6, 0.5), "materials/map_wall00"),
+        box("wall_s", (0, 3, -20), (40, 6, 0.5), "materials/map_wall00"),
+        box("wall_e", (20, 3, 0), (0.5, 6, 40), "materials/map_wall03"),
+        box("wall_w", (-20, 3, 0), (0.5, 6, 40), "materials/map_wall03"),
+        # The firing line the player starts behind, and cover in the arena beyond it.
+        box("counter", (0, 0.5, -6), (16, 1, 0.6), "materials/map_wall03"),
+        box("cover_a", (-10, 1, 4), (2, 2, 2), "materials/map_crate"),
+        box("cover_b", (10, 1, 4), (2, 2, 2), "materials/map_crate"),
+        box("cover_c", (0, 0.75, 10), (4, 1.5, 1), "materials/map_wall00"),
+        box("tower", (14, 2, 14), (3, 4, 3), "materials/map_wall03"),
     ]
     gibs = [
         gib("gib_crate_%d" % i, "crate", (0, -20, 0), s, "materials/map_crate")
         for i, s in enumerate([(0.5, 0.5, 0.1), (0.4, 0.1, 0.6), (0.3, 0.3, 0.3)])
     ]
+    targets = [breakable(i + 1, (x, 0.5, 16), "materials/map_crate") for i, x in enumerate((-8, -4, 4, 8))]
+    monsters = [
+        point("spawn_monster_%s_%d" % (wave, i), "CInfoSpawnMonster", pos, 180, basename=wave, preset=p,
+              health=h)
+        for wave, spots, p, h in (
+            ("wave1", [(-12, 0.1, 16), (0, 0.1, 17), (12, 0.1, 16)], 0, 100),
+            ("wave2", [(-16, 0.1, 12), (16, 0.1, 12), (-6, 0.1, 18), (6, 0.1, 18)], 1, 150),
+        )
+        for i, pos in enumerate(spots)
+    ]
     return {"objects": [
         sun((50, -30, 0)),
         world(pieces),
-        breakable(1, (2, 0.5, 3), "materials/map_crate"),
-        breakable(2, (-2, 0.5, -3), "materials/map_crate"),
+    ] + targets + [
         {"name": "gibs", "children": gibs},
-        {"name": "LocalSpawn", "transform": {"position": [0, 0.1, -8], "rotation": [0, 20, 0]}},
-        {"name": "overview", "active": False, "transform": {"scale": [24, 1, 24]}},
+        {"name": "BotSystem", "components": [{"type": "BotAISystem"}, {"type": "BotsControl"}]},
+        trigger("trigger_gamestart", "CFuncTriggerGameStart", (0, 1, -4), (16, 2, 1)),
+        trigger("trigger_spawn_wave1", "CFuncTriggerSpawn", (0, 1, -3), (16, 2, 1), triggername="wave1"),
+        trigger("trigger_spawn_wave2", "CFuncTriggerSpawn", (0, 1, 8), (36, 2, 1), triggername="wave2"),
+        {"name": "monsters", "children": monsters},
+        {"name": "LocalSpawn", "transform": {"position": [0, 0.1, -14], "rotation": [0, 0, 0]}},
+        {"name": "overview", "active": False, "transform": {"scale": [40, 1, 40]}},
     ]}
+
+
+DEFRAG_STEPS = [(0, 0, 0), (0, 0.5, 4), (2, 1, 8), (-1, 1.5, 12), (1, 2, 16), (1, 2.5, 21), (-2, 3, 25),
+                (0, 3, 30)]
+
+
+def defrag_scene():
+    pieces = [box("start_pad", (0, -0.25, -3), (6, 0.5, 6), "materials/mat_FLOOR11"),
+              box("wall_w", (-8, 4, 14), (0.5, 10, 44), "materials/mat_WALL13"),
+              box("wall_e", (8, 4, 14), (0.5, 10, 44), "materials/mat_WALL14")]
+    for i, (x, y, z) in enumerate(DEFRAG_STEPS[1:]):
+        pieces.append(box("step_%d" % i, (x, y - 0.25, z), (2, 0.5, 2), "materials/mat_FLOOR12"))
+    pieces.append(box("finish_pad", (0, 2.75, 34), (6, 0.5, 6), "materials/mat_FLOOR11"))
+    checkpoints, saves = [], []
+    for i, step in enumerate((3, 6)):
+        x, y, z = DEFRAG_STEPS[step]
+        name = "cp%d" % (i + 1)
+        checkpoints.append(point("checkpoint_%d" % (i + 1), "CInfoCheckpoint", (x, y + 0.1, z), 0, basename=name))
+        saves.append(trigger("trigger_checkpoint_%d" % (i + 1), "CFuncTriggerCheckpointSave", (x, y + 1, z),
+                             (2, 2, 2), targetname=name))
+    lava = box("lava", (0, -3, 14), (16, 0.5, 44), "materials/map_crate")
+    lava["components"].append({"type": "BoxCollider", "isTrigger": True, "size": [1, 4, 1]})
+    lava["components"].append({"type": "CFuncDamage", "damage": 100})
+    return {"objects": [
+        sun((55, 20, 0)),
+        world(pieces),
+        lava,
+        {"name": "checkpoints", "children": checkpoints},
+        {"name": "triggers", "children": saves + [
+            trigger("trigger_finish", "CFuncTriggerGameComplete", (0, 4, 34), (6, 2, 6))]},
+        {"name": "object", "children": [point("spawn_player", "CInfoSpawn", (0, 0.1, -3), 0, team=0)]},
+        {"name": "overview", "active": False, "transform": {"scale": [16, 1, 44]}},
+    ]}
+
+
+CONFIGS = {
+    "vornpoligon": ["info_spawn 0 0.1 -14 0", "info_bomb 0 0 12 0"],
+    "vorndefrag1": ["info_spawn 0 0.1 -3 0"] + [
+        "info_checkpoint %g %g %g 0" % (DEFRAG_STEPS[s][0], DEFRAG_STEPS[s][1] + 0.1, DEFRAG_STEPS[s][2])
+        for s in (3, 6)],
+}
 
 
 def main():
@@ -118,11 +332,23 @@ def main():
         "map_vornmenuhw22": menu_scene("materials/mat_FLOOR11", "materials/mat_WALL13", "materials/mat_WALL14",
                                        "materials/mat_FLOOR12", "materials/map_crate"),
         "map_yard": yard_scene(),
+        "map_vornpoligon": poligon_scene(),
+        "map_vorndefrag1": defrag_scene(),
     }
     for name, scene in scenes.items():
         text = json.dumps(scene, indent=2)
         with open(os.path.join(root, "scenes", name + ".json"), "w") as f:
             f.write(text + "\n")
+    for name, lines in CONFIGS.items():
+        folder = os.path.join(root, "maps", name)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name + "_cfg.txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+    write_png(os.path.join(root, "Textures", "radar_yard.png"), 128, 128,
+              overview_picture(yard_pieces() + yard_breakables(), YARD_OVERVIEW_SIZE))
+    material = {"shader": "Mobile/Diffuse", "properties": {"_Color": [1, 1, 1, 1], "_MainTex": "Textures/radar_yard"}}
+    with open(os.path.join(root, "materials", "radar_yard.json"), "w") as f:
+        f.write(json.dumps(material, indent=2) + "\n")
 
 
 if __name__ == "__main__":

@@ -9,7 +9,9 @@
 #include "combat/Tracer.h"
 #include "core/BaseItemInfo.h"
 #include "engine/physics/BoxCollider.h"
+#include "hud/HUD.h"
 #include "hud/HUDIndicator.h"
+#include "match/BotsControl.h"
 #include "match/CFuncBreakable.h"
 #include "match/PLHUtil.h"
 #include "match/SV.h"
@@ -18,6 +20,7 @@
 #include "menus/GUIOptions.h"
 #include "net/Client.h"
 #include "tests/match/BodyFixture.h"
+#include "tests/support/HudCanvas.h"
 #include "tests/support/VoxelWorld.h"
 #include "world/Map.h"
 #include "world/VoxelMap.h"
@@ -138,7 +141,7 @@ TEST_F(HitScan, OfflineHitsAndBreakablesStayLocal) {
     GameObject* core = GameObject::Create("net");
     auto* client = core->AddComponent<Client>();
     client->SetOffline();
-    auto* sv = GameObject::Create("sv")->AddComponent<SV>();
+    GameObject::Create("sv")->AddComponent<SV>();
     Controll::trCamera = GameObject::Create("camera")->transform();
 
     // A breakable in front of the body: its offline health takes the weapon's damage, 10 without.
@@ -156,20 +159,34 @@ TEST_F(HitScan, OfflineHitsAndBreakablesStayLocal) {
     sh->UpdateAttack_1();  // with no spread: straight at the crate
     EXPECT_EQ(ce->health, 6);
     EXPECT_TRUE(HUDCrosshair::bMarkObj);
-    EXPECT_EQ(sv->attacks, 1) << "the shot goes to the offline server";
-    EXPECT_TRUE(sv->lastattack.empty());
     sh->currweapon.reset();
     sh->CalcBulletData(0, 0, 100);
     sh->BulletHitScan2();
     EXPECT_EQ(ce->health, 0) << "10 without a weapon, and not below 0";
     EXPECT_FALSE(crate->activeSelf());
 
-    // Then the body behind it: no offline bots, so no hit entry, only a surface hit.
+    // Then the body behind it as an offline bot in slot 7: the hit reaches the bot through the
+    // local server once the player is a bot target.
+    GameObject* bots = GameObject::Create("BotSystem");
+    auto* ai = bots->AddComponent<BotAISystem>();
+    auto* control = bots->AddComponent<BotsControl>();
+    auto* zombie = foe->po->go->AddComponent<BotZombie>();
+    zombie->po = foe->po;
+    control->zombies[7] = zombie;
     Hold(5, 3);
     sh->UpdateAttack_1();
-    EXPECT_EQ(sv->attacks, 2);
-    EXPECT_TRUE(sv->lastattack.empty());
-    EXPECT_EQ(sv->lastdirection, Vector3::forward());
+    EXPECT_EQ(zombie->health, 100) << "not yet a target";
+    ai->DevMainPlayerBotTarget = GameObject::Create("player")->AddComponent<BotAITarget>();
+    Hold(5, 3);
+    sh->UpdateAttack_1();
+    ASSERT_EQ(Shooter::hitdatalist.size(), 1u);
+    EXPECT_EQ(Shooter::hitdatalist[0].id, 7) << "the bot's slot, not the player table's";
+    EXPECT_EQ(zombie->health, 85);
+    foe->po->go->SetActive(false);
+    Hold(5, 3);
+    sh->UpdateAttack_1();
+    EXPECT_TRUE(Shooter::hitdatalist.empty()) << "an inactive body is no bot";
+    EXPECT_EQ(zombie->health, 85);
 }
 
 TEST_F(HitScan, AVoxelHitReportsTheBlockBehindThePoint) {
@@ -177,16 +194,18 @@ TEST_F(HitScan, AVoxelHitReportsTheBlockBehindThePoint) {
     testsupport::NewVoxelWorld(1, 1, 1);
     Controll::voxelplayer = true;
     VoxelMap::SetBlock(10, 2, 7, Color::white(), 1);
+    HUD* hud = testsupport::MakeHud();
+    ASSERT_NE(hud, nullptr);
     auto* sv = GameObject::Create("sv")->AddComponent<SV>();
+    sv->random = [](int min, int) { return min; };
     Hold(5, 3);
     sh->hit.point = Vector3(10.5f, 3.2f, 7.9f);
     sh->hit.normal = Vector3(0, 1, 0);
     sh->CheckVoxelBlock();
-    ASSERT_EQ(sv->blockhits.size(), 1u);
-    EXPECT_EQ(sv->blockhits[0], (std::array<int, 3>{10, 2, 7}));
-    sh->hit.point = Vector3(12.5f, 3.2f, 7.9f);  // an empty cell
-    sh->CheckVoxelBlock();
-    EXPECT_EQ(sv->blockhits.size(), 1u);
+    EXPECT_EQ(VoxelMap::GetBlock(10, 2, 7), 0) << "the cell below the point is removed";
+    int earned = 0;
+    for (const auto& m : hud->money) earned += m.active ? m.ival : 0;
+    EXPECT_EQ(earned, 1);
 
     // The voxel eye is the controller's camera height above its position.
     VoxelControll::currPos = Vector3(3, 4, 5);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "combat/GOC.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,7 @@ class HudFixture : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        GameObject::Create("goc")->AddComponent<GOC>();  // timed removals go through the list
         hud = testsupport::MakeHud();
         ASSERT_NE(hud, nullptr);
         Step();  // the first frame

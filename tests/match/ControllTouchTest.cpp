@@ -9,14 +9,17 @@
 #include <string>
 
 #include "combat/DeathCam.h"
+#include "combat/Grenade.h"
 #include "combat/ItemTools.h"
 #include "combat/Shooter.h"
 #include "core/AM.h"
 #include "core/BaseItem.h"
+#include "core/BaseItemInfo.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "hud/HUD.h"
 #include "hud/HUDInv.h"
 #include "hud/MatchScreens.h"
+#include "match/CEntities.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/SmoothedMouseLook.h"
@@ -24,6 +27,8 @@
 #include "net/Client.h"
 #include "tests/net/GameClientTestUtil.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FakeWeaponModel.h"
+#include "tests/support/HudCanvas.h"
 #include "tests/support/ScriptedTcpPeer.h"
 
 using engine::Input;
@@ -58,7 +63,7 @@ protected:
     // A held weapon in slot 0 and the weapon controller.
     Shooter* Arm() {
         Shooter* sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
-        HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
+        HUDInv::wpn[0] = testsupport::FakeCarriedWeapon(0);
         sh->currhudweapon = HUDInv::wpn[0];
         return sh;
     }
@@ -176,47 +181,57 @@ TEST_F(Touches, RuntimeKeyIsStoredAndRaisesItsEvents) {
 }
 
 TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
+    HUD* hud = testsupport::MakeHud();
+    ASSERT_NE(hud, nullptr);
     Shooter* sh = Arm();
+    HUDInv::wpn[1] = testsupport::FakeCarriedWeapon(1);
+    HUDInv::wpn[2] = testsupport::FakeCarriedWeapon(2);
     // A tap: shorter than 32 units.
     Drag(1, {1100, 100}, {1120, 110});
     EXPECT_EQ(sh->reloads, 1);
-    EXPECT_EQ(HUD::touch.choices, 0);
+    EXPECT_EQ(sh->HeldSlot(), 0);
     EXPECT_FALSE(CT::inWeaponKey);
 
-    // A drag upwards picks by its bearing: 90 degrees is up.
-    Drag(1, {1100, 100}, {1100, 20 + 10});
-    EXPECT_EQ(sh->reloads, 1);
-    EXPECT_EQ(HUD::touch.choices, 1);
-    EXPECT_NEAR(HUD::touch.angle, 90.0f, 1e-3f);
+    // A drag picks by its bearing: right the secondary, left the melee, up the primary.
+    Drag(1, {1100, 100}, {1150, 100});
+    EXPECT_EQ(sh->HeldSlot(), 1);
     Drag(1, {1150, 100}, {1100, 100});
-    EXPECT_NEAR(HUD::touch.angle, 0.0f, 1e-3f) << "towards the left";
+    EXPECT_EQ(sh->HeldSlot(), 2) << "towards the left";
+    Drag(1, {1100, 100}, {1100, 20 + 10});
+    EXPECT_EQ(sh->HeldSlot(), 0) << "upwards";
+    EXPECT_EQ(sh->reloads, 1);
+    HUDInv::wpn[1].reset();
+    HUDInv::wpn[2].reset();
 
     // Released on DROP while the wheel is open (offline): the weapon goes.
     Client* client = GameObject::Create("Core")->AddComponent<Client>();
     client->SetOffline();
+    HUDInv::wpn[0]->info = std::make_shared<GameClass::BaseItemInfo>(5, 0, "rifle");
     Down(1, 1100, 100);
     Step();
     CT::inWeaponSelect = true;
     Move(1, 700, 560);
     Step();
-    EXPECT_TRUE(HUD::touch.drop);
+    EXPECT_EQ(hud->imgWeaponDrop->color, hud->dropcolor_hover);
     Up(1, 700, 560);
     Step(2);
-    ASSERT_EQ(ItemTools::drops.size(), 1u);
-    EXPECT_EQ(ItemTools::drops[0].uid, -1);
-    EXPECT_FLOAT_EQ(ItemTools::drops[0].lifetime, 30.0f);
-    EXPECT_FALSE(sh->currhudweapon);
+    ASSERT_TRUE(ItemTools::temp) << "the weapon is thrown";
+    Ref<GameObject> dropped = ItemTools::temp;
+    EXPECT_EQ(ItemTools::b->uid, -1);
+    EXPECT_FALSE(dropped->GetComponent<CEntItem>()) << "nobody can pick it up again";
+    EXPECT_FALSE(sh->currhudweapon) << "the drop closes the wheel without a choice";
     EXPECT_FALSE(HUDInv::wpn[0]);
     EXPECT_EQ(sh->autoselects, 1);
-    EXPECT_EQ(HUD::touch.choices, 2) << "the drop closes the wheel without a choice";
     EXPECT_FALSE(CT::inWeaponSelect);
+    EXPECT_FALSE(hud->goWeaponSelect->activeSelf());
 
-    // On DROP with the wheel closed it is a plain long drag.
+    // On DROP with the wheel closed it is a plain long drag (down and left: the empty special place).
     HUDInv::wpn[0] = std::make_shared<GameClass::Weapon>(0);
     sh->currhudweapon = HUDInv::wpn[0];
     Drag(1, {1100, 100}, {700, 560});
-    EXPECT_EQ(ItemTools::drops.size(), 1u);
-    EXPECT_EQ(HUD::touch.choices, 3);
+    EXPECT_EQ(ItemTools::temp.get(), dropped.get());
+    EXPECT_EQ(hud->select_slot, 3);
+    EXPECT_EQ(sh->HeldSlot(), 0);
 }
 
 TEST_F(Touches, DropIsRefusedWithoutAWeaponOrUnderTheDeathCamera) {
@@ -373,15 +388,17 @@ TEST_F(Touches, BuyMenuAndInGameMenuGateTheOutputs) {
 }
 
 TEST_F(Touches, ChatKeyOpensTheKeyboardAndSwitchesTeam) {
+    HUD* hud = testsupport::MakeHud();
+    ASSERT_NE(hud, nullptr);
     Down(6, 280, 680);
     Step();
     EXPECT_TRUE(CT::inChatKey);
-    EXPECT_TRUE(HUD::touch.chatselect);
+    EXPECT_TRUE(hud->goChatSelect->activeSelf());
     Move(6, 280, 600);  // up into the selector
     Step();
     Up(6, 280, 600);
     Step(2);
-    EXPECT_FALSE(HUD::touch.chatselect);
+    EXPECT_FALSE(hud->goChatSelect->activeSelf());
     EXPECT_EQ(HUD::GetChatTeam(), 1);
     ASSERT_TRUE(TouchScreenKeyboard::visible());
     // Elsewhere: nothing.
@@ -447,7 +464,7 @@ TEST_F(ChatAndDrop, OnlineDropSendsTheDropMessageAndClearsTheWeapon) {
     EXPECT_EQ((*f)[4], 0) << "flag 0";
     EXPECT_FALSE(sh->currhudweapon);
     EXPECT_FALSE(HUDInv::wpn[1]) << "the dropped weapon leaves the inventory";
-    EXPECT_TRUE(ItemTools::drops.empty());
+    EXPECT_FALSE(ItemTools::temp);
     EXPECT_EQ(sh->autoselects, 1);
 }
 

@@ -91,7 +91,7 @@ TEST_F(NavUtilMap, BuildsTheClassicMapOnce) {
 
 TEST_F(NavUtilMap, HiddenBreakablesAndPlayerRootsAreObstaclesOfTheBuild) {
     LoadYard();
-    ASSERT_EQ(map->objects_break.size(), 2u);
+    ASSERT_EQ(map->objects_break.size(), 3u);
     GameObject* hidden = map->objects_break[0]->gameObject();
     GameObject* shown = map->objects_break[1]->gameObject();
     hidden->SetActive(false);

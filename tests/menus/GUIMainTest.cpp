@@ -287,7 +287,7 @@ TEST_F(MenuShell, ExitToMenuLeavesNothingOfTheMatch) {
     EXPECT_TRUE(testsupport::ChatLines().empty());
     EXPECT_EQ(testsupport::DefuseBar(), "hidden");
     EXPECT_FALSE(HUDScore::show);
-    EXPECT_EQ(HUDScore::loadingbar, 0);
+    EXPECT_FALSE(HUDScore::goBar);
     EXPECT_FALSE(HUDWeapon::show);
     EXPECT_TRUE(!HUDWeapon::cs || !HUDWeapon::cs->bGenerated) << "the presets are forgotten";
     EXPECT_FALSE(Controll::active);
@@ -351,7 +351,7 @@ TEST_F(MenuShell, GameEndTimeline) {
         EXPECT_FALSE(HUDScore::show);
         StepSeconds(0.2f);  // 6.6 s
         EXPECT_TRUE(HUDScore::show);
-        EXPECT_EQ(HUDScore::loadingbar, 10);
+        EXPECT_TRUE(HUDScore::goBar) << "the next-map bar";
         EXPECT_EQ(Main::camMenuCamera->backgroundColor,
                   c.tinted ? GameEnd::teamcolor[static_cast<size_t>(c.winteam)] : before)
             << c.winteam;
@@ -376,7 +376,7 @@ TEST_F(MenuShell, LeavingStopsTheTimeline) {
     Controll::active = true;
     StepSeconds(15);
     EXPECT_FALSE(HUDScore::show);
-    EXPECT_EQ(HUDScore::loadingbar, 0);
+    EXPECT_FALSE(HUDScore::goBar);
     EXPECT_TRUE(Controll::active);
 }
 

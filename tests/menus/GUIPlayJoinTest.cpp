@@ -394,14 +394,12 @@ TEST_F(PlayJoin, UserHostedPageJoinsWithThePasswordAndStartsAServer) {
     EXPECT_EQ(frames[1][1], 0) << "then the join";
 }
 
-// The offline page plays its first row, the training ground, on the local server. The map scene
-// comes from a copy of the yard under a resources folder of the test's own.
+// The offline page plays its first row, the training ground, on the local server.
 TEST_F(PlayJoin, OfflinePageStartsTheTrainingGround) {
     namespace fs = std::filesystem;
     realResources = engine::Resources::Root();
     testsupport::TempDir res;
     fs::copy(realResources, res.path(), fs::copy_options::recursive);
-    fs::copy_file(realResources / "scenes" / "map_yard.json", res.path() / "scenes" / "map_vornpoligon.json");
     options.resources = res.path();
 
     StartMenu(false, {"scenes/map_vornpoligon"});

@@ -78,11 +78,12 @@ TEST_F(ClassicShot, RifleShotgunAndKnifeReportsAtABodyByteForByte) {
     ASSERT_TRUE(peer.Send(Frame(0).B(0).B(0).B(2).Z("yard").b));
     ASSERT_TRUE(peer.Send(Frame(2).B(0).Z("Me").B(0).L(4242).B(1).B(2).B(0).b));
     ASSERT_TRUE(peer.Send(Frame(2).B(1).Z("Foe").B(1).L(777).B(2).B(1).B(1).b));
-    ASSERT_TRUE(peer.Send(Frame(6).B(0).V(0, 0.5f, -8).F(0).b));
+    // Beside the yard's game-start trigger, which stands across the middle of the way.
+    ASSERT_TRUE(peer.Send(Frame(6).B(0).V(3, 0.5f, -8).F(0).b));
     ASSERT_TRUE(
         StepUntil([] { return Controll::active && Controll::isCreated() && Controll::firstspawn; }, 5000));
     // The foe's body exists once the local spawn is through.
-    ASSERT_TRUE(peer.Send(Frame(6).B(1).V(0, 0, -4).F(180).b));
+    ASSERT_TRUE(peer.Send(Frame(6).B(1).V(3, 0, -4).F(180).b));
     ASSERT_TRUE(StepUntil([] { return PLH::Get(1)->po->tr->position().z < -3.99f; }));
     StepSeconds(1.0f);  // landed
     while (peer.ReceiveFrame(50)) {
@@ -110,7 +111,7 @@ TEST_F(ClassicShot, RifleShotgunAndKnifeReportsAtABodyByteForByte) {
     }
 
     // Step up to the foe: the knife reaches it.
-    ASSERT_TRUE(peer.Send(Frame(6).B(1).V(0, 0, -6.5f).F(180).b));
+    ASSERT_TRUE(peer.Send(Frame(6).B(1).V(3, 0, -6.5f).F(180).b));
     ASSERT_TRUE(StepUntil([] { return PLH::Get(1)->po->tr->position().z < -6.49f; }));
     StepSeconds(0.5f);
     while (peer.ReceiveFrame(50)) {

@@ -405,7 +405,7 @@ TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
     EXPECT_EQ(foe->prevPos, Vector3(10, 1, 10));
     EXPECT_EQ(foe->Pos, Vector3(11, 1, 10));
     EXPECT_EQ(foe->Rot[1], 170);
-    EXPECT_EQ(foe->move[1], 1);
+    EXPECT_EQ(foe->move, (std::array<int, 2>{0, 0})) << "the game end brings every body to rest";
     ASSERT_TRUE(foe->currwpn);
     EXPECT_EQ(foe->currwpn->itemid, 40);
     EXPECT_EQ(foe->po->tShootValue, 1.0f);
@@ -426,11 +426,10 @@ TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
     EXPECT_EQ(me->frags, 1);
     EXPECT_EQ(me->money, 1200);
     EXPECT_EQ(foe->deaths, 1);
-    EXPECT_TRUE(HUDScore::dirty[0] && HUDScore::dirty[1]);
     EXPECT_EQ(Controll::Money, 1200);
     EXPECT_EQ(testsupport::HudMoneyText(), "1200$");
     EXPECT_EQ(testsupport::HudScores(), "1:0");
-    EXPECT_EQ(HUDScore::score0, 1);
+    EXPECT_EQ(testsupport::BoardScores(), "1:0");
     EXPECT_TRUE(Controll::roundinfo.show);
     EXPECT_EQ(Controll::roundinfo.team, 0);
     EXPECT_EQ(Controll::roundinfo.reason, 0);

@@ -577,13 +577,12 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
         {"score", Frame(12).B(3).B(250),
          [] {
              EXPECT_EQ(testsupport::HudScores(), "3:250");
-             EXPECT_EQ(HUDScore::score1, 250);
+             EXPECT_EQ(testsupport::BoardScores(), "3:250");
          }},
         {"big score", Frame(70).S(1000).S(65535),
          [] {
              EXPECT_EQ(testsupport::HudScores(), "1000:65535");
-             EXPECT_EQ(HUDScore::score0, 1000);
-             EXPECT_EQ(HUDScore::score1, 65535);
+             EXPECT_EQ(testsupport::BoardScores(), "1000:65535");
          }},
         {"select slot", Frame(13).B(2).B(0), [] { EXPECT_EQ(PLH::Get(2)->currwpn, PLH::Get(2)->wpn[0]); }},
         {"protect", Frame(18).B(3), [] { EXPECT_EQ(testsupport::TimerRing(), "3 protect"); }},
@@ -592,7 +591,7 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
         {"stat", Frame(21).B(2).B(2).B(9),
          [] {
              EXPECT_EQ(PLH::Get(2)->deaths, 9);
-             EXPECT_TRUE(HUDScore::dirty[2]);
+             EXPECT_TRUE(testsupport::BoardRowDirty(2));
          }},
         {"unknown stat", Frame(21).B(2).B(4).B(9),
          [] {
@@ -604,12 +603,12 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
              PlayerData* p = PLH::Get(2);
              EXPECT_EQ(std::vector<int>({p->frags, p->assists, p->deaths, p->money}),
                        std::vector<int>({1, 2, 3, 4000}));
-             EXPECT_TRUE(HUDScore::dirty[2]);
+             EXPECT_TRUE(testsupport::BoardRowDirty(2));
          }},
         {"money stat", Frame(23).B(2).S(1234),
          [] {
              EXPECT_EQ(PLH::Get(2)->money, 1234);
-             EXPECT_FALSE(HUDScore::dirty[2]) << "no scoreboard refresh";
+             EXPECT_FALSE(testsupport::BoardRowDirty(2)) << "no scoreboard refresh";
          }},
         {"dropped weapon", Frame(33).B(40).L(9).F(1).F(2).V(3, 4, 5).V(6, 7, 8).S(1).B(0),
          [] {
@@ -670,7 +669,7 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
              EXPECT_EQ(Game::theme, 2);
              EXPECT_EQ(PrefabGen::theme, 2);
          }},
-        {"warm-up", Frame(67).B(1), [] { EXPECT_TRUE(HUD::warmup); }},
+        {"warm-up", Frame(67).B(1), [] { EXPECT_TRUE(HUD::cs && HUD::cs->goWarmup); }},
         {"adverts", Frame(73).Z("a 1|b 2||c"),
          [] {
              EXPECT_EQ(MapAdvertSet::lines, (std::vector<std::string>{"a 1", "b 2", "c"}));
@@ -688,6 +687,8 @@ TEST_F(MatchMessages, HandlersHandTheirFieldsOn) {
         AddPlayer(2, 1, "Bea");
         PLH::AddPlayerWeapon(PLH::Get(2), 0, 40, 777, 0, 0, 0, 0, 0, 0, 0);
         PLH::Get(2)->currwpn.reset();
+        HUDScore::SetActive(true);  // the board's rows exist, written
+        HUDScore::SetActive(false);
         Dispatch(c.frame);
         c.check();
     }

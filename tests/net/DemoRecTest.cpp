@@ -484,10 +484,7 @@ std::vector<std::string> RoundSnapshot(const std::vector<testsupport::LogLine>& 
     for (const auto& r : testsupport::FeedRows()) feed += " " + r;
     s.push_back(fmt::format("kill feed{}", feed));
     s.push_back(fmt::format("centre message '{}'", testsupport::CentreMessage()));
-    std::string dirty;
-    for (bool d : HUDScore::dirty) dirty += d ? '1' : '0';
-    s.push_back(fmt::format("scores hud {} board {}:{} rows {}", testsupport::HudScores(), HUDScore::score0,
-                            HUDScore::score1, dirty));
+    s.push_back(fmt::format("scores hud {} board {}", testsupport::HudScores(), testsupport::BoardScores()));
     s.push_back(fmt::format("money {} label '{}' changes {}", Controll::Money, testsupport::HudMoneyText(),
                             HUD::cs ? HUD::cs->money.size() : 0));
     s.push_back(fmt::format("round end {} team {} reason {}", Controll::roundinfo.show,

@@ -33,12 +33,9 @@ void ResetMatchState() {
     Controll::Money = 0;
     Controll::roundinfo = {};
     ControllTouch::active = false;
-    HUD::warmup = false;
     HUD::moneytype = 0;
     testsupport::RemakeHud();
     HUDCrosshair::bMark = HUDCrosshair::bShield = false;
-    HUDScore::score0 = HUDScore::score1 = 0;
-    HUDScore::dirty.fill(false);
     HUDInv::wpn.fill(nullptr);
     for (int i = 0; i < 6; ++i) Shooter::RemoveWeapon(i);
     HUDWeapon::show = false;

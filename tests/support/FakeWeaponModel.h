@@ -2,6 +2,11 @@
 // the own magazine and stock parts the first-person weapon looks for. Inactive, like a template.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "core/BaseItem.h"
+#include "core/BaseItemInfo.h"
 #include "core/EngineNames.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -25,6 +30,15 @@ inline GameObject* FakeWeaponModel() {
     }
     model->SetActive(false);
     return model;
+}
+
+// A carried weapon for an inventory slot whose catalogue entry has the model above, so that the
+// first-person weapon can be built and held.
+inline std::shared_ptr<GameClass::Weapon> FakeCarriedWeapon(int slot) {
+    auto w = std::make_shared<GameClass::Weapon>(slot);
+    w->info = std::make_shared<GameClass::BaseItemInfo>(200 + slot, 0, "fake" + std::to_string(slot));
+    w->info->pgo = FakeWeaponModel();
+    return w;
 }
 
 }  // namespace testsupport

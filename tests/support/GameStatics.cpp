@@ -1,5 +1,6 @@
 #include "tests/support/GameStatics.h"
 
+#include "combat/BlockCursor.h"
 #include "combat/DeathCam.h"
 #include "combat/GOC.h"
 #include "combat/Grenade.h"
@@ -8,6 +9,7 @@
 #include "combat/Shooter.h"
 #include "combat/ShooterDeathCam.h"
 #include "combat/Tracer.h"
+#include "combat/VoxelShooter.h"
 #include "core/AM.h"
 #include "core/Console.h"
 #include "core/DataPack.h"
@@ -40,6 +42,8 @@
 #include "inventory/GUIPrevProgress.h"
 #include "inventory/GUIPreview.h"
 #include "inventory/GUIShop.h"
+#include "match/BotsControl.h"
+#include "match/CEntities.h"
 #include "match/CamChanger.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
@@ -111,6 +115,8 @@ void ResetSingletons() {
     Client::cs = nullptr;
     MasterClient::cs = nullptr;
     SV::cs = nullptr;
+    BotAISystem::Instance = nullptr;
+    BotsControl::cs = nullptr;
     ShooterDeathCam::cs = nullptr;
     HUDGG::cs = nullptr;
     HUDBadge::cs = nullptr;
@@ -136,6 +142,8 @@ void ResetSingletons() {
     UIManager::CanvasUI.reset();
     VCGen::ResetStatic();
     FWeapon::ResetStatic();
+    BlockCursor::ResetStatic();
+    VoxelShooter::ResetStatic();
 }
 
 // Classes with a single static whose start-up value is zero or empty.
@@ -207,6 +215,7 @@ void ResetGameStatics() {
     DeathCam::ResetStatic();
     ItemTools::ResetStatic();
     GOC::ResetStatic();
+    CEntItem::lc = CEntPowerup::lc = cecmd::lc = nullptr;
     Misc::ResetStatic();
     Shooter::ResetStatic();
     Grenade::ResetStatic();

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hud/HUD.h"
+#include "hud/MatchScreens.h"
 
 namespace testsupport {
 
@@ -18,7 +19,8 @@ HUD* MakeHud() {
     engine::Json roots = engine::Json::array();
     for (const auto& o : scene["objects"]) {
         std::string name = o.value("name", "");
-        if (name == "Canvas" || name == "CanvasDamage" || name == "CanvasCrosshair" || name == "HUD")
+        if (name == "Canvas" || name == "CanvasDamage" || name == "CanvasCrosshair" ||
+            name == "CanvasScore" || name == "HUD")
             roots.push_back(o);
     }
     engine::LoadContext ctx;
@@ -31,7 +33,7 @@ HUD* MakeHud() {
 }
 
 HUD* RemakeHud() {
-    for (const char* root : {"HUD", "Canvas", "CanvasDamage", "CanvasCrosshair"})
+    for (const char* root : {"HUD", "Canvas", "CanvasDamage", "CanvasCrosshair", "CanvasScore"})
         while (GameObject* go = GameObject::Find(root, true)) Object::DestroyImmediate(go);
     return MakeHud();
 }
@@ -47,6 +49,16 @@ std::string HudScores() {
 
 std::string HudClock() {
     return HUD::cs && HUD::cs->timer_text ? HUD::cs->timer_text->text : "";
+}
+
+std::string BoardScores() {
+    if (!HUDScore::cs || !HUDScore::cs->score0_text || !HUDScore::cs->score1_text) return "";
+    return HUDScore::cs->score0_text->text + ":" + HUDScore::cs->score1_text->text;
+}
+
+bool BoardRowDirty(int id) {
+    return HUDScore::cs && id >= 0 && id < 10 && HUDScore::cs->ps[static_cast<size_t>(id)] &&
+           HUDScore::cs->ps[static_cast<size_t>(id)]->dirty;
 }
 
 bool HudKillIconShown() {

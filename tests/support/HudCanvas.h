@@ -1,4 +1,5 @@
-// The in-match HUD as the start scene holds it: the roots "Canvas", "CanvasDamage" and "HUD" built
+// The in-match HUD as the start scene holds it: the roots "Canvas", "CanvasDamage", "CanvasScore"
+// and "HUD" built
 // into the active scene (kept across scene loads, as the start-up keeps them), with the main
 // component's canvas handles set. The HUD wakes and sets HUD::cs.
 #pragma once
@@ -17,6 +18,9 @@ HUD* RemakeHud();
 std::string HudMoneyText();
 std::string HudScores();  // "s0:s1"
 std::string HudClock();
+// The scoreboard's team scores ("s0:s1"), and whether a player's row waits for its numbers.
+std::string BoardScores();
+bool BoardRowDirty(int id);
 bool HudKillIconShown();
 bool HudHeadshotIcon();
 bool HudBuyShown();

@@ -84,9 +84,9 @@ TEST_F(MapLoader, OfflineLoadPlacesThePlayerAndPreparesTheWorld) {
     EXPECT_TRUE(
         Same(engine::RenderSettings::ambientGroundColor, Color(226 / 255.0f, 216 / 255.0f, 195 / 255.0f, 1)));
     EXPECT_EQ(Find("solid_group_world")->layer, Layers::LevelCollision);
-    ASSERT_EQ(map->objects_break.size(), 2u);
+    ASSERT_EQ(map->objects_break.size(), 3u);
     for (auto& b : map->objects_break) EXPECT_EQ(b->gameObject()->layer, Layers::LevelCollision);
-    ASSERT_EQ(map->objects_gib.size(), 3u);
+    ASSERT_EQ(map->objects_gib.size(), 5u);
     for (auto& g : map->objects_gib) EXPECT_FALSE(g->gameObject()->activeSelf());
     ASSERT_TRUE(engine::RenderSettings::skybox);
     EXPECT_EQ(engine::RenderSettings::skybox->resourcePath(), "skybox/skyblue");

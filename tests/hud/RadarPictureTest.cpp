@@ -1,0 +1,155 @@
+// Pictures of the classic map with the weapon wheel open and the radar in the upper left: once
+// from the local player of one team, once spectating a player of the other, and the two side by
+// side. Each shows the map's picture, the arrow and the teammates' dots in their team's colour.
+#include <memory>
+
+#include "combat/DeathCam.h"
+#include "core/BaseItemInfo.h"
+#include "core/GUIUtil.h"
+#include "core/Items.h"
+#include "core/Main.h"
+#include "core/PlayerData.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
+#include "hud/HUDInv.h"
+#include "hud/Radar.h"
+#include "match/Controll.h"
+#include "match/PLH.h"
+#include "net/Client.h"
+#include "tests/hud/HudFixture.h"
+#include "tests/support/Pictures.h"
+#include "world/Map.h"
+
+namespace {
+
+class RadarPicture : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        if (!StartPictureEngine(1280, 720)) GTEST_SKIP() << "no OpenGL on this machine";
+        LoadSceneJson(R"({"objects": [
+            {"name": "Core", "components": [{"type": "Map"}, {"type": "Client"}]},
+            {"name": "MenuCamera", "components": [{"type": "Camera"}]},
+            {"name": "MenuImage", "components": [{"type": "Image"}]}]})",
+                      "start");
+        for (const char* root : {"Core", "MenuCamera", "MenuImage"})
+            Object::DontDestroyOnLoad(GameObject::Find(root, true));
+        Main::goMenuCamera = GameObject::Find("MenuCamera");
+        Main::camMenuCamera = Main::goMenuCamera->GetComponent<engine::Camera>();
+        Main::goMenuImage = GameObject::Find("MenuImage");
+        ASSERT_NE(testsupport::MakeHud(), nullptr);
+        GameObject::Find("HUD", true)->BroadcastMessage("LoadEnd");
+        ASSERT_NE(Radar::cs, nullptr);
+    }
+
+    static void Weapon(int id, const char* icon) {
+        auto it = std::make_shared<GameClass::BaseItemInfo>(id, 0, icon);
+        it->icon = it->icon_gs = engine::Texture2D::Load(std::string("Res/") + icon + "_icon");
+        ASSERT_TRUE(it->icon) << icon;
+        it->vIcon = GUIUtil::CalcSize(it->icon);
+        it->vProp = it->vIcon.y > 0 ? it->vIcon.x / it->vIcon.y : 0;
+        Items::iteminfo[id] = it;
+    }
+
+    // A player of the match with an (unseen) body at `pos` facing `yaw`.
+    static void Player(int id, int team, Vector3 pos, float yaw) {
+        auto p = std::make_shared<GameClass::PlayerData>();
+        p->id = id;
+        p->team = team;
+        p->health = 100;
+        p->lerpPos = pos;
+        p->po = std::make_shared<GameClass::PlayerObject>();
+        p->po->go = GameObject::Create("body_" + std::to_string(id));
+        p->po->go->transform()->SetPositionAndRotation(pos, Quaternion::Euler(0, yaw, 0));
+        PLH::player[static_cast<size_t>(id)] = p;
+    }
+
+    // The colour under the middle of player `id`'s dot.
+    static Color DotPixel(const engine::Texture2D& shot, int id) {
+        engine::Rect r = Radar::m_PlayerIndicators[static_cast<size_t>(id)]->rtDot->WorldRect();
+        return shot.GetPixel(static_cast<int>(r.center().x), static_cast<int>(r.center().y));
+    }
+};
+
+TEST_F(RadarPicture, WheelOpenAndTheRadarOfEachTeam) {
+    ASSERT_TRUE(Map::Load("yard"));
+    for (int i = 0; i < 20 && Map::cs->loading(); ++i) Step();
+    ASSERT_FALSE(Map::cs->loading());
+    if (Controll::modebanner.go) Object::DestroyImmediate(Controll::modebanner.go.get());
+    ASSERT_TRUE(Radar::m_Inited) << "the map load turns the radar on";
+    ASSERT_TRUE(Radar::cs->goRadarOverview) << "the yard's overview";
+
+    Transform* cam = Main::goMenuCamera->transform();
+    cam->SetLocalPosition(Controll::spawnpos + Vector3(0.0f, 1.7f, 0.0f));
+    cam->SetLocalEulerAngles(Vector3(12.0f, Controll::spawnrot, 0.0f));
+    Main::camMenuCamera->fieldOfView = 70.0f;
+    if (!Controll::goCharacter) Controll::goCharacter = GameObject::Create("character");
+    Controll::goCharacter->transform()->SetPositionAndRotation(Controll::spawnpos,
+                                                               Quaternion::Euler(0, Controll::spawnrot, 0));
+
+    Controll::localid = 0;
+    Player(0, 0, Controll::spawnpos, Controll::spawnrot);
+    // Teammates of each team well inside the frame (probed), and one of each far off (held at the
+    // frame's edge).
+    Player(2, 0, Vector3(-6, 0, -3), 90);
+    Player(4, 0, Vector3(5, 0, -4), 300);
+    Player(6, 0, Vector3(10, 0, 10), 0);
+    Player(1, 1, Vector3(2, 0, -2), 200);
+    Player(3, 1, Vector3(-3, 0, 3), 135);
+    Player(5, 1, Vector3(4, 0, 9), 30);
+    Player(7, 1, Vector3(11, 0, -11), 45);
+
+    Weapon(5, "w_ak47");
+    Weapon(2, "w_glock18");
+    Weapon(40, "w_knifect");
+    Weapon(63, "w_hegrenade");
+    HUDInv::AddWeapon(0, 5, 777, 0, 0, 0, 0, 0, 0);
+    HUDInv::AddWeapon(1, 2, 777, 0, 0, 0, 0, 0, 0);
+    HUDInv::AddWeapon(2, 40, 777, 0, 0, 0, 0, 0, 0);
+    HUDInv::AddWeapon(3, 63, 777, 0, 0, 0, 0, 0, 0);
+    HUD::SetWeapon(Items::iteminfo[5].get());
+    HUD::SetHealth(100, 100);
+    HUD::SetAmmo(30, 90);
+    HUD::OnWeaponSelectStart();
+    HUD::OnWeaponSelectUpdate(100);  // dragged up: the primary
+    StepSeconds(0.4f, 0.02f);
+
+    auto own = engine::Screenshot::CaptureScreen();
+    ASSERT_TRUE(own);
+    SavePng(*own, "radar_wheel_team0.png");
+    auto blueish = [](const Color& c) { return c.b > 0.8f && c.r < 0.6f; };
+    auto orangeish = [](const Color& c) { return c.r > 0.8f && c.b < 0.6f; };
+    for (int id : {2, 4}) {
+        ASSERT_TRUE(Radar::m_PlayerIndicators[static_cast<size_t>(id)]->gameObject()->activeSelf()) << id;
+        EXPECT_TRUE(blueish(DotPixel(*own, id))) << id;
+    }
+    for (int id : {1, 3, 5})
+        EXPECT_FALSE(Radar::m_PlayerIndicators[static_cast<size_t>(id)]->gameObject()->activeSelf());
+
+    // The local player falls and the spectator camera follows player 3 of the other team.
+    DeathCam::show = true;
+    DeathCam::mode = DeathCam::Mode::Follow;
+    DeathCam::followid = 3;
+    StepSeconds(0.1f, 0.02f);
+    auto spec = engine::Screenshot::CaptureScreen();
+    ASSERT_TRUE(spec);
+    SavePng(*spec, "radar_wheel_team1.png");
+    for (int id : {1, 5}) {
+        ASSERT_TRUE(Radar::m_PlayerIndicators[static_cast<size_t>(id)]->gameObject()->activeSelf()) << id;
+        EXPECT_TRUE(orangeish(DotPixel(*spec, id))) << id;
+    }
+
+    // Both pictures side by side.
+    const int w = own->width(), h = own->height();
+    auto both = engine::Texture2D::Create(2 * w, h, engine::TextureFormat::RGBA32, false);
+    std::vector<engine::Color32> px(static_cast<size_t>(2 * w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            px[static_cast<size_t>(y) * 2 * w + x] = own->GetPixels32()[static_cast<size_t>(y) * w + x];
+            px[static_cast<size_t>(y) * 2 * w + w + x] = spec->GetPixels32()[static_cast<size_t>(y) * w + x];
+        }
+    both->SetPixels32(px);
+    SavePng(*both, "radar_wheel_both_teams.png");
+}
+
+}  // namespace
