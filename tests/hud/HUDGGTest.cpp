@@ -82,10 +82,11 @@ TEST_F(GunGameLadder, CreationMakesAHiddenPanelAndLeavesTheCanvasAsItWas) {
 
     gg->SetLevel(0, 0);
     EXPECT_TRUE(gg->go->activeSelf());
+    Ref<GameObject> panel = gg->go;
     gg->Clear();
     Step();
     EXPECT_FALSE(HUDGG::cs);
-    EXPECT_FALSE(gg->go);  // read through the handle: the panel is gone too
+    EXPECT_FALSE(panel) << "the panel goes with the component";
 }
 
 TEST_F(GunGameLadder, IconsNearTheEndOfTheLadder) {
