@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/Main.h"
 #include "engine/io/Settings.h"
 #include "engine/render/Texture.h"
 #include "engine/sdk/PlatformSignIn.h"
@@ -28,6 +29,7 @@ const std::vector<SettingHelp>& KnownSettings() {
         {MasterClient::kMirror2Setting, "the second mirror, tried after the first"},
         {MasterClient::kPortSetting, "the port of a host given without one (default 30000)"},
         {engine::PlatformSignIn::kTokenSetting, "the token the platform sign-in answers with"},
+        {Main::kKindSetting, "\"voxel\" plays the voxel kind (block worlds), else the classic kind"},
     };
     return known;
 }
@@ -63,6 +65,10 @@ const std::string& UsageText() {
              "  --exec \"cmd; cmd\"   console lines, run at the end of the first frame\n"
              "  --click N:X,Y       a left click at pixel X,Y (from the upper left), pressed in\n"
              "                      frame N and let go in the next; may be given again\n"
+             "  --key N:KEY[:F]     presses KEY in frame N and holds it for F frames (default 1);\n"
+             "                      KEY is a letter, a digit, Space, Return, Escape, Tab, Up, Down,\n"
+             "                      Left or Right; may be given again\n"
+             "  --screenshot-at N:FILE  a PNG of frame N to FILE; may be given again\n"
              "  --set KEY=VALUE     a setting; wins over settings.json in the data folder\n"
              "  --help              this text\n"
              "Settings (settings.json in the data folder holds {\"KEY\": \"VALUE\", ...}):\n";
@@ -85,6 +91,24 @@ std::vector<std::string> SplitExec(const std::string& text) {
         start = end + 1;
     }
     return out;
+}
+
+engine::KeyCode KeyFromName(const std::string& name) {
+    using engine::KeyCode;
+    if (name.size() == 1) {
+        const char c = name[0];
+        if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a'));
+        if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
+        if (c >= '0' && c <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
+    }
+    static const std::pair<const char*, KeyCode> named[] = {
+        {"Space", KeyCode::Space},    {"Return", KeyCode::Return},    {"Escape", KeyCode::Escape},
+        {"Tab", KeyCode::Tab},        {"Up", KeyCode::UpArrow},       {"Down", KeyCode::DownArrow},
+        {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow},
+    };
+    for (const auto& [text, key] : named)
+        if (name == text) return key;
+    return KeyCode::None;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -168,6 +192,41 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
             cl.clicks.push_back(c);
+        } else if (a == "--key") {
+            if (!value(v)) break;
+            ScriptedKey k;
+            const size_t colon = v.find(':');
+            const size_t second = colon == std::string::npos ? colon : v.find(':', colon + 1);
+            const std::string name =
+                colon == std::string::npos
+                    ? ""
+                    : v.substr(colon + 1, second == std::string::npos ? second : second - colon - 1);
+            auto number = [&](const std::string& text, int& out) {
+                auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+                return !text.empty() && ec == std::errc() && p == text.data() + text.size() && out >= 0;
+            };
+            k.key = KeyFromName(name);
+            if (colon == std::string::npos || !number(v.substr(0, colon), k.frame) ||
+                k.key == engine::KeyCode::None ||
+                (second != std::string::npos && (!number(v.substr(second + 1), k.hold) || k.hold < 1))) {
+                cl.error =
+                    "--key needs FRAME:KEY or FRAME:KEY:FRAMES (see --help for the keys), not '" + v + "'";
+                break;
+            }
+            cl.keys.push_back(k);
+        } else if (a == "--screenshot-at") {
+            if (!value(v)) break;
+            ScriptedShot s;
+            const size_t colon = v.find(':');
+            const std::string frame = colon == std::string::npos ? "" : v.substr(0, colon);
+            auto [p, ec] = std::from_chars(frame.data(), frame.data() + frame.size(), s.frame);
+            if (frame.empty() || ec != std::errc() || p != frame.data() + frame.size() || s.frame < 0 ||
+                colon + 1 >= v.size()) {
+                cl.error = "--screenshot-at needs FRAME:FILE, not '" + v + "'";
+                break;
+            }
+            s.file = v.substr(colon + 1);
+            cl.shots.push_back(std::move(s));
         } else if (a == "--set") {
             if (!value(v)) break;
             std::string key, setting;
@@ -183,5 +242,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (cl.error.empty() && o.noRender && !o.screenshot.empty())
         cl.error = "--screenshot needs a picture, and --no-render draws none";
+    if (cl.error.empty() && o.noRender && !cl.shots.empty())
+        cl.error = "--screenshot-at needs a picture, and --no-render draws none";
     return cl;
 }

@@ -54,6 +54,19 @@ int main(int argc, char** argv) {
             }
         }
     });
+    // Scripted keys likewise, and let go at the end of their last held frame.
+    engine.AddHook(engine::FramePhase::EndOfFrame, [&] {
+        const int next = engine::Time::frameCount() + 1;
+        for (const auto& k : cl.keys) {
+            if (k.frame == next) engine::Input::QueueKeyDown(k.key);
+            if (k.frame + k.hold == next) engine::Input::QueueKeyUp(k.key);
+        }
+    });
+    // Pictures of given frames, once each is drawn.
+    engine.AddHook(engine::FramePhase::EndOfFrame, [&] {
+        for (const auto& s : cl.shots)
+            if (s.frame == engine::Time::frameCount()) engine::Screenshot::SaveScreen(s.file);
+    });
     int code = engine.Run();
     if (!cl.options.screenshot.empty() && !engine::Screenshot::SaveScreen(cl.options.screenshot)) return 1;
     return code;

@@ -9,6 +9,10 @@
 #include "core/Anim.h"
 #include "core/BaseItemInfo.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/io/Debug.h"
+#include "hud/HUDWeapon.h"
+#include "hud/MatchScreens.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
@@ -51,7 +55,7 @@ void Shooter::Update() {
         VoxelShooter::Update();
     }
     UpdateAttack();
-    // The weapon keys run here.
+    UpdateKey();
     UpdateWeaponClip(dt);
     UpdateWeaponBase(dt);
     UpdateWeaponBob(dt);
@@ -77,6 +81,17 @@ void Shooter::LateUpdate() {
     CamShake::ShakeCamera();
     // The laser runs here.
     UpdateGrenade();
+}
+
+void Shooter::UpdateKey() {
+    using engine::Input;
+    using engine::KeyCode;
+
+    if (lockkey) return;
+    // Reloading with R comes with the reload.
+    if (Input::GetKeyDown(KeyCode::B) && Controll::inBuy) HUDWeapon::Toggle();
+    if (Input::GetKeyDown(KeyCode::Tab)) HUDScore::SetActive(true);
+    if (Input::GetKeyUp(KeyCode::Tab)) HUDScore::SetActive(false);
 }
 
 void Shooter::UpdateWeaponClip(float dt) {

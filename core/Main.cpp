@@ -8,6 +8,7 @@
 #include "core/Game.h"
 #include "core/Lang.h"
 #include "core/TEX.h"
+#include "engine/io/Settings.h"
 #include "engine/render/Screen.h"
 #include "hud/HUD.h"
 #include "match/Controll.h"
@@ -127,10 +128,15 @@ void Main::Awake() {
     GUIM::Init();
     Lang::Init();
 
-    if (m_DeveloperMode)
+    if (m_DeveloperMode) {
         DeveloperStart();
-    else
+    } else {
+        if (engine::Settings::Get(kKindSetting) == "voxel") {
+            Controll::voxelplayer = true;
+            HUD::moneytype = 1;
+        }
         NormalStart();
+    }
 
     if (UseNewWeaponData && goCore) {
         auto* handler = goCore->AddComponent<WeaponDataHandler>();

@@ -18,6 +18,10 @@ public:
     EngineMode m_EngineMode = EngineMode::ClassicWithOptimizationAndGlass;
     Ref<GameObject> goGUIDEV;
 
+    // The setting that picks the kind of the whole program: "voxel" for the voxel kind, anything
+    // else (or nothing) for the classic kind. The start scene's developer flag picks the voxel kind too.
+    static constexpr const char* kKindSetting = "client.kind";
+
     // Back to the state before start-up (for tests that start the engine again).
     static void ResetStatic();
     // Persistent roots, set once by start-up.

@@ -176,6 +176,7 @@ Vector2 HUDWeapon::SlotPosition(int slot) {
 
 void HUDWeapon::Awake() {
     cs = this;
+    goCanvasWeapon = Main::goCanvasWeapon ? Main::goCanvasWeapon.get() : Find(kCanvas);
     color_default = Color(200 * k255, 200 * k255, 200 * k255, 1);
     color_selected = Color(125 * k255, 200 * k255, 125 * k255, 1);
     color_blocked = Color(200 * k255, 150 * k255, 150 * k255, 1);
@@ -199,7 +200,9 @@ void HUDWeapon::FindPlace(SlotItem& place, int slot, const std::string& path) {
 
 Routine HUDWeapon::SetUp() {
     co_await WaitSeconds(1.0f);
-    GameObject* canvas = gameObject();
+    if (!goCanvasWeapon) goCanvasWeapon = Main::goCanvasWeapon ? Main::goCanvasWeapon.get() : Find(kCanvas);
+    GameObject* canvas = goCanvasWeapon.get();
+    if (!canvas) co_return;
     canvas->SetActive(true);
     const std::string root = kCanvas;
 
@@ -260,7 +263,7 @@ Routine HUDWeapon::SetUp() {
 void HUDWeapon::Show(bool val) {
     show = val;
     HUDWeapon* h = cs;
-    if (h) h->gameObject()->SetActive(val);
+    if (h && h->goCanvasWeapon) h->goCanvasWeapon->SetActive(val);
     ControllTouch::activebuy = val;
     if (Main::goEventSystem) Main::goEventSystem->SetActive(val);
     // In game mode 2 the timer ring and the buy-time icon sit at the top while the menu is open.
@@ -283,7 +286,7 @@ void HUDWeapon::Show(bool val) {
 }
 
 void HUDWeapon::Toggle() {
-    const bool open = cs ? cs->gameObject()->activeSelf() : show;
+    const bool open = cs && cs->goCanvasWeapon ? cs->goCanvasWeapon->activeSelf() : show;
     Show(!open);
 }
 
@@ -312,8 +315,8 @@ void HUDWeapon::SetDefaultWeapons(int team) {
 
 void HUDWeapon::BuildGrids(int team) {
     // Before the set-up has found the templates there is nothing to build with.
-    if (!pgoItem || !pgoItemNull || !goCanvasBack) return;
-    gameObject()->SetActive(true);
+    if (!pgoItem || !pgoItemNull || !goCanvasBack || !goCanvasWeapon) return;
+    goCanvasWeapon->SetActive(true);
     for (int s = 0; s < kSlots; ++s) {
         if (ButtonSlot(s)) continue;
         for (auto* grid : {&si, &si2}) {
@@ -340,7 +343,7 @@ void HUDWeapon::BuildGrids(int team) {
             PlaceAt(goBuy.get(), s);
             swapkey = true;
             SwapSlots();
-            gameObject()->SetActive(false);
+            goCanvasWeapon->SetActive(false);
         } else {
             SetEmpty(0, s, false);
             SetEmpty(1, s, false);

@@ -6,8 +6,10 @@
 //
 // Also sends, once per inventory item and game-server connection, what the server needs to know
 // about the player's copy of a weapon (item data, skin choice, attachments); the team choice calls
-// that too. One component on "CanvasWeapon"; the open state and the armour flag are static so that
-// the network handlers reach them without it. Main thread only.
+// that too. One component on the always-active "HUD" root that shows and hides "CanvasWeapon" (start-up
+// hides that canvas, and a component on it would neither wake nor keep its timed set-up running); the
+// open state and the armour flag are static so that the network handlers reach them without it.
+// Main thread only.
 #pragma once
 
 #include <array>
@@ -59,6 +61,8 @@ public:
     std::shared_ptr<engine::Texture2D> tArmor;
     Ref<engine::Image> imgButtonArmor;
     bool swapkey = false;
+    // The weapon canvas: "CanvasWeapon", or this component's own object where there is none.
+    Ref<GameObject> goCanvasWeapon;
     Ref<GameObject> pgoItem, pgoItemNull, goCanvasBack;
     Ref<GameObject> goBuy, goClear, goClose, goSwap, goArmor, goSwapIcon;
     Color color_default, color_selected, color_blocked, color_armor;

@@ -488,7 +488,10 @@ void MasterClient::recv_auth() {
             GUIMain::cs->ResetReconnect();
             GUIMain::cs->GetInfo();
         }
-        if (Controll::voxelplayer && GUIHome::cs) GUIHome::StartLocalAuth();
+        // The voxel kind signs in from the cache or the device once the first login answer comes. An
+        // answer that already names the account ends that: otherwise every answer to the login that
+        // this sends would send it again, without end.
+        if (Controll::voxelplayer && GUIHome::cs && id <= 0) GUIHome::StartLocalAuth();
         if (id > 0) {
             UIHomeFriends::SetActive(true);
             UIHomeDaily::SetActive(true);

@@ -9,10 +9,10 @@ Pictures:
   gui/armor_icon                the armour picture: a white shield
   gui/changeweapons             the swap button: two white arrows, one each way
 
-Widgets: the object "CanvasWeapon" of resources/scenes/start.json gets its canvas components, the
-HUDWeapon component and the children "Back" (tile panel with the templates wpn_item and wpn_null and
-the buy, clear and close buttons) and "Buy" (the choice places wpn0-2, grn0-2, arm0 and the
-predicted money); the object "HUD" gets the GUITeam component. Only those nodes are replaced on each
+Widgets: the object "CanvasWeapon" of resources/scenes/start.json gets its canvas components and the
+children "Back" (tile panel with the templates wpn_item and wpn_null and the buy, clear and close
+buttons) and "Buy" (the choice places wpn0-2, grn0-2, arm0 and the predicted money); the object "HUD"
+gets the GUITeam and HUDWeapon components. Only those nodes are replaced on each
 run; everything else is kept.
 Template: prefabs/uivoxel/Selector, the voxel kind's preset selector with its button "Slot" (rows
 w0-w4, each with "icon" and "Text").
@@ -175,10 +175,11 @@ def weapon_canvas_components():
     return [{"type": "Canvas", "sortingOrder": 20},
             {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720],
              "matchWidthOrHeight": 1},
-            {"type": "GraphicRaycaster"},
-            {"type": "HUDWeapon"}]
+            {"type": "GraphicRaycaster"}]
 
 
+# HUDWeapon sits on the always-active "HUD" root, not on the canvas it shows and hides: start-up hides
+# the canvas before a component on it could wake.
 OWN_TYPES = ("Canvas", "CanvasScaler", "GraphicRaycaster", "HUDWeapon")
 
 
@@ -215,6 +216,8 @@ def patch_scene(path):
     comps = hud.setdefault("components", [])
     if not any(c.get("type") == "GUITeam" for c in comps):
         comps.append({"type": "GUITeam"})
+    if not any(c.get("type") == "HUDWeapon" for c in comps):
+        comps.append({"type": "HUDWeapon"})
 
     with open(path, "w") as f:
         json.dump(scene, f, indent=2)

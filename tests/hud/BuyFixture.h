@@ -95,7 +95,8 @@ protected:
         client = core->AddComponent<Client>();
     }
 
-    // The weapon canvas from the start scene, past its set-up.
+    // The weapon canvas from the start scene and the buy menu on a root of its own (on "HUD" in the scene),
+    // past its set-up.
     HUDWeapon* MakeMenu() {
         auto text = engine::Resources::LoadText("scenes/start");
         if (!text) return nullptr;
@@ -107,6 +108,9 @@ protected:
         auto built = engine::BuildObjects(roots, nullptr, &engine::World::Get().activeScene(), ctx);
         for (GameObject* go : built) Object::DontDestroyOnLoad(go);
         Main::goCanvasWeapon = GameObject::Find("CanvasWeapon", true);
+        GameObject* host = GameObject::Create("BuyMenu");
+        Object::DontDestroyOnLoad(host);
+        host->AddComponent<HUDWeapon>();
         Run(1.1f);
         return HUDWeapon::cs;
     }

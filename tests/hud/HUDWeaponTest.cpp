@@ -88,7 +88,7 @@ TEST_F(BuyMenu, GridsFollowTheTeamTablesWithTilesOnTheirSlots) {
             }
         }
         EXPECT_FALSE(menu->swapkey);
-        EXPECT_FALSE(menu->gameObject()->activeSelf()) << "the canvas is closed after building";
+        EXPECT_FALSE(Main::goCanvasWeapon->activeSelf()) << "the canvas is closed after building";
     }
     EXPECT_EQ(HUDWeapon::SlotPosition(0), Vector2(-496, 144));
     EXPECT_EQ(HUDWeapon::SlotPosition(34), Vector2(356, -144));
@@ -217,7 +217,7 @@ TEST_F(BuyMenu, TilesAndTheArmourButtonAreColouredByMoneyAndChoice) {
 
     // Leaving the buy zone closes the menu and keeps the choice.
     HUDWeapon::Show(false);
-    EXPECT_FALSE(menu->gameObject()->activeSelf());
+    EXPECT_FALSE(Main::goCanvasWeapon->activeSelf());
     EXPECT_EQ(Code(menu->swpn[0]), "FAMAS");
 }
 

@@ -534,6 +534,11 @@ TEST_F(MasterLogin, VoxelKindLogsInWithTheDeviceOrTheCacheAfterTheFirstAnswer) {
         // The connect steps' cached login never runs in the voxel kind.
         StepSeconds(4.0f);
         ExpectNothing(master);
+        // The answer that names the account asks for its data and logs in no further.
+        Reply(master, 0, LoginAnswer(0, 91));
+        EXPECT_EQ(CollectIds(master, 4), (std::vector<int>{16, 7, 14, 35}));
+        StepSeconds(1.0f);
+        ExpectNothing(master);
     }
 }
 

@@ -23,6 +23,13 @@ HUD* MakeHud() {
             name == "CanvasScore" || name == "HUD")
             roots.push_back(o);
     }
+    // The buy menu comes with its weapon canvas (the buy tests make both), not with the HUD.
+    for (auto& o : roots) {
+        if (o.value("name", "") != "HUD" || !o.contains("components")) continue;
+        auto& comps = o["components"];
+        for (size_t i = comps.size(); i-- > 0;)
+            if (comps[i].value("type", "") == "HUDWeapon") comps.erase(i);
+    }
     engine::LoadContext ctx;
     auto built = engine::BuildObjects(roots, nullptr, &engine::World::Get().activeScene(), ctx);
     for (GameObject* go : built) Object::DontDestroyOnLoad(go);
