@@ -303,7 +303,9 @@ TEST_F(BotYard, DamageToABot) {
     });
 
     Ref<GameObject> body = bot->gameObject();
+    system->_debugLog = true;
     bot->TakeDamage(attacker, Vector3(1, 0, 0), 30, 1);
+    EXPECT_TRUE(Logged("OnBotDamage. Health 70"));
     EXPECT_EQ(bot->Health, 70);
     EXPECT_EQ(damaged, 1);
     ASSERT_TRUE(bot->_followPoint);
@@ -320,6 +322,7 @@ TEST_F(BotYard, DamageToABot) {
     ASSERT_EQ(dead.size(), 1u);
     EXPECT_EQ(dead[0].first, 0);
     EXPECT_EQ(dead[0].second, Vector3(0, 0, -1));
+    EXPECT_TRUE(Logged("OnBotDead"));
     EXPECT_EQ(system->GetBot(0), nullptr);
     bot->TakeDamage(Vector3(), 10);
     bot->SetHealthAlive(50);
