@@ -4,6 +4,7 @@
 
 #include "match/BotsControl.h"
 #include "match/NavUtil.h"
+#include "world/Map.h"
 
 BotAISystem* BotAISystem::Instance = nullptr;
 
@@ -18,12 +19,22 @@ void BotAISystem::Awake() {
 }
 
 void BotAISystem::Start() {
-    NavUtil::Generate();
+    // The map's level collision is ready only once the loader has handed the scene over; a mesh
+    // built from it before then would be empty, and is never built again.
+    if (Map::cs && Map::cs->loading())
+        StartCoroutine(GenerateAfterLoad());
+    else
+        NavUtil::Generate();
     LoadTemplate();
     if (auto* control = GetComponent<BotsControl>()) {
         _botsControll = control;
         control->Init();
     }
+}
+
+Routine BotAISystem::GenerateAfterLoad() {
+    co_await WaitUntil([] { return !Map::cs || !Map::cs->loading(); });
+    NavUtil::Generate();
 }
 
 void BotAISystem::OnDestroy() {

@@ -9,8 +9,10 @@
 #include "core/Layers.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "match/BotAISystem.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/world/MapFixture.h"
 
 namespace {
 
@@ -363,6 +365,42 @@ TEST_F(BotYard, DamageToATarget) {
         target->TakeDamage(c.damage);
         EXPECT_EQ(died, c.died) << "dies once";
     }
+}
+
+// On the training ground: a bot that notices its target behind the low cover runs round it over
+// the map's navigation mesh, and once in sight stands and shoots.
+class TrainingGround : public maptest::MapLoader {};
+
+TEST_F(TrainingGround, ADefaultBotFindsChasesAndStrikesItsTarget) {
+    ASSERT_TRUE(Map::Load("vornpoligon"));
+    StepUntilLoaded();
+    Step();  // the bot system's first frame builds the navigation mesh
+    ASSERT_TRUE(BotAISystem::Instance);
+
+    GameObject* player = GameObject::Create("player");
+    player->layer = Layers::LocalPlayer;
+    player->transform()->SetPosition(Vector3(0, 0, 7));
+    auto* capsule = player->AddComponent<engine::CapsuleCollider>();
+    capsule->center = Vector3(0, 1, 0);
+    capsule->height = 2;
+    capsule->radius = 0.5f;
+    auto* target = player->AddComponent<BotAITarget>();
+    BotAISystem::AddBotTarget(target);
+
+    BotAI* bot = BotAISystem::SpawnBot(BotAITypes::Default, 0, 0.1f, 16, 180);
+    ASSERT_TRUE(bot);
+    int attacks = 0;
+    BotAISystem::Instance->OnBotAttack.AddListener([&](BotAI*) { ++attacks; });
+    std::vector<BotAI::MovingStates> states;
+    BotAISystem::Instance->OnBotMoveState.AddListener([&](BotAI* b) { states.push_back(b->MovingState); });
+    const Vector3 start = bot->Position();
+    StepSeconds(5);
+    EXPECT_EQ(bot->_mainTarget.get(), target);
+    EXPECT_EQ(states, (std::vector<BotAI::MovingStates>{BotAI::MovingStates::Run, BotAI::MovingStates::Stay}))
+        << "the cover hides the target until the bot is round it";
+    EXPECT_GT(Vector3::Distance(bot->Position(), start), 1.0f) << "it ran";
+    EXPECT_GT(attacks, 0);
+    EXPECT_EQ(target->Health, 100 - 10 * attacks);
 }
 
 }  // namespace
