@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "match/BotsControl.h"
 #include "match/NavUtil.h"
 #include "world/Map.h"
@@ -70,6 +72,11 @@ BotAI* BotAISystem::GetBot(int index) const {
 BotAI* BotAISystem::SpawnBot(BotAITypes type, float x, float y, float z, float yaw) {
     BotAISystem* system = Instance;
     if (!system) return nullptr;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(yaw)) {
+        Debug::LogErrorf("[BotAISystem] No bot at a place that is not a number: {} {} {} yaw {}", x, y, z,
+                         yaw);
+        return nullptr;
+    }
     const int index = system->GetFreeIndex();
     if (index < 0) {
         Debug::LogError("[BotAISystem] Error! Can't get free index");

@@ -112,6 +112,9 @@ TEST_F(BotYard, SpawnStandsTheBotOnTheGroundWithoutItsPlaceholderBody) {
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->_aiParams, &BotAIProfiles::Get(BotAITypes::Default));
     EXPECT_EQ(odd->Index, 1);
+
+    EXPECT_EQ(BotAISystem::SpawnBot(BotAITypes::Default, std::nanf(""), 0, 0, 0), nullptr);
+    EXPECT_EQ(system->GetFreeIndex(), 2);
 }
 
 TEST_F(BotYard, TheHundredAndFirstBotIsRefusedUntilASlotFrees) {
