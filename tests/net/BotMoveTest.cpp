@@ -40,10 +40,6 @@ protected:
         ASSERT_TRUE(peer.Send(Frame(6).B(0).V(0, 0.5f, -8).F(0).b));
         ASSERT_TRUE(StepUntil(
             [] { return Controll::active && Controll::isCreated() && Controll::firstspawn; }, 5000));
-        // This fixture has no map loader: its hand-over puts the geometry on the level collision layer.
-        GameObject* world = GameObject::Find("solid_group_world");
-        ASSERT_TRUE(world);
-        world->layer = Layers::LevelCollision;
         ASSERT_TRUE(peer.Send(Frame(2).B(kBot).Z("Bot").B(1).L(0).B(1).B(1).B(0).b));
         ASSERT_TRUE(peer.Send(Frame(6).B(kBot).V(at.x, at.y, at.z).F(180).b));
         ASSERT_TRUE(peer.Send(Frame(35).B(kBot).b));
