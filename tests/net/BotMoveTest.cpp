@@ -181,4 +181,23 @@ TEST_F(BotMove, AWallHidesTheCharacter) {
     for (const Report& r : got) EXPECT_EQ(r.bits, 4);
 }
 
+TEST_F(BotMove, ARespawnPutsTheAgentOnTheGroundThereAndItChasesOn) {
+    ScriptedTcpPeer peer;
+    Join(peer, 0, {6, 0, 6});
+    Controll::inFreeze = false;
+    Run(peer, 0.2f);
+    ASSERT_TRUE(peer.Send(Frame(6).B(kBot).V(8, 0.8f, 4).F(0).b));
+    StepUntil([&] { return (mover->transform()->position() - Vector3(8, 0, 4)).magnitude() < 0.2f; });
+    const Vector3 at = mover->transform()->position();
+    EXPECT_NEAR(at.x, 8, 0.2f);
+    EXPECT_NEAR(at.z, 4, 0.2f);
+    EXPECT_NEAR(at.y, 0, 0.05f) << "down on the floor, not 0.8 m above it";
+    ASSERT_TRUE(mover->agent && mover->agent->isOnNavMesh());
+    EXPECT_EQ(mover->goal.get(), Controll::goCharacter.get());
+    got.clear();
+    Run(peer, 1.0f);
+    ASSERT_FALSE(got.empty());
+    EXPECT_LT(Vector3::Distance(got.back().pos, Vector3(0, 0, -8)), Vector3::Distance(at, Vector3(0, 0, -8)));
+}
+
 }  // namespace
