@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "match/BotsControl.h"
 #include "match/NavUtil.h"
+#include "world/Map.h"
 
 BotAISystem* BotAISystem::Instance = nullptr;
 
@@ -18,12 +21,22 @@ void BotAISystem::Awake() {
 }
 
 void BotAISystem::Start() {
-    NavUtil::Generate();
+    // The map's level collision is ready only once the loader has handed the scene over; a mesh
+    // built from it before then would be empty, and is never built again.
+    if (Map::cs && Map::cs->loading())
+        StartCoroutine(GenerateAfterLoad());
+    else
+        NavUtil::Generate();
     LoadTemplate();
     if (auto* control = GetComponent<BotsControl>()) {
         _botsControll = control;
         control->Init();
     }
+}
+
+Routine BotAISystem::GenerateAfterLoad() {
+    co_await WaitUntil([] { return !Map::cs || !Map::cs->loading(); });
+    NavUtil::Generate();
 }
 
 void BotAISystem::OnDestroy() {
@@ -59,6 +72,11 @@ BotAI* BotAISystem::GetBot(int index) const {
 BotAI* BotAISystem::SpawnBot(BotAITypes type, float x, float y, float z, float yaw) {
     BotAISystem* system = Instance;
     if (!system) return nullptr;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(yaw)) {
+        Debug::LogErrorf("[BotAISystem] No bot at a place that is not a number: {} {} {} yaw {}", x, y, z,
+                         yaw);
+        return nullptr;
+    }
     const int index = system->GetFreeIndex();
     if (index < 0) {
         Debug::LogError("[BotAISystem] Error! Can't get free index");

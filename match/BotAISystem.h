@@ -64,6 +64,7 @@ public:
 
 private:
     bool LoadTemplate();
+    Routine GenerateAfterLoad();
     std::shared_ptr<Template> _botTemplate;
     bool _templateTried = false;
 };
