@@ -127,6 +127,9 @@ OVERVIEW_COLOURS = {
     "materials/mat_WALL13": (190, 201, 214),
     "materials/mat_WALL14": (154, 174, 197),
 }
+# The invisible volumes sit on the layer that shots, the laser and the cameras' casts leave out
+# (the one the death camera and the gibs use), so a shot goes through them.
+VOLUME_LAYER = 11
 YARD_OVERVIEW_SIZE = 25.0  # metres a side, centred on the world origin
 # The offline maps' pictures: centre (x, z) and size (x, z) in metres, and the picture's pixels.
 POLIGON_OVERVIEW = ((0.0, 0.0), (42.0, 42.0), (128, 128))
@@ -201,10 +204,10 @@ def yard_scene():
         trigger("trigger_checkpoint", "CFuncTriggerCheckpointSave", (6, 1, -6), (2, 2, 2), targetname="cp_yard"),
         trigger("trigger_gamestart", "CFuncTriggerGameStart", (0, 1, -5), (4, 2, 1)),
         trigger("trigger_spawn", "CFuncTriggerSpawn", (8, 1, 3), (2, 2, 2), triggername="wave_yard"),
-        {"name": "trigger_damage", "transform": {"position": [-8, 0.5, -8]},
+        {"name": "trigger_damage", "layer": VOLUME_LAYER, "transform": {"position": [-8, 0.5, -8]},
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3, 1, 3]},
                         {"type": "CFuncDamage", "damage": 10}]},
-        {"name": "trigger_autocrouch", "transform": {"position": [-2, 1, 10.5]},
+        {"name": "trigger_autocrouch", "layer": VOLUME_LAYER, "transform": {"position": [-2, 1, 10.5]},
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [8, 2, 3]},
                         {"type": "AutoCrouchTrigger"}]},
     ]
@@ -252,6 +255,7 @@ def write_overview(root, picture, boxes, size_m, pixels, centre=(0.0, 0.0), heig
 def trigger(name, kind, pos, size, targetname="", triggername=""):
     return {
         "name": name,
+        "layer": VOLUME_LAYER,
         "transform": {"position": list(pos)},
         "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": list(size)},
