@@ -51,7 +51,7 @@ void Shooter::Update() {
         VoxelShooter::Update();
     }
     UpdateAttack();
-    // The weapon keys run here.
+    UpdateKey();
     UpdateWeaponClip(dt);
     UpdateWeaponBase(dt);
     UpdateWeaponBob(dt);
@@ -63,20 +63,21 @@ void Shooter::Update() {
     UpdateWeaponComp(dt);
     UpdateCameraOffset(dt);
     UpdateCameraRotation();
-    // The automatic reload check and defusing run here.
+    UpdateReloadTask();
+    UpdateDefuse();
     UpdateIdle(dt);
     UpdateAnimation();
     UpdateSmoke();
     UpdateWeaponTransform();
-    // The developer keys run here.
+    UpdateDeveloper();
     Controll::UpdateFov();
-    // The scope overlay runs here.
+    DrawZoom();
 }
 
 void Shooter::LateUpdate() {
     if (!IsLocal()) return;
     CamShake::ShakeCamera();
-    // The laser runs here.
+    UpdateLaser();
     UpdateGrenade();
 }
 
