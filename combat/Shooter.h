@@ -31,10 +31,10 @@ class Grenade;
 class Shooter : public Component {
 public:
     // What drives the view.
-    enum class Input { Local, Spectated };
-    explicit Shooter(Input in = Input::Local) : input(in) {}
-    const Input input;
-    bool IsLocal() const { return input == Input::Local; }
+    enum class InputSource { Local, Spectated };
+    explicit Shooter(InputSource in = InputSource::Local) : source(in) {}
+    const InputSource source;
+    bool IsLocal() const { return source == InputSource::Local; }
     // The movement the bob, the tilt and the idle sway follow this frame: walk and strafe axes
     // (-1..1), speed, and whether the player is off the ground.
     struct Motion {
@@ -176,6 +176,9 @@ public:
     // empty reserve); tells the game server, or sets the offline server's completion time. Each call
     // is counted.
     void StartReload();
+    // The reload animation of the weapon in the hands (`play` false: only the running one ends),
+    // with the foregrip's hand pose, the magazine's and the power-up's speeds and the shell passes.
+    void PlayReloadAnim(bool play);
     // The inspect animation; not while the scope is raised.
     void StartInspect();
     // The clip size a reload fills: the extended one with a magazine attachment of kind 2 or 3.

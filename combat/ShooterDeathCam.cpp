@@ -144,9 +144,9 @@ void ShooterDeathCam::StartReload_DeathCam() {
         Log::Add("currweapon == null");
         return;
     }
-    if (!currweapon->anim_reload) Log::Add("!anim reload is null");
-    if (curranim) FixLastFrame();
-    if (currweapon->anim_reload) StartAnim(currweapon->anim_reload);
+    // No running reload, clip or reserve test, nothing sent, and even in developer mode. This view
+    // counts no ammunition, so a shell-by-shell reload plays its loading section once.
+    PlayReloadAnim(true);
 }
 
 void ShooterDeathCam::StartInspect_DeathCam() {
@@ -154,8 +154,7 @@ void ShooterDeathCam::StartInspect_DeathCam() {
         Log::Add("currweapon == null");
         return;
     }
-    if (curranim) FixLastFrame();
-    if (currweapon->anim_inspect) StartAnim(currweapon->anim_inspect);
+    StartInspect();
 }
 
 void ShooterDeathCam::SetUIHealth(const PlayerData* p) {

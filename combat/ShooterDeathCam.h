@@ -13,7 +13,7 @@
 class ShooterDeathCam : public Shooter {
 public:
     static ShooterDeathCam* cs;
-    ShooterDeathCam() : Shooter(Input::Spectated) {}
+    ShooterDeathCam() : Shooter(InputSource::Spectated) {}
 
     // Between matches: no weapon in the hands.
     void Init() {
