@@ -68,10 +68,8 @@ void ShooterDeathCam::Update() {
 }
 
 void ShooterDeathCam::CreateWeapon(int slot, int uid, int deadCamPlayerId) {
-    if (deadCamPlayerId < 0) {
-        Shooter::CreateWeapon(slot, uid);
-        return;
-    }
+    // Only followed players' weapons are shown here; the inventory's belong to the local view.
+    if (deadCamPlayerId < 0) return;
     Shooter::CreateWeapon(slot, uid, deadCamPlayerId);
     GameClass::PlayerWeaponObject* rec = RecordOf(deadCamPlayerId, slot);
     if (!rec || !rec->deathCamWeapon || !rec->it) return;
@@ -110,6 +108,7 @@ void ShooterDeathCam::SelectWeapon_DeathCam(int deadCamPlayerId, int slot,
     }
     currweapon->tr->SetLocalPosition(vDefaultPos);
     currweapon->tr->SetLocalEulerAngles(vDefaultRot);
+    if (Controll::developer) devammo = currweapon->magazine;
     if (currweapon->it) HUDCrosshair::SetCrosshairWeaponType(currweapon->it->subid);
 }
 

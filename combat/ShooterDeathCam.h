@@ -15,11 +15,6 @@ public:
     static ShooterDeathCam* cs;
     ShooterDeathCam() : Shooter(InputSource::Spectated) {}
 
-    // Between matches: no weapon in the hands.
-    void Init() {
-        currweapon.reset();
-        curranim.reset();
-    }
     // Builds the first-person copy of the weapon player `deadCamPlayerId` holds in `slot`, with the
     // skin and attachments of the player's third-person weapon, and keeps it in that record.
     void CreateWeapon(int slot, int uid, int deadCamPlayerId);
