@@ -1,16 +1,11 @@
 #include "match/BotsControl.h"
 
-#include <fmt/format.h>
-
 #include "engine/physics/Collider.h"
 #include "match/PLHUtil.h"
 
-BotAISystem* BotAISystem::Instance = nullptr;
 BotsControl* BotsControl::cs = nullptr;
 
-static engine::ComponentType<BotAITarget> kBotAITargetType("BotAITarget");
 static engine::ComponentType<BotZombie> kBotZombieType("BotZombie");
-static engine::ComponentType<BotAISystem> kBotAISystemType("BotAISystem");
 static engine::ComponentType<BotsControl> kBotsControlType("BotsControl");
 
 void BotZombie::TakeDamage(int damage, int, const Vector3&, BotAITarget* attacker, float) {
@@ -21,41 +16,11 @@ void BotZombie::TakeDamage(int damage, int, const Vector3&, BotAITarget* attacke
 void BotsControl::BotHitboxAttack_SV(int slot, int hitbox, const Vector3& direction, int damage,
                                      float probability) {
     BotAISystem* system = BotAISystem::Instance;
-    if (!system || !system->DevMainPlayerBotTarget || !cs) return;
+    if (!system || !BotAISystem::DevMainPlayerBotTarget() || !cs) return;
     if (slot < 0 || slot >= BotAISystem::MaxCount) return;
     BotZombie* zombie = cs->zombies[static_cast<size_t>(slot)].get();
     if (!zombie) return;
-    zombie->TakeDamage(damage, hitbox, direction, system->DevMainPlayerBotTarget.get(), probability);
-}
-
-void BotAISystem::AddBotTarget(BotAITarget* target) {
-    if (!target) return;
-    targets.push_back(target);
-    if (!DevMainPlayerBotTarget) DevMainPlayerBotTarget = target;
-}
-
-int BotAISystem::SpawnBot(int preset, Vector3 position, float yaw) {
-    BotsControl* control = BotsControl::cs;
-    if (!control) return -1;
-    for (size_t i = 0; i < control->zombies.size(); ++i) {
-        if (control->zombies[i]) continue;
-        GameObject* go = GameObject::Create(fmt::format("bot_{}_{}", preset, i));
-        go->transform()->SetPosition(position);
-        go->transform()->SetEulerAngles(Vector3(0, yaw, 0));
-        control->zombies[i] = go->AddComponent<BotZombie>();
-        return static_cast<int>(i);
-    }
-    return -1;
-}
-
-void BotAISystem::SetHealthAlive(BotZombie* bot, int health) {
-    if (bot && health > 0) bot->health = health;
-}
-
-void BotAISystem::RaiseBotDead(int slot, Vector3 direction) {
-    // A listener may leave the list while it runs.
-    const auto listeners = OnBotDead;
-    for (const auto& l : listeners) l.second(slot, direction);
+    zombie->TakeDamage(damage, hitbox, direction, BotAISystem::DevMainPlayerBotTarget(), probability);
 }
 
 std::optional<GameClass::HitData> BotsControl::GetHitData_SV(const engine::Collider* collider) {

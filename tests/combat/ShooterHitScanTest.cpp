@@ -168,7 +168,7 @@ TEST_F(HitScan, OfflineHitsAndBreakablesStayLocal) {
     // Then the body behind it as an offline bot in slot 7: the hit reaches the bot through the
     // local server once the player is a bot target.
     GameObject* bots = GameObject::Create("BotSystem");
-    auto* ai = bots->AddComponent<BotAISystem>();
+    bots->AddComponent<BotAISystem>();
     auto* control = bots->AddComponent<BotsControl>();
     auto* zombie = foe->po->go->AddComponent<BotZombie>();
     zombie->po = foe->po;
@@ -176,7 +176,7 @@ TEST_F(HitScan, OfflineHitsAndBreakablesStayLocal) {
     Hold(5, 3);
     sh->UpdateAttack_1();
     EXPECT_EQ(zombie->health, 100) << "not yet a target";
-    ai->DevMainPlayerBotTarget = GameObject::Create("player")->AddComponent<BotAITarget>();
+    BotAISystem::AddBotTarget(GameObject::Create("player")->AddComponent<BotAITarget>());
     Hold(5, 3);
     sh->UpdateAttack_1();
     ASSERT_EQ(Shooter::cs->hitdatalist.size(), 1u);

@@ -182,7 +182,7 @@ TEST_F(OfflineStart, VoxelStartHandsOutTwoWeaponsAndSpawnsAtTheFirstPlayerEntity
 
 TEST_F(Offline, ShotsHurtBotsOnlyOnceThePlayerIsATarget) {
     GameObject* system = GameObject::Create("BotSystem");
-    auto* ai = system->AddComponent<BotAISystem>();
+    system->AddComponent<BotAISystem>();
     auto* control = system->AddComponent<BotsControl>();
     std::array<BotZombie*, 2> bots{};
     for (int i = 0; i < 2; ++i) {
@@ -194,7 +194,7 @@ TEST_F(Offline, ShotsHurtBotsOnlyOnceThePlayerIsATarget) {
     sv->OnRecvAttack(hits, Vector3(0, 0, 1));
     EXPECT_EQ(bots[0]->health, 100) << "before the game start trigger";
 
-    ai->DevMainPlayerBotTarget = GameObject::Create("player")->AddComponent<BotAITarget>();
+    BotAISystem::AddBotTarget(GameObject::Create("player")->AddComponent<BotAITarget>());
     sv->OnRecvAttack(hits, Vector3(0, 0, 1));
     EXPECT_EQ(bots[0]->health, 70) << "15 for each of its two hits";
     EXPECT_EQ(bots[1]->health, 85);
