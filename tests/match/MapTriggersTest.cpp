@@ -97,8 +97,7 @@ TEST_F(YardEntities, GameStartTriggerStartsTheZombieGameOnceAndHidesItself) {
     EXPECT_EQ(BotAISystem::DevMainPlayerBotTarget(), target);
     auto* game = character->GetComponent<MainPlayerZombieGame>();
     ASSERT_TRUE(game);
-    EXPECT_TRUE(game->started);
-    EXPECT_EQ(game->target.get(), target);
+    EXPECT_EQ(game->_botTarget.get(), target);
     EXPECT_FALSE(start->gameObject()->activeSelf());
 }
 
