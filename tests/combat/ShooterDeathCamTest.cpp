@@ -101,7 +101,8 @@ TEST_F(SpectatedWeapon, FollowingShowsTheTeamMatesWeaponWithItsSkinAndAttachment
     EXPECT_FALSE(local->currweapon);
 
     StepSeconds(1.0f);
-    EXPECT_LT((Shown()->tr->localPosition() - Shown()->camera_pos).magnitude(), 0.01f) << "eased to its place";
+    EXPECT_LT((Shown()->tr->localPosition() - Shown()->camera_pos).magnitude(), 0.01f)
+        << "eased to its place";
     EXPECT_EQ(view->vPos.x, Shown()->camera_pos.x) << "right hand";
 
     // Leaving the view drops the weapon; the next follow takes the same copy again.
