@@ -54,7 +54,7 @@ void CEntBomb::Update() {
     if (!Controll::csCam || !goUI || !visible) return;
     const Vector3 anchor = transform()->position() + Vector3(0, 1, 0);
     const Vector3 screen =
-        DeathCam::show ? DeathCam::GetScreenPoint(anchor) : Controll::csCam->WorldToScreenPoint(anchor);
+        DeathCam::show() ? DeathCam::GetScreenPoint(anchor) : Controll::csCam->WorldToScreenPoint(anchor);
     if (screen.z < 0.0f) {
         goUI->SetActive(false);
         return;

@@ -351,7 +351,8 @@ TEST_F(Skeleton, BombMarkerFollowsTheBombOnScreen) {
     engine::Camera* control = camera("control", Vector3(0, 1, 0), 0);
     engine::Camera* death = camera("death", Vector3(3, 1, 0), 0);
     Controll::csCam = control;
-    DeathCam::goDeathCam = death->gameObject();
+    DeathCam::goCam = death->gameObject();
+    DeathCam::csCam = death;
     auto* rt = dynamic_cast<engine::RectTransform*>(bomb->goUI->transform());
     ASSERT_TRUE(rt);
     const Vector3 anchor(0, 1.03f, 10);  // one unit above the bomb
@@ -368,7 +369,7 @@ TEST_F(Skeleton, BombMarkerFollowsTheBombOnScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DeathCam::show = c.deathcam;
+        DeathCam::Mode = c.deathcam ? DeathCam::DeathCamMode::DeathCam : DeathCam::DeathCamMode::None;
         engine::Camera* cam = c.deathcam ? death : control;
         cam->transform()->SetRotation(Quaternion::Euler(0, c.yaw, 0));
         bomb->Update();
@@ -380,7 +381,7 @@ TEST_F(Skeleton, BombMarkerFollowsTheBombOnScreen) {
     }
     // A bomb not found yet keeps its marker as it is.
     control->transform()->SetRotation(Quaternion::identity());
-    DeathCam::show = false;
+    DeathCam::Mode = DeathCam::DeathCamMode::None;
     bomb->visible = false;
     bomb->Update();
     EXPECT_FALSE(bomb->goUI->activeSelf());

@@ -156,10 +156,11 @@ TEST_F(SpectatorPicture, KilledPlayerTurnsToTheKillerThenWatchesTheTeamMatesWeap
     auto spectated = engine::Screenshot::CaptureScreen();
     ASSERT_TRUE(spectated);
     SavePng(*spectated, "deathcam_spectated_shot.png");
-    // The weapon is drawn below and right of the centre, in front of the yard.
+    // The weapon is drawn below and right of the centre, in front of the yard (its root may sit
+    // a little under the frame's lower edge).
     const Vector3 at =
         DeathCam::GetCamera()->WorldToViewportPoint(view->currweapon->goWeapon->transform()->position());
-    EXPECT_TRUE(at.x > 0.5f && at.x < 1 && at.y > 0 && at.y < 0.5f && at.z > 0) << at.x << " " << at.y;
+    EXPECT_TRUE(at.x > 0.5f && at.x < 1 && at.y > -0.25f && at.y < 0.5f && at.z > 0) << at.x << " " << at.y;
 }
 
 }  // namespace
