@@ -17,6 +17,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "hud/HUD.h"
+#include "hud/HUDCrosshair.h"
 #include "hud/HUDInv.h"
 #include "match/Controll.h"
 #include "match/ExampleCharacterController.h"
@@ -35,12 +36,6 @@ int Shooter::killed = 0;
 std::array<std::shared_ptr<WeaponObject>, 6> Shooter::weapon;
 int Shooter::lefthand = 0;
 bool Shooter::lockkey = false;
-Vector3 Shooter::vAddRot;
-Vector3 Shooter::vCamRot;
-Vector3 Shooter::vAddRotComp;
-std::array<float, 3> Shooter::tCamRotStart{};
-std::array<float, 3> Shooter::tCamRotLenght{};
-std::array<float, 3> Shooter::tCamRotPower{};
 float Shooter::smoke_r = 0.35f;
 float Shooter::smoke_g = 0.35f;
 float Shooter::smoke_b = 0.35f;
@@ -49,7 +44,6 @@ float Shooter::smoke_a = 0.35f;
 void Shooter::ResetStatic() {
     cs = nullptr;
     smoke_r = smoke_g = smoke_b = smoke_a = 0.35f;
-    hitdatalist.clear();
     smokelist.clear();
     updatesmoke = false;
     cSmoke = Color(0.39215687f, 0.39215687f, 0.39215687f, 0);
@@ -57,13 +51,16 @@ void Shooter::ResetStatic() {
     weapon.fill(nullptr);
     lefthand = 0;
     lockkey = false;
-    vAddRot = vCamRot = vAddRotComp = Vector3::zero();
-    tCamRotStart.fill(0);
-    tCamRotLenght.fill(0);
-    tCamRotPower.fill(0);
 }
 
 static engine::ComponentType<Shooter> kShooterType("Shooter");
+
+Vector3 Shooter::TakeKick() {
+    if (!cs) return Vector3::zero();
+    const Vector3 kick = cs->vAddRot;
+    cs->vAddRot = Vector3::zero();
+    return kick;
+}
 
 void Shooter::Awake() {
     cs = this;
@@ -141,7 +138,7 @@ void Shooter::CreateWeapon(int slot, int uid, int deadCamPlayerId) {
         if (!p || !p->wpn[slot]) return;
         pwo = p->wpn[slot];
         item = pwo->it;
-        if (DeathCam::goDeathCam) parent = DeathCam::goDeathCam->transform();
+        if (DeathCam::goCam) parent = DeathCam::goCam->transform();
     }
     if (!item) return;
     auto w = FWeapon::Create(parent, item);
@@ -208,11 +205,14 @@ void Shooter::CreateWeapon(int slot, int uid, int deadCamPlayerId) {
     w->go->SetActive(false);
     w->ResetMode();
     w->uid = uid;
-    w->_slot = slot;
-    if (pwo)
+    if (pwo) {
+        // A spectated copy is no inventory weapon: the player's record names its slot.
         pwo->deathCamWeapon = std::move(w);
-    else
+        pwo->slot = slot;
+    } else {
+        w->_slot = slot;
         weapon[slot] = std::move(w);
+    }
 }
 
 void Shooter::CreateWeaponAttach(int slot, int itemid, int uid, int cat, int skipscopeinfo) {
@@ -478,6 +478,13 @@ void Shooter::SetAmmo(int slot, int clip_, int reserve_) {
     if (!HasSlot(slot)) return;
     clip[slot] = clip_;
     reserve[slot] = reserve_;
+    const auto& w = weapon[static_cast<size_t>(slot)];
+    if (!w) return;
+    w->SetAmmo(clip_, reserve_);
+    if (w != currweapon) return;
+    HUD::SetAmmo(w->_clip, w->_backpack);
+    // The count for the held weapon is what ends its reload.
+    Controll::inReload = false;
 }
 
 int Shooter::HeldSlot() const {
@@ -487,6 +494,8 @@ int Shooter::HeldSlot() const {
 
 void Shooter::SelectWeapon(int slot, bool skipanim, bool) {
     if (!HasSlot(slot) || (currhudweapon && HUDInv::wpn[slot] == currhudweapon)) return;
+    SetZoom(false);
+    inZoomClose = inZoomAuto = false;
     CreateWeapon(slot, 0);
     if (curranim) FixLastFrame();
     if (const int held = HeldSlot(); held >= 0) lastweaponslot = held;
@@ -504,14 +513,24 @@ void Shooter::SelectWeapon(int slot, bool skipanim, bool) {
         currweapon->go->SetActive(true);
     } else if (!Controll::developer && currweapon->anim_wield) {
         StartAnim(currweapon->anim_wield);
+        const auto& foregrip = currweapon->ait[1];
+        if (foregrip && foregrip->subid == 1) WAnim::SetOverrideFrame(1, currweapon->vlhand_rot, 1);
+        if (currweapon->ait[4]) WAnim::SetSpeed(1.3f);
         nextattack = Time::time() + currweapon->anim_wield->tmaxframe;
     }
     if (Client::cs) Client::cs->send_selectslot(slot);
     currweapon->tr->SetLocalPosition(vDefaultPos);
     currweapon->tr->SetLocalEulerAngles(vDefaultRot);
+    HUD::SetAmmo(currweapon->_clip, currweapon->_backpack);
+    HUD::SetWeapon(currhudweapon->info.get());
+    HUD::SetScopeButton(currweapon->ScopeID);
     const bool wieldSounds = currweapon->anim_wield && currweapon->anim_wield->soundframecount > 0;
     if (!wieldSounds && Controll::asW && Controll::asW->isActiveAndEnabled())
         Controll::asW->PlayOneShot(sWieldDefault[static_cast<size_t>(slot)]);
+    if (Controll::developer) devammo = currweapon->magazine;
+    const int id = currweapon->it ? currweapon->it->id : -1;
+    const int cls = currweapon->it ? currweapon->it->subid : -1;
+    HUDCrosshair::SetCrosshairWeaponType(cls == 1 ? 2 : id >= 64 && id <= 66 ? 1 : 0);
 
     if (Controll::voxelplayer || !Controll::goCharacter) return;
     auto* ctrl = Controll::goCharacter->GetComponent<ExampleCharacterController>();

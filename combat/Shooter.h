@@ -1,8 +1,10 @@
-// The local player's first-person weapon: the arms and weapon model in front of the match camera,
-// one record per inventory slot, the attachments fitted on them, and the fixed per-frame chain that
-// poses the weapon (ease, bob, sway, landing dip, idle sway), plays its keyframe animations and keeps
-// the muzzle flash and the camera recoil going. One instance on a persistent scene root; main thread
-// only.
+// A first-person weapon view: the arms and weapon model in front of a camera, the attachments fitted
+// on them, and the fixed per-frame chain that poses the weapon (ease, bob, sway, landing dip, idle
+// sway), plays its keyframe animations and keeps the muzzle flash and the recoil going. Its input
+// decides what drives it: the local player's controls (one record per inventory slot, shots that
+// cast rays and turn the match camera), or the moves and shots the server reports of a spectated
+// player (see ShooterDeathCam). Each view keeps its own recoil, so a replayed kick never reaches the
+// local camera. Main thread only.
 #pragma once
 
 #include <array>
@@ -17,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Text.h"
 
 namespace GameClass {
 class Weapon;
@@ -27,6 +30,21 @@ class Grenade;
 
 class Shooter : public Component {
 public:
+    // What drives the view.
+    enum class InputSource { Local, Spectated };
+    explicit Shooter(InputSource in = InputSource::Local) : source(in) {}
+    const InputSource source;
+    bool IsLocal() const { return source == InputSource::Local; }
+    // The movement the bob, the tilt and the idle sway follow this frame: walk and strafe axes
+    // (-1..1), speed, and whether the player is off the ground.
+    struct Motion {
+        float walk = 0, strafe = 0, speed = 0;
+        bool air = false;
+    };
+    Motion motion;
+    // Frames the spectated player has been in the air (the local view counts on the match hub).
+    int inAirFrame = 0;
+
     // Back to the state before start-up (for tests that start the engine again).
     static void ResetStatic();
     static Shooter* cs;
@@ -34,18 +52,23 @@ public:
     static constexpr int layerMask = -7169;
     // Colour of impact smoke.
     static float smoke_r, smoke_g, smoke_b, smoke_a;
-    // The local player died: the weapon is put away and the grenade preview hidden.
-    static void Kill() { ++killed; }
+    // The local player died or went to spectate: the running animation ends on its last frame, the
+    // reload ends and the scope comes down. Each call is counted.
+    static void Kill();
     // Hides the throw preview line and its bounce markers.
     static void HidePredictGrenade();
     static int killed;
     // The spray kick (pitch, yaw in degrees), added once to the view by the active controller and
-    // then zeroed, and the recoil swing added to the camera's angles every frame.
-    static Vector3 vAddRot, vCamRot;
+    // then zeroed, and the recoil swing added to the camera's angles every frame. The controllers read
+    // the local view's (cs).
+    Vector3 vAddRot, vCamRot;
+    // The local view's spray kick, zeroed once taken, and its camera swing; zero without a local view.
+    static Vector3 TakeKick();
+    static Vector3 CameraSwing() { return cs ? cs->vCamRot : Vector3::zero(); }
     // The kick not yet given back.
-    static Vector3 vAddRotComp;
+    Vector3 vAddRotComp;
     // Per axis (pitch, yaw, roll): start, length and amplitude of the camera recoil curve.
-    static std::array<float, 3> tCamRotStart, tCamRotLenght, tCamRotPower;
+    std::array<float, 3> tCamRotStart{}, tCamRotLenght{}, tCamRotPower{};
     // Above 0: the first-person weapon is held in the left hand.
     static int lefthand;
     // Forward and up axes that view directions are built from.
@@ -149,16 +172,56 @@ public:
     // tells the game server and sets the classic character's speeds for the weapon's class.
     void SelectWeapon(int slot, bool skipanim, bool noautocreate);
 
-    // Asked for by the touch controls; the reload and the zoom come with the first-person weapons,
-    // until then they are counted.
-    void StartReload() { ++reloads; }
+    // A reload of the weapon in the hands (an inspection when the clip is full, nothing with an
+    // empty reserve); tells the game server, or sets the offline server's completion time. Each call
+    // is counted.
+    void StartReload();
+    // The reload animation of the weapon in the hands (`play` false: only the running one ends),
+    // with the foregrip's hand pose, the magazine's and the power-up's speeds and the shell passes.
+    void PlayReloadAnim(bool play);
+    // The inspect animation; not while the scope is raised.
+    void StartInspect();
+    // The clip size a reload fills: the extended one with a magazine attachment of kind 2 or 3.
+    static int ReloadSize(const GameClass::WeaponObject& w);
+    // Shell-by-shell weapons: the extra passes through the loading section for the weapon's counts,
+    // and that section's start and end (seconds into the reload animation); 0 for other weapons.
+    static int ReloadCycles(const GameClass::WeaponObject& w, float& start, float& end);
+    // Length of the offline reload: the animation (2 s without one) plus the extra shell passes.
+    static float ReloadTime(const GameClass::WeaponObject& w);
+    // The ammunition check once the weapon has been idle a second after its last shot.
+    void UpdateReloadTask();
+    // The held weapon's mobility as a speed factor; 1 with nothing in the hands.
+    float GetWeaponSpeed() const;
+    // Developer ammunition counter (the magazine size).
+    int devammo = 0;
     // Each toggle is counted.
     void SetZoomToggle();
     // Raises or lowers the scope; raising is refused while reloading, before the next shot is allowed
     // (so also while the weapon is drawn), without a weapon or without a scope.
     void SetZoom(bool val);
-    // The bolt-action close and reopen of the scope.
+    // The bolt-action close and reopen of the scope, then the weapon's travel toward the eye.
     void UpdateWeaponZoom();
+    // The scope overlay: sways with the bob, swells with the kick, shows the shot picture briefly.
+    void DrawZoom();
+    Vector3 vCalcOffset, vCalcScale{1, 1, 1};
+    // The laser sight of a kind-3 foregrip: the dot where the view meets a surface and the range.
+    void UpdateLaser();
+    Ref<GameObject> goLaser, goLaserUI;
+    std::shared_ptr<Template> pgoLaser, pgoLaserUI;
+    Ref<engine::Text> tLaserUI;
+    Vector3 vLaserscale;
+    int laservalue = 0;
+    // Finding and defusing the bomb in the bomb mode (team 0 only).
+    void UpdateDefuse();
+    void StartDefuse();
+    void ContinueDefuse();
+    void StopDefuse();
+    bool inDefuse = false;
+    float tDefuseUpdate = 0;
+    // R, B and Tab; skipped while `lockkey`.
+    void UpdateKey();
+    // The weapon editor's R: view angles to zero, bullet holes gone, developer ammunition refilled.
+    void UpdateDeveloper();
     bool inZoomClose = false, inZoomAuto = false, holdzoom = false;
     float tZoomClose = 0;
     // With a weapon in the hands: empties its inventory slot, holds nothing and blanks the HUD's
@@ -172,6 +235,9 @@ public:
     // The steps of the per-frame chain, in their order (public for the spectator's copy and tests).
     void UpdateWeaponClip(float dt);
     void UpdateWeaponBase(float dt);
+    // Reads the controls and the controller into `motion` and the hub's speed and air state.
+    void MeasureLocalMotion();
+    int AirFrames() const;
     void UpdateWeaponBob(float dt);
     void UpdateWeaponAngle(float dt);
     void UpdateWeaponSway(float dt);
@@ -201,6 +267,14 @@ public:
     void UpdateAttack_1();
     void UpdateAttack_2();
     void UpdateAttack_PlayAnimation();
+    // Pieces of a shot that the replayed shots of a spectated player share: the spray count and
+    // time, the weapon's kick back, the roll and the pitch and yaw of the recoil, and the attack
+    // animation with its shell.
+    void CountShot(float now);
+    void KickWeapon();
+    void RecoilRoll(float now);
+    void RecoilSwing(float now);
+    void AnimateShot();
     // An offline grenade throw builds the grenade locally (each one counted) and returns it.
     Grenade* CreateGrenade(int wid);
     // The throw direction for the player's view now.
@@ -244,7 +318,7 @@ public:
     static void AddSmoke(Vector3 p) { AddSmoke(p.x, p.y, p.z); }
     static void UpdateSmoke();
     // The player hits of the current shot, in ray order.
-    static std::vector<GameClass::HitData> hitdatalist;
+    std::vector<GameClass::HitData> hitdatalist;
     static Color smoke() { return {smoke_r, smoke_g, smoke_b, smoke_a}; }
     // The ray from the eye along the view turned by the spread offsets; nothing for a negative range.
     void CalcBulletData(float bx_, float by_, float dist);

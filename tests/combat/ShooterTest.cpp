@@ -12,12 +12,17 @@
 #include "core/Items.h"
 #include "core/Main.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "hud/HUDCrosshair.h"
 #include "hud/HUDInv.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/VoxelControll.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HudCanvas.h"
+#include "tests/support/SlotWeapon.h"
 #include "weapons_data/PrefabGen.h"
 #include "weapons_data/VCGen.h"
 
@@ -237,27 +242,27 @@ TEST_F(FirstPerson, PoseChainDipsOnceSwaysWhenIdleAndReturnsTheKick) {
     StepSeconds(3.0f);
     EXPECT_NE(sh->vIdle.y, 0.0f);
     EXPECT_LE(sh->vIdle.y, 0.005f);
-    Controll::speed = 1;
+    sh->motion.speed = 1;
     sh->UpdateIdle(0.01f);
     EXPECT_FALSE(sh->inIdle);
 
     // The spray kick is given back at 10 degrees a second from 0.1 s after the last shot.
     sh->currattack = Time::time();
-    Shooter::vAddRotComp = Vector3(1.0f, -0.05f, 0);
+    Shooter::cs->vAddRotComp = Vector3(1.0f, -0.05f, 0);
     Step(1, 0.05f);
-    EXPECT_EQ(Shooter::vAddRot, Vector3()) << "too soon after the shot";
+    EXPECT_EQ(Shooter::cs->vAddRot, Vector3()) << "too soon after the shot";
     Step(1, 0.06f);
-    EXPECT_NEAR(Shooter::vAddRot.x, -0.6f, 1e-4f);
-    EXPECT_NEAR(Shooter::vAddRot.y, 0.05f, 1e-6f) << "the remainder";
-    EXPECT_NEAR(Shooter::vAddRotComp.x, 0.4f, 1e-4f);
-    EXPECT_EQ(Shooter::vAddRotComp.y, 0.0f);
+    EXPECT_NEAR(Shooter::cs->vAddRot.x, -0.6f, 1e-4f);
+    EXPECT_NEAR(Shooter::cs->vAddRot.y, 0.05f, 1e-6f) << "the remainder";
+    EXPECT_NEAR(Shooter::cs->vAddRotComp.x, 0.4f, 1e-4f);
+    EXPECT_EQ(Shooter::cs->vAddRotComp.y, 0.0f);
 
     // The camera recoil curve: -2 x power at half its length.
-    Shooter::tCamRotStart = {Time::time(), 0, 0};
-    Shooter::tCamRotLenght = {0.2f, 0, 0};
-    Shooter::tCamRotPower = {1.5f, 0, 0};
+    Shooter::cs->tCamRotStart = {Time::time(), 0, 0};
+    Shooter::cs->tCamRotLenght = {0.2f, 0, 0};
+    Shooter::cs->tCamRotPower = {1.5f, 0, 0};
     Step(1, 0.1f);
-    EXPECT_NEAR(Shooter::vCamRot.x, -3.0f, 1e-3f);
+    EXPECT_NEAR(Shooter::cs->vCamRot.x, -3.0f, 1e-3f);
 
     // Inactive: the chain stops, the late pass (the camera shake) goes on.
     Controll::active = false;
@@ -304,6 +309,68 @@ TEST_F(FirstPerson, AnimationsRepeatTheirCycleAndAThrownGrenadeLeavesTheHands) {
     EXPECT_FALSE(Shooter::weapon[3]);
     EXPECT_EQ(sh->autoselects, autos + 1);
     EXPECT_EQ(sh->currhudweapon, HUDInv::wpn[0]) << "the rifle is taken up again";
+}
+
+// Switching between bare slot weapons under the HUD: the scope comes down, the crosshair takes the
+// weapon's shape, and the previous slot can be taken up again.
+class Switching : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ASSERT_TRUE(testsupport::MakeHud());
+        sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
+        Step();
+        ASSERT_TRUE(HUDCrosshair::cs);
+    }
+    void Slot(int slot, int id, int cls) {
+        testsupport::SlotWeapon(slot);
+        auto& w = *Shooter::weapon[static_cast<size_t>(slot)];
+        w.it = std::make_shared<GameClass::BaseItemInfo>(id, 0, "w" + std::to_string(id));
+        w.it->subid = cls;
+        w.magazine = 7 + slot;
+        HUDInv::wpn[static_cast<size_t>(slot)]->info = w.it;
+    }
+    static bool ArmsShown() {
+        for (const auto& rt : HUDCrosshair::cs->crosshair)
+            if (!rt->gameObject()->activeSelf()) return false;
+        return true;
+    }
+    static bool DotShown() { return HUDCrosshair::cs->crosshair_img[4]->gameObject()->activeSelf(); }
+    Shooter* sh = nullptr;
+};
+
+TEST_F(Switching, TheScopeComesDownAndTheCrosshairFollowsTheWeapon) {
+    Slot(0, 5, 3);   // a rifle
+    Slot(1, 43, 1);  // a shotgun
+    Slot(2, 64, 8);  // a grenade
+    sh->SelectWeapon(0, true, false);
+    sh->currweapon->ScopeID = 5;
+    sh->SetZoom(true);
+    sh->inZoomAuto = true;
+    ASSERT_TRUE(Controll::inZoom);
+
+    struct Case {
+        int slot;
+        bool arms, dot;
+    } cases[] = {{1, true, false}, {2, false, true}, {0, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        sh->SelectWeapon(c.slot, true, false);
+        EXPECT_FALSE(Controll::inZoom);
+        EXPECT_FALSE(sh->inZoomAuto);
+        EXPECT_EQ(ArmsShown(), c.arms);
+        EXPECT_EQ(DotShown(), c.dot);
+    }
+
+    // Back and forth between the last two.
+    sh->LastSelectWeapon();
+    EXPECT_EQ(sh->HeldSlot(), 2);
+    sh->LastSelectWeapon();
+    EXPECT_EQ(sh->HeldSlot(), 0);
+
+    Controll::developer = true;
+    sh->SelectWeapon(1, true, false);
+    EXPECT_EQ(sh->devammo, 8) << "the developer's ammunition is the magazine";
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 // on the third hit. In the voxel kind none of the volumes fires.
 #include <gtest/gtest.h>
 
+#include "combat/Shooter.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/BotAISystem.h"
 #include "match/BotsControl.h"
 #include "match/Controll.h"
 #include "match/ExampleCharacterController.h"
@@ -93,35 +97,51 @@ TEST_F(YardEntities, GameStartTriggerStartsTheZombieGameOnceAndHidesItself) {
     start->OnTriggerEnter(collider);
     auto* target = character->GetComponent<BotAITarget>();
     ASSERT_TRUE(target);
-    EXPECT_EQ(system->DevMainPlayerBotTarget.get(), target);
+    EXPECT_EQ(BotAISystem::DevMainPlayerBotTarget(), target);
     auto* game = character->GetComponent<MainPlayerZombieGame>();
     ASSERT_TRUE(game);
-    EXPECT_TRUE(game->started);
-    EXPECT_EQ(game->target.get(), target);
+    EXPECT_EQ(game->_botTarget.get(), target);
     EXPECT_FALSE(start->gameObject()->activeSelf());
+}
+
+TEST_F(YardEntities, ShotsPassThroughTheVolumesThatTheLocalPlayerStillSets) {
+    // A shot across the game-start volume (at z = -5) meets the wall beyond it, not the volume.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(Vector3(0, 1, -7), Vector3(0, 0, 1), hit, 100, Shooter::layerMask));
+    EXPECT_NE(hit.collider->gameObject(), Find("trigger_gamestart"));
+    EXPECT_GT(hit.point.z, -4.0f) << hit.collider->gameObject()->name;
+    // The player walking into it still starts the game.
+    character->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    character->transform()->SetPosition(Vector3(0, 1, -7));
+    Step(2);
+    EXPECT_FALSE(character->GetComponent<BotAITarget>());
+    character->transform()->SetPosition(Vector3(0, 1, -5));
+    Step(2);
+    EXPECT_TRUE(character->GetComponent<BotAITarget>());
 }
 
 TEST_F(YardEntities, SpawnTriggerRaisesAllDeadOnlyWhenItsOwnBotsHaveDied) {
     auto* spawn = Named<CFuncTriggerSpawn>("trigger_spawn");
     ASSERT_TRUE(spawn);
     Offline();
-    const int other = system->SpawnBot(0, Vector3(), 0);  // a bot of someone else
+    BotAI* other = BotAISystem::SpawnBot(BotAITypes::Default, Vector3(), 0);  // a bot of someone else
+    ASSERT_TRUE(other);
     int raised = 0;
     spawn->OnAllSpawnsDead = [&] { ++raised; };
     spawn->OnTriggerEnter(collider);
     spawn->OnTriggerEnter(collider);
     ASSERT_EQ(spawn->_aliveSpawns, 2) << "two spawn points share its name; it fires once";
     ASSERT_EQ(spawn->spawned.size(), 2u);
-    EXPECT_EQ(BotsControl::cs->zombies[static_cast<size_t>(spawn->spawned[0])]->health, 50);
-    const auto mine = spawn->spawned;
-    system->RaiseBotDead(other, Vector3());
-    system->RaiseBotDead(mine[0], Vector3());
+    std::vector<BotAI*> mine;
+    for (int slot : spawn->spawned) mine.push_back(system->GetBot(slot));
+    ASSERT_TRUE(mine[0] && mine[1]);
+    EXPECT_EQ(mine[0]->Health, 50);
+    other->TakeDamage(Vector3(), 1000);
+    mine[0]->TakeDamage(Vector3(), 1000);
     EXPECT_EQ(raised, 0) << "a stranger's death does not count";
-    system->RaiseBotDead(mine[1], Vector3());
+    mine[1]->TakeDamage(Vector3(), 1000);
     EXPECT_EQ(raised, 1);
-    system->RaiseBotDead(mine[1], Vector3());
-    EXPECT_EQ(raised, 1) << "it stops listening";
-    EXPECT_TRUE(system->OnBotDead.empty());
+    EXPECT_EQ(system->OnBotDead.listenerCount(), 0) << "it stops listening";
 }
 
 TEST_F(YardEntities, SpawnTriggerOnlineSpawnsNothing) {
