@@ -249,9 +249,6 @@ public:
     void UpdateIdle(float dt);
     void UpdateAnimation();
     void UpdateWeaponTransform();
-    // The keyboard keys of the weapon: B opens and closes the buy menu in a buy zone, Tab holds the
-    // scoreboard up. Ignored while `lockkey`.
-    void UpdateKey();
     void UpdateZeroDist() {}
     void UpdateWeaponAngleLean() {}
 

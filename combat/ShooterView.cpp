@@ -9,10 +9,6 @@
 #include "core/Anim.h"
 #include "core/BaseItemInfo.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/input/Input.h"
-#include "engine/io/Debug.h"
-#include "hud/HUDWeapon.h"
-#include "hud/MatchScreens.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
@@ -83,17 +79,6 @@ void Shooter::LateUpdate() {
     CamShake::ShakeCamera();
     UpdateLaser();
     UpdateGrenade();
-}
-
-void Shooter::UpdateKey() {
-    using engine::Input;
-    using engine::KeyCode;
-
-    if (lockkey) return;
-    // Reloading with R comes with the reload.
-    if (Input::GetKeyDown(KeyCode::B) && Controll::inBuy) HUDWeapon::Toggle();
-    if (Input::GetKeyDown(KeyCode::Tab)) HUDScore::SetActive(true);
-    if (Input::GetKeyUp(KeyCode::Tab)) HUDScore::SetActive(false);
 }
 
 void Shooter::UpdateWeaponClip(float dt) {

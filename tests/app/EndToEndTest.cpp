@@ -560,6 +560,30 @@ TEST_F(EndToEnd, VoxelMatch) {
     PlayOnline(run);
 }
 
-// The offline match with bots on the training ground ("vornpoligon") goes here once the bots are in.
+// The offline match with bots: the training ground from the play screen, without any server. The
+// player walks through the gap in the firing line, which calls the first wave of bots in; they come
+// at the player and strike, and the player fires back.
+TEST_F(EndToEnd, OfflineMatchWithBots) {
+    ScriptedTcpPeer none;
+    none.StopListening();
+    ClientRun run;
+    run.name = "offline";
+    const std::array<int, 3> sky{177, 204, 237};
+    run.inputs = {"--click", "150:54,170",   // the PLAY tab
+                  "--click", "190:360,492",  // TRAINING GROUND
+                  "--key",   "270:W:150"};   // through the gap
+    for (int f = 440; f <= 560; f += 20)
+        run.inputs.insert(run.inputs.end(), {"--click", std::to_string(f) + ":480,270"});
+    run.steps = {
+        {"play", 180, {{"the TRAINING GROUND button", 256, 462, 210, 60, {41, 51, 69}, 3000}}},
+        {"training", 260, {{"the sky of the map", 0, 60, 960, 60, sky, 2000}}},
+        {"gap", 430, {}},
+        {"bots", 580, {}},
+    };
+    run.frames = 580;
+    Run(run, none.Port());
+    EXPECT_NE(run.output.find("[BotAITarget] TakeDamage"), std::string::npos) << "the bots struck the player";
+    EXPECT_GT(run.pictures["gap"].Diff(run.pictures["training"]), 8.0) << "the player walked";
+}
 
 }  // namespace
