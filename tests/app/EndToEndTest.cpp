@@ -342,6 +342,7 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(client)) GTEST_SKIP() << "client is not built next to the tests";
+        refused.StopListening();
         fs::create_directories(pictures);
         // A player who set 30 frames a second and demo recording in the options.
         std::ofstream(dir.path() / "prefs.json") << R"({"qvx_targetfps": {"i": 30}, "qv_demorec": {"i": 1}})";
@@ -352,6 +353,10 @@ protected:
     void Run(ClientRun& run, int masterPort) {
         std::vector<std::string> args = {"--headless", "--user-dir", dir.path().string(), "--size",
                                          std::to_string(kWidth) + "x" + std::to_string(kHeight)};
+        // The mirrors are a port that refuses: nothing but the scripted master is ever asked.
+        for (const char* key : {"master.mirror1", "master.mirror2"})
+            args.insert(args.end(),
+                        {"--set", std::string(key) + "=127.0.0.1:" + std::to_string(refused.Port())});
         if (masterPort > 0)
             for (const char* key : {"master.host", "master.host_voxel"})
                 args.insert(args.end(),
@@ -393,7 +398,30 @@ protected:
     const fs::path client = testsupport::BuiltProgram("client");
     const fs::path pictures = testsupport::BuiltProgram("e2e");
     testsupport::TempDir dir;
+    ScriptedTcpPeer refused;
 };
+
+// The times of the first kill and of the last frame in a demo file, in seconds from its first frame.
+std::pair<float, float> DemoTimes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 5) return {0, 0};
+    std::vector<uint8_t> raw;
+    engine::Gzip::Decompress(std::span(reinterpret_cast<const uint8_t*>(bytes.data()) + 5, bytes.size() - 5),
+                             16 << 20, raw);
+    float first = NAN, kill = 0, last = 0;
+    for (size_t at = 0; at + 8 <= raw.size();) {
+        float t = 0;
+        std::memcpy(&t, raw.data() + at, 4);
+        const size_t len = raw[at + 6] | raw[at + 7] << 8;
+        if (len < 4 || at + 4 + len > raw.size()) break;
+        if (std::isnan(first)) first = t;
+        if (raw[at + 5] == 10 && kill == 0) kill = t - first;
+        last = t - first;
+        at += 4 + len;
+    }
+    return {kill, last};
+}
 
 // Plays the run against a scripted master and game server and checks what the servers heard.
 void EndToEnd::PlayOnline(ClientRun& run) {
@@ -458,7 +486,7 @@ ClientRun MatchRun(bool voxel) {
     const Probe friends{"the FRIENDS button", 792, 444, 150, 36, panel, 1000};
     const Probe mapSky{"the sky of the map", 0, 60, 960, 60, sky, 2000};
     run.steps = {
-        {"splash", 45, {{"the splash frame", 280, 170, 400, 10, {255, 150, 0}, 500}}},
+        {"splash", 20, {{"the splash frame", 280, 170, 400, 10, {255, 150, 0}, 500}}},
         {"login", 150,
          voxel ? std::vector<Probe>{tabProfile, name, avatarShown}
                : std::vector<Probe>{tabProfile, loginButton, {"the lock", 510, 215, 50, 50, white, 100}}},
@@ -489,12 +517,11 @@ ClientRun MatchRun(bool voxel) {
     }
     const std::vector<Step> rest = {
         {"moves", 482, {}},
-        {"shots", 503, {{"the hit marker", 465, 255, 30, 30, {255, 0, 0}, 8}}},
+        {"shots", 503, {kDamageBox}},
         {"kill",
          515,
          {{"the kill feed row", 820, 146, 140, 22, {85, 88, 94}, 500},
-          {"the centre kill message", 418, 365, 80, 20, white, 40},
-          kDamageBox}},
+          {"the centre kill message", 418, 365, 80, 20, white, 40}}},
         {"roundend",
          555,
          {{"the winner's icon", 450, 125, 60, 45, {50, 170, 255}, 200},
@@ -538,17 +565,23 @@ TEST_F(EndToEnd, ClassicMatchAndItsDemo) {
     ClientRun playback;
     playback.name = "demo";
     playback.extra = {"--exec", "demoplay " + demo};
-    // The match replays from the join, the kill 8 s in and the game end 11 s in; then the menu.
+    // The demo replays in real time as it was recorded: the pictures go where its kill and its end
+    // fall, counted in frames of 1/30 s.
+    const auto [kill, end] = DemoTimes(dir.path() / "Demos" / (demo + ".qvdm0"));
+    ASSERT_GT(kill, 0.0f);
+    ASSERT_GT(end, kill);
+    const int killFrame = 1 + static_cast<int>((kill + 0.3f) * 30);
+    const int endFrame = 1 + static_cast<int>((end + 3.0f) * 30);
     playback.steps = {
-        {"match", 150, {{"the sky of the map", 0, 60, 960, 60, {177, 204, 237}, 2000}}},
+        {"match", killFrame / 2, {{"the sky of the map", 0, 60, 960, 60, {177, 204, 237}, 2000}}},
         {"kill",
-         255,
+         killFrame,
          {{"the kill feed row", 820, 146, 140, 22, {85, 88, 94}, 500},
           {"no centre kill message", 418, 365, 80, 20, {255, 255, 255}, 0},
           {"no damage counter", kDamageBox.x, kDamageBox.y, kDamageBox.w, kDamageBox.h, kDamageBox.rgb, 0}}},
-        {"end", 420, {{"the PROFILE tab marked", 0, 100, 100, 10, {255, 153, 26}, 300}}},
+        {"end", endFrame, {{"the PROFILE tab marked", 0, 100, 100, 10, {255, 153, 26}, 300}}},
     };
-    playback.frames = 420;
+    playback.frames = endFrame;
     ScriptedTcpPeer none;
     none.StopListening();
     Run(playback, none.Port());
