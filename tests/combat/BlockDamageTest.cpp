@@ -1,6 +1,6 @@
 // The crack overlay on a 16-block floor with a one-block wall: nothing happens until it is built;
 // once built it sits on the solid block the main camera sees within reach and hides on anything
-// else.
+// else; and a picture of it on a block (blockdamage.png in build/<preset>/pictures).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,12 +11,15 @@
 #include "core/BaseItem.h"
 #include "core/BaseItemInfo.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "hud/HUDInv.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/VoxelWorld.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelPalette.h"
@@ -29,6 +32,10 @@ class BlockDamageTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        Build();
+    }
+
+    void Build() {
         LoadSceneJson(R"({"objects": []})");
         testsupport::UseVoxelMode();
         VoxelPalette::Init(false);
@@ -163,6 +170,33 @@ TEST_F(BlockDamageTest, ResetDestroysTheOverlay) {
     EXPECT_EQ(BlockDamage::GetPos(), Vector3::zero());
     BlockDamage::UpdatePosition();
     EXPECT_FALSE(BlockDamage::GetState());
+}
+
+TEST_F(BlockDamageTest, PictureOfTheCracksOnABlock) {
+    if (!StartPictureEngine(640, 360)) GTEST_SKIP() << "no OpenGL on this machine";
+    Build();
+    auto* camera = cam->GetComponent<engine::Camera>();
+    camera->backgroundColor = Color(0.55f, 0.7f, 0.9f, 1);
+    GameObject* sun = GameObject::Create("sun");
+    sun->transform()->SetRotation(Quaternion::Euler(50, 210, 0));  // lights the faces in view
+    sun->AddComponent<engine::Light>()->intensity = 1.0f;
+    // The wall block's top face from a little over two units away.
+    Aim(Vector3(8.7f, 3.2f, 7.2f), kWall + Vector3(0.5f, 1, 0.5f));
+    Step(2);
+    auto bare = engine::Screenshot::CaptureScreen();
+    ASSERT_TRUE(bare);
+
+    ASSERT_NE(BlockDamage::BuildDamageObject(), nullptr);
+    BlockDamage::UpdatePosition();
+    ASSERT_EQ(BlockDamage::GetPos(), kWall);
+    Step(2);
+    auto cracked = engine::Screenshot::CaptureScreen();
+    ASSERT_TRUE(cracked);
+    testsupport::WritePicture(*cracked, "blockdamage.png");
+    // The cracks meet in the middle of the face: it comes out darker than the bare block.
+    const Color a = bare->GetPixel(320, 180), b = cracked->GetPixel(320, 180);
+    EXPECT_LT(b.grayscale(), a.grayscale() - 0.2f)
+        << "bare " << a.grayscale() << ", cracked " << b.grayscale();
 }
 
 }  // namespace
