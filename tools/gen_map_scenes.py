@@ -191,10 +191,10 @@ def yard_scene():
         trigger("trigger_checkpoint", "CFuncTriggerCheckpointSave", (6, 1, -6), (2, 2, 2), targetname="cp_yard"),
         trigger("trigger_gamestart", "CFuncTriggerGameStart", (0, 1, -5), (4, 2, 1)),
         trigger("trigger_spawn", "CFuncTriggerSpawn", (8, 1, 3), (2, 2, 2), triggername="wave_yard"),
-        {"name": "trigger_damage", "transform": {"position": [-8, 0.5, -8]},
+        {"name": "trigger_damage", "layer": CLIP_LAYER, "transform": {"position": [-8, 0.5, -8]},
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3, 1, 3]},
                         {"type": "CFuncDamage", "damage": 10}]},
-        {"name": "trigger_autocrouch", "transform": {"position": [-2, 1, 10.5]},
+        {"name": "trigger_autocrouch", "layer": CLIP_LAYER, "transform": {"position": [-2, 1, 10.5]},
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [8, 2, 3]},
                         {"type": "AutoCrouchTrigger"}]},
     ]
@@ -221,9 +221,15 @@ def yard_scene():
     ]}
 
 
+# Trigger volumes sit on the clip layer, which the shots' rays pass through (as they pass the power-ups);
+# the player's capsule still meets them there.
+CLIP_LAYER = 12
+
+
 def trigger(name, kind, pos, size, targetname="", triggername=""):
     return {
         "name": name,
+        "layer": CLIP_LAYER,
         "transform": {"position": list(pos)},
         "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": list(size)},
@@ -304,6 +310,7 @@ def defrag_scene():
     lava = box("lava", (0, -3, 14), (16, 0.5, 44), "materials/map_crate")
     lava["components"].append({"type": "BoxCollider", "isTrigger": True, "size": [1, 4, 1]})
     lava["components"].append({"type": "CFuncDamage", "damage": 100})
+    lava["layer"] = CLIP_LAYER
     return {"objects": [
         sun((55, 20, 0)),
         world(pieces),
