@@ -42,6 +42,7 @@
 #include "core/PlayerData.h"
 #include "engine/input/Input.h"
 #include "engine/io/Debug.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -125,6 +126,31 @@ engine::EngineOptions Options() {
     return o;
 }
 
+// A device that takes every draw and does nothing with it: what the cameras, the canvases and the
+// GUI pass hand over is built and submitted as for a real one (the null device would have them skip
+// all of it), and no rasteriser is measured.
+class SubmissionDevice : public engine::render::GraphicsDevice {
+public:
+    std::string Describe() const override { return "submission only"; }
+    void SetTarget(engine::RenderTexture*) override {}
+    void SetViewport(const engine::render::RectInt&) override {}
+    void Clear(bool, bool, const Color&) override {}
+    void SetCamera(const engine::render::CameraState&) override {}
+    void DrawMesh(const engine::Mesh&, int, const engine::Material&, const engine::Matrix4x4&) override {
+        ++draws;
+    }
+    void DrawSky(const engine::Material&) override {}
+    void Blit(engine::Texture*, const engine::Material*) override {}
+    bool ReadPixels(engine::RenderTexture*, const engine::render::RectInt&,
+                    std::vector<engine::Color32>&) override {
+        return false;
+    }
+    void Release(int) override {}
+    long draws = 0;
+};
+
+SubmissionDevice g_device;
+
 struct Run {
     std::unique_ptr<engine::Engine> engine;
     double step = 1.0 / 60.0;
@@ -133,9 +159,11 @@ struct Run {
         testsupport::ResetGameStatics();
         engine = std::make_unique<engine::Engine>(Options());
         engine::Debug::SetMirrorToStderr(getenv("BENCH_LOG") != nullptr);
-        // The null device has no render hook of its own; the cameras' submission is part of a frame.
-        if (submitDraws)
+        // Without a display the engine has no render hook; the cameras' submission is part of a frame.
+        if (submitDraws) {
+            engine::render::GraphicsDevice::SetCurrent(&g_device);
             engine->AddHook(engine::FramePhase::Render, [] { engine::render::SceneRenderer::RenderFrame(); });
+        }
     }
     ~Run() {
         engine.reset();
@@ -301,6 +329,7 @@ void Report(benchmark::State& state, const std::string& name, std::vector<double
 void TimeFrames(benchmark::State& state, const std::string& name, Run& run, MatchDriver* match,
                 const std::function<void()>& after = {}) {
     std::vector<double> ms;
+    const long draws = g_device.draws;
     int frame = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -312,6 +341,7 @@ void TimeFrames(benchmark::State& state, const std::string& name, Run& run, Matc
         if (after) after();
     }
     Report(state, name, ms);
+    state.counters["draws"] = ms.empty() ? 0.0 : static_cast<double>(g_device.draws - draws) / ms.size();
 }
 
 Vector3 LocalPosition() {
@@ -438,18 +468,20 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(5);
+    // More frames for a profile of the frames alone: BENCH_FRAMES=6000 perf record ...
+    const int frames = getenv("BENCH_FRAMES") ? std::max(1, atoi(getenv("BENCH_FRAMES"))) : 600;
     benchmark::RegisterBenchmark("frame/empty", BM_FrameEmpty)
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime()
-        ->Iterations(600);
+        ->Iterations(frames);
     benchmark::RegisterBenchmark("frame/voxel10", BM_FrameMatch, true)
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime()
-        ->Iterations(600);
+        ->Iterations(frames);
     benchmark::RegisterBenchmark("frame/classic10", BM_FrameMatch, false)
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime()
-        ->Iterations(600);
+        ->Iterations(frames);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
