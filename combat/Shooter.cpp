@@ -17,6 +17,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "hud/HUD.h"
+#include "hud/HUDCrosshair.h"
 #include "hud/HUDInv.h"
 #include "match/Controll.h"
 #include "match/ExampleCharacterController.h"
@@ -478,6 +479,13 @@ void Shooter::SetAmmo(int slot, int clip_, int reserve_) {
     if (!HasSlot(slot)) return;
     clip[slot] = clip_;
     reserve[slot] = reserve_;
+    const auto& w = weapon[static_cast<size_t>(slot)];
+    if (!w) return;
+    w->SetAmmo(clip_, reserve_);
+    if (w != currweapon) return;
+    HUD::SetAmmo(w->_clip, w->_backpack);
+    // The count for the held weapon is what ends its reload.
+    Controll::inReload = false;
 }
 
 int Shooter::HeldSlot() const {
@@ -487,6 +495,8 @@ int Shooter::HeldSlot() const {
 
 void Shooter::SelectWeapon(int slot, bool skipanim, bool) {
     if (!HasSlot(slot) || (currhudweapon && HUDInv::wpn[slot] == currhudweapon)) return;
+    SetZoom(false);
+    inZoomClose = inZoomAuto = false;
     CreateWeapon(slot, 0);
     if (curranim) FixLastFrame();
     if (const int held = HeldSlot(); held >= 0) lastweaponslot = held;
@@ -504,14 +514,24 @@ void Shooter::SelectWeapon(int slot, bool skipanim, bool) {
         currweapon->go->SetActive(true);
     } else if (!Controll::developer && currweapon->anim_wield) {
         StartAnim(currweapon->anim_wield);
+        const auto& foregrip = currweapon->ait[1];
+        if (foregrip && foregrip->subid == 1) WAnim::SetOverrideFrame(1, currweapon->vlhand_rot, 1);
+        if (currweapon->ait[4]) WAnim::SetSpeed(1.3f);
         nextattack = Time::time() + currweapon->anim_wield->tmaxframe;
     }
     if (Client::cs) Client::cs->send_selectslot(slot);
     currweapon->tr->SetLocalPosition(vDefaultPos);
     currweapon->tr->SetLocalEulerAngles(vDefaultRot);
+    HUD::SetAmmo(currweapon->_clip, currweapon->_backpack);
+    HUD::SetWeapon(currhudweapon->info.get());
+    HUD::SetScopeButton(currweapon->ScopeID);
     const bool wieldSounds = currweapon->anim_wield && currweapon->anim_wield->soundframecount > 0;
     if (!wieldSounds && Controll::asW && Controll::asW->isActiveAndEnabled())
         Controll::asW->PlayOneShot(sWieldDefault[static_cast<size_t>(slot)]);
+    if (Controll::developer) devammo = currweapon->magazine;
+    const int id = currweapon->it ? currweapon->it->id : -1;
+    const int cls = currweapon->it ? currweapon->it->subid : -1;
+    HUDCrosshair::SetCrosshairWeaponType(cls == 1 ? 2 : id >= 64 && id <= 66 ? 1 : 0);
 
     if (Controll::voxelplayer || !Controll::goCharacter) return;
     auto* ctrl = Controll::goCharacter->GetComponent<ExampleCharacterController>();

@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Text.h"
 
 namespace GameClass {
 class Weapon;
@@ -34,8 +35,9 @@ public:
     static constexpr int layerMask = -7169;
     // Colour of impact smoke.
     static float smoke_r, smoke_g, smoke_b, smoke_a;
-    // The local player died: the weapon is put away and the grenade preview hidden.
-    static void Kill() { ++killed; }
+    // The local player died or went to spectate: the running animation ends on its last frame, the
+    // reload ends and the scope comes down. Each call is counted.
+    static void Kill();
     // Hides the throw preview line and its bounce markers.
     static void HidePredictGrenade();
     static int killed;
@@ -149,16 +151,53 @@ public:
     // tells the game server and sets the classic character's speeds for the weapon's class.
     void SelectWeapon(int slot, bool skipanim, bool noautocreate);
 
-    // Asked for by the touch controls; the reload and the zoom come with the first-person weapons,
-    // until then they are counted.
-    void StartReload() { ++reloads; }
+    // A reload of the weapon in the hands (an inspection when the clip is full, nothing with an
+    // empty reserve); tells the game server, or sets the offline server's completion time. Each call
+    // is counted.
+    void StartReload();
+    // The inspect animation; not while the scope is raised.
+    void StartInspect();
+    // The clip size a reload fills: the extended one with a magazine attachment of kind 2 or 3.
+    static int ReloadSize(const GameClass::WeaponObject& w);
+    // Shell-by-shell weapons: the extra passes through the loading section for the weapon's counts,
+    // and that section's start and end (seconds into the reload animation); 0 for other weapons.
+    static int ReloadCycles(const GameClass::WeaponObject& w, float& start, float& end);
+    // Length of the offline reload: the animation (2 s without one) plus the extra shell passes.
+    static float ReloadTime(const GameClass::WeaponObject& w);
+    // The ammunition check once the weapon has been idle a second after its last shot.
+    void UpdateReloadTask();
+    // The held weapon's mobility as a speed factor; 1 with nothing in the hands.
+    float GetWeaponSpeed() const;
+    // Developer ammunition counter (the magazine size).
+    int devammo = 0;
     // Each toggle is counted.
     void SetZoomToggle();
     // Raises or lowers the scope; raising is refused while reloading, before the next shot is allowed
     // (so also while the weapon is drawn), without a weapon or without a scope.
     void SetZoom(bool val);
-    // The bolt-action close and reopen of the scope.
+    // The bolt-action close and reopen of the scope, then the weapon's travel toward the eye.
     void UpdateWeaponZoom();
+    // The scope overlay: sways with the bob, swells with the kick, shows the shot picture briefly.
+    void DrawZoom();
+    Vector3 vCalcOffset, vCalcScale{1, 1, 1};
+    // The laser sight of a kind-3 foregrip: the dot where the view meets a surface and the range.
+    void UpdateLaser();
+    Ref<GameObject> goLaser, goLaserUI;
+    std::shared_ptr<Template> pgoLaser, pgoLaserUI;
+    Ref<engine::Text> tLaserUI;
+    Vector3 vLaserscale;
+    int laservalue = 0;
+    // Finding and defusing the bomb in the bomb mode (team 0 only).
+    void UpdateDefuse();
+    void StartDefuse();
+    void ContinueDefuse();
+    void StopDefuse();
+    bool inDefuse = false;
+    float tDefuseUpdate = 0;
+    // R, B and Tab; skipped while `lockkey`.
+    void UpdateKey();
+    // The weapon editor's R: view angles to zero, bullet holes gone, developer ammunition refilled.
+    void UpdateDeveloper();
     bool inZoomClose = false, inZoomAuto = false, holdzoom = false;
     float tZoomClose = 0;
     // With a weapon in the hands: empties its inventory slot, holds nothing and blanks the HUD's

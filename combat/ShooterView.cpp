@@ -51,7 +51,7 @@ void Shooter::Update() {
         VoxelShooter::Update();
     }
     UpdateAttack();
-    // The weapon keys run here.
+    UpdateKey();
     UpdateWeaponClip(dt);
     UpdateWeaponBase(dt);
     UpdateWeaponBob(dt);
@@ -63,19 +63,20 @@ void Shooter::Update() {
     UpdateWeaponComp(dt);
     UpdateCameraOffset(dt);
     UpdateCameraRotation();
-    // The automatic reload check and defusing run here.
+    UpdateReloadTask();
+    UpdateDefuse();
     UpdateIdle(dt);
     UpdateAnimation();
     UpdateSmoke();
     UpdateWeaponTransform();
-    // The developer keys run here.
+    UpdateDeveloper();
     Controll::UpdateFov();
-    // The scope overlay runs here.
+    DrawZoom();
 }
 
 void Shooter::LateUpdate() {
     CamShake::ShakeCamera();
-    // The laser runs here.
+    UpdateLaser();
     UpdateGrenade();
 }
 

@@ -14,12 +14,10 @@
 
 bool VoxelShooter::bUpdateblockcursor = false;
 float VoxelShooter::tsetblock = 0;
-int VoxelShooter::lastslot = -1;
 
 void VoxelShooter::ResetStatic() {
     bUpdateblockcursor = false;
     tsetblock = 0;
-    lastslot = -1;
 }
 
 namespace {
@@ -30,25 +28,15 @@ int HeldItem() {
     return w && w->info ? w->info->id : -1;
 }
 
-int HeldSlot() {
-    return Shooter::cs ? Shooter::cs->HeldSlot() : -1;
-}
-
-void LastSelectWeapon() {
-    if (Shooter::cs && VoxelShooter::lastslot >= 0)
-        Shooter::cs->SelectWeapon(VoxelShooter::lastslot, false, false);
-}
-
 }  // namespace
 
 void VoxelShooter::Update() {
     if (HeldItem() < 0 || !VoxelAtlas::loaded) return;
-    if (HeldItem() != kBlockItem) lastslot = HeldSlot();
     if (bUpdateblockcursor) {
         if (HeldItem() != kBlockItem) Shooter::cs->SelectWeapon(kBlockSlot, false, false);
         BlockCursor::UpdatePosition();
     } else if (HeldItem() == kBlockItem && Time::realtimeSinceStartup() > tsetblock) {
-        LastSelectWeapon();
+        Shooter::cs->LastSelectWeapon();
     }
 }
 
@@ -64,6 +52,10 @@ void VoxelShooter::OnRelease() {
         } else {
             Client::cs->send_buildblock(x, y, z);
         }
+    }
+    if (Shooter* sh = Shooter::cs) {
+        sh->FixLastFrame();
+        if (sh->currweapon) sh->UpdateAttack_PlayAnimation();
     }
     tsetblock = Time::realtimeSinceStartup() + kHoldSeconds;
     BlockCursor::HideCursor();

@@ -16,11 +16,10 @@ public:
     static bool bUpdateblockcursor;
     // Real time since start-up until which the block item may stay in hand after a release.
     static float tsetblock;
-    // The slot held before the block item.
-    static int lastslot;
 
     static void OnPress() { bUpdateblockcursor = true; }
-    // Places the block (offline) or asks the game server for it when the cursor is green.
+    // Places the block (offline) or asks the game server for it when the cursor is green; either
+    // way the hand plays its attack, as if it had set a block down.
     static void OnRelease();
     // Run by the weapon every frame in the voxel world; acts only with a weapon in hand and the
     // block atlas loaded.

@@ -28,7 +28,12 @@ public:
     GameClass::WeaponObject edit;
 
     // Back to the state before start-up (for tests that start the engine again).
-    static void ResetStatic() { d.clear(); }
+    static void ResetStatic() {
+        d.clear();
+        show = false;
+    }
+    // The editor is on screen.
+    static bool show;
 
     // Shows `it`'s icon (in colour when `color` is set, else the grey copy) on `img` and sizes `rt`
     // to fit a `w` x `h` box. `cb` picks the border of small icons and knives: itself when

@@ -13,6 +13,7 @@
 #include "weapons_data/WeaponDataHandler.h"
 
 std::vector<std::string> GUIDevWeapon::d;
+bool GUIDevWeapon::show = false;
 
 namespace {
 

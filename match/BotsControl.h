@@ -1,66 +1,56 @@
-// The offline zombie bots as far as the local server needs them: the bot system object of a bot
-// map, the targets bots hunt, and the local hit on a bot. The bots' brain, bodies and spawning come
-// with the bot game.
+// The zombie look of the offline bots: listens to the bot system on its object, gives every spawned
+// bot one of four zombie bodies, runs the bodies after the bots, turns dead bots into ragdolls, and
+// maps the local weapon's hits onto bots.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "core/EngineNames.h"
 #include "core/PlayerData.h"
+#include "match/BotAISystem.h"
+#include "match/BotZombie.h"
 
-// Something bots hunt, with its health.
-class BotAITarget : public Component {
-public:
-    int health = 100;
-};
+namespace engine {
+class Collider;
+}
 
-// A zombie bot in a slot of the bot system.
-class BotZombie : public Component {
-public:
-    int health = 100;
-    // The body's record with its hit boxes; the bot object is the body.
-    std::shared_ptr<GameClass::PlayerObject> po;
-    // The bot takes the damage from the attacker with the follow probability p.
-    void TakeDamage(int damage, int hitbox, const Vector3& direction, BotAITarget* attacker, float p);
-};
-
-// The bot system of a bot map (one per scene).
-class BotAISystem : public Component {
-public:
-    static constexpr int MaxCount = 100;
-    static BotAISystem* Instance;
-    // The local player's target, once the game start trigger has registered it.
-    Ref<BotAITarget> DevMainPlayerBotTarget;
-    std::vector<Ref<BotAITarget>> targets;
-    // Listeners of bot deaths (the bot's slot and the killing direction), by owner.
-    std::vector<std::pair<Component*, std::function<void(int, Vector3)>>> OnBotDead;
-
-    void AddBotTarget(BotAITarget* target);
-    // A bot of type `preset` in the first free slot at the place, facing `yaw`; its slot, or -1
-    // when every slot is taken or there is no bot control.
-    int SpawnBot(int preset, Vector3 position, float yaw);
-    // Health of a living bot; only positive values are taken.
-    static void SetHealthAlive(BotZombie* bot, int health);
-    void RaiseBotDead(int slot, Vector3 direction);
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-};
-
-// The zombies of the bot system's slots (on the same object).
 class BotsControl : public Component {
 public:
-    static BotsControl* cs;
-    std::array<Ref<BotZombie>, BotAISystem::MaxCount> zombies;
-    void Awake() override { cs = this; }
-    void OnDestroy() override {
-        if (cs == this) cs = nullptr;
-    }
+    static constexpr int kSkins = 4;
+    static constexpr std::array<const char*, kSkins> kBodyPaths = {
+        "player/prefab/player_w_gho_z_prefab", "player/prefab/player_w_grl_z_prefab",
+        "player/prefab/player_w_gsg_z_prefab", "player/prefab/player_w_mil_z_prefab"};
+    // Draws of a body before the last one is taken again.
+    static constexpr int kMaxBodyDraws = 50;
+
+    static BotsControl* Instance;
+
+    std::array<Ref<BotZombie>, BotAISystem::MaxCount> _botsView;
+    std::array<std::shared_ptr<Template>, kSkins> _prefabs;
+    int _lastSpawnedPrefabIndex = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Called by the bot system on its first frame, and when its object goes.
+    void Init();
+    void Destroy();
+
+    // The body of a bot slot: drawn from a generator seeded with the slot, never the body spawned
+    // last unless 50 draws all gave it.
+    int GetBotPrefabRandomIndex(int slot);
+    BotZombie* GetBotView(int slot) const;
+
+    void OnBotSpawn(BotAI* bot);
+    void OnBotMoveState(BotAI* bot);
+    void OnBotHasFoundTarget(BotAI* bot);
+    void OnBotAttack(BotAI* bot);
+    void OnBotDamage(BotAI* bot);
+    void OnBotDead(BotAI* bot, const Vector3& direction);
+    void OnCustomUpdate();
+
     // A local hit on the bot in `slot`: nothing unless the local player is a registered target and
     // the slot has a zombie.
     static void BotHitboxAttack_SV(int slot, int hitbox, const Vector3& direction, int damage,
@@ -68,4 +58,9 @@ public:
     // The bot slot and hit box of a collider: the first zombie in slot order with an active body
     // whose hit boxes hold the collider; none without a bot system.
     static std::optional<GameClass::HitData> GetHitData_SV(const engine::Collider* collider);
+
+private:
+    void Unsubscribe();
+    Ref<BotAISystem> _system;
+    std::array<int, 7> _tokens{};
 };

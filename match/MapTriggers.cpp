@@ -4,7 +4,7 @@
 
 #include "combat/Gib.h"
 #include "engine/render/Camera.h"
-#include "match/BotsControl.h"
+#include "match/BotAISystem.h"
 #include "match/CEntities.h"
 #include "match/Controll.h"
 #include "match/ExampleCharacterController.h"
@@ -49,21 +49,22 @@ void CFuncTriggerSpawn::DoTrigger(GameObject*) {
     BotAISystem* system = BotAISystem::Instance;
     for (CInfoSpawnMonster* m : SceneEntities<CInfoSpawnMonster>()) {
         if (m->basename != triggername || !SV::cs || !system) continue;
-        const int slot =
-            system->SpawnBot(m->preset, m->transform()->position(), m->transform()->eulerAngles().y);
-        if (slot < 0) continue;
-        if (BotsControl::cs)
-            BotAISystem::SetHealthAlive(BotsControl::cs->zombies[static_cast<size_t>(slot)].get(), m->health);
-        spawned.push_back(slot);
+        BotAI* bot = BotAISystem::SpawnBot(static_cast<BotAITypes>(m->preset), m->transform()->position(),
+                                           m->transform()->eulerAngles().y);
+        if (!bot) continue;
+        bot->SetHealthAlive(static_cast<float>(m->health));
+        spawned.push_back(bot->Index);
         ++_aliveSpawns;
     }
-    if (system) system->OnBotDead.emplace_back(this, [this](int bot, Vector3 dir) { OnBotDead(bot, dir); });
+    if (system && _deadListener == 0)
+        _deadListener =
+            system->OnBotDead.AddListener([this](BotAI* bot, Vector3 dir) { OnBotDead(bot, dir); });
 }
 
-void CFuncTriggerSpawn::OnBotDead(int bot, Vector3) {
-    if (!activated) return;
+void CFuncTriggerSpawn::OnBotDead(BotAI* bot, Vector3) {
+    if (!activated || !bot) return;
     // Only the bots this trigger spawned count; a bot of another trigger dying is no news here.
-    auto it = std::find(spawned.begin(), spawned.end(), bot);
+    auto it = std::find(spawned.begin(), spawned.end(), bot->Index);
     if (it == spawned.end()) return;
     spawned.erase(it);
     --_aliveSpawns;
@@ -73,9 +74,9 @@ void CFuncTriggerSpawn::OnBotDead(int bot, Vector3) {
 }
 
 void CFuncTriggerSpawn::StopListening() {
-    if (!BotAISystem::Instance) return;
-    auto& l = BotAISystem::Instance->OnBotDead;
-    l.erase(std::remove_if(l.begin(), l.end(), [this](const auto& e) { return e.first == this; }), l.end());
+    if (BotAISystem::Instance && _deadListener != 0)
+        BotAISystem::Instance->OnBotDead.RemoveListener(_deadListener);
+    _deadListener = 0;
 }
 
 void CFuncTriggerSpawn::OnDestroy() {

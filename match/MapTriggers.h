@@ -13,6 +13,8 @@
 #include "match/CFuncBreakable.h"
 #include "match/cebreakable.h"
 
+class BotAI;
+
 // Whether a collider entering a volume is the local classic character.
 bool IsLocalCharacter(const engine::Collider* other, int layer);
 
@@ -54,11 +56,12 @@ public:
     std::vector<int> spawned;  // slots of the living bots it spawned
 
     void DoTrigger(GameObject* other) override;
-    void OnBotDead(int bot, Vector3 direction);
+    void OnBotDead(BotAI* bot, Vector3 direction);
     void OnDestroy() override;
 
 private:
     void StopListening();
+    int _deadListener = 0;  // token of the death listener while it listens
 };
 
 // A volume that sends the player back to the last checkpoint offline, every frame while inside.

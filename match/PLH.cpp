@@ -27,6 +27,7 @@
 #include "hud/MatchScreens.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
+#include "match/NMAMove.h"
 #include "match/PLHUtil.h"
 #include "menus/GUIOptions.h"
 #include "net/Client.h"
@@ -200,8 +201,7 @@ void PLH::Spawn(int id, float x, float y, float z, float yaw) {
         Move(id, Vector3(x, y, z), 0.0f, yaw, 0);
         p->lerpPos = Vector3(x, y, z);
         p->lerpRot = {0.0f, yaw};
-        if (p->bot && p->botagent && p->botagent->transform())
-            p->botagent->transform()->SetPosition(Vector3(x, y, z));
+        if (p->bot && p->botcs) p->botcs->Spawn(p, x, y, z);
     }
     HUD::RefreshTop();
 }

@@ -47,7 +47,10 @@ def box(name, pos, size, material, rot=(0, 0, 0)):
 
 
 def world(pieces):
-    return {"name": "solid_group_world", "components": [{"type": "MeshGroup", "tile": 2.0}], "children": pieces}
+    # On the level collision layer from the start: a navigation mesh built on the map's first frame
+    # (the bot system's) must find the geometry before the loader's hand-over has run.
+    return {"name": "solid_group_world", "layer": 9, "components": [{"type": "MeshGroup", "tile": 2.0}],
+            "children": pieces}
 
 
 def sun(rotation, intensity=1.0):
@@ -253,8 +256,10 @@ def poligon_scene():
         box("wall_s", (0, 3, -20), (40, 6, 0.5), "materials/map_wall00"),
         box("wall_e", (20, 3, 0), (0.5, 6, 40), "materials/map_wall03"),
         box("wall_w", (-20, 3, 0), (0.5, 6, 40), "materials/map_wall03"),
-        # The firing line the player starts behind, and cover in the arena beyond it.
-        box("counter", (0, 0.5, -6), (16, 1, 0.6), "materials/map_wall03"),
+        # The firing line the player starts behind, with a gap to walk through into the arena and
+        # its cover; walking through fires the game start and the first wave.
+        box("counter", (-4.75, 0.5, -6), (6.5, 1, 0.6), "materials/map_wall03"),
+        box("counter_r", (4.75, 0.5, -6), (6.5, 1, 0.6), "materials/map_wall03"),
         box("cover_a", (-10, 1, 4), (2, 2, 2), "materials/map_crate"),
         box("cover_b", (10, 1, 4), (2, 2, 2), "materials/map_crate"),
         box("cover_c", (0, 0.75, 10), (4, 1.5, 1), "materials/map_wall00"),
@@ -269,8 +274,10 @@ def poligon_scene():
         point("spawn_monster_%s_%d" % (wave, i), "CInfoSpawnMonster", pos, 180, basename=wave, preset=p,
               health=h)
         for wave, spots, p, h in (
-            ("wave1", [(-12, 0.1, 16), (0, 0.1, 17), (12, 0.1, 16)], 0, 100),
-            ("wave2", [(-16, 0.1, 12), (16, 0.1, 12), (-6, 0.1, 18), (6, 0.1, 18)], 1, 150),
+            # Bot types: 2 smells the player from anywhere and walks up to strike, 3 runs and hits
+            # harder once hurt.
+            ("wave1", [(-12, 0.1, 16), (0, 0.1, 17), (12, 0.1, 16)], 2, 100),
+            ("wave2", [(-16, 0.1, 12), (16, 0.1, 12), (-6, 0.1, 18), (6, 0.1, 18)], 3, 150),
         )
         for i, pos in enumerate(spots)
     ]

@@ -9,6 +9,7 @@
 #include "combat/BlockCursor.h"
 #include "combat/Shooter.h"
 #include "combat/VoxelShooter.h"
+#include "core/Anim.h"
 #include "core/BaseItem.h"
 #include "core/BaseItemInfo.h"
 #include "engine/render/Camera.h"
@@ -147,6 +148,31 @@ TEST_F(BlockTool, TheBlockItemIsKeptBrieflyThenThePreviousWeaponReturns) {
     shooter->SelectWeapon(VoxelShooter::kBlockSlot, true, false);
     VoxelShooter::Update();
     EXPECT_EQ(HeldItem(), 14);
+    EXPECT_EQ(shooter->lastweaponslot, VoxelShooter::kBlockSlot) << "the weapon's own swap was used";
+}
+
+TEST_F(BlockTool, AReleaseFinishesTheRunningAnimationAndPlaysTheAttack) {
+    HoldAt(Vector3(11.5f, 1, 8.5f));
+    auto& block = *Shooter::weapon[VoxelShooter::kBlockSlot];
+    auto wield = std::make_shared<GameClass::Anim>();
+    wield->tmaxframe = 1;
+    block.anim_attack = std::make_shared<GameClass::Anim>();
+    block.anim_attack->animname = "attack";
+    shooter->StartAnim(wield);
+    shooter->cycles = 3;
+    VoxelShooter::OnRelease();
+    EXPECT_EQ(shooter->curranim, block.anim_attack);
+    EXPECT_TRUE(shooter->inPlay);
+    EXPECT_EQ(shooter->cycles, 0);
+
+    // With no weapon in the hands the release still places and only ends the animation.
+    HoldAt(Vector3(12.5f, 1, 8.5f));
+    shooter->StartAnim(wield);
+    shooter->currweapon.reset();
+    VoxelShooter::OnRelease();
+    EXPECT_FALSE(shooter->inPlay);
+    EXPECT_EQ(shooter->curranim, wield);
+    EXPECT_EQ(Blocks40(), 2);
 }
 
 TEST_F(BlockTool, AfterAClearTheCursorIsMadeAgain) {

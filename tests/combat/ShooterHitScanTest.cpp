@@ -168,25 +168,30 @@ TEST_F(HitScan, OfflineHitsAndBreakablesStayLocal) {
     // Then the body behind it as an offline bot in slot 7: the hit reaches the bot through the
     // local server once the player is a bot target.
     GameObject* bots = GameObject::Create("BotSystem");
-    auto* ai = bots->AddComponent<BotAISystem>();
+    auto* system = bots->AddComponent<BotAISystem>();
     auto* control = bots->AddComponent<BotsControl>();
     auto* zombie = foe->po->go->AddComponent<BotZombie>();
-    zombie->po = foe->po;
-    control->zombies[7] = zombie;
+    zombie->PlayerObject = foe->po;
+    auto* bot = GameObject::Create("bot")->AddComponent<BotAI>();
+    bot->Init(7, system, BotAITypes::Default);
+    bot->ResetParams();
+    zombie->_botAI = bot;
+    control->_botsView[7] = zombie;
+    const float full = bot->Health;
     Hold(5, 3);
     sh->UpdateAttack_1();
-    EXPECT_EQ(zombie->health, 100) << "not yet a target";
-    ai->DevMainPlayerBotTarget = GameObject::Create("player")->AddComponent<BotAITarget>();
+    EXPECT_EQ(bot->Health, full) << "not yet a target";
+    BotAISystem::AddBotTarget(GameObject::Create("player")->AddComponent<BotAITarget>());
     Hold(5, 3);
     sh->UpdateAttack_1();
     ASSERT_EQ(Shooter::hitdatalist.size(), 1u);
     EXPECT_EQ(Shooter::hitdatalist[0].id, 7) << "the bot's slot, not the player table's";
-    EXPECT_EQ(zombie->health, 85);
+    EXPECT_EQ(bot->Health, full - 15);
     foe->po->go->SetActive(false);
     Hold(5, 3);
     sh->UpdateAttack_1();
     EXPECT_TRUE(Shooter::hitdatalist.empty()) << "an inactive body is no bot";
-    EXPECT_EQ(zombie->health, 85);
+    EXPECT_EQ(bot->Health, full - 15);
 }
 
 TEST_F(HitScan, AVoxelHitReportsTheBlockBehindThePoint) {

@@ -12,12 +12,17 @@
 #include "core/Items.h"
 #include "core/Main.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "hud/HUDCrosshair.h"
 #include "hud/HUDInv.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/VoxelControll.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HudCanvas.h"
+#include "tests/support/SlotWeapon.h"
 #include "weapons_data/PrefabGen.h"
 #include "weapons_data/VCGen.h"
 
@@ -304,6 +309,68 @@ TEST_F(FirstPerson, AnimationsRepeatTheirCycleAndAThrownGrenadeLeavesTheHands) {
     EXPECT_FALSE(Shooter::weapon[3]);
     EXPECT_EQ(sh->autoselects, autos + 1);
     EXPECT_EQ(sh->currhudweapon, HUDInv::wpn[0]) << "the rifle is taken up again";
+}
+
+// Switching between bare slot weapons under the HUD: the scope comes down, the crosshair takes the
+// weapon's shape, and the previous slot can be taken up again.
+class Switching : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ASSERT_TRUE(testsupport::MakeHud());
+        sh = GameObject::Create("Weapon")->AddComponent<Shooter>();
+        Step();
+        ASSERT_TRUE(HUDCrosshair::cs);
+    }
+    void Slot(int slot, int id, int cls) {
+        testsupport::SlotWeapon(slot);
+        auto& w = *Shooter::weapon[static_cast<size_t>(slot)];
+        w.it = std::make_shared<GameClass::BaseItemInfo>(id, 0, "w" + std::to_string(id));
+        w.it->subid = cls;
+        w.magazine = 7 + slot;
+        HUDInv::wpn[static_cast<size_t>(slot)]->info = w.it;
+    }
+    static bool ArmsShown() {
+        for (const auto& rt : HUDCrosshair::cs->crosshair)
+            if (!rt->gameObject()->activeSelf()) return false;
+        return true;
+    }
+    static bool DotShown() { return HUDCrosshair::cs->crosshair_img[4]->gameObject()->activeSelf(); }
+    Shooter* sh = nullptr;
+};
+
+TEST_F(Switching, TheScopeComesDownAndTheCrosshairFollowsTheWeapon) {
+    Slot(0, 5, 3);   // a rifle
+    Slot(1, 43, 1);  // a shotgun
+    Slot(2, 64, 8);  // a grenade
+    sh->SelectWeapon(0, true, false);
+    sh->currweapon->ScopeID = 5;
+    sh->SetZoom(true);
+    sh->inZoomAuto = true;
+    ASSERT_TRUE(Controll::inZoom);
+
+    struct Case {
+        int slot;
+        bool arms, dot;
+    } cases[] = {{1, true, false}, {2, false, true}, {0, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        sh->SelectWeapon(c.slot, true, false);
+        EXPECT_FALSE(Controll::inZoom);
+        EXPECT_FALSE(sh->inZoomAuto);
+        EXPECT_EQ(ArmsShown(), c.arms);
+        EXPECT_EQ(DotShown(), c.dot);
+    }
+
+    // Back and forth between the last two.
+    sh->LastSelectWeapon();
+    EXPECT_EQ(sh->HeldSlot(), 2);
+    sh->LastSelectWeapon();
+    EXPECT_EQ(sh->HeldSlot(), 0);
+
+    Controll::developer = true;
+    sh->SelectWeapon(1, true, false);
+    EXPECT_EQ(sh->devammo, 8) << "the developer's ammunition is the magazine";
 }
 
 }  // namespace

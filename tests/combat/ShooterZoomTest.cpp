@@ -1,12 +1,15 @@
-// The scope of the local weapon: when raising it is refused, and the bolt-action close and reopen.
+// The scope of the local weapon: when raising it is refused, the bolt-action close and reopen, the
+// weapon's travel toward the eye and the scope overlay.
 #include <gtest/gtest.h>
 
 #include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
 #include "engine/time/Time.h"
+#include "hud/HUD.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HudCanvas.h"
 
 namespace {
 
@@ -73,6 +76,66 @@ TEST_F(Scope, BoltActionClosesAfterAShotAndReopensWhenTheBoltIsWorked) {
     ControllTouch::inAttackKey = false;
     StepSeconds(1.5f);
     EXPECT_FALSE(Controll::inZoom);
+}
+
+TEST_F(Scope, TheWeaponSlidesToTheEyeAndIsHiddenHalfway) {
+    auto& w = *sh->currweapon;
+    sh->SetZoom(true);
+    Step();
+    EXPECT_FLOAT_EQ(sh->zoom_y, 0.05f) << "straight up to its stop";
+    EXPECT_LT(sh->zoom_x, 0);
+    EXPECT_TRUE(w.show);
+    while (sh->zoom_p <= 50) Step();
+    EXPECT_LE(sh->zoom_x, -0.2f);
+    EXPECT_FALSE(w.show) << "hidden once past half the way";
+    StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(sh->zoom_x, -w.camera_pos.x);
+    EXPECT_FLOAT_EQ(sh->zoom_z, -0.25f);
+    EXPECT_EQ(sh->zoom_p, 100);
+    EXPECT_EQ(sh->vZoomPos, Vector3(-0.4f, 0.05f, -0.25f));
+
+    sh->SetZoom(false);
+    Step();
+    EXPECT_EQ(sh->zoom_p, 0);
+    EXPECT_TRUE(w.show);
+    EXPECT_FLOAT_EQ(sh->zoom_y, 0) << "the small lift goes at once";
+    StepSeconds(0.2f);
+    EXPECT_EQ(sh->vZoomPos, Vector3::zero());
+
+    // Held left-handed the weapon comes in from the other side.
+    Shooter::lefthand = 1;
+    sh->SetZoom(true);
+    StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(sh->vZoomPos.x, 0.4f);
+}
+
+TEST_F(Scope, TheOverlaySwaysWithTheBobSwellsWithTheKickAndFlashesOnAShot) {
+    HUD* hud = testsupport::MakeHud();
+    ASSERT_TRUE(hud);
+    auto& w = *sh->currweapon;
+    w.ait[3] = std::make_shared<GameClass::BaseItemInfo>(122, 4, "ACOG");
+    sh->SetZoom(true);
+    Step();
+    EXPECT_FALSE(hud->inSetZoom) << "not before the weapon is halfway";
+    StepSeconds(0.2f);
+    ASSERT_TRUE(hud->inSetZoom);
+    ASSERT_TRUE(hud->trZoom && hud->imgZoom);
+
+    sh->vBobPos = Vector3(0.01f, 0.002f, 0);
+    sh->vBobRot = Vector3(0, 2, 0);
+    sh->vOffsetPos = Vector3(0, 0, -0.1f);
+    sh->currattack = Time::time();
+    sh->DrawZoom();
+    EXPECT_NEAR(hud->trZoom->localPosition().x, 10, 1e-4f);
+    EXPECT_NEAR(hud->trZoom->localPosition().y, 1, 1e-4f);
+    EXPECT_NEAR(hud->trZoom->localScale().x, 1.1f, 1e-5f);
+    EXPECT_EQ(hud->imgZoom->sprite, hud->sZoomAttack) << "just fired";
+    sh->currattack = Time::time() - 0.1f;
+    sh->DrawZoom();
+    EXPECT_EQ(hud->imgZoom->sprite, hud->sZoomBase);
+
+    sh->SetZoom(false);
+    EXPECT_FALSE(hud->inSetZoom);
 }
 
 }  // namespace

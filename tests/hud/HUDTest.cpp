@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/ButtonData.h"
+#include "core/Items.h"
 #include "core/Lang.h"
 #include "core/PlayerData.h"
 #include "hud/HUDIndicator.h"
@@ -201,6 +202,26 @@ TEST_F(HudCore, ZoomShowsTheScopeOnceAndHidesTheCrosshairEvenForAnUnknownScope) 
     for (const auto& s : hud->scopeui) EXPECT_FALSE(s.goScope->activeSelf());
     EXPECT_FALSE(hud->imgZoom);
     EXPECT_FALSE(CrosshairShown());
+}
+
+// The built-in scopes name the overlay of their number within the category, the number that also
+// sets the zoom strength: a scope the HUD does not know would zoom with a bare view.
+TEST_F(HudCore, EveryBuiltInScopeShowsTheOverlayOfItsNumber) {
+    Items::Load();
+    int scopes = 0;
+    for (const auto& it : Items::iteminfo) {
+        if (!it || it->cat != 4) continue;
+        SCOPED_TRACE(it->codename);
+        ++scopes;
+        const auto n = static_cast<size_t>(it->id - Items::catoffset[4]);
+        ASSERT_LT(n, hud->scopeui.size());
+        HUD::SetZoom(true, it->codename);
+        EXPECT_TRUE(hud->scopeui[n].goScope->activeSelf());
+        EXPECT_EQ(hud->imgZoom.get(), hud->scopeui[n].imgScope.get());
+        HUD::SetZoom(false, "");
+    }
+    EXPECT_EQ(scopes, Items::catpos[4]);
+    EXPECT_GE(scopes, 7) << "the sniper scope is number 7";
 }
 
 TEST_F(HudCore, JoystickKnobFollowsTheStickOnTheMoveKey) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "match/BotAISystem.h"
 #include "match/BotsControl.h"
 #include "match/Controll.h"
 #include "match/ExampleCharacterController.h"
@@ -93,11 +94,10 @@ TEST_F(YardEntities, GameStartTriggerStartsTheZombieGameOnceAndHidesItself) {
     start->OnTriggerEnter(collider);
     auto* target = character->GetComponent<BotAITarget>();
     ASSERT_TRUE(target);
-    EXPECT_EQ(system->DevMainPlayerBotTarget.get(), target);
+    EXPECT_EQ(BotAISystem::DevMainPlayerBotTarget(), target);
     auto* game = character->GetComponent<MainPlayerZombieGame>();
     ASSERT_TRUE(game);
-    EXPECT_TRUE(game->started);
-    EXPECT_EQ(game->target.get(), target);
+    EXPECT_EQ(game->_botTarget.get(), target);
     EXPECT_FALSE(start->gameObject()->activeSelf());
 }
 
@@ -105,23 +105,24 @@ TEST_F(YardEntities, SpawnTriggerRaisesAllDeadOnlyWhenItsOwnBotsHaveDied) {
     auto* spawn = Named<CFuncTriggerSpawn>("trigger_spawn");
     ASSERT_TRUE(spawn);
     Offline();
-    const int other = system->SpawnBot(0, Vector3(), 0);  // a bot of someone else
+    BotAI* other = BotAISystem::SpawnBot(BotAITypes::Default, Vector3(), 0);  // a bot of someone else
+    ASSERT_TRUE(other);
     int raised = 0;
     spawn->OnAllSpawnsDead = [&] { ++raised; };
     spawn->OnTriggerEnter(collider);
     spawn->OnTriggerEnter(collider);
     ASSERT_EQ(spawn->_aliveSpawns, 2) << "two spawn points share its name; it fires once";
     ASSERT_EQ(spawn->spawned.size(), 2u);
-    EXPECT_EQ(BotsControl::cs->zombies[static_cast<size_t>(spawn->spawned[0])]->health, 50);
-    const auto mine = spawn->spawned;
-    system->RaiseBotDead(other, Vector3());
-    system->RaiseBotDead(mine[0], Vector3());
+    std::vector<BotAI*> mine;
+    for (int slot : spawn->spawned) mine.push_back(system->GetBot(slot));
+    ASSERT_TRUE(mine[0] && mine[1]);
+    EXPECT_EQ(mine[0]->Health, 50);
+    other->TakeDamage(Vector3(), 1000);
+    mine[0]->TakeDamage(Vector3(), 1000);
     EXPECT_EQ(raised, 0) << "a stranger's death does not count";
-    system->RaiseBotDead(mine[1], Vector3());
+    mine[1]->TakeDamage(Vector3(), 1000);
     EXPECT_EQ(raised, 1);
-    system->RaiseBotDead(mine[1], Vector3());
-    EXPECT_EQ(raised, 1) << "it stops listening";
-    EXPECT_TRUE(system->OnBotDead.empty());
+    EXPECT_EQ(system->OnBotDead.listenerCount(), 0) << "it stops listening";
 }
 
 TEST_F(YardEntities, SpawnTriggerOnlineSpawnsNothing) {

@@ -184,20 +184,25 @@ TEST_F(Offline, ShotsHurtBotsOnlyOnceThePlayerIsATarget) {
     GameObject* system = GameObject::Create("BotSystem");
     auto* ai = system->AddComponent<BotAISystem>();
     auto* control = system->AddComponent<BotsControl>();
-    std::array<BotZombie*, 2> bots{};
+    std::array<BotAI*, 2> bots{};
     for (int i = 0; i < 2; ++i) {
-        bots[i] = GameObject::Create("bot")->AddComponent<BotZombie>();
-        control->zombies[static_cast<size_t>(i + 2)] = bots[i];
+        auto* zombie = GameObject::Create("zombie")->AddComponent<BotZombie>();
+        bots[i] = GameObject::Create("bot")->AddComponent<BotAI>();
+        bots[i]->Init(i + 2, ai, BotAITypes::Default);
+        bots[i]->ResetParams();
+        bots[i]->Health = 100;
+        zombie->_botAI = bots[i];
+        control->_botsView[static_cast<size_t>(i + 2)] = zombie;
     }
     std::vector<GameClass::HitData> hits = {{2, 3}, {3, 1}, {2, 0}, {9, 0}, {-1, 0}, {500, 0}};
 
     sv->OnRecvAttack(hits, Vector3(0, 0, 1));
-    EXPECT_EQ(bots[0]->health, 100) << "before the game start trigger";
+    EXPECT_EQ(bots[0]->Health, 100) << "before the game start trigger";
 
-    ai->DevMainPlayerBotTarget = GameObject::Create("player")->AddComponent<BotAITarget>();
+    BotAISystem::AddBotTarget(GameObject::Create("player")->AddComponent<BotAITarget>());
     sv->OnRecvAttack(hits, Vector3(0, 0, 1));
-    EXPECT_EQ(bots[0]->health, 70) << "15 for each of its two hits";
-    EXPECT_EQ(bots[1]->health, 85);
+    EXPECT_EQ(bots[0]->Health, 70) << "15 for each of its two hits";
+    EXPECT_EQ(bots[1]->Health, 85);
 }
 
 TEST_F(Offline, ABlockHitRemovesTheBlockOneTimeInThree) {

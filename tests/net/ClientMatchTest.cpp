@@ -520,6 +520,7 @@ TEST_F(MatchMessages, BotHandedOverGetsOneMoverAtThePlayer) {
     EXPECT_EQ(p->botcs->botid, 4);
     EXPECT_EQ(p->botagent->name.rfind("Bot_", 0), 0u);
     EXPECT_EQ(p->botagent->transform()->position(), Vector3(3, 4, 5));
+    EXPECT_FALSE(p->botcs->agent) << "no map geometry here: the bot stays put and reports nothing";
     int movers = 0;
     for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
         movers += static_cast<int>(root->GetComponentsInChildren<NMAMove>().size());

@@ -116,7 +116,8 @@ void ResetSingletons() {
     MasterClient::cs = nullptr;
     SV::cs = nullptr;
     BotAISystem::Instance = nullptr;
-    BotsControl::cs = nullptr;
+    BotsControl::Instance = nullptr;
+    BotZombie::ResetStatic();
     ShooterDeathCam::cs = nullptr;
     HUDGG::cs = nullptr;
     HUDBadge::cs = nullptr;
