@@ -26,6 +26,8 @@ uint8_t Channel(uint32_t pixel, uint32_t mask) {
     return static_cast<uint8_t>(((pixel & mask) >> shift) * 255u / max);
 }
 
+}  // namespace
+
 bool IsCrate(const Rgb& c) {
     // The boards are a warm yellow-brown: red well above green, green well above blue. Bricks have
     // too little green over blue, the sandy floor too much blue, the wooden lanes too little
@@ -34,7 +36,10 @@ bool IsCrate(const Rgb& c) {
            c.r - c.g >= 40 && c.r - c.g <= 80 && c.g - c.b >= 55 && c.g - c.b <= 100;
 }
 
-}  // namespace
+bool IsZombieRed(const Rgb& c) {
+    // Far redder than the bricks (whose green is above 120) and the orange lanes.
+    return c.r >= 120 && c.g <= 90 && c.b <= 80 && c.r - c.g >= 90;
+}
 
 Rgb Capture::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {};
@@ -122,16 +127,16 @@ double ChangedShare(const Capture& a, const Capture& b, const Box& box) {
     return all == 0 ? 0.0 : static_cast<double>(changed) / all;
 }
 
-std::vector<Blob> CrateBlobs(const Capture& capture, const Box& within) {
-    // On a grid of 2 x 2 pixel cells; cells up to two apart belong together, which bridges the
-    // painted lines across a crate's face.
-    constexpr int kCell = 2, kReach = 2;
+std::vector<Blob> ColourBlobs(const Capture& capture, const Box& within, bool (*kind)(const Rgb&),
+                              int reach) {
+    constexpr int kCell = 2;
+    const int kReach = std::max(1, reach);
     const int cols = (within.x1 - within.x0) / kCell, rows = (within.y1 - within.y0) / kCell;
     if (cols <= 0 || rows <= 0) return {};
     std::vector<int> label(static_cast<size_t>(cols) * rows, -1);  // -1 not crate, -2 unvisited crate
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (IsCrate(capture.At(within.x0 + c * kCell, within.y0 + r * kCell)))
+            if (kind(capture.At(within.x0 + c * kCell, within.y0 + r * kCell)))
                 label[static_cast<size_t>(r) * cols + c] = -2;
     std::vector<Blob> blobs;
     std::vector<std::pair<int, int>> stack;

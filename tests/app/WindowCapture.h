@@ -45,8 +45,14 @@ struct Blob {
     double cx = 0, cy = 0;
 };
 
-// The wooden crates of the training ground (the warm yellow-brown of their boards) inside
-// `within`, each crate one blob even where its painted cross splits the boards.
-std::vector<Blob> CrateBlobs(const Capture& capture, const Box& within);
+// Kinds of colour the window test looks for: the warm yellow-brown boards of the training ground's
+// crates, and the deep red of the zombies' eyes, hair and clothes.
+bool IsCrate(const Rgb& c);
+bool IsZombieRed(const Rgb& c);
+
+// The patches of pixels of one kind inside `within`; pixels up to `reach` cells of 2 x 2 pixels
+// apart belong together, which bridges the painted lines across a crate's face or the gap between
+// a zombie's eyes.
+std::vector<Blob> ColourBlobs(const Capture& capture, const Box& within, bool (*kind)(const Rgb&), int reach);
 
 }  // namespace testsupport

@@ -1,8 +1,9 @@
 // The client played the way a person plays it: the real binary in a real window on a virtual X
 // display, driven only by synthetic mouse clicks, mouse moves and keys, from the main menu through
 // the play screen's offline page into the training ground, then walking, looking around, firing and
-// breaking a practice target. Every step is judged from a capture of the screen, and each capture
-// is kept as build/<preset>/window/NN-step.png for a person to look at.
+// breaking a practice target, then on through the firing line to fight the zombies that come. Every
+// step is judged from a capture of the screen, and each capture is kept as
+// build/<preset>/window/NN-step.png for a person to look at.
 //
 // Needs Xvfb, xdotool and xwd (scripts/setup installs them) and skips without them. Every wait has a
 // limit, so a client that stops drawing fails the step instead of hanging.
@@ -61,7 +62,7 @@ void Sleep(std::chrono::milliseconds d) {
 // the same boards but are many times larger).
 std::vector<Blob> Targets(const Capture& c) {
     std::vector<Blob> out;
-    for (const Blob& b : testsupport::CrateBlobs(c, {160, 200, kWidth - 160, 560}))
+    for (const Blob& b : testsupport::ColourBlobs(c, {160, 200, kWidth - 160, 560}, testsupport::IsCrate, 2))
         if (b.area >= 60 && b.area <= 4000 && b.bounds.x1 - b.bounds.x0 <= 90) out.push_back(b);
     return out;
 }
@@ -304,15 +305,16 @@ TEST_F(WindowPlay, FromTheMainMenuIntoTheTrainingGroundAndBreakATarget) {
     ASSERT_TRUE(first) << "no practice target in view";
 
     // Walking forward with W: the range comes closer, so the targets grow.
+    // (Not as far as the firing line: the start line behind it calls the zombies in.)
     Xdo({"keydown", "w"});
-    Sleep(2s);
+    Sleep(1200ms);
     Xdo({"keyup", "w"});
     Sleep(500ms);
     auto walked = Shot("walked");
     ASSERT_TRUE(walked);
     auto closer = TargetNear(*walked, first->bounds.x0);
     ASSERT_TRUE(closer);
-    EXPECT_GT(closer->area, first->area * 23 / 20)
+    EXPECT_GT(closer->area, first->area * 11 / 10)
         << "the target did not grow: " << first->area << " -> " << closer->area;
 
     // Looking with the mouse: turning left moves the whole view right, targets included.
@@ -374,6 +376,54 @@ TEST_F(WindowPlay, FromTheMainMenuIntoTheTrainingGroundAndBreakATarget) {
         }
     }
     EXPECT_TRUE(broken) << "the target still stands after twelve shots";
+
+    // On towards the broken target, through the gap in the firing line: the start line behind it
+    // makes the player the zombies' target and calls the first wave in, and they come running.
+    TurnSteps(-kPeekSteps);
+    Xdo({"keydown", "w"});
+    Sleep(1800ms);
+    Xdo({"keyup", "w"});
+    const Box view{0, 120, kWidth, 600};
+    auto zombies = [&](const Capture& c) {
+        std::vector<Blob> out;
+        for (const Blob& b : testsupport::ColourBlobs(c, view, testsupport::IsZombieRed, 6))
+            if (b.area >= 16) out.push_back(b);
+        std::sort(out.begin(), out.end(), [](const Blob& a, const Blob& b) { return a.area > b.area; });
+        return out;
+    };
+    auto coming = WaitScreen(
+        "zombies", [&](const Capture& c) { return !zombies(c).empty(); }, 30s);
+    ASSERT_TRUE(coming) << "no zombie came into view";
+
+    // Fighting them off for a while: turning to the nearest (the largest in view) and firing bursts
+    // at it once it is under the crosshair, reloading with R now and then. (A zombie's fall leaves
+    // nothing on screen that tells it from one running off, so this is for the pictures.)
+    int bursts = 0, loops = 0;
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until) {
+        auto c = Shot();
+        ASSERT_TRUE(c);
+        auto z = zombies(*c);
+        if (++loops % 25 == 0) Keep(*c, "fight");
+        if (z.empty()) {
+            Sleep(200ms);
+            continue;
+        }
+        const Blob& near = z.front();
+        const double dx = near.cx - kCentreX, dy = near.cy + 10 - kCentreY;
+        const int ux = static_cast<int>(std::clamp(std::lround(dx * kStep / aim.pixelsPerStep), -60L, 60L));
+        const int uy = static_cast<int>(std::clamp(std::lround(dy * 0.5), -20L, 20L));
+        if (ux != 0 || uy != 0) Turn(ux, uy);
+        if (std::abs(dx) < 30 && std::abs(dy) < 60) {
+            Xdo({"mousedown", "1"});
+            Sleep(300ms);
+            Xdo({"mouseup", "1"});
+            if (++bursts % 8 == 0) Xdo({"key", "r"});
+            if (bursts == 1) Keep(*c, "zombie-in-sight");
+        }
+        Sleep(150ms);
+    }
+    EXPECT_GT(bursts, 0) << "no zombie ever came under the crosshair";
 }
 
 }  // namespace
