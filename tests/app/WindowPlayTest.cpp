@@ -257,7 +257,7 @@ bool Near(const Rgb& c, const Rgb& want, int tolerance = 40) {
     return std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) <= tolerance;
 }
 
-TEST_F(WindowPlay, FromTheMainMenuIntoTheTrainingGroundAndBreakATarget) {
+TEST_F(WindowPlay, FromTheMainMenuIntoTheTrainingGroundToBreakATargetAndFightZombies) {
     client =
         std::make_unique<ChildProcess>(clientPath,
                                        std::vector<std::string>{"--user-dir", data.path().string(), "--size",
@@ -293,8 +293,11 @@ TEST_F(WindowPlay, FromTheMainMenuIntoTheTrainingGroundAndBreakATarget) {
     Sleep(500ms);
     Click(1110, 600);
     auto match = WaitScreen("match", [&](const Capture& c) {
-        const Rgb sky = c.At(kCentreX, 100);
-        return sky.b > 200 && sky.b - sky.r > 40 && !Near(c.At(139, 400), orange);
+        // Sky above and the floor below (the level's first frames show sky on both sides).
+        const Rgb sky = c.At(kCentreX, 100), floor = c.At(200, 600);
+        const bool blue = sky.b > 200 && sky.b - sky.r > 40,
+                   floorBlue = floor.b > 200 && floor.b - floor.r > 40;
+        return blue && !floorBlue && !Near(c.At(139, 400), orange);
     });
     ASSERT_TRUE(match);
     // The banner over the start of the match goes; then the practice targets stand down the range.
