@@ -5,7 +5,9 @@
 // that no software rasteriser is measured). Two matches:
 // - voxel: the 256 x 64 x 256 hills map, ten players (the local one and nine others) walking and
 //   shooting, the others' shots breaking blocks that are meshed again;
-// - classic: the yard map with ten player bodies, nine of them walking, turning and firing.
+// - classic: the yard map with the local player and nine bots that the server hands to this client:
+//   their agents chase the local player over the navigation mesh, their bodies follow the
+//   positions the server passes on, and they fire.
 // The game server's part is played by its messages (join, map, players, spawns, weapons, positions,
 // shots, broken blocks), handed to the client's dispatch as the transport would hand them.
 // The baseline is the bare engine frame with an empty scene (the same loop and the same draw
@@ -242,6 +244,10 @@ public:
         }
         // The local player's own weapon view takes the rifle as the server's forced choice.
         Dispatch(Frame(GameToClient::ForceSelectWeapon).B(0));
+        // On the classic map the server hands the nine others to this client as bots: their agents
+        // chase the local player over the navigation mesh.
+        if (!m_voxel)
+            for (int id = 1; id < kPlayers; ++id) Dispatch(Frame(GameToClient::BotAi).B(id));
         run.Frames(30);
         int bodies = 0;
         for (int id = 1; id < kPlayers; ++id)
@@ -267,7 +273,20 @@ public:
             HUDInv::RefillWeapon(Shooter::cs->HeldSlot());
         for (int id = 1; id < kPlayers; ++id) {
             const Walker& w = m_walkers[static_cast<size_t>(id)];
-            if ((frame + id) % 2 == 0) {
+            GameClass::PlayerData* p = PLH::Get(id);
+            if (!m_voxel && p && p->botagent) {
+                // A bot: the server passes on the position its agent reported.
+                if ((frame + id) % 2 == 0) {
+                    Transform* tr = p->botagent->transform();
+                    const Vector3 at = tr->position();
+                    Dispatch(Frame(GameToClient::Pos)
+                                 .B(id)
+                                 .V(at.x, at.y, at.z)
+                                 .F(0)
+                                 .F(tr->localEulerAngles().y)
+                                 .B(GameClass::plus_z));
+                }
+            } else if ((frame + id) % 2 == 0) {
                 const Vector3 at = Place(w, t);
                 const float yaw = std::fmod(90.0f - (w.phase + w.speed * t) * 57.29578f + 720.0f, 360.0f);
                 Dispatch(Frame(GameToClient::Pos).B(id).V(at.x, at.y, at.z).F(0).F(yaw).B(GameClass::plus_z));
@@ -387,6 +406,8 @@ void BM_FrameMatch(benchmark::State& state, bool voxel) {
         run.Frame();
     }
     const Vector3 from = LocalPosition();
+    std::vector<Vector3> othersFrom;
+    for (int id = 1; id < kPlayers; ++id) othersFrom.push_back(PLH::Get(id) ? PLH::Get(id)->Pos : Vector3());
     int clip = LocalClip(), localShots = 0;
     TimeFrames(state, name, run, &match, [&] {
         const int now = LocalClip();
@@ -402,6 +423,14 @@ void BM_FrameMatch(benchmark::State& state, bool voxel) {
     for (int id = 0; id < kPlayers; ++id)
         if (auto* p = PLH::Get(id); p && p->po && p->po->go && p->po->go->activeInHierarchy()) ++bodies;
     state.counters["bodies_shown"] = bodies;
+    int bots = 0;
+    for (int id = 0; id < kPlayers; ++id)
+        if (auto* p = PLH::Get(id); p && p->botagent) ++bots;
+    state.counters["bots"] = bots;
+    double walked = 0;
+    for (int id = 1; id < kPlayers; ++id)
+        if (auto* p = PLH::Get(id)) walked += (p->Pos - othersFrom[static_cast<size_t>(id - 1)]).magnitude();
+    state.counters["others_moved_m"] = walked / (kPlayers - 1);
     state.SetLabel(engine::SceneManager::GetActiveScene().name);
 }
 
