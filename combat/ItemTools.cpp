@@ -5,11 +5,16 @@
 #include "combat/GOC.h"
 #include "combat/Grenade.h"
 #include "core/BaseItemInfo.h"
+#include "core/GUIDevWeapon.h"
+#include "core/Items.h"
 #include "core/Layers.h"
+#include "core/PlayerWeaponObject.h"
+#include "core/WeaponObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Template.h"
 #include "match/CEntities.h"
 #include "match/Controll.h"
+#include "match/PLH.h"
 #include "match/PLHUtil.h"
 #include "match/VoxelControll.h"
 #include "weapons_data/WSkin.h"
@@ -220,9 +225,29 @@ GameObject* ItemTools::DummyItem(GameClass::BaseItemInfo* it, const Data& data) 
     return go;
 }
 
-// Attachments need the third-person weapon bones; the skin goes on the object's own renderer.
-void ItemTools::AddData(const Data& data, int itemid, bool) {
+// The five attachments hang on the bones of the built model through a throw-away third-person weapon
+// record; a display model also loads the weapon's parameters so the scope sits at its offset.
+void ItemTools::AddData(const Data& data, int itemid, bool zoffset) {
     if (!data || !temp) return;
-    auto* mr = temp->GetComponent<engine::MeshRenderer>();
-    WSkin::ApplySkin(itemid, (*data)[5], (*data)[3], mr, nullptr, nullptr);
+    GameClass::WeaponObject wdata;
+    const GameClass::WeaponObject* scopedata = nullptr;
+    if (zoffset) {
+        GameClass::BaseItemInfo* it = Items::GetItem(itemid);
+        if (!it) return;
+        GUIDevWeapon::LoadWeaponData(wdata, "c", it->codename, false);
+        scopedata = &wdata;
+    }
+    GameClass::PlayerWeaponObject w(0, 0, nullptr);
+    PLH::InitBones(&w, temp.get());
+    for (size_t i = 0; i < 5; ++i) PLH::CreateWeaponAttach(&w, (*data)[i], 777, i == 3 ? scopedata : nullptr);
+
+    // Item 69 has its stock and magazine in the weapon's texture, items 76 and 79 the magazine.
+    auto renderer = [](const Ref<GameObject>& go) {
+        return go ? go->GetComponent<engine::MeshRenderer>() : nullptr;
+    };
+    const bool withStock = itemid == 69;
+    const bool withMagazine = itemid == 69 || itemid == 76 || itemid == 79;
+    WSkin::ApplySkin(itemid, (*data)[5], (*data)[3], temp->GetComponent<engine::MeshRenderer>(),
+                     withStock ? renderer(w.goStock) : nullptr,
+                     withMagazine ? renderer(w.goMagazine) : nullptr);
 }

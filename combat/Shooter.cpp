@@ -36,12 +36,6 @@ int Shooter::killed = 0;
 std::array<std::shared_ptr<WeaponObject>, 6> Shooter::weapon;
 int Shooter::lefthand = 0;
 bool Shooter::lockkey = false;
-Vector3 Shooter::vAddRot;
-Vector3 Shooter::vCamRot;
-Vector3 Shooter::vAddRotComp;
-std::array<float, 3> Shooter::tCamRotStart{};
-std::array<float, 3> Shooter::tCamRotLenght{};
-std::array<float, 3> Shooter::tCamRotPower{};
 float Shooter::smoke_r = 0.35f;
 float Shooter::smoke_g = 0.35f;
 float Shooter::smoke_b = 0.35f;
@@ -50,7 +44,6 @@ float Shooter::smoke_a = 0.35f;
 void Shooter::ResetStatic() {
     cs = nullptr;
     smoke_r = smoke_g = smoke_b = smoke_a = 0.35f;
-    hitdatalist.clear();
     smokelist.clear();
     updatesmoke = false;
     cSmoke = Color(0.39215687f, 0.39215687f, 0.39215687f, 0);
@@ -58,13 +51,16 @@ void Shooter::ResetStatic() {
     weapon.fill(nullptr);
     lefthand = 0;
     lockkey = false;
-    vAddRot = vCamRot = vAddRotComp = Vector3::zero();
-    tCamRotStart.fill(0);
-    tCamRotLenght.fill(0);
-    tCamRotPower.fill(0);
 }
 
 static engine::ComponentType<Shooter> kShooterType("Shooter");
+
+Vector3 Shooter::TakeKick() {
+    if (!cs) return Vector3::zero();
+    const Vector3 kick = cs->vAddRot;
+    cs->vAddRot = Vector3::zero();
+    return kick;
+}
 
 void Shooter::Awake() {
     cs = this;
@@ -142,7 +138,7 @@ void Shooter::CreateWeapon(int slot, int uid, int deadCamPlayerId) {
         if (!p || !p->wpn[slot]) return;
         pwo = p->wpn[slot];
         item = pwo->it;
-        if (DeathCam::goDeathCam) parent = DeathCam::goDeathCam->transform();
+        if (DeathCam::goCam) parent = DeathCam::goCam->transform();
     }
     if (!item) return;
     auto w = FWeapon::Create(parent, item);
@@ -209,11 +205,14 @@ void Shooter::CreateWeapon(int slot, int uid, int deadCamPlayerId) {
     w->go->SetActive(false);
     w->ResetMode();
     w->uid = uid;
-    w->_slot = slot;
-    if (pwo)
+    if (pwo) {
+        // A spectated copy is no inventory weapon: the player's record names its slot.
         pwo->deathCamWeapon = std::move(w);
-    else
+        pwo->slot = slot;
+    } else {
+        w->_slot = slot;
         weapon[slot] = std::move(w);
+    }
 }
 
 void Shooter::CreateWeaponAttach(int slot, int itemid, int uid, int cat, int skipscopeinfo) {

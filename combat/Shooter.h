@@ -1,8 +1,10 @@
-// The local player's first-person weapon: the arms and weapon model in front of the match camera,
-// one record per inventory slot, the attachments fitted on them, and the fixed per-frame chain that
-// poses the weapon (ease, bob, sway, landing dip, idle sway), plays its keyframe animations and keeps
-// the muzzle flash and the camera recoil going. One instance on a persistent scene root; main thread
-// only.
+// A first-person weapon view: the arms and weapon model in front of a camera, the attachments fitted
+// on them, and the fixed per-frame chain that poses the weapon (ease, bob, sway, landing dip, idle
+// sway), plays its keyframe animations and keeps the muzzle flash and the recoil going. Its input
+// decides what drives it: the local player's controls (one record per inventory slot, shots that
+// cast rays and turn the match camera), or the moves and shots the server reports of a spectated
+// player (see ShooterDeathCam). Each view keeps its own recoil, so a replayed kick never reaches the
+// local camera. Main thread only.
 #pragma once
 
 #include <array>
@@ -28,6 +30,21 @@ class Grenade;
 
 class Shooter : public Component {
 public:
+    // What drives the view.
+    enum class InputSource { Local, Spectated };
+    explicit Shooter(InputSource in = InputSource::Local) : source(in) {}
+    const InputSource source;
+    bool IsLocal() const { return source == InputSource::Local; }
+    // The movement the bob, the tilt and the idle sway follow this frame: walk and strafe axes
+    // (-1..1), speed, and whether the player is off the ground.
+    struct Motion {
+        float walk = 0, strafe = 0, speed = 0;
+        bool air = false;
+    };
+    Motion motion;
+    // Frames the spectated player has been in the air (the local view counts on the match hub).
+    int inAirFrame = 0;
+
     // Back to the state before start-up (for tests that start the engine again).
     static void ResetStatic();
     static Shooter* cs;
@@ -42,12 +59,16 @@ public:
     static void HidePredictGrenade();
     static int killed;
     // The spray kick (pitch, yaw in degrees), added once to the view by the active controller and
-    // then zeroed, and the recoil swing added to the camera's angles every frame.
-    static Vector3 vAddRot, vCamRot;
+    // then zeroed, and the recoil swing added to the camera's angles every frame. The controllers read
+    // the local view's (cs).
+    Vector3 vAddRot, vCamRot;
+    // The local view's spray kick, zeroed once taken, and its camera swing; zero without a local view.
+    static Vector3 TakeKick();
+    static Vector3 CameraSwing() { return cs ? cs->vCamRot : Vector3::zero(); }
     // The kick not yet given back.
-    static Vector3 vAddRotComp;
+    Vector3 vAddRotComp;
     // Per axis (pitch, yaw, roll): start, length and amplitude of the camera recoil curve.
-    static std::array<float, 3> tCamRotStart, tCamRotLenght, tCamRotPower;
+    std::array<float, 3> tCamRotStart{}, tCamRotLenght{}, tCamRotPower{};
     // Above 0: the first-person weapon is held in the left hand.
     static int lefthand;
     // Forward and up axes that view directions are built from.
@@ -155,6 +176,9 @@ public:
     // empty reserve); tells the game server, or sets the offline server's completion time. Each call
     // is counted.
     void StartReload();
+    // The reload animation of the weapon in the hands (`play` false: only the running one ends),
+    // with the foregrip's hand pose, the magazine's and the power-up's speeds and the shell passes.
+    void PlayReloadAnim(bool play);
     // The inspect animation; not while the scope is raised.
     void StartInspect();
     // The clip size a reload fills: the extended one with a magazine attachment of kind 2 or 3.
@@ -211,6 +235,9 @@ public:
     // The steps of the per-frame chain, in their order (public for the spectator's copy and tests).
     void UpdateWeaponClip(float dt);
     void UpdateWeaponBase(float dt);
+    // Reads the controls and the controller into `motion` and the hub's speed and air state.
+    void MeasureLocalMotion();
+    int AirFrames() const;
     void UpdateWeaponBob(float dt);
     void UpdateWeaponAngle(float dt);
     void UpdateWeaponSway(float dt);
@@ -237,6 +264,14 @@ public:
     void UpdateAttack_1();
     void UpdateAttack_2();
     void UpdateAttack_PlayAnimation();
+    // Pieces of a shot that the replayed shots of a spectated player share: the spray count and
+    // time, the weapon's kick back, the roll and the pitch and yaw of the recoil, and the attack
+    // animation with its shell.
+    void CountShot(float now);
+    void KickWeapon();
+    void RecoilRoll(float now);
+    void RecoilSwing(float now);
+    void AnimateShot();
     // An offline grenade throw builds the grenade locally (each one counted) and returns it.
     Grenade* CreateGrenade(int wid);
     // The throw direction for the player's view now.
@@ -280,7 +315,7 @@ public:
     static void AddSmoke(Vector3 p) { AddSmoke(p.x, p.y, p.z); }
     static void UpdateSmoke();
     // The player hits of the current shot, in ray order.
-    static std::vector<GameClass::HitData> hitdatalist;
+    std::vector<GameClass::HitData> hitdatalist;
     static Color smoke() { return {smoke_r, smoke_g, smoke_b, smoke_a}; }
     // The ray from the eye along the view turned by the spread offsets; nothing for a negative range.
     void CalcBulletData(float bx_, float by_, float dist);

@@ -104,18 +104,26 @@ void Shooter::UpdateAttack_0() {
     HUD::SetAmmo(w._clip, w._backpack);
     HUDCrosshair::Attack(10);
 
-    if (now > currattack + 2.0f * w.stability)
-        spc = 0;
-    else
-        ++spc;
-    currattack = now;
-
+    CountShot(now);
     const int id = ItemId(w);
     nextattack = now + w.firerate + (Controll::inZoom && (id == 35 || id == 37) ? 0.05f : 0.0f);
 
     const auto& sound = AttachKind(w, 0) == 2 ? w.sFireS : w.sFire;
     if (sound && Controll::asW && Controll::asW->isActiveAndEnabled()) Controll::asW->PlayOneShot(sound);
 
+    KickWeapon();
+}
+
+void Shooter::CountShot(float now) {
+    if (now > currattack + 2.0f * currweapon->stability)
+        spc = 0;
+    else
+        ++spc;
+    currattack = now;
+}
+
+void Shooter::KickWeapon() {
+    const auto& w = *currweapon;
     vOffsetPos.z = std::max(vOffsetPos.z - w.weaponzoffset, -3.0f * w.weaponzoffset);
     vOffsetRot.x -= w.weaponxrotation;
 }
@@ -170,11 +178,7 @@ void Shooter::CalcBulletSpread() {
 void Shooter::UpdateAttack_1() {
     const auto& w = *currweapon;
     const float now = Time::time();
-    if (now > tCamRotStart[2] + tCamRotLenght[2]) {
-        tCamRotStart[2] = now;
-        tCamRotLenght[2] = w.stability;
-        tCamRotPower[2] = w.camerazrotation * (spc == 0 ? -1.0f : RandomSign());
-    }
+    RecoilRoll(now);
     rp = CalcRecoilPattern();
     sp = CalcSpreadPattern();
     // A kind-1 muzzle carries a narrower spread, but the offsets are worked out afresh right after,
@@ -184,7 +188,21 @@ void Shooter::UpdateAttack_1() {
         by *= 0.8f;
     }
     CalcBulletSpread();
+    RecoilSwing(now);
+    FireRays();
+}
 
+void Shooter::RecoilRoll(float now) {
+    const auto& w = *currweapon;
+    if (now > tCamRotStart[2] + tCamRotLenght[2]) {
+        tCamRotStart[2] = now;
+        tCamRotLenght[2] = w.stability;
+        tCamRotPower[2] = w.camerazrotation * (spc == 0 ? -1.0f : RandomSign());
+    }
+}
+
+void Shooter::RecoilSwing(float now) {
+    const auto& w = *currweapon;
     const float L = std::clamp(w.stability * static_cast<float>(spc), w.stability, 3.0f * w.stability);
     const float vertical = w.recoilvertical + w.recoilvertical * rp;
     tCamRotStart[0] = now;
@@ -202,8 +220,6 @@ void Shooter::UpdateAttack_1() {
         vAddRot.y = -horizontal * RandomSign() * (AttachKind(w, 1) == 2 ? 0.75f : 1.0f);
         vAddRotComp.y += vAddRot.y;
     }
-
-    FireRays();
 }
 
 void Shooter::UpdateAttack_PlayAnimation() {
@@ -219,12 +235,8 @@ void Shooter::UpdateAttack_PlayAnimation() {
 }
 
 void Shooter::UpdateAttack_2() {
-    FixLastFrame();
-    UpdateAttack_PlayAnimation();
-    const auto& w = *currweapon;
-    const int id = ItemId(w), cls = ItemClass(w);
-    if (cls != 6 && cls != 8 && id != 15 && curranim && curranim->ActionFrameCount == 0)
-        Misc::CreateShell(currweapon.get());
+    AnimateShot();
+    const int id = ItemId(*currweapon);
     if (id == 64 || id == 65 || id == 66 || id == 92 || id == 93) {
         if (Client::cs && !Client::cs->isOffline()) {
             float rx = 0, ry = 0;
@@ -236,4 +248,14 @@ void Shooter::UpdateAttack_2() {
         }
     }
     inIdle = false;
+}
+
+void Shooter::AnimateShot() {
+    FixLastFrame();
+    UpdateAttack_PlayAnimation();
+    const auto& w = *currweapon;
+    const int id = ItemId(w), cls = ItemClass(w);
+    // Weapons whose attack has action keys eject their shell from the animation.
+    if (cls != 6 && cls != 8 && id != 15 && curranim && curranim->ActionFrameCount == 0)
+        Misc::CreateShell(currweapon.get());
 }

@@ -23,8 +23,6 @@
 #include "net/Client.h"
 #include "world/VoxelMap.h"
 
-std::vector<GameClass::HitData> Shooter::hitdatalist;
-
 namespace {
 
 bool Offline() {

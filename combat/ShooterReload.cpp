@@ -92,10 +92,19 @@ void Shooter::StartReload() {
     Controll::inReload = true;
     SetZoom(false);
     inZoomClose = inZoomAuto = false;
+    PlayReloadAnim(!Controll::developer);
+
+    if (Client::cs) Client::cs->send_reload();
+    // Offline the local server completes the reload; faster playback does not shorten it.
+    if (Offline() && SV::cs) SV::cs->tReload = Time::time() + ReloadTime(w);
+}
+
+void Shooter::PlayReloadAnim(bool play) {
+    auto& w = *currweapon;
     if (!w.anim_reload) Log::Add("!anim reload is null");
     if (curranim) FixLastFrame();
 
-    if (!Controll::developer && w.anim_reload) {
+    if (play && w.anim_reload) {
         StartAnim(w.anim_reload);
         switch (AttachKind(w, 1)) {
             case 1:
@@ -121,10 +130,6 @@ void Shooter::StartReload() {
         cycles = ReloadCycles(w, tCycleStart, tCycleEnd);
         tCycleDuration = tCycleEnd - tCycleStart;
     }
-
-    if (Client::cs) Client::cs->send_reload();
-    // Offline the local server completes the reload; faster playback does not shorten it.
-    if (Offline() && SV::cs) SV::cs->tReload = Time::time() + ReloadTime(w);
 }
 
 void Shooter::StartInspect() {

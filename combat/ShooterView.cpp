@@ -75,6 +75,7 @@ void Shooter::Update() {
 }
 
 void Shooter::LateUpdate() {
+    if (!IsLocal()) return;
     CamShake::ShakeCamera();
     UpdateLaser();
     UpdateGrenade();
@@ -90,17 +91,9 @@ void Shooter::UpdateWeaponBase(float dt) {
     vRotLerp = LerpAngles(vRotLerp, vRot, dt * 20.0f);
 }
 
-void Shooter::UpdateWeaponBob(float dt) {
-    const float movex = ControllTouch::movex, movez = ControllTouch::movez;
-    if (movez != 0 || movex != 0) {
-        waveslice = std::sin(timer);
-        timer += bobbingSpeed * dt * 220.0f;
-        if (timer > kTwoPi) timer -= kTwoPi;
-    } else {
-        timer = 0;
-        waveslice = 0;
-    }
-
+void Shooter::MeasureLocalMotion() {
+    motion.walk = ControllTouch::movex;
+    motion.strafe = ControllTouch::movez;
     float speed = 0;
     bool air = false;
     if (Controll::voxelplayer) {
@@ -118,6 +111,34 @@ void Shooter::UpdateWeaponBob(float dt) {
     if (air) Controll::inAirFrame += 1;
     Controll::speed = speed;
     Controll::inAir = air;
+    motion.speed = speed;
+    motion.air = air;
+}
+
+int Shooter::AirFrames() const {
+    return IsLocal() ? Controll::inAirFrame : inAirFrame;
+}
+
+void Shooter::UpdateWeaponBob(float dt) {
+    // The local view measures the player's motion here for the whole hub; a spectated view is handed
+    // the followed player's before the chain runs.
+    if (IsLocal()) {
+        MeasureLocalMotion();
+    } else if (motion.air) {
+        ++inAirFrame;
+    } else {
+        inAirFrame = 0;
+    }
+    const float movex = motion.walk, movez = motion.strafe, speed = motion.speed;
+    const bool air = motion.air;
+    if (movez != 0 || movex != 0) {
+        waveslice = std::sin(timer);
+        timer += bobbingSpeed * dt * 220.0f;
+        if (timer > kTwoPi) timer -= kTwoPi;
+    } else {
+        timer = 0;
+        waveslice = 0;
+    }
 
     translateChange = std::min(speed, 40.0f) * (waveslice * bobbingAmount) * 0.03f;
     totalAxes = Mathf::Clamp(std::abs(movez) + std::abs(movex), 0.0f, 1.0f);
@@ -148,11 +169,11 @@ void Shooter::UpdateWeaponBob(float dt) {
 }
 
 void Shooter::UpdateWeaponAngle(float dt) {
-    if (Controll::inAirFrame != 0)
+    if (AirFrames() != 0)
         vBobRot.x = std::min(vBobRot.x + dt * 15.0f, 5.0f);
     else
         vBobRot.x = Toward0(vBobRot.x, dt * 30.0f);
-    const float movez = ControllTouch::movez;
+    const float movez = motion.strafe;
     if (movez != 0)
         vBobRot.z = Mathf::Clamp(vBobRot.z + movez * dt * -15.0f, -maxanglez, maxanglez);
     else
@@ -226,8 +247,8 @@ void Shooter::UpdateCameraRotation() {
 void Shooter::UpdateIdle(float dt) {
     if (Controll::developer) return;
     const float now = Time::time();
-    if (!currweapon || inPlay || Controll::speed > 0 || Controll::inAir) inIdle = false;
-    if (!inIdle && Controll::speed == 0) {
+    if (!currweapon || inPlay || motion.speed > 0 || motion.air) inIdle = false;
+    if (!inIdle && motion.speed == 0) {
         tIdleStart = now + 3.0f;
         inIdle = true;
     }
@@ -249,7 +270,8 @@ void Shooter::UpdateAnimation() {
     if (!currweapon || !curranim || !inPlay) return;
     if (tPlay == 0) OnWeaponAnimationStart();
     WAnim::PlayFrame(tPlay, currweapon.get(), curranim.get());
-    if (auto clip = WAnim::PlaySound(tPlay, curranim.get()); clip && Controll::asW)
+    if (auto clip = WAnim::PlaySound(tPlay, curranim.get());
+        clip && Controll::asW && (IsLocal() || Controll::asW->isActiveAndEnabled()))
         Controll::asW->PlayOneShot(clip);
     if (WAnim::GetPlayAction(tPlay, curranim.get()) == "ejectshell") Misc::CreateShell(currweapon.get());
     tPlay += Time::smoothDeltaTime();
@@ -278,7 +300,8 @@ void Shooter::OnWeaponAnimationStart() {
 }
 
 void Shooter::OnWeaponAnimationEnd() {
-    if (!currweapon || !currweapon->it || currweapon->it->subid != 8) return;
+    // A thrown grenade hands over to the next weapon; a replayed throw has nothing to hand over.
+    if (!IsLocal() || !currweapon || !currweapon->it || currweapon->it->subid != 8) return;
     if (!curranim || curranim->animname != "attack") return;
     HidePredictGrenade();
     ClearCurrWeapon();

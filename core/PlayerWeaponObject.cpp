@@ -44,7 +44,7 @@ void PlayerWeaponObject::TryCreateDeathCamWeapon(int id) {
 }
 
 void PlayerWeaponObject::ActivateDeathCamWeapon(int playerId) {
-    if (!DeathCam::show) return;
+    if (!DeathCam::show()) return;
     SceneObjectExtensions::ChangeLayers(goWeapon.get(), Layers::Hidden);
     if (ShooterDeathCam::cs) ShooterDeathCam::cs->SelectWeapon_DeathCam(playerId, slot, deathCamWeapon, true);
 }

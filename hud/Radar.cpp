@@ -68,7 +68,7 @@ float Heading(const Transform* t) {
 
 // Following a player through the spectator camera: the death camera follows a player slot.
 bool Spectating() {
-    return DeathCam::show && DeathCam::mode == DeathCam::Mode::Follow && DeathCam::followid >= 0;
+    return DeathCam::show() && DeathCam::Mode == DeathCam::DeathCamMode::SpecCam && DeathCam::FollowId() >= 0;
 }
 
 }  // namespace
@@ -211,7 +211,7 @@ Vector2 Radar::ClampPosition(Vector2 position) {
 void Radar::LateUpdate() {
     if (!Show) return;
     const bool spec = Spectating();
-    FollowPlayer(spec ? DeathCam::followid : Controll::localid, spec);
+    FollowPlayer(spec ? DeathCam::FollowId() : Controll::localid, spec);
 }
 
 void Radar::FollowPlayer(int followId, bool specCam) {

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "combat/DeathCam.h"
 #include "combat/Grenade.h"
 #include "combat/ItemTools.h"
 #include "core/Console.h"
@@ -12,12 +15,15 @@
 #include "engine/io/Prefs.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "inventory/GUIPrevAttach.h"
 #include "match/Controll.h"
 #include "match/ExampleCharacterController.h"
@@ -42,6 +48,26 @@ engine::Collider* ClassicCollider() {
 engine::Collider* LocalPlayerCollider(Ref<engine::Collider>& cache) {
     if (!cache) cache = Controll::voxelplayer ? VoxelControll::collider.get() : ClassicCollider();
     return cache.get();
+}
+
+void CEntBomb::Update() {
+    if (!Controll::csCam || !goUI || !visible) return;
+    const Vector3 anchor = transform()->position() + Vector3(0, 1, 0);
+    const Vector3 screen =
+        DeathCam::show() ? DeathCam::GetScreenPoint(anchor) : Controll::csCam->WorldToScreenPoint(anchor);
+    if (screen.z < 0.0f) {
+        goUI->SetActive(false);
+        return;
+    }
+    goUI->SetActive(true);
+    // Screen pixels (lower left origin) in the units of the marker's root canvas.
+    auto* rt = dynamic_cast<engine::RectTransform*>(goUI->transform());
+    if (!rt) return;
+    float scale = 1.0f;
+    if (auto* canvas = goUI->GetComponentInParent<engine::Canvas>())
+        if (engine::Canvas* root = canvas->rootCanvas()) scale = std::max(root->scaleFactor, 1e-4f);
+    rt->anchorMin = rt->anchorMax = Vector2(0, 0);
+    rt->anchoredPosition = Vector2(screen.x / scale, screen.y / scale);
 }
 
 void CEntItem::Awake() {

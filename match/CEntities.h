@@ -38,6 +38,9 @@ public:
     Ref<GameObject> goUI;  // the screen marker, may be none
     Ref<engine::Text> t;   // the marker's text
     bool visible = false;  // the bomb has been found
+
+    // Keeps the marker over the bomb on screen, hidden while the bomb is behind the camera.
+    void Update() override;
 };
 
 class CEntPowerup : public Component {

@@ -359,7 +359,7 @@ void ControllTouch::SendChatMsg(std::string_view msg) {
 
 bool ControllTouch::DropCurrentWeapon() {
     Shooter* sh = Shooter::cs;
-    if (DeathCam::show || !sh) return false;
+    if (DeathCam::show() || !sh) return false;
     std::shared_ptr<GameClass::Weapon> weapon = sh->currhudweapon;
     if (!weapon) return false;
     inWeaponKey = inWeaponSelect = false;

@@ -408,7 +408,7 @@ void ExampleCharacterCamera::UpdateWithInput(float dt, float zoom, Vector3 input
         Quaternion::LookRotation(PlanarDirection, up) * Quaternion::Euler(_targetVerticalAngle, 0, 0);
     Transform* tr = transform();
     tr->SetRotation(target);
-    tr->SetEulerAngles(tr->eulerAngles() + Shooter::vCamRot);
+    tr->SetEulerAngles(tr->eulerAngles() + Shooter::CameraSwing());
 
     std::array<engine::RaycastHit, MaxObstructions> hits;
     _obstructionCount = 0;
@@ -509,9 +509,9 @@ void ExamplePlayer::Update() {
 }
 
 void ExamplePlayer::HandleCameraInput() {
-    if (DeathCam::show) return;
-    const Vector3 input(ControllTouch::tx + Shooter::vAddRot.y, ControllTouch::ty - Shooter::vAddRot.x, 0);
-    Shooter::vAddRot = Vector3::zero();
+    if (DeathCam::show()) return;
+    const Vector3 kick = Shooter::TakeKick();
+    const Vector3 input(ControllTouch::tx + kick.y, ControllTouch::ty - kick.x, 0);
     CharacterCamera->UpdateWithInput(Time::deltaTime(), 0, input);
 }
 

@@ -196,7 +196,7 @@ void PLH::Spawn(int id, float x, float y, float z, float yaw) {
             DisablePlayerPhys();
         }
     } else if (p->po) {
-        if (DeathCam::FirstPerson && Main::DeathCamFirstPersonNew) p->po->SetDefaultLayers();
+        if (DeathCam::FirstPerson() && Main::DeathCamFirstPersonNew) p->po->SetDefaultLayers();
         SetVisible(p->po.get(), true);
         Move(id, Vector3(x, y, z), 0.0f, yaw, 0);
         p->lerpPos = Vector3(x, y, z);

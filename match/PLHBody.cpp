@@ -289,7 +289,7 @@ void PLH::ActivatePlayerUISpecBar(bool val) {
     for (auto& p : player) {
         if (!p || !p->po || !p->po->goSB) continue;
         p->po->goSB->SetActive(val);
-        if (val && p->po->goSBSelect) p->po->goSBSelect->SetActive(p->id == DeathCam::followid);
+        if (val && p->po->goSBSelect) p->po->goSBSelect->SetActive(p->id == DeathCam::FollowId());
     }
     if (Main::goEventSystem) Main::goEventSystem->SetActive(val);
     if (Main::goCanvas)
@@ -448,7 +448,7 @@ void PlaceNameTag(PlayerData* p) {
         po->goUI->SetActive(false);
         return;
     }
-    const bool death = DeathCam::show;
+    const bool death = DeathCam::show();
     const float up = death ? (Controll::voxelplayer ? 3.0f : 2.0f) : (Controll::voxelplayer ? 2.8f : 2.0f);
     const Vector3 anchor = po->go->transform()->position() + Vector3(0, up, 0);
     const Vector3 screen =

@@ -287,7 +287,7 @@ void PLH::AddPlayerWeapon(PlayerData* pd, int slot, int itemid, int uid, int ski
 
     model->SetActive(preview);
     pd->wpn[static_cast<size_t>(slot)] = w;
-    if (DeathCam::FirstPerson && Main::DeathCamFirstPersonNew)
+    if (DeathCam::FirstPerson() && Main::DeathCamFirstPersonNew)
         SceneObjectExtensions::ChangeLayers(model, pd->SpectatingMode ? 15 : 0);
 }
 
@@ -317,7 +317,8 @@ void PLH::SelectWeapon(int id, int slot) {
     }
     p->currwpn->SetActive(true);
     p->currwpn->SetPosition(0, p);
-    if (DeathCam::FirstPerson && Main::DeathCamFirstPersonNew && DeathCam::show && DeathCam::followid == id)
+    if (DeathCam::FirstPerson() && Main::DeathCamFirstPersonNew && DeathCam::show() &&
+        DeathCam::FollowId() == id)
         p->currwpn->ActivateDeathCamWeapon(id);
     PLHUtil::UpdateWeaponSpine(p);
     UpdatePlayerUISpecBarWeapon(p);

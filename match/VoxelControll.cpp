@@ -391,14 +391,13 @@ void VoxelControll::LerpMove() {
 }
 
 void VoxelControll::UpdateCamera() {
-    if (DeathCam::show || !trCamera || !trControll) return;
-    const Vector3 kick = Shooter::vAddRot;
-    Shooter::vAddRot = Vector3();
+    if (DeathCam::show() || !trCamera || !trControll) return;
+    const Vector3 kick = Shooter::TakeKick();
     camRot = camRot + Vector3(kick.x - ControllTouch::ty, ControllTouch::tx + kick.y, 0.0f);
     trCamera->SetLocalPosition(currPos + vCurrCamHeight);
     camRot.x = std::clamp(std::fmod(camRot.x, 360.0f), -89.0f, 89.0f);
     camRot.y = std::fmod(camRot.y, 360.0f);
-    trCamera->SetLocalEulerAngles(camRot + Shooter::vCamRot);
+    trCamera->SetLocalEulerAngles(camRot + Shooter::CameraSwing());
     trControll->SetLocalEulerAngles(Vector3(0.0f, camRot.y, 0.0f));
 }
 

@@ -5,6 +5,7 @@
 #include "combat/BlockCursor.h"
 #include "combat/DeathCam.h"
 #include "combat/Shooter.h"
+#include "combat/ShooterDeathCam.h"
 #include "core/Console.h"
 #include "core/DataUtil.h"
 #include "core/GUIM.h"
@@ -586,6 +587,7 @@ void GUIMain::GameClear() {
     Controll::SetActive(false);
     DeathCam::Deactivate();
     if (Shooter::cs) Shooter::cs->Init();
+    if (ShooterDeathCam::cs) ShooterDeathCam::cs->Init();
     HUDInv::ClearWeapons();
     Game::gamestate_ending = false;
     HUD::SetZoom(false, "");

@@ -125,16 +125,29 @@ OVERVIEW_COLOURS = {
     "materials/map_wall00": (196, 92, 70),
     "materials/map_wall03": (204, 184, 128),
     "materials/map_crate": (150, 104, 52),
+    "materials/mat_FLOOR11": (207, 215, 224),
+    "materials/mat_FLOOR12": (180, 199, 216),
+    "materials/mat_WALL13": (190, 201, 214),
+    "materials/mat_WALL14": (154, 174, 197),
 }
+# The invisible volumes sit on the layer that shots, the laser and the cameras' casts leave out
+# (the one the death camera and the gibs use), so a shot goes through them.
+VOLUME_LAYER = 11
 YARD_OVERVIEW_SIZE = 25.0  # metres a side, centred on the world origin
+# The offline maps' pictures: centre (x, z) and size (x, z) in metres, and the picture's pixels.
+POLIGON_OVERVIEW = ((0.0, 0.0), (42.0, 42.0), (128, 128))
+DEFRAG_OVERVIEW = ((0.0, 15.5), (18.0, 46.0), (64, 160))
 
 
-def overview_picture(boxes, size_m, pixels=128):
-    """The highest box top over each pixel's centre, shaded by its height, with a 2 m grid."""
+def overview_picture(boxes, size_m, pixels=128, centre=(0.0, 0.0), height_px=None):
+    """The highest box top over each pixel's centre, shaded by its height, with a 2 m grid.
+    size_m is a side, or (x, z) for a picture that is not square."""
+    size_x, size_z = size_m if isinstance(size_m, tuple) else (size_m, size_m)
+    pixels_z = height_px or pixels
 
     def pixel(px, py):
-        x = -size_m / 2 + (px + 0.5) / pixels * size_m
-        z = size_m / 2 - (py + 0.5) / pixels * size_m
+        x = centre[0] - size_x / 2 + (px + 0.5) / pixels * size_x
+        z = centre[1] + size_z / 2 - (py + 0.5) / pixels_z * size_z
         best, top = None, -1e9
         for b in boxes:
             t = b["transform"]
@@ -194,10 +207,10 @@ def yard_scene():
         trigger("trigger_checkpoint", "CFuncTriggerCheckpointSave", (6, 1, -6), (2, 2, 2), targetname="cp_yard"),
         trigger("trigger_gamestart", "CFuncTriggerGameStart", (0, 1, -5), (4, 2, 1)),
         trigger("trigger_spawn", "CFuncTriggerSpawn", (8, 1, 3), (2, 2, 2), triggername="wave_yard"),
-        {"name": "trigger_damage", "layer": CLIP_LAYER, "transform": {"position": [-8, 0.5, -8]},
+        {"name": "trigger_damage", "layer": VOLUME_LAYER, "transform": {"position": [-8, 0.5, -8]},
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3, 1, 3]},
                         {"type": "CFuncDamage", "damage": 10}]},
-        {"name": "trigger_autocrouch", "layer": CLIP_LAYER, "transform": {"position": [-2, 1, 10.5]},
+        {"name": "trigger_autocrouch", "layer": VOLUME_LAYER, "transform": {"position": [-2, 1, 10.5]},
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [8, 2, 3]},
                         {"type": "AutoCrouchTrigger"}]},
     ]
@@ -224,15 +237,28 @@ def yard_scene():
     ]}
 
 
-# Trigger volumes sit on the clip layer, which the shots' rays pass through (as they pass the power-ups);
-# the player's capsule still meets them there.
-CLIP_LAYER = 12
+def overview(picture, spec):
+    """The radar's overview: lying flat, its scale x and y span the map in x and z, its position is
+    the picture's centre; never drawn in the world."""
+    (cx, cz), (sx, sz), _ = spec
+    return {"name": "overview", "active": False,
+            "transform": {"position": [cx, 0, cz], "rotation": [90, 0, 0], "scale": [sx, sz, 1]},
+            "components": [{"type": "MeshFilter", "mesh": "Quad"},
+                           {"type": "MeshRenderer", "materials": ["materials/" + picture]}]}
+
+
+def write_overview(root, picture, boxes, size_m, pixels, centre=(0.0, 0.0), height_px=None):
+    write_png(os.path.join(root, "Textures", picture + ".png"), pixels, height_px or pixels,
+              overview_picture(boxes, size_m, pixels, centre, height_px))
+    material = {"shader": "Mobile/Diffuse", "properties": {"_Color": [1, 1, 1, 1], "_MainTex": "Textures/" + picture}}
+    with open(os.path.join(root, "materials", picture + ".json"), "w") as f:
+        f.write(json.dumps(material, indent=2) + "\n")
 
 
 def trigger(name, kind, pos, size, targetname="", triggername=""):
     return {
         "name": name,
-        "layer": CLIP_LAYER,
+        "layer": VOLUME_LAYER,
         "transform": {"position": list(pos)},
         "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": list(size)},
@@ -247,8 +273,8 @@ def point(name, kind, pos, yaw, **fields):
     return {"name": name, "transform": {"position": list(pos), "rotation": [0, yaw, 0]}, "components": [comp]}
 
 
-def poligon_scene():
-    pieces = [
+def poligon_pieces():
+    return [
         box("floor", (0, -0.25, 0), (40, 0.5, 40), "materials/map_floor00"),
         box("lane_a", (-6, 0.01, 8), (4, 0.02, 24), "materials/map_floor07"),
         box("lane_b", (6, 0.01, 8), (4, 0.02, 24), "materials/map_floor07"),
@@ -265,11 +291,19 @@ def poligon_scene():
         box("cover_c", (0, 0.75, 10), (4, 1.5, 1), "materials/map_wall00"),
         box("tower", (14, 2, 14), (3, 4, 3), "materials/map_wall03"),
     ]
+
+
+def poligon_targets():
+    return [breakable(i + 1, (x, 0.5, 16), "materials/map_crate") for i, x in enumerate((-8, -4, 4, 8))]
+
+
+def poligon_scene():
+    pieces = poligon_pieces()
     gibs = [
         gib("gib_crate_%d" % i, "crate", (0, -20, 0), s, "materials/map_crate")
         for i, s in enumerate([(0.5, 0.5, 0.1), (0.4, 0.1, 0.6), (0.3, 0.3, 0.3)])
     ]
-    targets = [breakable(i + 1, (x, 0.5, 16), "materials/map_crate") for i, x in enumerate((-8, -4, 4, 8))]
+    targets = poligon_targets()
     monsters = [
         point("spawn_monster_%s_%d" % (wave, i), "CInfoSpawnMonster", pos, 180, basename=wave, preset=p,
               health=h)
@@ -292,7 +326,7 @@ def poligon_scene():
         trigger("trigger_spawn_wave2", "CFuncTriggerSpawn", (0, 1, 8), (36, 2, 1), triggername="wave2"),
         {"name": "monsters", "children": monsters},
         {"name": "LocalSpawn", "transform": {"position": [0, 0.1, -14], "rotation": [0, 0, 0]}},
-        {"name": "overview", "active": False, "transform": {"scale": [40, 1, 40]}},
+        overview("radar_vornpoligon", POLIGON_OVERVIEW),
     ]}
 
 
@@ -300,13 +334,26 @@ DEFRAG_STEPS = [(0, 0, 0), (0, 0.5, 4), (2, 1, 8), (-1, 1.5, 12), (1, 2, 16), (1
                 (0, 3, 30)]
 
 
-def defrag_scene():
+def defrag_pieces():
     pieces = [box("start_pad", (0, -0.25, -3), (6, 0.5, 6), "materials/mat_FLOOR11"),
               box("wall_w", (-8, 4, 14), (0.5, 10, 44), "materials/mat_WALL13"),
               box("wall_e", (8, 4, 14), (0.5, 10, 44), "materials/mat_WALL14")]
     for i, (x, y, z) in enumerate(DEFRAG_STEPS[1:]):
         pieces.append(box("step_%d" % i, (x, y - 0.25, z), (2, 0.5, 2), "materials/mat_FLOOR12"))
     pieces.append(box("finish_pad", (0, 2.75, 34), (6, 0.5, 6), "materials/mat_FLOOR11"))
+    return pieces
+
+
+def defrag_lava():
+    lava = box("lava", (0, -3, 14), (16, 0.5, 44), "materials/map_crate")
+    lava["components"].append({"type": "BoxCollider", "isTrigger": True, "size": [1, 4, 1]})
+    lava["components"].append({"type": "CFuncDamage", "damage": 100})
+    lava["layer"] = VOLUME_LAYER
+    return lava
+
+
+def defrag_scene():
+    pieces = defrag_pieces()
     checkpoints, saves = [], []
     for i, step in enumerate((3, 6)):
         x, y, z = DEFRAG_STEPS[step]
@@ -314,10 +361,7 @@ def defrag_scene():
         checkpoints.append(point("checkpoint_%d" % (i + 1), "CInfoCheckpoint", (x, y + 0.1, z), 0, basename=name))
         saves.append(trigger("trigger_checkpoint_%d" % (i + 1), "CFuncTriggerCheckpointSave", (x, y + 1, z),
                              (2, 2, 2), targetname=name))
-    lava = box("lava", (0, -3, 14), (16, 0.5, 44), "materials/map_crate")
-    lava["components"].append({"type": "BoxCollider", "isTrigger": True, "size": [1, 4, 1]})
-    lava["components"].append({"type": "CFuncDamage", "damage": 100})
-    lava["layer"] = CLIP_LAYER
+    lava = defrag_lava()
     return {"objects": [
         sun((55, 20, 0)),
         world(pieces),
@@ -326,7 +370,7 @@ def defrag_scene():
         {"name": "triggers", "children": saves + [
             trigger("trigger_finish", "CFuncTriggerGameComplete", (0, 4, 34), (6, 2, 6))]},
         {"name": "object", "children": [point("spawn_player", "CInfoSpawn", (0, 0.1, -3), 0, team=0)]},
-        {"name": "overview", "active": False, "transform": {"scale": [16, 1, 44]}},
+        overview("radar_vorndefrag1", DEFRAG_OVERVIEW),
     ]}
 
 
@@ -358,11 +402,11 @@ def main():
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, name + "_cfg.txt"), "w") as f:
             f.write("\n".join(lines) + "\n")
-    write_png(os.path.join(root, "Textures", "radar_yard.png"), 128, 128,
-              overview_picture(yard_pieces() + yard_breakables(), YARD_OVERVIEW_SIZE))
-    material = {"shader": "Mobile/Diffuse", "properties": {"_Color": [1, 1, 1, 1], "_MainTex": "Textures/radar_yard"}}
-    with open(os.path.join(root, "materials", "radar_yard.json"), "w") as f:
-        f.write(json.dumps(material, indent=2) + "\n")
+    write_overview(root, "radar_yard", yard_pieces() + yard_breakables(), YARD_OVERVIEW_SIZE, 128)
+    for picture, boxes, ((cx, cz), size, (w, h)) in (
+            ("radar_vornpoligon", poligon_pieces() + poligon_targets(), POLIGON_OVERVIEW),
+            ("radar_vorndefrag1", defrag_pieces() + [defrag_lava()], DEFRAG_OVERVIEW)):
+        write_overview(root, picture, boxes, size, w, (cx, cz), h)
 
 
 if __name__ == "__main__":

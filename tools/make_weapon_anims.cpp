@@ -65,6 +65,7 @@ Vector3 Unwrap(Vector3 e, const Vector3& near) {
 
 struct Placement {
     Vector3 pos{11.75f, -0.98f, 3.58f}, rot{90, 0, 0}, scl{0.7407364f, 0.7407364f, 0.7407364f};
+    Vector3 camera{0.4f, -0.4f, 0.8f}, rhandPos{-0.039f, -0.137f, -0.986f}, rhandRot{270, 270, 0};
 };
 
 Placement ReadPlacement(const fs::path& file) {
@@ -79,6 +80,9 @@ Placement ReadPlacement(const fs::path& file) {
         if (t[0] == "weapon_pos") p.pos = v;
         if (t[0] == "weapon_rot") p.rot = v;
         if (t[0] == "weapon_scl") p.scl = v;
+        if (t[0] == "camera_pos") p.camera = v;
+        if (t[0] == "rhand_pos") p.rhandPos = v;
+        if (t[0] == "rhand_rot") p.rhandRot = v;
     }
     return p;
 }
@@ -112,6 +116,8 @@ class Rig {
 public:
     Rig(GameClass::WeaponObject& wo, const Placement& pl, int cls) : m_wo(wo), m_pl(pl), m_cls(cls) {
         m_root = wo.tr.get();
+        // The root sits where the game puts it under the camera.
+        m_root->SetLocalPosition(pl.camera);
         m_weapon = wo.goWeapon ? wo.goWeapon->transform() : nullptr;
         m_lup = wo.goLArm[0]->transform();
         m_ldown = wo.goLArm[1]->transform();
@@ -123,6 +129,14 @@ public:
             m_weapon->SetLocalPosition(pl.pos);
             m_weapon->SetLocalEulerAngles(pl.rot);
             m_weapon->SetLocalScale(pl.scl.x != 0 ? pl.scl : WAnim::WeaponInHandScale);
+            // At rest the weapon is where the placement values alone put it: the right arm at
+            // its placement, the forearm straight.
+            m_rup->SetLocalPosition(pl.rhandPos);
+            m_rup->SetLocalEulerAngles(pl.rhandRot);
+            m_rdown->SetLocalPosition(Vector3(12, 2, 0));
+            m_rdown->SetLocalRotation(Quaternion::identity());
+            m_restGrip = m_weapon->position();
+            m_restRot = m_weapon->rotation();
         }
         if (wo.goMagazine) {
             Transform* m = wo.goMagazine->transform();
@@ -143,11 +157,9 @@ public:
 
     // Solves the arms for a key pose.
     Pose Compose(const Spec& s) {
-        // The weapon at rest: the trigger a little right of and below the view's centre, the
-        // barrel straight ahead and slightly inwards.
-        const Vector3 grip(0.3f, -0.2f, 0.62f);
-        const Quaternion rest = Basis(Vector3(-0.4f, 0.05f, 1.0f), Vector3(0.06f, 1.0f, 0.0f));
-        SolveRight(grip, rest * Quaternion::Euler(s.tiltEuler));
+        // Every pose starts from the weapon at rest and turns it about its trigger.
+        const Vector3 grip = m_restGrip;
+        SolveRight(grip, m_restRot * Quaternion::Euler(s.tiltEuler));
 
         Vector3 hand;
         switch (s.left) {
@@ -205,13 +217,6 @@ public:
     }
 
 private:
-    // The rotation taking +x to `x` and +y to (the part of `y` across `x`).
-    static Quaternion Basis(Vector3 x, Vector3 y) {
-        x = x.normalized();
-        y = (y - x * Vector3::Dot(y, x)).normalized();
-        return Quaternion::FromBasis(x, y, Vector3::Cross(x, y));
-    }
-
     Vector3 OnWeapon(const Vector3& modelPoint) const {
         return m_weapon ? m_weapon->TransformPoint(modelPoint) : Vector3(0.1f, -0.2f, 0.6f);
     }
@@ -272,6 +277,8 @@ private:
     int m_cls;
     Transform *m_root, *m_weapon, *m_lup, *m_ldown, *m_rup, *m_rdown;
     Vector3 m_magPoint;
+    Vector3 m_restGrip{0.4f, -0.4f, 0.8f};
+    Quaternion m_restRot = Quaternion::identity();
     std::pair<Vector3, Vector3> m_weaponInRoot;
 };
 

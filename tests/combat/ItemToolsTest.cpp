@@ -47,6 +47,13 @@ protected:
         return it;
     }
     static GameClass::BaseItemInfo* It(int id) { return Items::GetItem(id); }
+    // How many attachment models hang on a bone.
+    static int Fitted(Transform* bone) {
+        int n = 0;
+        for (int i = 0; i < bone->childCount(); ++i)
+            if (bone->GetChild(i)->gameObject()->name.starts_with("attmodel")) ++n;
+        return n;
+    }
     // The ids of frames the server received.
     std::vector<int> Sent() { return ReceiveIds(peer, 60); }
     void Rest(Grenade* g) {
@@ -211,6 +218,38 @@ TEST_F(Drops, DebrisReportsOnceAndOnlyForTheLocalPlayer) {
     EXPECT_EQ(frames[0][1], 160);
     EXPECT_EQ(frames[0].back(), 12);
     EXPECT_TRUE(d->used);
+}
+
+TEST_F(Drops, AnnouncedAttachmentsHangOnTheDroppedModelsBones) {
+    // A rifle with a muzzle and a scope mount, and one attachment of each kind with a model.
+    GameObject* rifle = GameObject::Create("rifle");
+    rifle->SetActive(false);
+    for (const char* bone : {"bone_muzzle", "bone_scope"}) {
+        GameObject* b = GameObject::Create(bone);
+        b->transform()->SetParent(rifle->transform(), false);
+    }
+    Items::iteminfo[6] = Item(6, 3);
+    Items::iteminfo[6]->pgo = rifle;
+    Items::catoffset = {0, 100, 130, 110, 120, 140, 0, 0};
+    for (auto [id, cat] : {std::pair{101, 1}, {121, 4}}) {
+        auto att = std::make_shared<GameClass::AttachInfo>(id, cat, "att");
+        att->pgo = GameObject::Create("attmodel");
+        att->pgo->SetActive(false);
+        Items::iteminfo[static_cast<size_t>(id)] = att;
+    }
+    ItemTools::Data data = std::array<int, 12>{101, 0, 0, 121, 0, 0};
+
+    GameObject* go = ItemTools::Drop(It(6), 3, 6, data, {}, Vector3(0, 1, 0), {}, 60);
+    ASSERT_TRUE(go);
+    for (const char* bone : {"bone_muzzle", "bone_scope"}) {
+        Transform* b = go->transform()->Find(bone);
+        ASSERT_TRUE(b) << bone;
+        EXPECT_EQ(Fitted(b), 1) << bone;
+    }
+    // A display model of an item missing from the catalogue takes neither attachments nor skin.
+    ItemTools::temp = go;
+    ItemTools::AddData(data, 250, true);
+    EXPECT_EQ(Fitted(go->transform()->Find("bone_scope")), 1);
 }
 
 }  // namespace

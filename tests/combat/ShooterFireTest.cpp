@@ -121,7 +121,7 @@ TEST_F(Firing, SpraysKickTheViewFromTheSecondShotAndGiveItBack) {
     WeaponObject& w = W();
     w.recoilvertical = 1;
     w.recoilpattern = 2;
-    Shooter::vAddRot = Shooter::vAddRotComp = Vector3();
+    Shooter::cs->vAddRot = Shooter::cs->vAddRotComp = Vector3();
 
     // Every 0.25 s with stability 0.1 each shot starts a new spray: only the camera swing.
     for (int i = 0; i < 3; ++i) {
@@ -130,8 +130,8 @@ TEST_F(Firing, SpraysKickTheViewFromTheSecondShotAndGiveItBack) {
         sh->UpdateAttack_0();
         sh->UpdateAttack_1();
         EXPECT_EQ(sh->spc, 0);
-        EXPECT_EQ(Shooter::vAddRot.x, 0.0f);
-        EXPECT_FLOAT_EQ(Shooter::tCamRotPower[0], 1.0f);
+        EXPECT_EQ(Shooter::cs->vAddRot.x, 0.0f);
+        EXPECT_FLOAT_EQ(Shooter::cs->tCamRotPower[0], 1.0f);
     }
 
     // The second shot, 0.1 s later: -(1 + 1/30 x 2) of pitch, over a curve of 0.1 s.
@@ -139,10 +139,10 @@ TEST_F(Firing, SpraysKickTheViewFromTheSecondShotAndGiveItBack) {
     sh->UpdateAttack_0();
     sh->UpdateAttack_1();
     EXPECT_EQ(sh->spc, 1);
-    EXPECT_NEAR(Shooter::vAddRot.x, -1.0667f, 1e-4f);
-    EXPECT_NEAR(Shooter::tCamRotPower[0], 1.0667f, 1e-4f);
-    EXPECT_FLOAT_EQ(Shooter::tCamRotLenght[0], 0.1f);
-    EXPECT_NEAR(Shooter::vAddRotComp.x, -1.0667f, 1e-4f);
+    EXPECT_NEAR(Shooter::cs->vAddRot.x, -1.0667f, 1e-4f);
+    EXPECT_NEAR(Shooter::cs->tCamRotPower[0], 1.0667f, 1e-4f);
+    EXPECT_FLOAT_EQ(Shooter::cs->tCamRotLenght[0], 0.1f);
+    EXPECT_NEAR(Shooter::cs->vAddRotComp.x, -1.0667f, 1e-4f);
 
     // A foregrip of kind 1 takes a quarter off the pitch kick.
     w.ait[1] = std::make_shared<GameClass::BaseItemInfo>(200, 0, "grip");
@@ -150,24 +150,24 @@ TEST_F(Firing, SpraysKickTheViewFromTheSecondShotAndGiveItBack) {
     Step(1, 0.05f);
     sh->UpdateAttack_0();
     sh->UpdateAttack_1();
-    EXPECT_NEAR(Shooter::vAddRot.x, -(1 + 2.0f / 30 * 2) * 0.75f, 1e-4f);
+    EXPECT_NEAR(Shooter::cs->vAddRot.x, -(1 + 2.0f / 30 * 2) * 0.75f, 1e-4f);
 
     // Given back at 10 degrees a second from 0.1 s after the last shot, the last step the remainder.
     Controll::active = false;  // the chain would run the return step itself
-    Shooter::vAddRot = Vector3();
-    Shooter::vAddRotComp = Vector3(-3, 0, 0);
+    Shooter::cs->vAddRot = Vector3();
+    Shooter::cs->vAddRotComp = Vector3(-3, 0, 0);
     float returned = 0;
     sh->UpdateWeaponComp(0.05f);
-    EXPECT_EQ(Shooter::vAddRot.x, 0.0f) << "too soon after the shot";
+    EXPECT_EQ(Shooter::cs->vAddRot.x, 0.0f) << "too soon after the shot";
     Step(1, 0.1f);
     for (int i = 0; i < 40; ++i) {
-        Shooter::vAddRot = Vector3();
+        Shooter::cs->vAddRot = Vector3();
         sh->UpdateWeaponComp(0.07f);
-        returned += Shooter::vAddRot.x;
-        EXPECT_LE(Shooter::vAddRot.x, 0.7f + 1e-5f);
+        returned += Shooter::cs->vAddRot.x;
+        EXPECT_LE(Shooter::cs->vAddRot.x, 0.7f + 1e-5f);
     }
     EXPECT_NEAR(returned, 3.0f, 1e-4f);
-    EXPECT_EQ(Shooter::vAddRotComp.x, 0.0f);
+    EXPECT_EQ(Shooter::cs->vAddRotComp.x, 0.0f);
 }
 
 TEST_F(Firing, PatternFactorsNeverDivideByAMissingMagazineSize) {
@@ -227,18 +227,18 @@ TEST_F(Firing, TheSidewaysWalkTurnsAtTheDeadZones) {
     sh->CalcBulletSpread();
     EXPECT_EQ(sh->spo, 0.0f);
     sh->spc = 1;
-    Shooter::vAddRot.y = 0.8f;
+    Shooter::cs->vAddRot.y = 0.8f;
     sh->CalcBulletSpread();
     EXPECT_FALSE(sh->deadzone);
-    Shooter::vAddRot.y = 0.5f;  // 1.3 > 1: turned to the left
+    Shooter::cs->vAddRot.y = 0.5f;  // 1.3 > 1: turned to the left
     sh->CalcBulletSpread();
     EXPECT_TRUE(sh->deadzone);
-    EXPECT_FLOAT_EQ(Shooter::vAddRot.y, -0.5f);
+    EXPECT_FLOAT_EQ(Shooter::cs->vAddRot.y, -0.5f);
     EXPECT_FLOAT_EQ(sh->spo, 0.3f);
-    Shooter::vAddRot.y = -2.5f;  // -2.2 < -2: turned back to the right
+    Shooter::cs->vAddRot.y = -2.5f;  // -2.2 < -2: turned back to the right
     sh->CalcBulletSpread();
     EXPECT_TRUE(sh->deadzone);
-    EXPECT_FLOAT_EQ(Shooter::vAddRot.y, 2.5f);
+    EXPECT_FLOAT_EQ(Shooter::cs->vAddRot.y, 2.5f);
     EXPECT_FLOAT_EQ(sh->spo, 2.8f);
 }
 
@@ -249,19 +249,19 @@ TEST_F(Firing, TheRollSwingIsNotRestartedWhileItLasts) {
     StepSeconds(3.0f);
     sh->UpdateAttack_0();
     sh->UpdateAttack_1();
-    const float start = Shooter::tCamRotStart[2];
-    EXPECT_FLOAT_EQ(Shooter::tCamRotPower[2], -2.0f) << "the first shot of a spray rolls left";
+    const float start = Shooter::cs->tCamRotStart[2];
+    EXPECT_FLOAT_EQ(Shooter::cs->tCamRotPower[2], -2.0f) << "the first shot of a spray rolls left";
     for (int i = 0; i < 5; ++i) {
         Step(1, 0.1f);
         sh->UpdateAttack_0();
         sh->UpdateAttack_1();
     }
-    EXPECT_EQ(Shooter::tCamRotStart[2], start);
-    EXPECT_EQ(Shooter::tCamRotStart[0], sh->currattack) << "pitch restarts on every shot";
+    EXPECT_EQ(Shooter::cs->tCamRotStart[2], start);
+    EXPECT_EQ(Shooter::cs->tCamRotStart[0], sh->currattack) << "pitch restarts on every shot";
     StepSeconds(0.6f);
     sh->UpdateAttack_0();
     sh->UpdateAttack_1();
-    EXPECT_GT(Shooter::tCamRotStart[2], start);
+    EXPECT_GT(Shooter::cs->tCamRotStart[2], start);
 }
 
 }  // namespace

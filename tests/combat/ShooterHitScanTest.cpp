@@ -60,7 +60,7 @@ protected:
     }
     // One shot's rays along the view, as the fire loop casts them.
     void Shoot(float range) {
-        Shooter::hitdatalist.clear();
+        Shooter::cs->hitdatalist.clear();
         sh->CalcBulletData(0, 0, range);
         sh->BulletHitScan2();
     }
@@ -79,8 +79,8 @@ TEST_F(HitScan, TheRayBreaksGlassAndHitsThePlayerBehindIt) {
     EXPECT_TRUE(sh->BulletHitScan2());
     EXPECT_FALSE(pane->activeSelf()) << "shattered";
     EXPECT_EQ(CountRoots("pane_piece"), GlassPane::kPieces);
-    ASSERT_EQ(Shooter::hitdatalist.size(), 1u);
-    const auto& h = Shooter::hitdatalist[0];
+    ASSERT_EQ(Shooter::cs->hitdatalist.size(), 1u);
+    const auto& h = Shooter::cs->hitdatalist[0];
     EXPECT_EQ(h.id, 4);
     EXPECT_GT(h.p.z, 4.5f) << "on the player, not on the pane";
     EXPECT_EQ(sh->bullet_pos, h.p);
@@ -96,7 +96,7 @@ TEST_F(HitScan, AHitBoxWhoseLineBackIsBlockedIsASurfaceHit) {
     Wall("wall", 0.0f, Vector3(6, 4, 1.0f));
     Shoot(100);
     ASSERT_TRUE(PLHUtil::GetHitData(sh->hit.collider.get())) << "the ray ended on the body's box";
-    EXPECT_TRUE(Shooter::hitdatalist.empty());
+    EXPECT_TRUE(Shooter::cs->hitdatalist.empty());
     EXPECT_EQ(CountRoots("smoke"), 1);
     EXPECT_EQ(Misc::BulletHole.size(), 1u);
     EXPECT_EQ(Tracer::p.size(), 1u);
@@ -184,13 +184,13 @@ TEST_F(HitScan, OfflineHitsAndBreakablesStayLocal) {
     BotAISystem::AddBotTarget(GameObject::Create("player")->AddComponent<BotAITarget>());
     Hold(5, 3);
     sh->UpdateAttack_1();
-    ASSERT_EQ(Shooter::hitdatalist.size(), 1u);
-    EXPECT_EQ(Shooter::hitdatalist[0].id, 7) << "the bot's slot, not the player table's";
+    ASSERT_EQ(Shooter::cs->hitdatalist.size(), 1u);
+    EXPECT_EQ(Shooter::cs->hitdatalist[0].id, 7) << "the bot's slot, not the player table's";
     EXPECT_EQ(bot->Health, full - 15);
     foe->po->go->SetActive(false);
     Hold(5, 3);
     sh->UpdateAttack_1();
-    EXPECT_TRUE(Shooter::hitdatalist.empty()) << "an inactive body is no bot";
+    EXPECT_TRUE(Shooter::cs->hitdatalist.empty()) << "an inactive body is no bot";
     EXPECT_EQ(bot->Health, full - 15);
 }
 

@@ -242,27 +242,27 @@ TEST_F(FirstPerson, PoseChainDipsOnceSwaysWhenIdleAndReturnsTheKick) {
     StepSeconds(3.0f);
     EXPECT_NE(sh->vIdle.y, 0.0f);
     EXPECT_LE(sh->vIdle.y, 0.005f);
-    Controll::speed = 1;
+    sh->motion.speed = 1;
     sh->UpdateIdle(0.01f);
     EXPECT_FALSE(sh->inIdle);
 
     // The spray kick is given back at 10 degrees a second from 0.1 s after the last shot.
     sh->currattack = Time::time();
-    Shooter::vAddRotComp = Vector3(1.0f, -0.05f, 0);
+    Shooter::cs->vAddRotComp = Vector3(1.0f, -0.05f, 0);
     Step(1, 0.05f);
-    EXPECT_EQ(Shooter::vAddRot, Vector3()) << "too soon after the shot";
+    EXPECT_EQ(Shooter::cs->vAddRot, Vector3()) << "too soon after the shot";
     Step(1, 0.06f);
-    EXPECT_NEAR(Shooter::vAddRot.x, -0.6f, 1e-4f);
-    EXPECT_NEAR(Shooter::vAddRot.y, 0.05f, 1e-6f) << "the remainder";
-    EXPECT_NEAR(Shooter::vAddRotComp.x, 0.4f, 1e-4f);
-    EXPECT_EQ(Shooter::vAddRotComp.y, 0.0f);
+    EXPECT_NEAR(Shooter::cs->vAddRot.x, -0.6f, 1e-4f);
+    EXPECT_NEAR(Shooter::cs->vAddRot.y, 0.05f, 1e-6f) << "the remainder";
+    EXPECT_NEAR(Shooter::cs->vAddRotComp.x, 0.4f, 1e-4f);
+    EXPECT_EQ(Shooter::cs->vAddRotComp.y, 0.0f);
 
     // The camera recoil curve: -2 x power at half its length.
-    Shooter::tCamRotStart = {Time::time(), 0, 0};
-    Shooter::tCamRotLenght = {0.2f, 0, 0};
-    Shooter::tCamRotPower = {1.5f, 0, 0};
+    Shooter::cs->tCamRotStart = {Time::time(), 0, 0};
+    Shooter::cs->tCamRotLenght = {0.2f, 0, 0};
+    Shooter::cs->tCamRotPower = {1.5f, 0, 0};
     Step(1, 0.1f);
-    EXPECT_NEAR(Shooter::vCamRot.x, -3.0f, 1e-3f);
+    EXPECT_NEAR(Shooter::cs->vCamRot.x, -3.0f, 1e-3f);
 
     // Inactive: the chain stops, the late pass (the camera shake) goes on.
     Controll::active = false;

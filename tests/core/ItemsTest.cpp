@@ -4,6 +4,7 @@
 // and the icon-size cache, and the built-in catalogue itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -16,8 +17,10 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "inventory/GUIInv.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
+#include "weapons_data/WSkin.h"
 
 using GameClass::AttachInfo;
 using GameClass::BaseItemInfo;
@@ -526,6 +529,16 @@ TEST_F(ItemsTest, TheBuiltInCatalogue) {
     EXPECT_NE(Items::GetItem(Items::catoffset[4] + 6), nullptr);
     for (int id : {64, 65, 66, 67}) EXPECT_EQ(Items::GetItem(id)->subid, 8) << id;
     EXPECT_EQ(Items::GetItem(100)->subid, 2) << "a suppressor";
+
+    // Every weapon the skin table and the starting inventory name is in the catalogue.
+    WSkin::ResetStatic();
+    WSkin::Load();
+    for (int id = 1; id <= WSkin::kTableRows; ++id) EXPECT_TRUE(WSkin::Get(id)) << "skin " << id;
+    GUIInv::invlist.clear();
+    GUIInv::AddDefaultItems();
+    EXPECT_EQ(std::count_if(GUIInv::invlist.begin(), GUIInv::invlist.end(),
+                            [](const auto& i) { return i && i->type == 0; }),
+              34);
 }
 
 }  // namespace

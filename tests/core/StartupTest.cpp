@@ -206,7 +206,7 @@ TEST_F(Startup, DeveloperStartSetsUpOnlyCoreGuiAndLight) {
     EXPECT_TRUE(VoxelMap::MeshOptimization);
     EXPECT_FALSE(VoxelMap::GlassSupport) << "developer start uses the scene's engine mode (1)";
     auto& persistent = engine::World::Get().persistentScene().GetRootGameObjects();
-    EXPECT_EQ(persistent.size(), 4u) << "Core, the weapon root, GUI and the light";
+    EXPECT_EQ(persistent.size(), 5u) << "Core, the weapon roots (local and spectated), GUI and the light";
 }
 
 TEST_F(Startup, BattleRoyaleModeTakesTheViewerFromMainCamera) {
@@ -231,8 +231,8 @@ TEST_F(Startup, TimedSequenceInTheClassicWorld) {
     Main::gamekey = "k3y-must-stay-secret";
     Load(StartScene());
     Step(1);  // first frame
-    ASSERT_TRUE(DeathCam::goDeathCam);
-    EXPECT_FALSE(DeathCam::goDeathCam->activeSelf());
+    ASSERT_TRUE(DeathCam::goCam);
+    EXPECT_FALSE(DeathCam::goCam->activeSelf());
     EXPECT_FALSE(Main::goCore->GetComponent<Main>()->useGUILayout);
     EXPECT_FALSE(DemoRec::IsInitialized());
     StepSeconds(6.0f);

@@ -169,7 +169,7 @@ TEST_F(WeaponSceneTest, DeathCamWeaponHidesTheModelOnlyWhileTheDeathCameraShows)
 
     pwo.ActivateDeathCamWeapon(3);
     EXPECT_EQ(part->layer, Layers::Default);
-    DeathCam::show = true;
+    DeathCam::Mode = DeathCam::DeathCamMode::DeathCam;
     pwo.ActivateDeathCamWeapon(3);
     EXPECT_EQ(model->layer, Layers::Hidden);
     EXPECT_EQ(part->layer, Layers::Hidden);

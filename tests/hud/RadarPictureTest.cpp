@@ -127,9 +127,8 @@ TEST_F(RadarPicture, WheelOpenAndTheRadarOfEachTeam) {
         EXPECT_FALSE(Radar::m_PlayerIndicators[static_cast<size_t>(id)]->gameObject()->activeSelf());
 
     // The local player falls and the spectator camera follows player 3 of the other team.
-    DeathCam::show = true;
-    DeathCam::mode = DeathCam::Mode::Follow;
-    DeathCam::followid = 3;
+    DeathCam::Mode = DeathCam::DeathCamMode::SpecCam;
+    DeathCam::m_FollowID = 3;
     StepSeconds(0.1f, 0.02f);
     auto spec = engine::Screenshot::CaptureScreen();
     ASSERT_TRUE(spec);

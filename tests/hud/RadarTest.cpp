@@ -203,9 +203,8 @@ TEST_F(RadarTest, SpectatingFollowsTheSpectatedPlayerAndItsTeam) {
     Player(3, 1, Vector3(-4, 0, 6), 270);  // facing -x
     Player(6, 1, Vector3(-4, 0, 8));
     Start();
-    DeathCam::show = true;
-    DeathCam::mode = DeathCam::Mode::Follow;
-    DeathCam::followid = 3;
+    DeathCam::Mode = DeathCam::DeathCamMode::SpecCam;
+    DeathCam::m_FollowID = 3;
     Step();
     EXPECT_NEAR(PictureAt().x, 4 * 7.2f, 1e-3f);
     EXPECT_NEAR(PictureAt().y, -6 * 7.2f, 1e-3f);
@@ -217,7 +216,7 @@ TEST_F(RadarTest, SpectatingFollowsTheSpectatedPlayerAndItsTeam) {
     EXPECT_TRUE(hudtest::Near(Dot(6)->imgDot->color, HUD::color_team[1]));
 
     // The death view itself (no player followed) stays on the local player.
-    DeathCam::followid = -1;
+    DeathCam::m_FollowID = -1;
     Step();
     EXPECT_TRUE(Shown(1));
     EXPECT_FALSE(Shown(6));

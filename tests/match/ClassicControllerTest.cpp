@@ -203,18 +203,20 @@ TEST_F(ClassicController, AutoCrouchedFlagClearsOnlyInsideAVolumeOrBySpawn) {
 }
 
 TEST_F(ClassicController, RecoilKickIsTakenOnceAndTheSwingAddedEveryFrame) {
+    // The view whose kick the controllers take; its own chain stays off.
+    GameObject::Create("Weapon")->AddComponent<Shooter>()->SetEnabled(false);
     Transform* cam = Controll::goCamera->transform();
-    Shooter::vAddRot = Vector3(2, 3, 0);
+    Shooter::cs->vAddRot = Vector3(2, 3, 0);
     Step();
-    EXPECT_EQ(Shooter::vAddRot, Vector3::zero());
+    EXPECT_EQ(Shooter::cs->vAddRot, Vector3::zero());
     EXPECT_NEAR(cam->eulerAngles().y, 3, 1e-3f);
     EXPECT_NEAR(cam->eulerAngles().x, 2, 1e-3f) << "a kick up of 2 turns the view by 2";
     Step();
     EXPECT_NEAR(cam->eulerAngles().y, 3, 1e-3f);
-    Shooter::vCamRot = Vector3(1, 0, 0);
+    Shooter::cs->vCamRot = Vector3(1, 0, 0);
     Step(3);
     EXPECT_NEAR(cam->eulerAngles().x, 3, 1e-3f) << "the swing is added on top each frame, not summed";
-    Shooter::vCamRot = Vector3::zero();
+    Shooter::cs->vCamRot = Vector3::zero();
     Step();
     EXPECT_NEAR(cam->eulerAngles().x, 2, 1e-3f);
 }

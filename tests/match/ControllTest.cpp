@@ -334,6 +334,8 @@ TEST_F(Hub, ClassicPlayerIsBuiltFromItsTemplates) {
 }
 
 TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {
+    // The view whose kick the controllers take; its own chain stays off.
+    GameObject::Create("Weapon")->AddComponent<Shooter>()->SetEnabled(false);
     for (bool voxel : {false, true}) {
         SCOPED_TRACE(voxel ? "voxel" : "classic");
         Controll::ResetStatic();
@@ -355,7 +357,7 @@ TEST_F(Hub, PoseQueriesBeforeAndAfterThePlayerExists) {
         EXPECT_NEAR(Controll::GetPlayerRotY(), 90.0f, 1e-3f);
         EXPECT_NEAR(Controll::GetPlayerPos().x, 3.0f, 1e-4f);
         // Looking slightly up: one frame of a one-degree look upward through the controller.
-        Shooter::vAddRot = Vector3(-1.0f, 0.0f, 0.0f);
+        Shooter::cs->vAddRot = Vector3(-1.0f, 0.0f, 0.0f);
         if (voxel)
             VoxelControll::Frame();
         else

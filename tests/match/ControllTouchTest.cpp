@@ -237,9 +237,9 @@ TEST_F(Touches, WeaponKeyTapReloadsDragChoosesDropOnTargetDrops) {
 TEST_F(Touches, DropIsRefusedWithoutAWeaponOrUnderTheDeathCamera) {
     EXPECT_FALSE(CT::DropCurrentWeapon()) << "no weapon controller";
     Shooter* sh = Arm();
-    DeathCam::show = true;
+    DeathCam::Mode = DeathCam::DeathCamMode::DeathCam;
     EXPECT_FALSE(CT::DropCurrentWeapon());
-    DeathCam::show = false;
+    DeathCam::Mode = DeathCam::DeathCamMode::None;
     sh->currhudweapon.reset();
     EXPECT_FALSE(CT::DropCurrentWeapon()) << "an empty slot";
     EXPECT_EQ(sh->autoselects, 0);

@@ -4,7 +4,10 @@
 // on the third hit. In the voxel kind none of the volumes fires.
 #include <gtest/gtest.h>
 
+#include "combat/Shooter.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "match/BotAISystem.h"
 #include "match/BotsControl.h"
 #include "match/Controll.h"
@@ -99,6 +102,22 @@ TEST_F(YardEntities, GameStartTriggerStartsTheZombieGameOnceAndHidesItself) {
     ASSERT_TRUE(game);
     EXPECT_EQ(game->_botTarget.get(), target);
     EXPECT_FALSE(start->gameObject()->activeSelf());
+}
+
+TEST_F(YardEntities, ShotsPassThroughTheVolumesThatTheLocalPlayerStillSets) {
+    // A shot across the game-start volume (at z = -5) meets the wall beyond it, not the volume.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(Vector3(0, 1, -7), Vector3(0, 0, 1), hit, 100, Shooter::layerMask));
+    EXPECT_NE(hit.collider->gameObject(), Find("trigger_gamestart"));
+    EXPECT_GT(hit.point.z, -4.0f) << hit.collider->gameObject()->name;
+    // The player walking into it still starts the game.
+    character->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    character->transform()->SetPosition(Vector3(0, 1, -7));
+    Step(2);
+    EXPECT_FALSE(character->GetComponent<BotAITarget>());
+    character->transform()->SetPosition(Vector3(0, 1, -5));
+    Step(2);
+    EXPECT_TRUE(character->GetComponent<BotAITarget>());
 }
 
 TEST_F(YardEntities, SpawnTriggerRaisesAllDeadOnlyWhenItsOwnBotsHaveDied) {

@@ -201,7 +201,7 @@ TEST_F(Avatars, NameTagsFollowTheirBodiesOnScreen) {
     Transform* cam = Controll::csCam->transform();
     cam->SetPosition(Vector3(0, 1, 0));
     cam->SetRotation(Quaternion::identity());
-    DeathCam::goDeathCam->transform()->SetPosition(Vector3(0, 1, 0));
+    DeathCam::goCam->transform()->SetPosition(Vector3(0, 1, 0));
     struct Case {
         bool voxel, death;
         float up;
@@ -209,18 +209,18 @@ TEST_F(Avatars, NameTagsFollowTheirBodiesOnScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.up);
         Controll::voxelplayer = c.voxel;
-        DeathCam::show = c.death;
+        DeathCam::Mode = c.death ? DeathCam::DeathCamMode::DeathCam : DeathCam::DeathCamMode::None;
         Step(1, 0.2f);
         ASSERT_TRUE(mate->po->goUI->activeSelf());
         engine::Camera* by =
-            c.death ? DeathCam::goDeathCam->GetComponent<engine::Camera>() : Controll::csCam.get();
+            c.death ? DeathCam::goCam->GetComponent<engine::Camera>() : Controll::csCam.get();
         const Vector3 expected =
             by->WorldToScreenPoint(mate->po->go->transform()->position() + Vector3(0, c.up, 0));
         EXPECT_NEAR(PLH::uipos.x, expected.x, 0.01f);
         EXPECT_NEAR(PLH::uipos.y, expected.y, 0.01f);
     }
     Controll::voxelplayer = false;
-    DeathCam::show = false;
+    DeathCam::Mode = DeathCam::DeathCamMode::None;
     // Behind the camera the tag goes, in front it comes back.
     cam->SetRotation(Quaternion::Euler(0, 180, 0));
     Step(1);
@@ -322,9 +322,8 @@ TEST_F(Avatars, FirstPersonSpectatingHidesTheWholeBody) {
     // Followed from inside: the HUD takes over the spectated player's health.
     HUD* hud = GameObject::Create("HUD")->AddComponent<HUD>();
     hud->health_text = GameObject::Create("health")->AddComponent<engine::Text>();
-    DeathCam::show = DeathCam::FirstPerson = true;
-    DeathCam::mode = DeathCam::Mode::Follow;
-    DeathCam::followid = 2;
+    DeathCam::Mode = DeathCam::DeathCamMode::SpecCam;
+    DeathCam::m_FollowID = 2;
     p->health = 37;
     PLH::SetFPSpectatingMode(p, true);
     EXPECT_TRUE(p->SpectatingMode);
@@ -407,7 +406,7 @@ TEST_F(Avatars, SpectatorBarsWorkInTheBombModeOnly) {
     EXPECT_EQ(at(b), Vector2(0, -108));
     EXPECT_EQ(at(c), Vector2(0, 32));
 
-    DeathCam::followid = 3;
+    DeathCam::m_FollowID = 3;
     PLH::ActivatePlayerUISpecBar(true);
     EXPECT_TRUE(a->po->goSB->activeSelf());
     EXPECT_FALSE(a->po->goSBSelect->activeSelf());

@@ -2,6 +2,7 @@
 // ragdolls (pose, push, layer, lifetime, the ice theme), the power-ups and the bomb marker.
 #include <gtest/gtest.h>
 
+#include "combat/DeathCam.h"
 #include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
 #include "core/Game.h"
@@ -12,10 +13,13 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/CEntities.h"
+#include "match/Controll.h"
 #include "match/PLHUtil.h"
 #include "match/RDFreeze.h"
 #include "match/VoxelControll.h"
@@ -329,6 +333,58 @@ TEST_F(Skeleton, BombMarkerByTheLocalTeam) {
         EXPECT_FALSE(Shooter::cs->BombFound);
         Shooter::cs->BombFound = true;
     }
+}
+
+TEST_F(Skeleton, BombMarkerFollowsTheBombOnScreen) {
+    auto it = std::make_shared<GameClass::BaseItemInfo>(63, 0, "bomb");
+    it->pgo = GameObject::Create("bomb_model");
+    it->pgo->SetActive(false);
+    Items::iteminfo[63] = it;
+    PLH::Add(0, "Me", 1, 1, 0, 0, 0);
+    auto* bomb = PLHUtil::CreateBomb(9, Vector3(0, 0, 10))->GetComponent<CEntBomb>();
+    ASSERT_TRUE(bomb && bomb->goUI);
+    auto camera = [](const char* name, Vector3 at, float yaw) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPositionAndRotation(at, Quaternion::Euler(0, yaw, 0));
+        return go->AddComponent<engine::Camera>();
+    };
+    engine::Camera* control = camera("control", Vector3(0, 1, 0), 0);
+    engine::Camera* death = camera("death", Vector3(3, 1, 0), 0);
+    Controll::csCam = control;
+    DeathCam::goCam = death->gameObject();
+    DeathCam::csCam = death;
+    auto* rt = dynamic_cast<engine::RectTransform*>(bomb->goUI->transform());
+    ASSERT_TRUE(rt);
+    const Vector3 anchor(0, 1.03f, 10);  // one unit above the bomb
+
+    struct Case {
+        const char* what;
+        bool deathcam;
+        float yaw;  // of the camera in use
+        bool shown;
+    } cases[] = {
+        {"control camera", false, 0, true},
+        {"death camera", true, 0, true},
+        {"behind the control camera", false, 180, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeathCam::Mode = c.deathcam ? DeathCam::DeathCamMode::DeathCam : DeathCam::DeathCamMode::None;
+        engine::Camera* cam = c.deathcam ? death : control;
+        cam->transform()->SetRotation(Quaternion::Euler(0, c.yaw, 0));
+        bomb->Update();
+        EXPECT_EQ(bomb->goUI->activeSelf(), c.shown);
+        if (!c.shown) continue;
+        const Vector3 screen = cam->WorldToScreenPoint(anchor);
+        EXPECT_NEAR(rt->anchoredPosition.x, screen.x, 0.5f);
+        EXPECT_NEAR(rt->anchoredPosition.y, screen.y, 0.5f);
+    }
+    // A bomb not found yet keeps its marker as it is.
+    control->transform()->SetRotation(Quaternion::identity());
+    DeathCam::Mode = DeathCam::DeathCamMode::None;
+    bomb->visible = false;
+    bomb->Update();
+    EXPECT_FALSE(bomb->goUI->activeSelf());
 }
 
 }  // namespace

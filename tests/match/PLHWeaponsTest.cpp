@@ -262,7 +262,7 @@ TEST_F(HeldWeapons, TheFirstPersonSpectatorLayers) {
     } cases[] = {{true, true, Layers::Hidden}, {true, false, Layers::Default}, {false, true, Layers::Clip}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.firstPerson << c.spectating);
-        DeathCam::FirstPerson = c.firstPerson;
+        DeathCam::m_FirstPerson = c.firstPerson;
         p->SpectatingMode = c.spectating;
         Items::iteminfo[kRifle]->pgo->layer = Layers::Clip;
         PLH::AddPlayerWeapon(p, 0, kRifle, 777, 0, 0, 0, 0, 0, 0, false);

@@ -297,10 +297,12 @@ TEST_F(Walk, ALateFrameRunsOneStepAndDropsTheLateness) {
 }
 
 TEST_F(Walk, TheCameraTakesTheKickOnceAndLimitsThePitch) {
-    Shooter::vAddRot = Vector3(-5, 3, 0);
-    Shooter::vCamRot = Vector3(1, 0, 0);
+    // The view whose kick the controllers take; its own chain stays off.
+    GameObject::Create("Weapon")->AddComponent<Shooter>()->SetEnabled(false);
+    Shooter::cs->vAddRot = Vector3(-5, 3, 0);
+    Shooter::cs->vCamRot = Vector3(1, 0, 0);
     Steps(1);
-    EXPECT_EQ(Shooter::vAddRot, Vector3());
+    EXPECT_EQ(Shooter::cs->vAddRot, Vector3());
     EXPECT_NEAR(VC::camRot.x, -5.0f, 1e-4f);
     EXPECT_NEAR(VC::camRot.y, 3.0f, 1e-4f);
     EXPECT_NEAR(VC::trControll->localEulerAngles().y, 3.0f, 1e-3f);
@@ -308,7 +310,7 @@ TEST_F(Walk, TheCameraTakesTheKickOnceAndLimitsThePitch) {
     EXPECT_NEAR(VC::trCamera->localEulerAngles().x, 356.0f, 1e-3f);
     Steps(1);
     EXPECT_NEAR(VC::camRot.x, -5.0f, 1e-4f);
-    Shooter::vCamRot = Vector3();
+    Shooter::cs->vCamRot = Vector3();
     ControllTouch::ty = 200.0f;  // dragging down past the limit
     Steps(1);
     EXPECT_FLOAT_EQ(VC::camRot.x, -89.0f);

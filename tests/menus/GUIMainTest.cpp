@@ -257,7 +257,7 @@ struct MatchState {
         Controll::active = true;
         ControllTouch::active = true;
         Game::gamestate_ending = true;
-        DeathCam::mode = DeathCam::Mode::Follow;
+        DeathCam::Mode = DeathCam::DeathCamMode::SpecCam;
         Game::theme = 1;
         GUITeam::SetActive(true);
         if (!SV::cs) Main::goCore->AddComponent<SV>();
@@ -297,7 +297,7 @@ TEST_F(MenuShell, ExitToMenuLeavesNothingOfTheMatch) {
     EXPECT_FALSE(GUITeam::show);
     EXPECT_FALSE(GUIMain::showingame);
     EXPECT_EQ(SV::cs, nullptr);
-    EXPECT_EQ(DeathCam::mode, DeathCam::Mode::None);
+    EXPECT_EQ(DeathCam::Mode, DeathCam::DeathCamMode::None);
     // Back in the menu, with the menu camera.
     EXPECT_TRUE(GUIMain::show);
     EXPECT_TRUE(GUIHome::show);

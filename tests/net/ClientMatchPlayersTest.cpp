@@ -59,8 +59,6 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
         ResetMatchState();
         Tracer::ResetStatic();
         DeathCam::Deactivate();
-        DeathCam::deaths = 0;
-        DeathCam::lastdeath = {};
         Shooter::killed = 0;
         Misc::gctime = -1.0f;
         HUDCrosshair::bMark = false;
@@ -193,9 +191,8 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
          }},
         {"the HUD mirrors a player followed from inside only",
          [] {
-             DeathCam::show = DeathCam::FirstPerson = true;
-             DeathCam::mode = DeathCam::Mode::Follow;
-             DeathCam::followid = 2;
+             DeathCam::Mode = DeathCam::DeathCamMode::SpecCam;
+             DeathCam::m_FollowID = 2;
          },
          {Frame(9).B(2).S(64).B(30), Frame(9).B(1).S(10).B(5)},
          [] {
@@ -219,8 +216,8 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
          [] {
              EXPECT_EQ(testsupport::HitMark(), "kill");
              EXPECT_FALSE(testsupport::HudKillIconShown()) << "no kill icon";
-             EXPECT_EQ(DeathCam::deaths, 1);
-             EXPECT_TRUE(DeathCam::show);
+             EXPECT_EQ(DeathCam::Mode, DeathCam::DeathCamMode::DeathCam);
+             EXPECT_FALSE(DeathCam::trKillerFollow) << "by one's own hand: nobody to turn to";
              EXPECT_EQ(CamChanger::current, GameCamera::DeathCamera);
              int ragdolls = 0;
              for (auto* scene :
@@ -237,8 +234,7 @@ TEST_F(MatchMessages, PlayerTableThroughTheDispatch) {
          [] {
              EXPECT_TRUE(testsupport::HudKillIconShown());
              EXPECT_TRUE(testsupport::HudHeadshotIcon());
-             EXPECT_FALSE(DeathCam::show) << "another player's death offers the camera only";
-             EXPECT_EQ(DeathCam::lastdeath.victim, 2);
+             EXPECT_FALSE(DeathCam::show()) << "another player's death offers the camera only";
              EXPECT_FALSE(PLH::Get(2)->po->go->activeSelf());
          }},
         {"local spawn during playback",
@@ -449,8 +445,7 @@ TEST_F(MatchMessages, ScriptedServerPlaysAShortRound) {
     EXPECT_FALSE(foe->po->go->activeSelf());
     EXPECT_FALSE(testsupport::HudKillIconShown()) << "the head-shot icon went with the round end";
     EXPECT_EQ(HUD::cs->fragcount, 1) << "the round end keeps the count of the life";
-    EXPECT_EQ(DeathCam::lastdeath.victim, 1);
-    EXPECT_FALSE(DeathCam::show);
+    EXPECT_FALSE(DeathCam::show());
 }
 
 }  // namespace

@@ -229,6 +229,7 @@ TEST_F(MatchMessages, EntityRemovalTakesTheFirstMatchInSearchOrder) {
 }
 
 TEST_F(MatchMessages, SpectatorTakesTheViewpointOfTheMap) {
+    DeathCam::Init();
     struct Case {
         std::string map;
         Vector3 pos, rot;
@@ -249,26 +250,39 @@ TEST_F(MatchMessages, SpectatorTakesTheViewpointOfTheMap) {
         GUITeam::show = true;
         Dispatch(Frame(50).B(255));
         EXPECT_TRUE(ControllTouch::active);
-        EXPECT_EQ(DeathCam::specpos, c.pos);
-        EXPECT_EQ(DeathCam::specrot, c.rot);
-        EXPECT_EQ(DeathCam::mode, DeathCam::Mode::MapSpectator) << "nobody to follow";
+        EXPECT_EQ(DeathCam::m_MapSpectatePosition, c.pos);
+        EXPECT_EQ(DeathCam::m_MapSpectateRotation, c.rot);
+        EXPECT_EQ(DeathCam::Mode, DeathCam::DeathCamMode::None) << "nobody to follow: a placement, no mode";
+        EXPECT_EQ(CamChanger::current, GameCamera::DeathCamera);
         EXPECT_FALSE(GUITeam::show);
         EXPECT_EQ(testsupport::CentreMessage(), "ROUND_AWAITING");
     }
-    // Another map keeps the viewpoint; the team choice closes; a teammate is followed.
-    ResetMatchState();
-    Map::mapname = "dust";
-    DeathCam::specpos = {1, 2, 3};
-    GUITeam::show = true;
-    Controll::localid = 0;
-    AddPlayer(0, 1);
-    AddPlayer(3, 0)->health = 100;  // the other team
-    AddPlayer(6, 1)->health = 100;
-    Dispatch(Frame(50).B(255));
-    EXPECT_EQ(DeathCam::specpos, Vector3(1, 2, 3));
-    EXPECT_FALSE(GUITeam::show);
-    EXPECT_EQ(DeathCam::mode, DeathCam::Mode::Follow);
-    EXPECT_EQ(DeathCam::followid, 6);
+    // Another map keeps the viewpoint and the team choice closes. In the bomb mode a living team-mate
+    // is followed; in any other mode the map viewpoint shows even with one.
+    for (const int gamemode : {2, 0}) {
+        SCOPED_TRACE(gamemode);
+        ResetMatchState();
+        DeathCam::Deactivate();
+        Map::mapname = "dust";
+        Controll::gamemode = gamemode;
+        DeathCam::m_MapSpectatePosition = {1, 2, 3};
+        GUITeam::show = true;
+        Controll::localid = 0;
+        AddPlayer(0, 1);
+        AddPlayer(3, 0)->health = 100;  // the other team
+        AddPlayer(6, 1)->health = 100;
+        Dispatch(Frame(50).B(255));
+        EXPECT_EQ(DeathCam::m_MapSpectatePosition, Vector3(1, 2, 3));
+        EXPECT_FALSE(GUITeam::show);
+        if (gamemode == 2) {
+            EXPECT_EQ(DeathCam::Mode, DeathCam::DeathCamMode::SpecCam);
+            EXPECT_EQ(DeathCam::FollowId(), 6);
+        } else {
+            EXPECT_EQ(DeathCam::Mode, DeathCam::DeathCamMode::None);
+            EXPECT_EQ(DeathCam::FollowId(), -1);
+            EXPECT_EQ(DeathCam::goCam->transform()->position(), Vector3(1, 2, 3));
+        }
+    }
 
     // Any other marker changes nothing.
     ResetMatchState();
@@ -278,7 +292,7 @@ TEST_F(MatchMessages, SpectatorTakesTheViewpointOfTheMap) {
     Dispatch(Frame(50));
     EXPECT_FALSE(ControllTouch::active);
     EXPECT_TRUE(GUITeam::show);
-    EXPECT_EQ(DeathCam::mode, DeathCam::Mode::None);
+    EXPECT_EQ(DeathCam::Mode, DeathCam::DeathCamMode::None);
 
     // The voxel world looks down on the middle of the map and offers the buy menu.
     ResetMatchState();
@@ -290,9 +304,11 @@ TEST_F(MatchMessages, SpectatorTakesTheViewpointOfTheMap) {
     Dispatch(Frame(50).B(255));
     VoxelMap::BLOCK_SIZE_X = sx;
     VoxelMap::BLOCK_SIZE_Z = sz;
-    EXPECT_EQ(DeathCam::specpos, Vector3(64, 32, 32));
-    EXPECT_EQ(DeathCam::specrot, Vector3(90, 0, 0));
-    EXPECT_EQ(DeathCam::mode, DeathCam::Mode::MapSpectator);
+    EXPECT_EQ(DeathCam::m_MapSpectatePosition, Vector3(64, 32, 32));
+    EXPECT_EQ(DeathCam::m_MapSpectateRotation, Vector3(90, 0, 0));
+    EXPECT_EQ(CamChanger::current, GameCamera::DeathCamera);
+    ASSERT_TRUE(DeathCam::goCam);
+    EXPECT_EQ(DeathCam::goCam->transform()->position(), Vector3(64, 32, 32));
     EXPECT_TRUE(HUDWeapon::show);
     EXPECT_EQ(testsupport::CentreMessage(), "");
 }

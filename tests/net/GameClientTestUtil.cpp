@@ -42,10 +42,9 @@ void ResetMatchState() {
     Misc::BulletHole.clear();
     Misc::BulletHolePull.clear();
     GOC::p.clear();
-    DeathCam::mode = DeathCam::Mode::None;
-    DeathCam::show = false;
-    DeathCam::specpos = DeathCam::specrot = Vector3();
-    DeathCam::followid = -1;
+    DeathCam::Mode = DeathCam::DeathCamMode::None;
+    DeathCam::m_MapSpectatePosition = DeathCam::m_MapSpectateRotation = Vector3();
+    DeathCam::m_FollowID = -1;
     MapAdvertSet::lines.clear();
     PrefabGen::theme = 0;
     Game::theme = 0;

@@ -56,6 +56,7 @@ TEST_F(ArmsRender, RifleInTheArmsMidWield) {
     auto wo = FWeapon::Create(camGo->transform(), rifle);
     ASSERT_TRUE(wo && wo->goWeapon && wo->goMagazine);
     GUIDevWeapon::LoadWeaponData(*wo, "p", rifle->codename, true);
+    wo->tr->SetLocalPosition(wo->camera_pos);  // as the weapon view places it
     wo->vMagazinePos = wo->goMagazine->transform()->localPosition();
     wo->vMagazineRot = wo->goMagazine->transform()->localEulerAngles();
     WAnim::Load("f", rifle->codename, "wield", wo->anim_wield, *wo);

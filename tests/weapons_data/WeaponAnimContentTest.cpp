@@ -111,7 +111,7 @@ TEST_F(WeaponAnimContent, EveryWeaponIsAnimated) {
         }
         Object::DestroyImmediate(wo->go.get());
     }
-    EXPECT_EQ(weapons, 72);
+    EXPECT_EQ(weapons, 99);
     EXPECT_GT(magazineReloads, 30);
     EXPECT_GT(boltPhases, 20);
 }
