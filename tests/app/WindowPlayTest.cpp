@@ -149,6 +149,23 @@ protected:
         double pixelsPerStep = 0;
     };
 
+    // The target nearest `x` once the view has stopped moving after a turn (a loaded machine may
+    // draw the turn some frames late): two captures in a row agree on it, or 1.5 s have passed.
+    std::optional<Blob> SettledTarget(double x) {
+        std::optional<Blob> last;
+        const auto until = std::chrono::steady_clock::now() + 1500ms;
+        for (bool first = true;; first = false) {
+            Sleep(150ms);
+            auto c = Shot();
+            if (!c) return last;
+            auto t = TargetNear(*c, x);
+            const bool same = !first && t.has_value() == last.has_value() &&
+                              (!t || std::abs(t->bounds.x0 - last->bounds.x0) <= 1);
+            last = t;
+            if (same || std::chrono::steady_clock::now() >= until) return last;
+        }
+    }
+
     // Turns until the target is under the crosshair: to its height first, while it is still left of
     // the weapon in hand, then across. The target's left edge is what is followed, as the weapon
     // hides it from the right; where the weapon hides it wholly, the last turns go by the count.
@@ -168,30 +185,27 @@ protected:
             Turn(0, static_cast<int>(std::clamp(std::lround(dy * 0.5), -15L, 15L)));
             Sleep(250ms);
         }
+        double lastErr = 0;
         for (int i = 0; i < 40; ++i) {
-            auto c = Shot();
-            if (!c) return false;
-            auto t = TargetNear(*c, aim.cx - aim.width / 2.0);
-            if (t && std::abs(t->bounds.x0 + aim.width / 2.0 - aim.cx) < aim.width) {
+            auto t = SettledTarget(aim.cx - aim.width / 2.0);
+            if (t && std::abs(t->bounds.x0 + aim.width / 2.0 - aim.cx) < aim.width)
                 aim.cx = t->bounds.x0 + aim.width / 2.0;
-            }
             const double err = kCentreX - aim.cx;  // positive: the target is left of the crosshair
             if (std::abs(err) <= aim.pixelsPerStep / 2) return true;
+            // Swinging to and fro across the crosshair: within a step is as near as steps get.
+            if (i > 0 && (err > 0) != (lastErr > 0) && std::abs(err) <= aim.pixelsPerStep) return true;
+            lastErr = err;
             const long n = std::clamp(std::lround(err / aim.pixelsPerStep), -4L, 4L);
             TurnSteps(static_cast<int>(-n));
-            Sleep(200ms);
             const double was = aim.cx;
             aim.cx += static_cast<double>(n) * aim.pixelsPerStep;
-            // What the turn really did, where the target is still to be seen, refines the step.
-            if (auto c2 = Shot()) {
-                auto seen = TargetNear(*c2, aim.cx - aim.width / 2.0);
-                if (seen && std::abs(seen->bounds.x0 + aim.width / 2.0 - aim.cx) < aim.width &&
-                    seen->bounds.x1 - seen->bounds.x0 >= aim.width * 4 / 5) {
-                    const double observed =
-                        (seen->bounds.x0 + aim.width / 2.0 - was) / static_cast<double>(n);
-                    if (observed > 0) aim.pixelsPerStep = 0.5 * aim.pixelsPerStep + 0.5 * observed;
-                    aim.cx = seen->bounds.x0 + aim.width / 2.0;
-                }
+            // What the turn really did, where the target is still wholly to be seen, refines the step.
+            auto seen = SettledTarget(aim.cx - aim.width / 2.0);
+            if (seen && std::abs(seen->bounds.x0 + aim.width / 2.0 - aim.cx) < aim.width &&
+                seen->bounds.x1 - seen->bounds.x0 >= aim.width * 4 / 5) {
+                const double observed = (seen->bounds.x0 + aim.width / 2.0 - was) / static_cast<double>(n);
+                if (observed > 0) aim.pixelsPerStep = 0.5 * aim.pixelsPerStep + 0.5 * observed;
+                aim.cx = seen->bounds.x0 + aim.width / 2.0;
             }
         }
         ADD_FAILURE() << "the aim did not settle";
