@@ -362,7 +362,7 @@ TEST_F(WindowPlay, FromTheMainMenuIntoTheTrainingGroundToBreakATargetAndFightZom
     Sleep(80ms);
     Xdo({"mouseup", "1"});
     auto fired = WaitScreen("fired", [&](const Capture& c) {
-        return testsupport::ChangedShare(*armed, c, {1080, 0, kWidth, 50}) > 0.02;
+        return testsupport::ChangedShare(*armed, c, {1100, 5, 1180, 45}) > 0.02;
     });
     EXPECT_TRUE(fired) << "the first shot changed no ammunition count";
 
