@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/BlockCursor.h"
+#include "combat/BlockDamage.h"
 #include "combat/Shooter.h"
 #include "core/BaseItem.h"
 #include "core/BaseItemInfo.h"
@@ -38,6 +39,7 @@ void VoxelShooter::Update() {
     } else if (HeldItem() == kBlockItem && Time::realtimeSinceStartup() > tsetblock) {
         Shooter::cs->LastSelectWeapon();
     }
+    BlockDamage::UpdatePosition();
 }
 
 void VoxelShooter::OnRelease() {

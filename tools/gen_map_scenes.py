@@ -348,6 +348,7 @@ def defrag_lava():
     lava = box("lava", (0, -3, 14), (16, 0.5, 44), "materials/map_crate")
     lava["components"].append({"type": "BoxCollider", "isTrigger": True, "size": [1, 4, 1]})
     lava["components"].append({"type": "CFuncDamage", "damage": 100})
+    lava["layer"] = VOLUME_LAYER
     return lava
 
 

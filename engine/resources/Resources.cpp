@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/io/Debug.h"
 
@@ -55,18 +59,40 @@ struct Entry {
     bool directory;
 };
 
-// The names in `folder`, sorted; unreadable folders are empty.
-std::vector<Entry> List(const fs::path& folder) {
-    std::vector<Entry> out;
+// The names in `folder`, sorted; unreadable folders are empty. A listing is kept while the folder's
+// modification time stays the same (adding, removing or renaming an entry changes it), so that the
+// thousands of look-ups of a start-up read each folder once instead of once per file.
+std::shared_ptr<const std::vector<Entry>> List(const fs::path& folder) {
+    struct Kept {
+        fs::file_time_type changed;
+        std::shared_ptr<const std::vector<Entry>> entries;
+    };
+    static std::mutex lock;
+    static std::unordered_map<std::string, Kept> kept;
     std::error_code ec;
-    fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
+    const fs::file_time_type changed = fs::last_write_time(folder, ec);
+    if (!ec) {
+        std::lock_guard guard(lock);
+        auto it = kept.find(folder.string());
+        if (it != kept.end() && it->second.changed == changed) return it->second.entries;
+    }
+    auto out = std::make_shared<std::vector<Entry>>();
+    std::error_code listEc;
+    fs::directory_iterator it(folder, listEc), end;
+    for (; !listEc && it != end; it.increment(listEc)) {
         std::error_code typeEc;
         bool dir = it->is_directory(typeEc);
         bool file = !dir && it->is_regular_file(typeEc);
-        if (dir || file) out.push_back({it->path().filename().string(), dir});
+        if (dir || file) out->push_back({it->path().filename().string(), dir});
     }
-    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::sort(out->begin(), out->end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    // A folder changed within the last seconds is listed again next time: its time stamp is coarse,
+    // so a change in the same tick as the listing would not move it.
+    const bool settled = changed < fs::file_time_type::clock::now() - std::chrono::seconds(2);
+    if (!ec && !listEc && settled) {
+        std::lock_guard guard(lock);
+        kept[folder.string()] = {changed, out};
+    }
     return out;
 }
 
@@ -168,7 +194,7 @@ std::optional<fs::path> Resources::Resolve(std::string_view path,
     for (size_t slash; (slash = path.find('/', start)) != std::string_view::npos; start = slash + 1) {
         auto part = path.substr(start, slash - start);
         const auto entries = List(at);
-        const Entry* dir = Pick(entries, true, [&](const std::string& n) { return MatchName(n, part); });
+        const Entry* dir = Pick(*entries, true, [&](const std::string& n) { return MatchName(n, part); });
         if (!dir) return std::nullopt;
         at /= dir->name;
     }
@@ -177,7 +203,7 @@ std::optional<fs::path> Resources::Resolve(std::string_view path,
     const Entry* file = nullptr;
     if (extensions.size() == 0) {
         // Any extension, or none: "name" or "name.<anything>".
-        file = Pick(entries, false, [&](const std::string& n) {
+        file = Pick(*entries, false, [&](const std::string& n) {
             if (int m = MatchName(n, name)) return m;
             if (n.size() > name.size() && n[name.size()] == '.')
                 return MatchName(std::string_view(n).substr(0, name.size()), name);
@@ -186,7 +212,7 @@ std::optional<fs::path> Resources::Resolve(std::string_view path,
     } else {
         for (auto ext : extensions) {
             std::string want = std::string(name) + std::string(ext);
-            file = Pick(entries, false, [&](const std::string& n) { return MatchName(n, want); });
+            file = Pick(*entries, false, [&](const std::string& n) { return MatchName(n, want); });
             if (file) break;
         }
     }

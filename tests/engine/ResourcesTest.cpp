@@ -155,4 +155,18 @@ TEST_F(ResourcesTest, OversizedFileIsRefused) {
     EXPECT_NE(m_logs[0].find("huge.bytes"), std::string::npos);
 }
 
+TEST_F(ResourcesTest, FilesAddedOrRemovedAfterALookUpAreSeenByTheNext) {
+    // Folder listings are kept between look-ups; a change to the folder must not be missed.
+    EXPECT_EQ(Found("Res/later", {".txt"}), "<none>");
+    Write("Res/later.txt", "new");
+    EXPECT_EQ(Found("Res/later", {".txt"}), "Res/later.txt");
+    fs::remove(m_root / "Res/later.txt");
+    EXPECT_EQ(Found("Res/later", {".txt"}), "<none>");
+    // The same folder name under another root is another folder.
+    testsupport::TempDir other;
+    fs::create_directories(other.path() / "Res");
+    Resources::SetRoot(other.path());
+    EXPECT_FALSE(Resources::Resolve("Res/res", {".txt"}));
+}
+
 }  // namespace

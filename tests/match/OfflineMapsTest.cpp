@@ -1,6 +1,7 @@
 // The two offline maps as scenes: the training ground's bot system, start trigger and the spawn
 // triggers with the bot spawn points they name; the jump course's checkpoint triggers with their
-// checkpoints and its player spawn point; both configurations read without a complaint.
+// checkpoints and its player spawn point; both configurations read without a complaint; and no
+// map's trigger volume stands in the way of a shot.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/Shooter.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
 #include "match/BotsControl.h"
 #include "match/MapTriggers.h"
@@ -63,6 +66,23 @@ TEST_F(OfflineMaps, JumpCourseHasCheckpointsAndASpawnPoint) {
     SV* sv = GameObject::Create("Core")->AddComponent<SV>();
     sv->LoadConfig("vorndefrag1");
     EXPECT_FALSE(Logged("not load config"));
+}
+
+TEST_F(OfflineMaps, TriggerVolumesLetShotsThrough) {
+    // A volume on a layer the shots' rays see would take every bullet fired across it, as the
+    // start line of the training ground lies across the firing range.
+    for (const char* map : {"scenes/map_vornpoligon", "scenes/map_vorndefrag1", "scenes/map_yard"}) {
+        SCOPED_TRACE(map);
+        ASSERT_TRUE(LoadScene(map));
+        int volumes = 0;
+        for (auto* c : All<engine::Collider>()) {
+            if (!c->isTrigger) continue;
+            ++volumes;
+            EXPECT_EQ(Shooter::layerMask & (1 << static_cast<int>(c->gameObject()->layer)), 0)
+                << c->gameObject()->name;
+        }
+        EXPECT_GT(volumes, 0);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/GameStatics.h"
 
 #include "combat/BlockCursor.h"
+#include "combat/BlockDamage.h"
 #include "combat/DeathCam.h"
 #include "combat/GOC.h"
 #include "combat/Grenade.h"
@@ -144,6 +145,7 @@ void ResetSingletons() {
     VCGen::ResetStatic();
     FWeapon::ResetStatic();
     BlockCursor::ResetStatic();
+    BlockDamage::ResetStatic();
     VoxelShooter::ResetStatic();
 }
 

@@ -1,0 +1,446 @@
+// The client played the way a person plays it: the real binary in a real window on a virtual X
+// display, driven only by synthetic mouse clicks, mouse moves and keys, from the main menu through
+// the play screen's offline page into the training ground, then walking, looking around, firing and
+// breaking a practice target, then on through the firing line to fight the zombies that come. Every
+// step is judged from a capture of the screen, and each capture is kept as
+// build/<preset>/window/NN-step.png for a person to look at.
+//
+// Needs Xvfb, xdotool and xwd (scripts/setup installs them) and skips without them. Every wait has a
+// limit, so a client that stops drawing fails the step instead of hanging.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/ChildProcess.h"
+#include "tests/app/WindowCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::Blob;
+using testsupport::Box;
+using testsupport::BuiltProgram;
+using testsupport::Capture;
+using testsupport::ChildProcess;
+using testsupport::Rgb;
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kCentreX = kWidth / 2, kCentreY = kHeight / 2;  // the crosshair
+constexpr int kStep = 5;                                      // mouse units of one turn step
+constexpr int kPeekSteps = 8;                                 // turn steps to look past the weapon
+
+std::optional<fs::path> FindTool(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path p = fs::path(dir) / name;
+        if (!dir.empty() && ::access(p.c_str(), X_OK) == 0) return p;
+    }
+    return std::nullopt;
+}
+
+void Sleep(std::chrono::milliseconds d) {
+    std::this_thread::sleep_for(d);
+}
+
+// The practice targets: small crates in the middle of the view (the cover boxes at the sides use
+// the same boards but are many times larger).
+std::vector<Blob> Targets(const Capture& c) {
+    std::vector<Blob> out;
+    for (const Blob& b : testsupport::ColourBlobs(c, {160, 200, kWidth - 160, 560}, testsupport::IsCrate, 2))
+        if (b.area >= 60 && b.area <= 4000 && b.bounds.x1 - b.bounds.x0 <= 90) out.push_back(b);
+    return out;
+}
+
+// The target whose left edge is nearest `x`; none when there is no target.
+std::optional<Blob> TargetNear(const Capture& c, double x) {
+    std::optional<Blob> best;
+    for (const Blob& b : Targets(c))
+        if (!best || std::abs(b.bounds.x0 - x) < std::abs(best->bounds.x0 - x)) best = b;
+    return best;
+}
+
+class WindowPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(clientPath)) GTEST_SKIP() << "client is not built next to the tests";
+        for (const char* name : {"Xvfb", "xdotool", "xwd"}) {
+            auto p = FindTool(name);
+            if (!p) GTEST_SKIP() << name << " is not installed (scripts/setup installs it)";
+            tools[name] = *p;
+        }
+        outDir = BuiltProgram("window");
+        std::error_code ec;
+        fs::remove_all(outDir, ec);
+        fs::create_directories(outDir);
+
+        // The server picks a free display number itself and writes it on the first line it prints.
+        xvfb = std::make_unique<ChildProcess>(
+            tools["Xvfb"], std::vector<std::string>{"-displayfd", "1", "-screen", "0",
+                                                    fmt(kWidth) + "x" + fmt(kHeight) + "x24", "-nolisten",
+                                                    "tcp", "-noreset"});
+        const auto until = std::chrono::steady_clock::now() + 15s;
+        while (display.empty() && std::chrono::steady_clock::now() < until) {
+            xvfb->WaitFor("\n", 200ms);
+            std::stringstream lines(xvfb->output());
+            for (std::string line; std::getline(lines, line);)
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                    display = ":" + line;
+        }
+        ASSERT_FALSE(display.empty()) << "Xvfb gave no display number:\n" << xvfb->output();
+        if (const char* old = std::getenv("DISPLAY")) oldDisplay = old;
+        ::setenv("DISPLAY", display.c_str(), 1);
+    }
+
+    void TearDown() override {
+        if (client) {
+            client->Signal(SIGTERM);
+            client->Finish(10s);
+        }
+        if (xvfb) {
+            xvfb->Signal(SIGTERM);
+            xvfb->Finish(5s);
+        }
+        if (oldDisplay)
+            ::setenv("DISPLAY", oldDisplay->c_str(), 1);
+        else
+            ::unsetenv("DISPLAY");
+    }
+
+    static std::string fmt(int v) { return std::to_string(v); }
+
+    bool Xdo(const std::vector<std::string>& args) {
+        std::string out;
+        const int code = testsupport::RunProgram(tools["xdotool"], args, out);
+        EXPECT_EQ(code, 0) << "xdotool " << args.front() << ": " << out;
+        return code == 0;
+    }
+    void Click(int x, int y) { Xdo({"mousemove", fmt(x), fmt(y), "click", "1"}); }
+    void Turn(int dx, int dy) { Xdo({"mousemove_relative", "--", fmt(dx), fmt(dy)}); }
+
+    // Turns of kStep mouse units, each seen by its own frame; positive turns right.
+    void TurnSteps(int n) {
+        for (int i = 0; i < std::abs(n); ++i) {
+            Turn(n > 0 ? kStep : -kStep, 0);
+            Sleep(150ms);
+        }
+    }
+
+    // What the aim knows of its target: where its middle is believed to be on screen, its width
+    // when wholly in view, and how far one turn step moves the view.
+    struct Aim {
+        double cx = 0, cy = 0;
+        int width = 0;
+        double pixelsPerStep = 0;
+    };
+
+    // The target nearest `x` once the view has stopped moving after a turn (a loaded machine may
+    // draw the turn some frames late): two captures in a row agree on it, or 1.5 s have passed.
+    std::optional<Blob> SettledTarget(double x) {
+        std::optional<Blob> last;
+        const auto until = std::chrono::steady_clock::now() + 1500ms;
+        for (bool first = true;; first = false) {
+            Sleep(150ms);
+            auto c = Shot();
+            if (!c) return last;
+            auto t = TargetNear(*c, x);
+            const bool same = !first && t.has_value() == last.has_value() &&
+                              (!t || std::abs(t->bounds.x0 - last->bounds.x0) <= 1);
+            last = t;
+            if (same || std::chrono::steady_clock::now() >= until) return last;
+        }
+    }
+
+    // Turns until the target is under the crosshair: to its height first, while it is still left of
+    // the weapon in hand, then across. The target's left edge is what is followed, as the weapon
+    // hides it from the right; where the weapon hides it wholly, the last turns go by the count.
+    bool AimAt(Aim& aim) {
+        for (int i = 0; i < 20; ++i) {
+            auto c = Shot();
+            if (!c) return false;
+            auto t = TargetNear(*c, aim.cx - aim.width / 2.0);
+            if (!t) {
+                ADD_FAILURE() << "lost the target while aiming";
+                return false;
+            }
+            aim.cx = t->bounds.x0 + aim.width / 2.0;
+            aim.cy = t->cy;
+            const double dy = aim.cy - kCentreY;
+            if (std::abs(dy) <= 2) break;
+            Turn(0, static_cast<int>(std::clamp(std::lround(dy * 0.5), -15L, 15L)));
+            Sleep(250ms);
+        }
+        double lastErr = 0;
+        for (int i = 0; i < 40; ++i) {
+            auto t = SettledTarget(aim.cx - aim.width / 2.0);
+            if (t && std::abs(t->bounds.x0 + aim.width / 2.0 - aim.cx) < aim.width)
+                aim.cx = t->bounds.x0 + aim.width / 2.0;
+            const double err = kCentreX - aim.cx;  // positive: the target is left of the crosshair
+            if (std::abs(err) <= aim.pixelsPerStep / 2) return true;
+            // Swinging to and fro across the crosshair: within a step is as near as steps get.
+            if (i > 0 && (err > 0) != (lastErr > 0) && std::abs(err) <= aim.pixelsPerStep) return true;
+            lastErr = err;
+            const long n = std::clamp(std::lround(err / aim.pixelsPerStep), -4L, 4L);
+            TurnSteps(static_cast<int>(-n));
+            const double was = aim.cx;
+            aim.cx += static_cast<double>(n) * aim.pixelsPerStep;
+            // What the turn really did, where the target is still wholly to be seen, refines the step.
+            auto seen = SettledTarget(aim.cx - aim.width / 2.0);
+            if (seen && std::abs(seen->bounds.x0 + aim.width / 2.0 - aim.cx) < aim.width &&
+                seen->bounds.x1 - seen->bounds.x0 >= aim.width * 4 / 5) {
+                const double observed = (seen->bounds.x0 + aim.width / 2.0 - was) / static_cast<double>(n);
+                if (observed > 0) aim.pixelsPerStep = 0.5 * aim.pixelsPerStep + 0.5 * observed;
+                aim.cx = seen->bounds.x0 + aim.width / 2.0;
+            }
+        }
+        ADD_FAILURE() << "the aim did not settle";
+        return false;
+    }
+
+    // The whole screen now; kept as NN-name.png when named.
+    std::optional<Capture> Shot(const std::string& name = {}) {
+        // The client's own output is read as it comes, so that it never waits on a full pipe.
+        if (client) client->WaitFor("\x01", 1ms);
+        const fs::path dump = tmp.path() / "screen.xwd";
+        std::string out, why;
+        if (testsupport::RunProgram(tools["xwd"], {"-root", "-silent", "-out", dump.string()}, out) != 0) {
+            ADD_FAILURE() << "xwd: " << out;
+            return std::nullopt;
+        }
+        auto c = testsupport::ReadXwd(dump, why);
+        if (!c) {
+            ADD_FAILURE() << "capture unreadable: " << why;
+            return std::nullopt;
+        }
+        if (!name.empty()) Keep(*c, name);
+        return c;
+    }
+    void Keep(const Capture& c, const std::string& name) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%02d-", ++kept);
+        ASSERT_TRUE(testsupport::WritePng(c, outDir / (prefix + name + ".png")));
+    }
+
+    // Captures until `shows` holds for one, for at most `limit`; the last capture is kept under
+    // `name` either way (with "-timeout" when the screen never showed it).
+    std::optional<Capture> WaitScreen(const std::string& name,
+                                      const std::function<bool(const Capture&)>& shows,
+                                      std::chrono::milliseconds limit = 20s) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        std::optional<Capture> c;
+        do {
+            c = Shot();
+            if (c && testsupport::DistinctColours(*c) > 50 && shows(*c)) {
+                Keep(*c, name);
+                return c;
+            }
+            Sleep(250ms);
+        } while (std::chrono::steady_clock::now() < until);
+        if (c) Keep(*c, name + "-timeout");
+        ADD_FAILURE() << "the screen never showed " << name << "; the client said:\n"
+                      << (client ? client->output() : std::string());
+        return std::nullopt;
+    }
+
+    const fs::path clientPath = BuiltProgram("client");
+    std::map<std::string, fs::path> tools;
+    fs::path outDir;
+    testsupport::TempDir tmp, data;
+    std::unique_ptr<ChildProcess> xvfb, client;
+    std::string display;
+    std::optional<std::string> oldDisplay;
+    int kept = 0;
+};
+
+bool Near(const Rgb& c, const Rgb& want, int tolerance = 40) {
+    return std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) <= tolerance;
+}
+
+TEST_F(WindowPlay, FromTheMainMenuIntoTheTrainingGroundToBreakATargetAndFightZombies) {
+    client =
+        std::make_unique<ChildProcess>(clientPath,
+                                       std::vector<std::string>{"--user-dir", data.path().string(), "--size",
+                                                                fmt(kWidth) + "x" + fmt(kHeight)},
+                                       std::vector<std::string>{"WAYLAND_DISPLAY"});
+
+    // The main menu, after the splash: the tab column with the orange rule beside it, and the
+    // menu world behind.
+    const Rgb orange{255, 150, 0};
+    auto menu = WaitScreen(
+        "menu", [&](const Capture& c) { return Near(c.At(139, 400), orange); }, 40s);
+    ASSERT_TRUE(menu);
+    EXPECT_GT(testsupport::DistinctColours(*menu), 500);
+
+    // The play tab: the mode tiles, whose first one carries the yellow team icon.
+    Click(72, 230);
+    auto play = WaitScreen("play", [&](const Capture& c) {
+        return Near(c.At(284, 300), {199, 179, 89}, 60);
+    });
+    ASSERT_TRUE(play);
+
+    // The offline page behind the small button right of the player servers: the list of offline maps.
+    Click(1030, 656);
+    auto offline = WaitScreen("offline-page", [&](const Capture& c) {
+        const Rgb row = c.At(700, 124);
+        return row.b - row.r >= 15 && row.b < 100 &&
+               testsupport::ChangedShare(*play, c, {160, 90, 1240, 560}) > 0.3;
+    });
+    ASSERT_TRUE(offline);
+
+    // The training ground's row, then connect: the match starts, under an open sky.
+    Click(700, 124);
+    Sleep(500ms);
+    Click(1110, 600);
+    auto match = WaitScreen("match", [&](const Capture& c) {
+        // Sky above and the floor below (the level's first frames show sky on both sides).
+        const Rgb sky = c.At(kCentreX, 100), floor = c.At(200, 600);
+        const bool blue = sky.b > 200 && sky.b - sky.r > 40,
+                   floorBlue = floor.b > 200 && floor.b - floor.r > 40;
+        return blue && !floorBlue && !Near(c.At(139, 400), orange);
+    });
+    ASSERT_TRUE(match);
+    // The banner over the start of the match goes; then the practice targets stand down the range.
+    Sleep(3s);
+    auto start = Shot("targets");
+    ASSERT_TRUE(start);
+    auto first = TargetNear(*start, kCentreX - 100);
+    ASSERT_TRUE(first) << "no practice target in view";
+
+    // Walking forward with W: the range comes closer, so the targets grow.
+    // (Not as far as the firing line: the start line behind it calls the zombies in.)
+    Xdo({"keydown", "w"});
+    Sleep(1200ms);
+    Xdo({"keyup", "w"});
+    Sleep(500ms);
+    auto walked = Shot("walked");
+    ASSERT_TRUE(walked);
+    auto closer = TargetNear(*walked, first->bounds.x0);
+    ASSERT_TRUE(closer);
+    EXPECT_GT(closer->area, first->area * 11 / 10)
+        << "the target did not grow: " << first->area << " -> " << closer->area;
+
+    // Looking with the mouse: turning left moves the whole view right, targets included.
+    const double before = closer->cx;
+    TurnSteps(-6);
+    Sleep(300ms);
+    auto looked = Shot("looked-left");
+    ASSERT_TRUE(looked);
+    auto moved = TargetNear(*looked, closer->bounds.x0 + 40);
+    ASSERT_TRUE(moved);
+    EXPECT_GT(moved->cx, before + 15) << "turning left did not move the view";
+
+    // Aiming as a person does, in small turns, looking after each: first to the crosshair's height
+    // while the target is still left of the weapon in hand, then across to the crosshair. Where the
+    // weapon hides the target the last turns are made by the count the visible ones measured.
+    Aim aim;
+    aim.width = moved->bounds.x1 - moved->bounds.x0;
+    aim.cx = moved->cx;
+    aim.cy = moved->cy;
+    aim.pixelsPerStep = (moved->cx - before) / 6;
+    ASSERT_TRUE(AimAt(aim));
+    Keep(*Shot(), "aimed");
+
+    // Firing with the left button: the ammunition count in the corner drops with the first shot.
+    auto armed = Shot();
+    ASSERT_TRUE(armed);
+    Xdo({"mousedown", "1"});
+    Sleep(80ms);
+    Xdo({"mouseup", "1"});
+    auto fired = WaitScreen("fired", [&](const Capture& c) {
+        return testsupport::ChangedShare(*armed, c, {1100, 5, 1180, 45}) > 0.02;
+    });
+    EXPECT_TRUE(fired) << "the first shot changed no ammunition count";
+
+    // More shots, each after the view has settled from the last one's kick; then a look past the
+    // weapon (turning right, so the target comes out on the left) shows whether it broke.
+    bool broken = false;
+    for (int round = 0; round < 4 && !broken; ++round) {
+        for (int shot = 0; shot < 3; ++shot) {
+            Sleep(700ms);
+            Xdo({"mousedown", "1"});
+            Sleep(80ms);
+            Xdo({"mouseup", "1"});
+        }
+        Sleep(800ms);
+        TurnSteps(kPeekSteps);
+        Sleep(400ms);
+        auto peek = Shot();
+        ASSERT_TRUE(peek);
+        const double expected = kCentreX - aim.width / 2.0 - kPeekSteps * aim.pixelsPerStep;
+        auto still = TargetNear(*peek, expected);
+        broken = !still || std::abs(still->bounds.x0 - expected) > aim.width * 2;
+        Keep(*peek, broken ? "target-broken" : "target-standing");
+        // Not yet: aim again from here, beside the weapon, as the kicks may have moved the view.
+        if (!broken) {
+            aim.cx = still->bounds.x0 + aim.width / 2.0;
+            aim.cy = still->cy;
+            ASSERT_TRUE(AimAt(aim));
+        }
+    }
+    EXPECT_TRUE(broken) << "the target still stands after twelve shots";
+
+    // On towards the broken target, through the gap in the firing line: the start line behind it
+    // makes the player the zombies' target and calls the first wave in, and they come running.
+    TurnSteps(-kPeekSteps);
+    Xdo({"keydown", "w"});
+    Sleep(1800ms);
+    Xdo({"keyup", "w"});
+    const Box view{0, 120, kWidth, 600};
+    auto zombies = [&](const Capture& c) {
+        std::vector<Blob> out;
+        for (const Blob& b : testsupport::ColourBlobs(c, view, testsupport::IsZombieRed, 6))
+            if (b.area >= 16) out.push_back(b);
+        std::sort(out.begin(), out.end(), [](const Blob& a, const Blob& b) { return a.area > b.area; });
+        return out;
+    };
+    auto coming = WaitScreen(
+        "zombies", [&](const Capture& c) { return !zombies(c).empty(); }, 30s);
+    ASSERT_TRUE(coming) << "no zombie came into view";
+
+    // Fighting them off for a while: turning to the nearest (the largest in view) and firing bursts
+    // at it once it is under the crosshair, reloading with R now and then. (A zombie's fall leaves
+    // nothing on screen that tells it from one running off, so this is for the pictures.)
+    int bursts = 0, loops = 0;
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until) {
+        auto c = Shot();
+        ASSERT_TRUE(c);
+        auto z = zombies(*c);
+        if (++loops % 25 == 0) Keep(*c, "fight");
+        if (z.empty()) {
+            Sleep(200ms);
+            continue;
+        }
+        const Blob& near = z.front();
+        const double dx = near.cx - kCentreX, dy = near.cy + 10 - kCentreY;
+        const int ux = static_cast<int>(std::clamp(std::lround(dx * kStep / aim.pixelsPerStep), -60L, 60L));
+        const int uy = static_cast<int>(std::clamp(std::lround(dy * 0.5), -20L, 20L));
+        if (ux != 0 || uy != 0) Turn(ux, uy);
+        if (std::abs(dx) < 30 && std::abs(dy) < 60) {
+            Xdo({"mousedown", "1"});
+            Sleep(300ms);
+            Xdo({"mouseup", "1"});
+            if (++bursts % 8 == 0) Xdo({"key", "r"});
+            if (bursts == 1) Keep(*c, "zombie-in-sight");
+        }
+        Sleep(150ms);
+    }
+    EXPECT_GT(bursts, 0) << "no zombie ever came under the crosshair";
+}
+
+}  // namespace
