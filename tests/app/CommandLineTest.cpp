@@ -20,6 +20,18 @@ TEST(CommandLine, OptionsAndErrors) {
     EXPECT_EQ(clicks[0].x, 72);
     EXPECT_EQ(clicks[0].y, 648);
     EXPECT_EQ(clicks[1].frame, 0);
+    auto keyed =
+        ParseCommandLine({"--key", "440:W:40", "--key", "380:b", "--screenshot-at", "45:/tmp/a:b.png"});
+    ASSERT_TRUE(keyed.error.empty()) << keyed.error;
+    ASSERT_EQ(keyed.keys.size(), 2u);
+    EXPECT_EQ(keyed.keys[0].frame, 440);
+    EXPECT_EQ(keyed.keys[0].key, engine::KeyCode::W);
+    EXPECT_EQ(keyed.keys[0].hold, 40);
+    EXPECT_EQ(keyed.keys[1].key, engine::KeyCode::B);
+    EXPECT_EQ(keyed.keys[1].hold, 1);
+    ASSERT_EQ(keyed.shots.size(), 1u);
+    EXPECT_EQ(keyed.shots[0].frame, 45);
+    EXPECT_EQ(keyed.shots[0].file, "/tmp/a:b.png") << "only the first colon ends the frame";
 
     for (auto bad : std::vector<std::vector<std::string>>{{"--frames"},
                                                           {"--frames", "-1"},
@@ -36,7 +48,15 @@ TEST(CommandLine, OptionsAndErrors) {
                                                           {"--click", ":10,20"},
                                                           {"--click", "5:10,"},
                                                           {"--click", "5:-1,20"},
-                                                          {"--click", "5:10,20x"}})
+                                                          {"--click", "5:10,20x"},
+                                                          {"--key", "5"},
+                                                          {"--key", "5:Shift"},
+                                                          {"--key", "5:W:0"},
+                                                          {"--key", "x:W"},
+                                                          {"--screenshot-at", "5"},
+                                                          {"--screenshot-at", "5:"},
+                                                          {"--screenshot-at", ":a.png"},
+                                                          {"--no-render", "--screenshot-at", "5:a.png"}})
         EXPECT_FALSE(ParseCommandLine(bad).error.empty()) << bad[0];
 }
 
