@@ -528,7 +528,8 @@ ClientRun MatchRun(bool voxel) {
           {"the round banner", 200, 195, 560, 20, white, 1500}}},
         {"gameend",
          595,
-         {{"VICTORY", 360, 130, 240, 50, {255, 214, 64}, 500},
+         {// The text turns from white to gold over a second: any late shade of that.
+          {"VICTORY", 360, 130, 240, 50, {255, 210, 50}, 500, 55},
           {"the winner's score", 280, 195, 145, 60, blue, 3000}}},
         {"scoreboard",
          820,
