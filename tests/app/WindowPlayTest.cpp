@@ -28,6 +28,13 @@
 #include "tests/app/WindowCapture.h"
 #include "tests/support/TempDir.h"
 
+// A sanitized client runs too slowly for steps timed by its running clock.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,6 +86,7 @@ class WindowPlay : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(clientPath)) GTEST_SKIP() << "client is not built next to the tests";
+        if (kSanitized) GTEST_SKIP() << "the steps wait on a running clock, for the optimised build";
         for (const char* name : {"Xvfb", "xdotool", "xwd"}) {
             auto p = FindTool(name);
             if (!p) GTEST_SKIP() << name << " is not installed (scripts/setup installs it)";
