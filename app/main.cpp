@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameSetup.h"
 #include "core/Console.h"
 #include "engine/input/Input.h"
 #include "engine/io/Debug.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "client: %s\n%s", cl.error.c_str(), UsageText().c_str());
         return 2;
     }
+    RegisterGame();
     engine::Engine engine(cl.options);
     for (const auto& key : UnknownSettingKeys())
         engine::Debug::LogWarningf(

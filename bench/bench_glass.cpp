@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "bench/BenchLoopback.h"
 #include "bench/BenchMaps.h"
 #include "bench/BenchSummary.h"
@@ -107,6 +108,7 @@ void BM_ChunkRemesh(benchmark::State& state, MapKind kind) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterGame();
     struct Map {
         const char* name;
         MapKind kind;

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "core/EngineSettings.h"
 #include "engine/io/Application.h"
 #include "engine/io/Debug.h"
@@ -226,6 +227,7 @@ double PeakMB() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterGame();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 

@@ -36,11 +36,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "bench/BenchLoopback.h"
 #include "bench/BenchMaps.h"
 #include "combat/Shooter.h"
 #include "core/EngineNames.h"
 #include "core/EngineSettings.h"
+#include "core/GameStatics.h"
 #include "core/PlayerData.h"
 #include "engine/input/Input.h"
 #include "engine/io/Debug.h"
@@ -58,7 +60,6 @@
 #include "net/BaseClient.h"
 #include "net/Client.h"
 #include "net/MessageIds.h"
-#include "tests/support/GameStatics.h"
 #include "world/VoxelAtlas.h"
 #include "world/VoxelMap.h"
 #include "world/VoxelPalette.h"
@@ -158,7 +159,7 @@ struct Run {
     double step = 1.0 / 60.0;
 
     explicit Run(bool submitDraws = true) {
-        testsupport::ResetGameStatics();
+        GameStatics::Reset();
         engine = std::make_unique<engine::Engine>(Options());
         engine::Debug::SetMirrorToStderr(getenv("BENCH_LOG") != nullptr);
         // Without a display the engine has no render hook; the cameras' submission is part of a frame.
@@ -169,7 +170,7 @@ struct Run {
     }
     ~Run() {
         engine.reset();
-        testsupport::ResetGameStatics();
+        GameStatics::Reset();
     }
     void Frame() {
         engine::Time::AdvanceManualClock(step);
@@ -437,7 +438,7 @@ void BM_FrameMatch(benchmark::State& state, bool voxel) {
 void BM_StartupBare(benchmark::State& state) {
     std::vector<double> ms;
     for (auto _ : state) {
-        testsupport::ResetGameStatics();
+        GameStatics::Reset();
         const auto t0 = Clock::now();
         {
             auto e = std::make_unique<engine::Engine>(Options());
@@ -482,6 +483,7 @@ void BM_StartupMenu(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterGame();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     char dirTemplate[] = "/tmp/bench_matchframe_XXXXXX";

@@ -15,9 +15,6 @@
 #include "engine/gui/TextLayout.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
-#include "hud/HUD.h"
-#include "menus/GUIHome.h"
-#include "menus/GUIOptions.h"
 
 Console* Console::cs = nullptr;
 bool Console::show = false;
@@ -26,6 +23,10 @@ std::deque<std::string> Console::cmdlist;
 int Console::cmdoffset = -1;
 std::string Console::version = "CONSOLE";
 int Console::fps = 0;
+Hook<void(bool)> Console::showStats;
+Hook<bool()> Console::statsOption;
+Hook<int()> Console::hardCurrency;
+Event<> Console::previewMode;
 
 static engine::ComponentType<Console> kConsoleType("Console");
 
@@ -122,7 +123,7 @@ void Console::Update() {
         if (!show) command.clear();
         return;
     }
-    if (GUIOptions::d_stats >= 1) {
+    if (statsOption()) {
         const float dt = Time::deltaTime();
         if (dt <= 0.0f) return;  // a frame of no time has no rate
         timeleft -= dt;
@@ -143,7 +144,7 @@ bool Console::AllowedChar(char32_t c) {
 }
 
 bool Console::Gate() {
-    return Main::prime >= 1 && GUIHome::client_hard >= 1000;
+    return Main::prime >= 1 && hardCurrency() >= 1000;
 }
 
 void Console::Send() {
@@ -289,7 +290,7 @@ bool Console::ParsingCommandUser(std::string_view cmd) {
         return true;
     }
     if (words[0] == "show_stats") {
-        HUD::AddStats(*n > 0);
+        showStats(*n > 0);
         Prefs::SetInt("qvx_stats", *n);
         return true;
     }

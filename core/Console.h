@@ -12,6 +12,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "core/EngineNames.h"
+#include "core/Hook.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Texture2D.h"
 
@@ -64,6 +66,22 @@ public:
     static void ParsingCommand(std::string_view cmd);
     static void LogStoreCmd(std::string_view cmd);
     static void cmd_preview();
+
+    // The full parser's words. Each folder adds the words it owns at start-up; a handler gets the
+    // line split into words (the word included) and returns without effect when the form does not
+    // fit. An unknown word does nothing.
+    using Words = std::vector<std::string>;
+    using Handler = std::function<void(const Words&)>;
+    static void AddCommand(std::string_view word, Handler handler);
+    static bool HasCommand(std::string_view word);
+    // The number in word 1 of a two-word line; none for any other form.
+    static std::optional<int> Arg(const Words& words);
+
+    // Seams to the floors above, set at start-up.
+    static Hook<void(bool)> showStats;  // the user word "show_stats"
+    static Hook<bool()> statsOption;    // whether the statistics overlay is switched on
+    static Hook<int()> hardCurrency;    // the player's hard currency, for the gate
+    static Event<> previewMode;         // the word "preview" quiets the debug output of every floor
     static void HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType type);
 
     // What the SEND button and the Enter key do with the input line (then cleared).
@@ -83,9 +101,6 @@ public:
     static std::string RconText(const std::vector<std::string>& words);
     // Whether a typed character may go into the input line.
     static bool AllowedChar(char32_t c);
-
-    // The word "tw": gives the local player the weapon of a catalogue item.
-    static void Give(int id);
 
     // Back to the state before start-up (for tests that start the engine again).
     static void ResetStatic();

@@ -1,25 +1,14 @@
 #include "core/Main.h"
 
-#include "combat/DeathCam.h"
-#include "combat/Grenade.h"
-#include "combat/ItemTools.h"
-#include "combat/Misc.h"
+#include <array>
+#include <vector>
+
 #include "core/GUIM.h"
 #include "core/Game.h"
 #include "core/Lang.h"
 #include "core/TEX.h"
 #include "engine/io/Settings.h"
 #include "engine/render/Screen.h"
-#include "hud/HUD.h"
-#include "match/Controll.h"
-#include "match/PLHUtil.h"
-#include "match/PlayerAudio.h"
-#include "menus/GUIMain.h"
-#include "menus/MusicPlayer.h"
-#include "net/DemoRec.h"
-#include "social/AttributionTracker.h"
-#include "weapons_data/VCGen.h"
-#include "weapons_data/WeaponDataHandler.h"
 
 Ref<GameObject> Main::goCore, Main::goGUI, Main::goHUD, Main::goCanvas, Main::goCanvasDamage,
     Main::goCanvasMenu, Main::goCanvasGDPR, Main::goCanvasWeapon, Main::goEventSystem, Main::goCanvasGameEnd,
@@ -27,6 +16,7 @@ Ref<GameObject> Main::goCore, Main::goGUI, Main::goHUD, Main::goCanvas, Main::go
     Main::goMenuCamera, Main::goDLight;
 Ref<engine::Camera> Main::camMenuCamera;
 Ref<Transform> Main::Viewer;
+Hook<bool()> Main::voxelKind;
 
 std::string Main::gameid = "0";
 std::string Main::gamekey = "0";
@@ -98,6 +88,11 @@ static engine::ComponentType<Main> kMainType("Main",
 
 namespace {
 
+std::array<std::vector<std::function<void()>>, static_cast<size_t>(StartStep::Count)>& Steps() {
+    static std::array<std::vector<std::function<void()>>, static_cast<size_t>(StartStep::Count)> steps;
+    return steps;
+}
+
 Ref<GameObject> FindRoot(const char* nameOrPath) {
     return Ref<GameObject>(GameObject::Find(nameOrPath));
 }
@@ -116,6 +111,15 @@ void Hide(const Ref<GameObject>& go) {
 
 }  // namespace
 
+void Main::AddStartStep(StartStep step, std::function<void()> fn) {
+    if (step < StartStep::Count && fn) Steps()[static_cast<size_t>(step)].push_back(std::move(fn));
+}
+
+void Main::RunStartStep(StartStep step) {
+    if (step >= StartStep::Count) return;
+    for (const auto& fn : Steps()[static_cast<size_t>(step)]) fn();
+}
+
 void Main::Awake() {
     Application::SetTargetFrameRate(60);
     Application::SetRunInBackground(true);
@@ -131,17 +135,11 @@ void Main::Awake() {
     if (m_DeveloperMode) {
         DeveloperStart();
     } else {
-        if (engine::Settings::Get(kKindSetting) == "voxel") {
-            Controll::voxelplayer = true;
-            HUD::moneytype = 1;
-        }
+        if (engine::Settings::Get(kKindSetting) == "voxel") RunStartStep(StartStep::VoxelKind);
         NormalStart();
     }
 
-    if (UseNewWeaponData && goCore) {
-        auto* handler = goCore->AddComponent<WeaponDataHandler>();
-        handler->Init();
-    }
+    if (UseNewWeaponData && goCore) RunStartStep(StartStep::WeaponData);
 
     if (EngineSettings::Battleroyale) {
         GameObject* cam = GameObject::Find("MainCamera");
@@ -153,8 +151,7 @@ void Main::Awake() {
 }
 
 void Main::DeveloperStart() {
-    Controll::voxelplayer = true;
-    HUD::moneytype = 1;
+    RunStartStep(StartStep::VoxelKind);
     goCore = FindRoot("Core");
     goGUI = FindRoot("GUI");
     KeepAcrossLoads(goCore);
@@ -183,8 +180,7 @@ void Main::NormalStart() {
     goProfile = FindRoot("CanvasMenu/Profile");
     goMenuImage = FindRoot("CanvasMenu/Image");
 
-    if (goGUI)
-        if (auto* menu = goGUI->GetComponent<GUIMain>()) menu->PostAwake();
+    RunStartStep(StartStep::RootsFound);
 
     for (const Ref<GameObject>* go :
          {&goCore, &goGUI, &goHUD, &goGUIDEV, &goCanvas, &goCanvasDamage, &goCanvasMenu, &goEventSystem,
@@ -212,36 +208,34 @@ void Main::NormalStart() {
 void Main::Start() {
     useGUILayout = false;
     engine::Screen::sleepTimeout = engine::Screen::kNeverSleep;
-    DeathCam::Init();
-    Misc::Init();
-    VCGen::CacheHandsTemplate();
+    RunStartStep(StartStep::FirstFrame);
+    RunStartStep(StartStep::Hands);
     Lang::BroadCastLang();
     StartCoroutine(DelayInit(), "DelayInit");
 }
 
 Routine Main::DelayInit() {
     co_await WaitSeconds(1.0f);
-    Grenade::Init();
+    RunStartStep(StartStep::Grenades);
     Debug::Log("start sequence: grenades ready");
     co_await WaitSeconds(1.5f);
-    PlayerAudio::Init();
+    RunStartStep(StartStep::PlayerSounds);
     Debug::Log("start sequence: player sounds ready");
     co_await WaitSeconds(0.5f);
-    if (goCore) goCore->AddComponent<AttributionTracker>();
+    if (goCore) RunStartStep(StartStep::Attribution);
     Debug::Log("start sequence: attribution tracker added");
     co_await WaitSeconds(1.0f);
-    if (Controll::voxelplayer) {
-        PLHUtil::IntiVoxel();
-        ItemTools::IntiVoxel();
+    if (voxelKind()) {
+        RunStartStep(StartStep::VoxelPowerups);
         Debug::Log("start sequence: voxel power-ups preloaded");
         co_await WaitSeconds(1.0f);
-        HUD::IntiVoxel();
+        RunStartStep(StartStep::VoxelHud);
         Debug::Log("start sequence: voxel HUD ready");
     }
-    if (goCore) goCore->AddComponent<MusicPlayer>();
+    if (goCore) RunStartStep(StartStep::Music);
     Debug::Log("start sequence: music player added");
     co_await WaitSeconds(0.1f);
-    DemoRec::Init();
+    RunStartStep(StartStep::DemoRecorder);
     Debug::Log("start sequence: demo recorder ready; start-up done");
 }
 

@@ -5,11 +5,31 @@
 // identity and the feature flags, which every subsystem reads.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/EngineNames.h"
 #include "core/EngineSettings.h"
+#include "core/Hook.h"
 #include "engine/render/Camera.h"
+
+// The steps of start-up that the floors above core fill in, in the order they run. Main owns the
+// order and the timing; each floor adds what it does at a step when the game is wired.
+enum class StartStep {
+    VoxelKind,      // Awake: the voxel kind is chosen for the whole run
+    RootsFound,     // Awake: the persistent roots are found, before they are kept and told "LoadEnd"
+    WeaponData,     // end of Awake, with the new weapon data and a core root
+    FirstFrame,     // Start: death camera and effects
+    Hands,          // Start: the first-person hands
+    Grenades,       // the timed sequence, after 1 s
+    PlayerSounds,   // 1.5 s later
+    Attribution,    // 0.5 s later
+    VoxelPowerups,  // 1 s later, voxel kind only
+    VoxelHud,       // 1 s later, voxel kind only
+    Music,          // then
+    DemoRecorder,   // 0.1 s later, the last step
+    Count
+};
 
 class Main : public Component {
 public:
@@ -72,6 +92,12 @@ public:
 
     // The timed start sequence, started once on the first frame.
     Routine DelayInit();
+
+    // Adds what a floor does at a step of start-up; several at one step run in the order added.
+    static void AddStartStep(StartStep step, std::function<void()> fn);
+    static void RunStartStep(StartStep step);
+    // Whether the program plays the voxel kind (the match floor keeps the flag).
+    static Hook<bool()> voxelKind;
 
     static void SetViewer(Transform* viewer);
     static float GetCameraAspect();

@@ -29,7 +29,7 @@
 #include "menus/UIDrag.h"
 #include "net/Client.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
+#include "core/GameStatics.h"
 #include "world/Map.h"
 
 using engine::Input;
@@ -69,7 +69,7 @@ protected:
     }
     // A fresh run on the same data folder: the statics of the last one are gone.
     void Restart() {
-        testsupport::ResetGameStatics();
+        GameStatics::Reset();
         StartEngine();
         StartScene();
     }

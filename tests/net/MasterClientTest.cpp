@@ -26,7 +26,7 @@
 #include "net/MessageIds.h"
 #include "social/PlatformAuth.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
+#include "core/GameStatics.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/ScriptedTcpPeer.h"
 
@@ -115,7 +115,7 @@ protected:
     // A fresh engine and game state for the next case of a table.
     void Restart() {
         StartEngine();
-        testsupport::ResetGameStatics();
+        GameStatics::Reset();
         engine::PlatformSignIn::Reset();
         statuses.clear();
         log.clear();

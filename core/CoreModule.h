@@ -1,0 +1,12 @@
+// The start-up of this floor of the game (records, helpers, texts, the log, the console and the item
+// catalogue): what it adds to the console, the start sequence, the list of statics to reset and the seams of
+// the floors below it. Register runs once, from the application's wiring, after every floor below has
+// registered.
+#pragma once
+
+namespace CoreModule {
+
+void Register();
+void RegisterWords();
+
+}  // namespace CoreModule

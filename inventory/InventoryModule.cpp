@@ -1,0 +1,21 @@
+#include "inventory/InventoryModule.h"
+
+#include "core/GameStatics.h"
+#include "inventory/GUIBuyMoney.h"
+#include "inventory/GUICraftSkin.h"
+#include "inventory/GUIInv.h"
+#include "inventory/GUIPrevProgress.h"
+#include "inventory/GUIPreview.h"
+#include "inventory/GUIShop.h"
+
+void InventoryModule::Register() {
+    RegisterWords();
+    GameStatics::Add([] {
+        GUICraftSkin::cs = nullptr;
+        GUIPrevProgress::cs = nullptr;
+        GUIBuyMoney::ResetStatic();
+        GUIInv::ResetStatic();
+        GUIPreview::ResetStatic();
+        GUIShop::ResetStatic();
+    });
+}

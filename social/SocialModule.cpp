@@ -1,0 +1,25 @@
+#include "social/SocialModule.h"
+
+#include "core/GameStatics.h"
+#include "core/Main.h"
+#include "social/AdsMediation.h"
+#include "social/AttributionTracker.h"
+#include "social/FriendEchoClient.h"
+#include "social/GUIDevEventsDate.h"
+#include "social/GUIRating.h"
+#include "social/MapAdvertSet.h"
+#include "social/PlatformAuth.h"
+
+void SocialModule::Register() {
+    RegisterWords();
+    Main::AddStartStep(StartStep::Attribution, [] { Main::goCore->AddComponent<AttributionTracker>(); });
+    GameStatics::Add([] {
+        AdsMediation::cs = nullptr;
+        FriendEchoClient::cs = nullptr;
+        GUIDevEventsDate::cs = nullptr;
+        PlatformAuth::cs = nullptr;
+        GUIRating::gexp.fill(0);
+        MapAdvertSet::lines.clear();
+        AttributionTracker::ResetStatic();
+    });
+}
