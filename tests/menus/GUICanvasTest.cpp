@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/GameStatics.h"
 #include "core/Lang.h"
 #include "core/Log.h"
 #include "core/Main.h"
@@ -29,7 +30,6 @@
 #include "menus/UIDrag.h"
 #include "net/Client.h"
 #include "tests/support/EngineFixture.h"
-#include "core/GameStatics.h"
 #include "world/Map.h"
 
 using engine::Input;

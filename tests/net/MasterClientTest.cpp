@@ -12,6 +12,7 @@
 
 #include "core/Console.h"
 #include "core/DataUtil.h"
+#include "core/GameStatics.h"
 #include "core/Lang.h"
 #include "core/Main.h"
 #include "engine/io/KeyStore.h"
@@ -26,7 +27,6 @@
 #include "net/MessageIds.h"
 #include "social/PlatformAuth.h"
 #include "tests/support/EngineFixture.h"
-#include "core/GameStatics.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/ScriptedTcpPeer.h"
 
