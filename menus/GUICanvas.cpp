@@ -24,10 +24,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/HUD.h"
-#include "inventory/GUIPreview.h"
 #include "match/ControllTouch.h"
 #include "menus/GUIMain.h"
 #include "menus/GUIOptions.h"
+#include "menus/MenusHooks.h"
 #include "menus/UIDrag.h"
 
 using SceneLookup::FindBelow;
@@ -613,7 +613,7 @@ void GUICanvas::CustomizeControllDisabled() {
     if (GUIMain::showingame) {
         if (GUIOptions::goOptions) GUIOptions::goOptions->SetActive(true);
     } else {
-        GUIPreview::ShowMenu();
+        MenusHooks::showMainMenu(true);
     }
     CleanUp();
     // Closed from here on: the layout below is applied plainly and the markers go.

@@ -21,17 +21,15 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
-#include "inventory/GUIPreview.h"
 #include "match/Controll.h"
 #include "menus/GUIChangeAvatar.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIMain.h"
 #include "menus/GUIPlay.h"
+#include "menus/MenusHooks.h"
 #include "menus/UIHomeMoneyStats.h"
 #include "menus/UIHomeWidgets.h"
 #include "net/MasterClient.h"
-#include "social/AdsMediation.h"
-#include "social/PlatformAuth.h"
 
 using engine::Ease;
 using engine::LoopType;
@@ -403,12 +401,11 @@ void GUIHome::OpenGStats(bool forceclose) {
 // The rating and reward screens are not part of this client yet: the buttons set up the preview
 // backdrop they open over.
 void GUIHome::OpenRating() {
-    GUIPreview::SetPreview(1, nullptr, -1);
-    GUIPreview::returnstate = 1;
+    MenusHooks::openPreviewBackdrop(true);
 }
 
 void GUIHome::OpenRewardCase() {
-    GUIPreview::SetPreview(1, nullptr, -1);
+    MenusHooks::openPreviewBackdrop(false);
 }
 
 // ---- quick play ----
@@ -452,7 +449,7 @@ void GUIHome::StartAuth() {
         }
     }
     if (LoginFromCache()) return;
-    if (PlatformAuth::cs) PlatformAuth::cs->AuthNew();
+    MenusHooks::startAuth();
 }
 
 bool GUIHome::LoginFromCache() {
@@ -612,5 +609,5 @@ void GUIHome::ShowNotification(int t, int value, std::string_view msg) {
 
 void GUIHome::GetBonus(GameObject* goBonus) {
     Show(goBonus, false);
-    if (AdsMediation::cs) AdsMediation::cs->GetRewardedAd();
+    MenusHooks::showRewardedAd();
 }

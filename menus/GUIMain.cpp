@@ -32,9 +32,6 @@
 #include "hud/HUDInv.h"
 #include "hud/HUDWeapon.h"
 #include "hud/MatchScreens.h"
-#include "inventory/GUIInv.h"
-#include "inventory/GUIPreview.h"
-#include "inventory/GUIShop.h"
 #include "match/CEntities.h"
 #include "match/CamChanger.h"
 #include "match/Controll.h"
@@ -47,11 +44,10 @@
 #include "menus/GUIHome.h"
 #include "menus/GUIOptions.h"
 #include "menus/GUIPlay.h"
+#include "menus/MenusHooks.h"
 #include "menus/MusicPlayer.h"
 #include "net/Client.h"
 #include "net/MasterClient.h"
-#include "social/AdsMediation.h"
-#include "social/FriendEchoClient.h"
 #include "weapons_data/PrefabGen.h"
 #include "weapons_data/WSkin.h"
 #include "weapons_data/WeaponDataHandler.h"
@@ -322,7 +318,7 @@ void GUIMain::GetInfo() {
 }
 
 void GUIMain::InitAD() {
-    if (Main::goCore && !AdsMediation::cs) Main::goCore->AddComponent<AdsMediation>();
+    MenusHooks::startAds();
 }
 
 void GUIMain::SetActive(bool val) {
@@ -399,10 +395,10 @@ void GUIMain::SelectMenu(int val) {
             GUIPlay::SetActive(true);
             break;
         case 2:
-            GUIInv::SetActive(true);
+            MenusHooks::showInventory(true);
             break;
         case 3:
-            GUIShop::SetActive(true);
+            MenusHooks::showShop(true);
             break;
         case 4:
             GUIOptions::SetActive(true);
@@ -418,9 +414,9 @@ void GUIMain::HideAll() {
     GUIChangeAvatar::SetActive(false);
     GUIHome::SetActive(false);
     GUIPlay::SetActive(false);
-    GUIInv::SetActive(false);
+    MenusHooks::showInventory(false);
     GUIOptions::SetActive(false);
-    GUIShop::SetActive(false);
+    MenusHooks::showShop(false);
     devmenu = false;
 }
 
@@ -554,7 +550,7 @@ void GUIMain::ExitToMenu() {
     // Interstitials are spaced 90 s apart and never shown to a signed-in player. (No device of
     // this client's platforms counts as low-end.)
     if (Time::time() > tlastad) {
-        if (Main::gid == 0 && AdsMediation::cs) AdsMediation::cs->GetInterstitialAd();
+        if (Main::gid == 0) MenusHooks::showInterstitialAd();
         tlastad = Time::time() + kAdInterval;
     }
     SetShown(Main::goEventSystem, true);
@@ -562,7 +558,7 @@ void GUIMain::ExitToMenu() {
     if (HUDGG::cs) HUDGG::cs->Clear();
     if (HUD::cs) HUD::cs->Clear();
     // The player is in no game any more.
-    if (Main::gid > 0 && FriendEchoClient::cs) FriendEchoClient::cs->send_gamestatus(Main::gid, 0, 0);
+    if (Main::gid > 0) MenusHooks::reportGameStatus(Main::gid, 0, 0);
 }
 
 void GUIMain::GameClear() {
@@ -608,7 +604,7 @@ Routine GUIMain::cGameEnd() {
     if (Game::winteam == 0 || Game::winteam == 1)
         Main::SetCameraBackgroundColor(GameEnd::teamcolor[Game::winteam]);
     co_await WaitSeconds(10.0f);
-    if (show || GUIPreview::show) co_return;
+    if (show || MenusHooks::previewShown()) co_return;
     if (showingame) {
         if (Main::goCanvas && GUICanvas::cs)
             if (auto* ray = Main::goCanvas->GetComponent<engine::GraphicRaycaster>(); ray && ray->enabled())

@@ -28,10 +28,10 @@
 #include "engine/ui/Tween.h"
 #include "hud/HUD.h"
 #include "hud/HUDIndicator.h"
-#include "inventory/GUIPreview.h"
 #include "match/ControllTouch.h"
 #include "menus/GUICanvas.h"
 #include "menus/GUIMain.h"
+#include "menus/MenusHooks.h"
 #include "menus/MusicPlayer.h"
 #include "menus/UIAccount.h"
 
@@ -885,7 +885,7 @@ void GUIOptions::CustomizeControll() {
         if (auto* ray = Main::goCanvas->GetComponent<engine::GraphicRaycaster>()) ray->SetEnabled(true);
     }
     if (!GUIMain::showingame) {
-        GUIPreview::HideMenu();
+        MenusHooks::showMainMenu(false);
         ControllTouch::active = false;
     }
     // A sample weapon in the weapon key, so that its icon can be seen while it is placed.

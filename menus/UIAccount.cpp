@@ -19,10 +19,10 @@
 #include "engine/ui/Tween.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
+#include "menus/MenusHooks.h"
 #include "menus/ScreenShotter.h"
 #include "menus/UIHomeWidgets.h"
 #include "net/MasterClient.h"
-#include "social/PlatformAuth.h"
 
 using SceneLookup::FindBelow;
 using SceneLookup::FindComponentBelow;
@@ -133,7 +133,7 @@ void UIAccount::Start() {
 void UIAccount::Logout() {
     Prefs::DeleteKey("qvx_auth_id");
     engine::KeyStore::DeleteProtectedString("qvx_auth_key");
-    if (PlatformAuth::cs) PlatformAuth::cs->SignOut();
+    MenusHooks::signOut();
     GUIHome::SetNotification(255, 0, "PLEASE RESTART GAME FOR NEW AUTHORIZATION", false);
     // The profile tab closes the options screen, and with it this panel.
     if (GUIMain::cs) GUIMain::cs->SelectMenu(0);
