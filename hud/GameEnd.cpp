@@ -8,6 +8,7 @@
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
+#include "core/SceneLookup.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -53,13 +54,6 @@ static engine::ComponentType<GameEnd> kGameEndType("GameEnd");
 namespace {
 
 constexpr int kPreviewUid = 777;
-
-// A widget below `root` by its path there.
-template <typename T>
-T* Child(GameObject* root, std::string_view path) {
-    Transform* t = root ? root->transform()->Find(path) : nullptr;
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
 
 void SetShown(GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -139,7 +133,7 @@ void GameEnd::StartGameEnd() {
 
             const PlayerData* local = PLH::Get(Controll::localid);
             const int localteam = local ? local->team : -1;
-            if (Text* t = Child<Text>(go, "Text")) {
+            if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "Text")) {
                 Color to = Color::white();
                 if (Game::winteam == 2) {
                     t->text = Lang::GetString("GAMEEND_DRAW");
@@ -155,8 +149,10 @@ void GameEnd::StartGameEnd() {
             const Color grey(0.5f, 0.5f, 0.5f, 1);
             auto dim = [&](const char* back, const char* icon, const char* text) {
                 if (Transform* b = go->transform()->Find(back)) b->gameObject()->SetActive(false);
-                if (auto* g = Child<engine::Graphic>(go, icon)) UiTween::Color(g, grey, 1);
-                if (auto* g = Child<engine::Graphic>(go, text)) UiTween::Color(g, grey, 1);
+                if (auto* g = SceneLookup::FindComponentBelow<engine::Graphic>(go, icon))
+                    UiTween::Color(g, grey, 1);
+                if (auto* g = SceneLookup::FindComponentBelow<engine::Graphic>(go, text))
+                    UiTween::Color(g, grey, 1);
             };
             if (Game::winteam == 0) {
                 dim("back1", "Icon1", "Text1");
@@ -166,8 +162,8 @@ void GameEnd::StartGameEnd() {
                 for (const char* b : {"back0", "back1"})
                     if (Transform* t = go->transform()->Find(b)) t->gameObject()->SetActive(false);
             }
-            if (Text* t = Child<Text>(go, "Text0")) t->text = ScoreText(true);
-            if (Text* t = Child<Text>(go, "Text1")) t->text = ScoreText(false);
+            if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "Text0")) t->text = ScoreText(true);
+            if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "Text1")) t->text = ScoreText(false);
             Ref<GameObject> keep(go);
             Tween::DelayedCall(go, 5, [keep] {
                 if (keep) Tween::Scale(keep->transform(), Vector3(1, 0, 1), 0.25f).SetEase(Ease::Linear);
@@ -357,10 +353,10 @@ void GameEnd::CreateHudInfo(float x, PlayerScoreGameEnd* row) {
     go->name = fmt::format("info_{}", go->GetInstanceID());
     go->SetActive(true);
     if (auto* rt = go->GetComponent<RectTransform>()) rt->anchoredPosition = Vector2(x, 0);
-    if (Text* t = Child<Text>(go, "Nick/Text")) t->text = row->nick;
-    if (Text* t = Child<Text>(go, "F/Text")) t->text = std::to_string(row->f);
-    if (Text* t = Child<Text>(go, "D/Text")) t->text = std::to_string(row->d);
-    if (Text* t = Child<Text>(go, "A/Text")) t->text = std::to_string(row->a);
+    if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "Nick/Text")) t->text = row->nick;
+    if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "F/Text")) t->text = std::to_string(row->f);
+    if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "D/Text")) t->text = std::to_string(row->d);
+    if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "A/Text")) t->text = std::to_string(row->a);
     row->goInfo = go;
 }
 

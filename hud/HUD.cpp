@@ -11,6 +11,7 @@
 #include "core/Lang.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
+#include "core/SceneLookup.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -26,6 +27,9 @@ using engine::RawImage;
 using engine::RectTransform;
 using engine::Text;
 using engine::Texture2D;
+using SceneLookup::FindAndHide;
+using SceneLookup::FindComponent;
+using SceneLookup::FindObject;
 
 HUD* HUD::cs = nullptr;
 std::array<Color, 3> HUD::color_team, HUD::color_team_dark, HUD::color_team_a50;
@@ -64,22 +68,6 @@ constexpr std::array<const char*, 12> kButtonPaths = {"Canvas/Button_shootzone",
                                                       ""};
 constexpr std::array<const char*, 3> kBarPaths = {"Canvas/HealthArmor_bar", "Canvas/Ammo_bar",
                                                   "Canvas/ChatZone"};
-
-GameObject* FindObject(const std::string& path) {
-    return GameObject::Find(path, true);
-}
-
-template <typename T>
-T* FindComp(const std::string& path) {
-    GameObject* go = FindObject(path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
-Ref<GameObject> FindHidden(const std::string& path) {
-    GameObject* go = FindObject(path);
-    if (go) go->SetActive(false);
-    return Ref<GameObject>(go);
-}
 
 void SetActive(const Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -135,64 +123,64 @@ void HUD::Awake() {
 }
 
 void HUD::FindWidgets() {
-    HealthArmorBar = FindComp<Image>("Canvas/HealthArmor_bar");
-    health_text = FindComp<Text>("Canvas/HealthArmor_bar/Health_text");
-    health_line = FindComp<Image>("Canvas/HealthArmor_bar/Health_line");
-    health_line_rect = FindComp<RectTransform>("Canvas/HealthArmor_bar/Health_line");
-    health_icon = FindComp<Image>("Canvas/HealthArmor_bar/Health_icon");
-    armor_text = FindComp<Text>("Canvas/HealthArmor_bar/Armor_text");
-    armor_line = FindComp<Image>("Canvas/HealthArmor_bar/Armor_line");
-    armor_line_rect = FindComp<RectTransform>("Canvas/HealthArmor_bar/Armor_line");
+    HealthArmorBar = FindComponent<Image>("Canvas/HealthArmor_bar");
+    health_text = FindComponent<Text>("Canvas/HealthArmor_bar/Health_text");
+    health_line = FindComponent<Image>("Canvas/HealthArmor_bar/Health_line");
+    health_line_rect = FindComponent<RectTransform>("Canvas/HealthArmor_bar/Health_line");
+    health_icon = FindComponent<Image>("Canvas/HealthArmor_bar/Health_icon");
+    armor_text = FindComponent<Text>("Canvas/HealthArmor_bar/Armor_text");
+    armor_line = FindComponent<Image>("Canvas/HealthArmor_bar/Armor_line");
+    armor_line_rect = FindComponent<RectTransform>("Canvas/HealthArmor_bar/Armor_line");
     for (int i = 0; i < 5; ++i) {
-        player_left[i] = FindComp<Image>(fmt::format("Canvas/TopBar/Top_left_p{}", i));
-        player_right[i] = FindComp<Image>(fmt::format("Canvas/TopBar/Top_right_p{}", i));
+        player_left[i] = FindComponent<Image>(fmt::format("Canvas/TopBar/Top_left_p{}", i));
+        player_right[i] = FindComponent<Image>(fmt::format("Canvas/TopBar/Top_right_p{}", i));
     }
-    score0_text = FindComp<Text>("Canvas/TopBar/Top_left_text");
-    score1_text = FindComp<Text>("Canvas/TopBar/Top_right_text");
-    timer_text = FindComp<Text>("Canvas/TopBar/Top_timer_text");
-    ammo_clip_text = FindComp<Text>("Canvas/Ammo_bar/Ammo_clip");
-    ammo_backpack_text = FindComp<Text>("Canvas/Ammo_bar/Ammo_backpack");
-    weapon_icon = FindComp<Image>("Canvas/Weapon_icon/icon");
-    weapon_rt = FindComp<RectTransform>("Canvas/Weapon_icon/icon");
-    goWeaponSelect = FindHidden("Canvas/Weapon_select");
-    rWeaponSelect = FindComp<RectTransform>("Canvas/Weapon_select/Select");
+    score0_text = FindComponent<Text>("Canvas/TopBar/Top_left_text");
+    score1_text = FindComponent<Text>("Canvas/TopBar/Top_right_text");
+    timer_text = FindComponent<Text>("Canvas/TopBar/Top_timer_text");
+    ammo_clip_text = FindComponent<Text>("Canvas/Ammo_bar/Ammo_clip");
+    ammo_backpack_text = FindComponent<Text>("Canvas/Ammo_bar/Ammo_backpack");
+    weapon_icon = FindComponent<Image>("Canvas/Weapon_icon/icon");
+    weapon_rt = FindComponent<RectTransform>("Canvas/Weapon_icon/icon");
+    goWeaponSelect = FindAndHide("Canvas/Weapon_select");
+    rWeaponSelect = FindComponent<RectTransform>("Canvas/Weapon_select/Select");
     constexpr std::array<const char*, 4> kSlotNames = {"Primary", "Secondary", "Melee", "Special"};
     for (int i = 0; i < 4; ++i) {
         std::string path = std::string("Canvas/Weapon_select/") + kSlotNames[i];
-        imgSlot[i] = FindComp<Image>(path);
-        rtSlot[i] = FindComp<RectTransform>(path);
+        imgSlot[i] = FindComponent<Image>(path);
+        rtSlot[i] = FindComponent<RectTransform>(path);
     }
-    goWeaponDrop = FindHidden("Canvas/Button_drop");
-    imgWeaponDrop = FindComp<Image>("Canvas/Button_drop");
-    imgFade = FindComp<Image>("CanvasDamage/Fade");
-    goBuy = FindHidden("Canvas/Button_buy");
-    goBuyHint = FindHidden("Canvas/Button_buy/Hint");
-    if (goBuyHint) tBuyHint = FindComp<Text>("Canvas/Button_buy/Hint/Text");
-    rtJoyBack = FindComp<RectTransform>("Canvas/Move_back");
-    imgJoyMove = FindComp<Image>("Canvas/Move_back");
-    rtJoyMove = FindComp<RectTransform>("Canvas/Move_stick");
-    imgJoyStick = FindComp<Image>("Canvas/Move_stick");
+    goWeaponDrop = FindAndHide("Canvas/Button_drop");
+    imgWeaponDrop = FindComponent<Image>("Canvas/Button_drop");
+    imgFade = FindComponent<Image>("CanvasDamage/Fade");
+    goBuy = FindAndHide("Canvas/Button_buy");
+    goBuyHint = FindAndHide("Canvas/Button_buy/Hint");
+    if (goBuyHint) tBuyHint = FindComponent<Text>("Canvas/Button_buy/Hint/Text");
+    rtJoyBack = FindComponent<RectTransform>("Canvas/Move_back");
+    imgJoyMove = FindComponent<Image>("Canvas/Move_back");
+    rtJoyMove = FindComponent<RectTransform>("Canvas/Move_stick");
+    imgJoyStick = FindComponent<Image>("Canvas/Move_stick");
     if (!rtJoyMove) Debug::LogError("error load movestick");
     goButtonZoom = FindObject("Canvas/Button_zoom");
-    goButtonShootzone = FindHidden("Canvas/Button_shootzone");
-    goChatZone = FindHidden("Canvas/ChatZone");
+    goButtonShootzone = FindAndHide("Canvas/Button_shootzone");
+    goChatZone = FindAndHide("Canvas/ChatZone");
     if (goChatZone) {
         rtChatZone = goChatZone->GetComponent<RectTransform>();
         trChatZone = goChatZone->transform();
     }
-    goChatSelect = FindHidden("Canvas/Menu_chat/selector");
-    rtChatSelect = FindComp<RectTransform>("Canvas/Menu_chat/selector");
-    imgChat = FindComp<Image>("Canvas/Menu_chat/Menu_icon");
-    textChat = FindComp<Text>("Canvas/Menu_chat/team");
-    imgChatSel = FindComp<Image>("Canvas/Menu_chat/selector/icon");
-    textChatSel = FindComp<Text>("Canvas/Menu_chat/selector/team");
+    goChatSelect = FindAndHide("Canvas/Menu_chat/selector");
+    rtChatSelect = FindComponent<RectTransform>("Canvas/Menu_chat/selector");
+    imgChat = FindComponent<Image>("Canvas/Menu_chat/Menu_icon");
+    textChat = FindComponent<Text>("Canvas/Menu_chat/team");
+    imgChatSel = FindComponent<Image>("Canvas/Menu_chat/selector/icon");
+    textChatSel = FindComponent<Text>("Canvas/Menu_chat/selector/team");
     goMoney = FindObject("Canvas/Money");
-    tMoney = FindComp<Text>("Canvas/Money/Text");
-    goMoneyAdd = FindHidden("Canvas/Money/Add");
-    goFlashImg = FindHidden("Canvas/FlashImg");
-    imgFlashImg = FindComp<RawImage>("Canvas/FlashImg");
-    goFlashFill = FindHidden("Canvas/FlashFill");
-    imgFlashFill = FindComp<RawImage>("Canvas/FlashFill");
+    tMoney = FindComponent<Text>("Canvas/Money/Text");
+    goMoneyAdd = FindAndHide("Canvas/Money/Add");
+    goFlashImg = FindAndHide("Canvas/FlashImg");
+    imgFlashImg = FindComponent<RawImage>("Canvas/FlashImg");
+    goFlashFill = FindAndHide("Canvas/FlashFill");
+    imgFlashFill = FindComponent<RawImage>("Canvas/FlashFill");
 
     icon_ct = Texture2D::Load("icons/team_ct");
     if (!icon_ct) Debug::LogError("error");

@@ -7,6 +7,7 @@
 #include "core/Items.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "core/WeaponSkin.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
@@ -19,6 +20,7 @@
 
 using engine::Ease;
 using engine::Tween;
+using SceneLookup::FindComponentBelow;
 
 static engine::ComponentType<HUDBadge> kHUDBadgeType("HUDBadge");
 
@@ -28,12 +30,6 @@ namespace {
 
 constexpr float kShowTime = 5.0f;
 constexpr float kUnfoldTime = 0.2f;
-
-template <typename T>
-Ref<T> Part(GameObject* root, std::string_view path) {
-    Transform* t = root->transform()->Find(path);
-    return Ref<T>(t ? t->gameObject()->GetComponent<T>() : nullptr);
-}
 
 void SetText(const Ref<engine::Text>& t, const std::string& s) {
     if (t) t->text = s;
@@ -95,21 +91,21 @@ bool HUDBadge::Make() {
     if (auto* rt = dynamic_cast<engine::RectTransform*>(go->transform()))
         rt->anchoredPosition = Vector2(0, -200);
     goBadge = go;
-    imgIcon = Part<engine::Image>(go, "Main/Icon");
-    tName = Part<engine::Text>(go, "Main/Playername");
-    tID = Part<engine::Text>(go, "Main/Playerid");
-    tHeader = Part<engine::Text>(go, "Header/Text");
-    imgWeapon = Part<engine::Image>(go, "Weapon");
-    rtWeapon = Part<engine::RectTransform>(go, "Weapon");
-    tDeathScore0 = Part<engine::Text>(go, "Stats/Death/Score0");
-    tDeathText0 = Part<engine::Text>(go, "Stats/Death/Text0");
-    tDeathScore1 = Part<engine::Text>(go, "Stats/Death/Score1");
-    tDeathText1 = Part<engine::Text>(go, "Stats/Death/Text1");
-    tDamageScore0 = Part<engine::Text>(go, "Stats/Damage/Score0");
-    tDamageText0 = Part<engine::Text>(go, "Stats/Damage/Text0");
-    tDamageScore1 = Part<engine::Text>(go, "Stats/Damage/Score1");
-    tDamageText1 = Part<engine::Text>(go, "Stats/Damage/Text1");
-    tWeaponname = Part<engine::Text>(go, "Stats/Weaponname");
+    imgIcon = FindComponentBelow<engine::Image>(go, "Main/Icon");
+    tName = FindComponentBelow<engine::Text>(go, "Main/Playername");
+    tID = FindComponentBelow<engine::Text>(go, "Main/Playerid");
+    tHeader = FindComponentBelow<engine::Text>(go, "Header/Text");
+    imgWeapon = FindComponentBelow<engine::Image>(go, "Weapon");
+    rtWeapon = FindComponentBelow<engine::RectTransform>(go, "Weapon");
+    tDeathScore0 = FindComponentBelow<engine::Text>(go, "Stats/Death/Score0");
+    tDeathText0 = FindComponentBelow<engine::Text>(go, "Stats/Death/Text0");
+    tDeathScore1 = FindComponentBelow<engine::Text>(go, "Stats/Death/Score1");
+    tDeathText1 = FindComponentBelow<engine::Text>(go, "Stats/Death/Text1");
+    tDamageScore0 = FindComponentBelow<engine::Text>(go, "Stats/Damage/Score0");
+    tDamageText0 = FindComponentBelow<engine::Text>(go, "Stats/Damage/Text0");
+    tDamageScore1 = FindComponentBelow<engine::Text>(go, "Stats/Damage/Score1");
+    tDamageText1 = FindComponentBelow<engine::Text>(go, "Stats/Damage/Text1");
+    tWeaponname = FindComponentBelow<engine::Text>(go, "Stats/Weaponname");
     return true;
 }
 

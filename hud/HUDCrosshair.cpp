@@ -5,6 +5,7 @@
 #include "combat/Misc.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
+#include "core/SceneLookup.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -63,12 +64,6 @@ namespace {
 constexpr std::array<Vector2, 4> kArmDir = {Vector2(0, 1), Vector2(1, 0), Vector2(0, -1), Vector2(-1, 0)};
 constexpr std::array<const char*, 5> kParts = {"Crosshair_Up", "Crosshair_Right", "Crosshair_Down",
                                                "Crosshair_Left", "Crosshair_Center"};
-
-template <typename T>
-T* FindComp(const std::string& path) {
-    GameObject* go = GameObject::Find(path, true);
-    return go ? go->GetComponent<T>() : nullptr;
-}
 
 void SetShown(const Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -130,16 +125,16 @@ void HUDCrosshair::Start() {
     SetShown(Main::goCanvas, true);
     for (size_t i = 0; i < kParts.size(); ++i) {
         std::string path = std::string("CanvasCrosshair/") + kParts[i];
-        if (i < crosshair.size()) crosshair[i] = FindComp<RectTransform>(path);
-        crosshair_img[i] = FindComp<Image>(path);
+        if (i < crosshair.size()) crosshair[i] = SceneLookup::FindComponent<RectTransform>(path);
+        crosshair_img[i] = SceneLookup::FindComponent<Image>(path);
     }
     GUIOptions::FindCrosshairObjects();
     SetCrosshairOffset();
 
-    hitmark = FindComp<RectTransform>("Canvas/Hitmark");
-    hitmark_image = FindComp<Image>("Canvas/Hitmark");
-    imgShield = FindComp<Image>("Canvas/HitmarkShield");
-    imgMarkObj = FindComp<RawImage>("Canvas/Hitmark_obj");
+    hitmark = SceneLookup::FindComponent<RectTransform>("Canvas/Hitmark");
+    hitmark_image = SceneLookup::FindComponent<Image>("Canvas/Hitmark");
+    imgShield = SceneLookup::FindComponent<Image>("Canvas/HitmarkShield");
+    imgMarkObj = SceneLookup::FindComponent<RawImage>("Canvas/Hitmark_obj");
     colorShield = Color(1, 1, 1, 1);
     GameObject* pellet = GameObject::Find("Canvas/Hitmark_s", true);
     GameObject* canvas = Main::goCanvas ? Main::goCanvas.get() : GameObject::Find("Canvas", true);

@@ -6,6 +6,7 @@
 #include "core/GUIDevWeapon.h"
 #include "core/Items.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Texture2D.h"
@@ -22,17 +23,13 @@ using engine::Image;
 using engine::RectTransform;
 using engine::Tween;
 using engine::UiTween;
+using SceneLookup::FindBelow;
 
 HUDGG* HUDGG::cs = nullptr;
 
 namespace {
 
 constexpr float kBarWidth = 380, kBarHeight = 26;
-
-Ref<GameObject> Part(GameObject* root, std::string_view path) {
-    Transform* t = root->transform()->Find(path);
-    return Ref<GameObject>(t ? t->gameObject() : nullptr);
-}
 
 Image* ImageOf(const Ref<GameObject>& go) {
     return go ? go->GetComponent<Image>() : nullptr;
@@ -86,13 +83,13 @@ void HUDGG::Awake() {
     const bool shown = canvas->activeSelf();
     canvas->SetActive(true);
     go = panel;
-    goCurr = Part(panel, "Curr");
-    goNext = Part(panel, "Next");
-    goAfter = Part(panel, "After");
-    goProgress = Part(panel, "Progress");
-    goSlider = Part(panel, "Progress/Slider");
-    goNum = Part(panel, "Progress/Num");
-    goFrag = Part(panel, "Frag");
+    goCurr = FindBelow(panel, "Curr");
+    goNext = FindBelow(panel, "Next");
+    goAfter = FindBelow(panel, "After");
+    goProgress = FindBelow(panel, "Progress");
+    goSlider = FindBelow(panel, "Progress/Slider");
+    goNum = FindBelow(panel, "Progress/Num");
+    goFrag = FindBelow(panel, "Frag");
     Hide(go);
     Hide(goFrag);
     Hide(goProgress);

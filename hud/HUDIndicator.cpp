@@ -10,6 +10,7 @@
 #include "core/Lang.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
+#include "core/SceneLookup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,9 @@ using engine::RectTransform;
 using engine::Text;
 using engine::Tween;
 using engine::UiTween;
+using SceneLookup::FindAndHide;
+using SceneLookup::FindComponent;
+using SceneLookup::FindObject;
 
 static engine::ComponentType<HUDIndicator> kHUDIndicatorType("HUDIndicator");
 
@@ -36,22 +40,6 @@ namespace {
 
 constexpr float kArrowTime = 2.5f;
 constexpr float kDefuseTime = 5.0f;
-
-GameObject* FindObject(const std::string& path) {
-    return GameObject::Find(path, true);
-}
-
-template <typename T>
-T* FindComp(const std::string& path) {
-    GameObject* go = FindObject(path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
-Ref<GameObject> FindHidden(const std::string& path) {
-    GameObject* go = FindObject(path);
-    if (go) go->SetActive(false);
-    return Ref<GameObject>(go);
-}
 
 void SetShown(const Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -80,39 +68,39 @@ void HUDIndicator::ResetStatic() {
 
 void HUDIndicator::Awake() {
     cs = this;
-    pgoIndicator = FindHidden("CanvasDamage/Indicator");
-    goShieldBack = FindHidden("CanvasDamage/Protect_back");
+    pgoIndicator = FindAndHide("CanvasDamage/Indicator");
+    goShieldBack = FindAndHide("CanvasDamage/Protect_back");
     if (goShieldBack) {
         imgShieldBack = goShieldBack->GetComponent<Image>();
         rtBack = goShieldBack->GetComponent<RectTransform>();
     }
-    goShieldIcon = FindHidden("CanvasDamage/Protect_icon");
-    goBuytimeIcon = FindHidden("CanvasDamage/Buytime_icon");
+    goShieldIcon = FindAndHide("CanvasDamage/Protect_icon");
+    goBuytimeIcon = FindAndHide("CanvasDamage/Buytime_icon");
     if (goBuytimeIcon) rtBuyIcon = goBuytimeIcon->GetComponent<RectTransform>();
-    pgoDeathMsg = FindHidden("CanvasDamage/DeathMsg");
-    pgoChatMsg = FindHidden("CanvasDamage/ChatMsg");
+    pgoDeathMsg = FindAndHide("CanvasDamage/DeathMsg");
+    pgoChatMsg = FindAndHide("CanvasDamage/ChatMsg");
     goChatZone = FindObject("CanvasDamage/ChatZone");
     if (goChatZone) {
         trChatZone = goChatZone->transform();
         rtChatZone = goChatZone->GetComponent<RectTransform>();
     }
-    goDmgCount = FindHidden("CanvasDamage/DmgCount");
+    goDmgCount = FindAndHide("CanvasDamage/DmgCount");
     if (goDmgCount) {
         dmgCount0 = goDmgCount->GetComponent<Text>();
         trDmg = goDmgCount->transform();
     }
-    dmgCount1 = FindComp<Text>("CanvasDamage/DmgCount/Num");
-    dmgIcon = FindComp<Image>("CanvasDamage/DmgCount/Icon");
-    goFragMessage = FindHidden("CanvasDamage/FragMsg");
+    dmgCount1 = FindComponent<Text>("CanvasDamage/DmgCount/Num");
+    dmgIcon = FindComponent<Image>("CanvasDamage/DmgCount/Icon");
+    goFragMessage = FindAndHide("CanvasDamage/FragMsg");
     if (goFragMessage) rtFragMessage = goFragMessage->GetComponent<RectTransform>();
-    txtFragMessage = FindComp<Text>("CanvasDamage/FragMsg/Text");
-    goDefuse = FindHidden("CanvasDamage/Defuse");
+    txtFragMessage = FindComponent<Text>("CanvasDamage/FragMsg/Text");
+    goDefuse = FindAndHide("CanvasDamage/Defuse");
     if (goDefuse) rtDefuse = goDefuse->GetComponent<RectTransform>();
     goDefuseBar = FindObject("CanvasDamage/Defuse/Bar");
     if (goDefuseBar) imgDefuseBar = goDefuseBar->GetComponent<Image>();
     goDefuseIcon = FindObject("CanvasDamage/Defuse/Icon");
     if (goDefuseIcon) rtDefuseIcon = goDefuseIcon->GetComponent<RectTransform>();
-    goNetError = FindHidden("CanvasDamage/Error");
+    goNetError = FindAndHide("CanvasDamage/Error");
 }
 
 void HUDIndicator::OnDestroy() {

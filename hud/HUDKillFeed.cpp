@@ -11,6 +11,7 @@
 #include "core/Items.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
+#include "core/SceneLookup.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/RichText.h"
 #include "engine/gui/Utf8.h"
@@ -25,6 +26,8 @@
 using engine::Image;
 using engine::RectTransform;
 using engine::Text;
+using SceneLookup::FindBelow;
+using SceneLookup::FindComponentBelow;
 
 int HUDIndicator::DeathMsg::uidcount = 0;
 int HUDIndicator::ChatMsg::uidcount = 0;
@@ -32,17 +35,6 @@ int HUDIndicator::ChatMsg::uidcount = 0;
 namespace {
 
 constexpr float kRowHeight = 32;
-
-template <typename T>
-T* Below(GameObject* go, std::string_view path) {
-    Transform* t = go->transform()->Find(path);
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-
-GameObject* BelowObject(GameObject* go, std::string_view path) {
-    Transform* t = go->transform()->Find(path);
-    return t ? t->gameObject() : nullptr;
-}
 
 void SetX(const Ref<GameObject>& go, float x) {
     if (!go) return;
@@ -112,16 +104,16 @@ HUDIndicator::DeathMsg* HUDIndicator::GetFreeDeathMsg() {
         d->tr = go->transform();
         d->rt = go->GetComponent<RectTransform>();
         d->imgBack = go->GetComponent<Image>();
-        d->textA = Below<Text>(go, "TextA");
-        d->textV = Below<Text>(go, "TextV");
-        d->riIcon = Below<Image>(go, "Weapon/Icon");
-        d->rtIcon = Below<RectTransform>(go, "Weapon/Icon");
-        d->goWeapon = BelowObject(go, "Weapon");
-        d->rtWeapon = Below<RectTransform>(go, "Weapon");
-        d->goIconHS = BelowObject(go, "IconHS");
-        d->goIconW = BelowObject(go, "IconW");
-        d->goA = BelowObject(go, "TextA");
-        d->goV = BelowObject(go, "TextV");
+        d->textA = FindComponentBelow<Text>(go, "TextA");
+        d->textV = FindComponentBelow<Text>(go, "TextV");
+        d->riIcon = FindComponentBelow<Image>(go, "Weapon/Icon");
+        d->rtIcon = FindComponentBelow<RectTransform>(go, "Weapon/Icon");
+        d->goWeapon = FindBelow(go, "Weapon");
+        d->rtWeapon = FindComponentBelow<RectTransform>(go, "Weapon");
+        d->goIconHS = FindBelow(go, "IconHS");
+        d->goIconW = FindBelow(go, "IconW");
+        d->goA = FindBelow(go, "TextA");
+        d->goV = FindBelow(go, "TextV");
         return d;
     });
 }
@@ -223,9 +215,9 @@ HUDIndicator::ChatMsg* HUDIndicator::GetFreeMsg() {
         c->tr = go->transform();
         c->rt = go->GetComponent<RectTransform>();
         c->back = go->GetComponent<Image>();
-        c->goMsg = BelowObject(go, "Msg");
-        c->textmsg = Below<Text>(go, "Msg");
-        c->textname = Below<Text>(go, "Text");
+        c->goMsg = FindBelow(go, "Msg");
+        c->textmsg = FindComponentBelow<Text>(go, "Msg");
+        c->textname = FindComponentBelow<Text>(go, "Text");
         return c;
     });
 }

@@ -3,6 +3,7 @@
 // a new kill cancels the pending steps of the previous one and starts over.
 #include <fmt/format.h>
 
+#include "core/SceneLookup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Tween.h"
@@ -14,6 +15,8 @@ using engine::Image;
 using engine::RectTransform;
 using engine::Tween;
 using engine::UiTween;
+using SceneLookup::FindAndHide;
+using SceneLookup::FindObject;
 
 namespace {
 
@@ -37,18 +40,16 @@ void CancelAndHide(const Ref<GameObject>& go) {
 }  // namespace
 
 void HUD::FindKillIcon() {
-    auto find = [](const std::string& path) { return GameObject::Find(path, true); };
-    goKI = find("Canvas/ki");
-    if (goKI) goKI->SetActive(false);
-    goKIFrag = find("Canvas/ki/frag");
+    goKI = FindAndHide("Canvas/ki");
+    goKIFrag = FindObject("Canvas/ki/frag");
     if (goKIFrag) {
         rtKIFrag = goKIFrag->GetComponent<RectTransform>();
         riKIFrag = goKIFrag->GetComponent<Image>();
     }
-    goKIBack = find("Canvas/ki/back");
+    goKIBack = FindObject("Canvas/ki/back");
     if (goKIBack) rtKIBack = goKIBack->GetComponent<RectTransform>();
     for (int i = 0; i < 6; ++i) {
-        goKISmallFrag[i] = find(fmt::format("Canvas/ki/fragsmall{}", i));
+        goKISmallFrag[i] = FindObject(fmt::format("Canvas/ki/fragsmall{}", i));
         rtKISmallFrag[i] = goKISmallFrag[i] ? goKISmallFrag[i]->GetComponent<RectTransform>() : nullptr;
     }
     tFrag = engine::Texture2D::Load("gui/ki/qvx_killicon_first");

@@ -9,6 +9,7 @@
 #include "core/InvItem.h"
 #include "core/Items.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -108,17 +109,6 @@ std::shared_ptr<BaseItemInfo> ItemByName(const char* name) {
     return it ? ItemById(it->id) : nullptr;
 }
 
-GameObject* Find(const std::string& path) {
-    return GameObject::Find(path, true);
-}
-
-template <typename T>
-T* ChildComp(GameObject* go, std::string_view path) {
-    if (!go) return nullptr;
-    Transform* t = go->transform()->Find(path);
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-
 void Bind(GameObject* go, std::function<void()> fn) {
     if (!go) return;
     if (auto* b = go->GetComponent<engine::Button>()) {
@@ -176,7 +166,7 @@ Vector2 HUDWeapon::SlotPosition(int slot) {
 
 void HUDWeapon::Awake() {
     cs = this;
-    goCanvasWeapon = Main::goCanvasWeapon ? Main::goCanvasWeapon.get() : Find(kCanvas);
+    goCanvasWeapon = Main::goCanvasWeapon ? Main::goCanvasWeapon.get() : SceneLookup::FindObject(kCanvas);
     color_default = Color(200 * k255, 200 * k255, 200 * k255, 1);
     color_selected = Color(125 * k255, 200 * k255, 125 * k255, 1);
     color_blocked = Color(200 * k255, 150 * k255, 150 * k255, 1);
@@ -190,9 +180,9 @@ void HUDWeapon::OnDestroy() {
 
 void HUDWeapon::FindPlace(SlotItem& place, int slot, const std::string& path) {
     place = SlotItem(slot, nullptr);
-    GameObject* go = Find(path);
+    GameObject* go = SceneLookup::FindObject(path);
     place.go = go;
-    if (GameObject* icon = Find(path + "/icon")) {
+    if (GameObject* icon = SceneLookup::FindObject(path + "/icon")) {
         place.img = icon->GetComponent<Image>();
         place.rt = dynamic_cast<RectTransform*>(icon->transform());
     }
@@ -200,16 +190,17 @@ void HUDWeapon::FindPlace(SlotItem& place, int slot, const std::string& path) {
 
 Routine HUDWeapon::SetUp() {
     co_await WaitSeconds(1.0f);
-    if (!goCanvasWeapon) goCanvasWeapon = Main::goCanvasWeapon ? Main::goCanvasWeapon.get() : Find(kCanvas);
+    if (!goCanvasWeapon)
+        goCanvasWeapon = Main::goCanvasWeapon ? Main::goCanvasWeapon.get() : SceneLookup::FindObject(kCanvas);
     GameObject* canvas = goCanvasWeapon.get();
     if (!canvas) co_return;
     canvas->SetActive(true);
     const std::string root = kCanvas;
 
-    goBuy = Find(root + "/Back/btn_buy");
-    goClear = Find(root + "/Back/btn_clear");
-    goClose = Find(root + "/Back/btn_close");
-    if (auto* img = ChildComp<Image>(goClear.get(), "Image"))
+    goBuy = SceneLookup::FindObject(root + "/Back/btn_buy");
+    goClear = SceneLookup::FindObject(root + "/Back/btn_clear");
+    goClose = SceneLookup::FindObject(root + "/Back/btn_close");
+    if (auto* img = SceneLookup::FindComponentBelow<Image>(goClear.get(), "Image"))
         img->sprite = engine::Texture2D::Load("gui/drop_icon");
     Bind(goBuy.get(), [this] { SelectBuy(); });
     Bind(goClear.get(), [this] { ClearBuy(); });
@@ -239,7 +230,8 @@ Routine HUDWeapon::SetUp() {
         }
     }
     tArmor = engine::Texture2D::Load("gui/armor_icon");
-    if (GameObject* cost = Find(root + "/Buy/money/cost")) tMoney = cost->GetComponent<Text>();
+    if (GameObject* cost = SceneLookup::FindObject(root + "/Buy/money/cost"))
+        tMoney = cost->GetComponent<Text>();
 
     if (Controll::voxelplayer) {
         std::vector<GameObject*> children;
@@ -250,9 +242,9 @@ Routine HUDWeapon::SetUp() {
             goSelector = engine::Instantiate(*t, canvas->transform());
     }
 
-    pgoItem = Find(root + "/Back/wpn_item");
-    pgoItemNull = Find(root + "/Back/wpn_null");
-    goCanvasBack = Find(root + "/Back");
+    pgoItem = SceneLookup::FindObject(root + "/Back/wpn_item");
+    pgoItemNull = SceneLookup::FindObject(root + "/Back/wpn_null");
+    goCanvasBack = SceneLookup::FindObject(root + "/Back");
     if (pgoItem) pgoItem->SetActive(false);
     if (pgoItemNull) pgoItemNull->SetActive(false);
     canvas->SetActive(false);
@@ -412,17 +404,17 @@ void HUDWeapon::SetWeapon(int grid, const std::shared_ptr<BaseItemInfo>& item, i
     go->SetActive(true);
     PlaceAt(go, slot);
     go->name = "item_" + std::to_string(go->GetInstanceID()) + "_" + item->codename;
-    Image* icon = ChildComp<Image>(go, "icon");
+    Image* icon = SceneLookup::FindComponentBelow<Image>(go, "icon");
     if (icon) {
         entry.img = icon;
         entry.rt = dynamic_cast<RectTransform*>(icon->transform());
         GUIDevWeapon::UpdateItemIcon(icon, entry.rt.get(), item.get(), 128, 64, true, 32);
     }
-    if (auto* name = ChildComp<Text>(go, "weaponname")) {
+    if (auto* name = SceneLookup::FindComponentBelow<Text>(go, "weaponname")) {
         name->text = "<b>" + item->localname + "</b>";
         name->verticalOverflow = engine::VerticalWrapMode::Truncate;
     }
-    if (auto* cost = ChildComp<Text>(go, "cost")) cost->text = CostText(item->cost);
+    if (auto* cost = SceneLookup::FindComponentBelow<Text>(go, "cost")) cost->text = CostText(item->cost);
     Ref<Image> iconRef(icon);
     Bind(go, [this, iconRef, item] { SelectSlot(iconRef.get(), item); });
 }
@@ -445,8 +437,8 @@ GameObject* HUDWeapon::MakeButtonTile(int slot, const std::string& name, const s
     go->SetActive(true);
     PlaceAt(go, slot);
     go->name = "item_" + std::to_string(go->GetInstanceID());
-    if (auto* t = ChildComp<Text>(go, "weaponname")) t->text = name;
-    if (auto* t = ChildComp<Text>(go, "cost")) t->text = cost;
+    if (auto* t = SceneLookup::FindComponentBelow<Text>(go, "weaponname")) t->text = name;
+    if (auto* t = SceneLookup::FindComponentBelow<Text>(go, "cost")) t->text = cost;
     return go;
 }
 
@@ -455,7 +447,7 @@ void HUDWeapon::MakeSwapButton() {
     GameObject* go = MakeButtonTile(kSwapSlot, "", "");
     if (!go) return;
     goSwap = go;
-    if (auto* icon = ChildComp<Image>(go, "icon")) {
+    if (auto* icon = SceneLookup::FindComponentBelow<Image>(go, "icon")) {
         goSwapIcon = icon->gameObject();
         icon->sprite = engine::Texture2D::Load("gui/changeweapons");
         icon->spriteRect = engine::Rect(0, 0, 1, 1);
@@ -471,7 +463,7 @@ void HUDWeapon::MakeArmorButton() {
     GameObject* go = MakeButtonTile(kArmorSlot, "ARMOR", "1000$");
     if (!go) return;
     goArmor = go;
-    Image* icon = ChildComp<Image>(go, "icon");
+    Image* icon = SceneLookup::FindComponentBelow<Image>(go, "icon");
     if (icon) {
         icon->sprite = tArmor;
         icon->spriteRect = engine::Rect(0, 0, 1, 1);

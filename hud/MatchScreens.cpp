@@ -5,6 +5,7 @@
 #include "core/Lang.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
+#include "core/SceneLookup.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -16,6 +17,8 @@
 
 using engine::RectTransform;
 using engine::Text;
+using SceneLookup::FindComponent;
+using SceneLookup::FindObject;
 
 HUDScore* HUDScore::cs = nullptr;
 bool HUDScore::show = false;
@@ -29,12 +32,6 @@ static engine::ComponentType<HUDScore> kHUDScoreType("HUDScore");
 namespace {
 
 constexpr const char* kCanvas = "CanvasScore";
-
-template <typename T>
-Ref<T> FindComp(const std::string& path) {
-    GameObject* go = GameObject::Find(path, true);
-    return Ref<T>(go ? go->GetComponent<T>() : nullptr);
-}
 
 void SetText(const Ref<Text>& t, const std::string& s) {
     if (t) t->text = s;
@@ -54,22 +51,22 @@ void HUDScore::ResetStatic() {
 void HUDScore::Awake() {
     cs = this;
     const std::string root = kCanvas;
-    goCanvas = GameObject::Find(root, true);
-    goPanelScore = GameObject::Find(root + "/Panel_score", true);
-    score0_text = FindComp<Text>(root + "/Panel_main/Score0");
-    score1_text = FindComp<Text>(root + "/Panel_main/Score1");
+    goCanvas = FindObject(root);
+    goPanelScore = FindObject(root + "/Panel_score");
+    score0_text = FindComponent<Text>(root + "/Panel_main/Score0");
+    score1_text = FindComponent<Text>(root + "/Panel_main/Score1");
     const std::string info0 = root + "/Panel_score/Panel_info0/", info1 = root + "/Panel_score/Panel_info1/";
-    tGamePanNick0 = FindComp<Text>(info0 + "Nick");
-    tGamePanMoney0 = FindComp<Text>(info0 + "Money");
-    tGamePanFrag0 = FindComp<Text>(info0 + "F");
-    tGamePanAssi0 = FindComp<Text>(info0 + "A");
-    tGamePanDead0 = FindComp<Text>(info0 + "D");
-    tGamePanNick1 = FindComp<Text>(info1 + "Nick");
-    tGamePanMoney1 = FindComp<Text>(info1 + "Money");
-    tGamePanFrag1 = FindComp<Text>(info1 + "F");
-    tGamePanAssi1 = FindComp<Text>(info1 + "A");
-    tGamePanDead1 = FindComp<Text>(info1 + "D");
-    pgoPanel = GameObject::Find(root + "/Panel_score/Panel_player", true);
+    tGamePanNick0 = FindComponent<Text>(info0 + "Nick");
+    tGamePanMoney0 = FindComponent<Text>(info0 + "Money");
+    tGamePanFrag0 = FindComponent<Text>(info0 + "F");
+    tGamePanAssi0 = FindComponent<Text>(info0 + "A");
+    tGamePanDead0 = FindComponent<Text>(info0 + "D");
+    tGamePanNick1 = FindComponent<Text>(info1 + "Nick");
+    tGamePanMoney1 = FindComponent<Text>(info1 + "Money");
+    tGamePanFrag1 = FindComponent<Text>(info1 + "F");
+    tGamePanAssi1 = FindComponent<Text>(info1 + "A");
+    tGamePanDead1 = FindComponent<Text>(info1 + "D");
+    pgoPanel = FindObject(root + "/Panel_score/Panel_player");
     if (pgoPanel) pgoPanel->SetActive(false);
     // The board lives as long as this component: kept across loads when its own root is.
     if (!goCanvas)
@@ -108,20 +105,20 @@ void HUDScore::CreateRow(int slot, const GameClass::PlayerData& p) {
     auto row = std::make_unique<PlayerScore>();
     row->goPanel = go;
     const std::string base = std::string(kCanvas) + "/Panel_score/" + go->name;
-    row->nick = FindComp<Text>(base + "/Nick");
-    row->f = FindComp<Text>(base + "/F");
-    row->a = FindComp<Text>(base + "/A");
-    row->d = FindComp<Text>(base + "/D");
-    row->m = FindComp<Text>(base + "/Money");
-    row->id = FindComp<Text>(base + "/ID");
-    row->goID = GameObject::Find(base + "/ID", true);
+    row->nick = FindComponent<Text>(base + "/Nick");
+    row->f = FindComponent<Text>(base + "/F");
+    row->a = FindComponent<Text>(base + "/A");
+    row->d = FindComponent<Text>(base + "/D");
+    row->m = FindComponent<Text>(base + "/Money");
+    row->id = FindComponent<Text>(base + "/ID");
+    row->goID = FindObject(base + "/ID");
     row->rtPanel = go->GetComponent<RectTransform>();
     if (row->goID) row->goID->SetActive(false);
     if (row->nick) {
         row->nick->text = p.playername;
         if (p.prime > 0) row->nick->color = HUD::color_yellow;
     }
-    SetAvatar(FindComp<engine::Image>(base + "/Icon").get(), p.avatar);
+    SetAvatar(FindComponent<engine::Image>(base + "/Icon"), p.avatar);
     row->dirty = true;
     if (p.localplayer)
         if (auto* bg = go->GetComponent<engine::Image>()) bg->color = self;

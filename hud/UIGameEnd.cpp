@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/Lang.h"
+#include "core/SceneLookup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -13,6 +14,7 @@
 #include "hud/HUD.h"
 
 using engine::Field;
+using SceneLookup::FindComponentBelow;
 
 static engine::ComponentType<UIGameEnd> kUIGameEndType(
     "UIGameEnd", {
@@ -70,17 +72,6 @@ static engine::ComponentType<UIGameEnd> kUIGameEndType(
                      Field("BLikeImg", &UIGameEnd::BLikeImg),
                  });
 
-namespace {
-
-// A widget below the table's root by its path there.
-template <typename T>
-Ref<T> FindComp(GameObject* root, const std::string& path) {
-    Transform* t = root ? root->transform()->Find(path) : nullptr;
-    return Ref<T>(t ? t->gameObject()->GetComponent<T>() : nullptr);
-}
-
-}  // namespace
-
 std::string FormatRatio(float r) {
     std::string s = fmt::format("{:.2f}", r);
     std::replace(s.begin(), s.end(), ',', '.');
@@ -98,16 +89,16 @@ void UIGameEnd::Build() {
     for (int i = 0; i < static_cast<int>(ScoreLine.size()); ++i) {
         Score& s = ScoreLine[static_cast<size_t>(i)];
         const std::string p = fmt::format("Table/Score/{}", i);
-        s.bg = FindComp<Image>(root, p);
-        s.clan = FindComp<Image>(root, p + "/clan/Icon");
-        s.icon = FindComp<Image>(root, p + "/name/Icon");
-        s.name = FindComp<Text>(root, p + "/name/Text");
-        s.k = FindComp<Text>(root, p + "/k/Text");
-        s.d = FindComp<Text>(root, p + "/d/Text");
-        s.a = FindComp<Text>(root, p + "/a/Text");
-        s.kd = FindComp<Text>(root, p + "/kd/Text");
-        s.actionIcon = FindComp<Image>(root, p + "/action/Icon");
-        s.baction = FindComp<Button>(root, p + "/action/Icon");
+        s.bg = FindComponentBelow<Image>(root, p);
+        s.clan = FindComponentBelow<Image>(root, p + "/clan/Icon");
+        s.icon = FindComponentBelow<Image>(root, p + "/name/Icon");
+        s.name = FindComponentBelow<Text>(root, p + "/name/Text");
+        s.k = FindComponentBelow<Text>(root, p + "/k/Text");
+        s.d = FindComponentBelow<Text>(root, p + "/d/Text");
+        s.a = FindComponentBelow<Text>(root, p + "/a/Text");
+        s.kd = FindComponentBelow<Text>(root, p + "/kd/Text");
+        s.actionIcon = FindComponentBelow<Image>(root, p + "/action/Icon");
+        s.baction = FindComponentBelow<Button>(root, p + "/action/Icon");
         s.team = i < 5 ? 0 : 1;
         if (s.actionIcon) s.actionIcon->SetEnabled(false);
     }

@@ -7,5 +7,6 @@ namespace InventoryModule {
 
 void Register();
 void RegisterWords();
+void RegisterMenus();
 
 }  // namespace InventoryModule

@@ -12,6 +12,7 @@
 #include "core/Lang.h"
 #include "core/Log.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "core/TEX.h"
 #include "engine/gui/GUI.h"
 #include "engine/resources/Resources.h"
@@ -23,11 +24,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/HUD.h"
-#include "inventory/GUIPreview.h"
 #include "match/ControllTouch.h"
 #include "menus/GUIMain.h"
 #include "menus/GUIOptions.h"
+#include "menus/MenusHooks.h"
 #include "menus/UIDrag.h"
+
+using SceneLookup::FindBelow;
+using SceneLookup::FindComponentBelow;
 
 static engine::ComponentType<GUICanvas> kGUICanvasType("GUICanvas");
 
@@ -66,10 +70,9 @@ bool IsRuntimeKey(size_t i) {
            !ControllTouch::fKey[i].keyname.empty();
 }
 
-GameObject* Find(std::string_view name) {
-    if (!Main::goCanvas) return nullptr;
-    Transform* t = Main::goCanvas->transform()->Find(name);
-    return t ? t->gameObject() : nullptr;
+// A widget of the match canvas by its path below it.
+GameObject* Find(std::string_view path) {
+    return FindBelow(Main::goCanvas.get(), path);
 }
 
 std::shared_ptr<engine::Texture2D> Sprite(std::string_view name) {
@@ -399,22 +402,14 @@ void GUICanvas::Setup() {
             });
         if (w.bar.mSlider) SetBarText(w.bar, Cut(w.bar.mSlider->value));
     }
-    Transform* edit = goEdit ? goEdit->transform() : nullptr;
-    auto part = [edit](std::string_view path) -> GameObject* {
-        Transform* t = edit ? edit->Find(path) : nullptr;
-        return t ? t->gameObject() : nullptr;
-    };
-    auto text = [&part](std::string_view path) -> engine::Text* {
-        GameObject* go = part(path);
-        return go ? go->GetComponent<engine::Text>() : nullptr;
-    };
-    goStyle = part("barstyle");
+    GameObject* edit = goEdit.get();
+    auto text = [edit](std::string_view path) { return FindComponentBelow<engine::Text>(edit, path); };
+    goStyle = FindBelow(edit, "barstyle");
     tStyle = text("barstyle/Text");
     for (int i = 0; i < 3; ++i) {
         const std::string name = "barstyle/Button" + std::to_string(i);
         tStyleButton[static_cast<size_t>(i)] = text(name + "/Text");
-        GameObject* b = part(name);
-        bStyle[static_cast<size_t>(i)] = b ? b->GetComponent<engine::Button>() : nullptr;
+        bStyle[static_cast<size_t>(i)] = FindComponentBelow<engine::Button>(edit, name);
         if (auto& button = bStyle[static_cast<size_t>(i)])
             button->onClick.AddListener([self, i] {
                 if (self) self->SelectStyle(i);
@@ -422,9 +417,8 @@ void GUICanvas::Setup() {
     }
     tSave = text("save/Text");
     tReset = text("reset/Text");
-    auto click = [&part](std::string_view path, std::function<void()> f) {
-        if (GameObject* go = part(path))
-            if (auto* b = go->GetComponent<engine::Button>()) b->onClick.AddListener(std::move(f));
+    auto click = [edit](std::string_view path, std::function<void()> f) {
+        if (auto* b = FindComponentBelow<engine::Button>(edit, path)) b->onClick.AddListener(std::move(f));
     };
     click("save", [] { ControllTouch::Save(); });
     click("reset", [] { ControllTouch::Reset(); });
@@ -619,7 +613,7 @@ void GUICanvas::CustomizeControllDisabled() {
     if (GUIMain::showingame) {
         if (GUIOptions::goOptions) GUIOptions::goOptions->SetActive(true);
     } else {
-        GUIPreview::ShowMenu();
+        MenusHooks::showMainMenu(true);
     }
     CleanUp();
     // Closed from here on: the layout below is applied plainly and the markers go.

@@ -4,6 +4,7 @@
 
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -16,6 +17,8 @@
 using engine::Ease;
 using engine::LoopType;
 using engine::Tween;
+using SceneLookup::FindComponent;
+using SceneLookup::FindObject;
 
 GUIChangeAvatar* GUIChangeAvatar::cs = nullptr;
 bool GUIChangeAvatar::show = false;
@@ -35,15 +38,6 @@ namespace {
 
 constexpr std::string_view kRoot = "CanvasMenu/ChangeAvatar";
 
-GameObject* FindPath(std::string_view rest) {
-    return GameObject::Find(std::string(kRoot) + std::string(rest), true);
-}
-
-Ref<engine::Text> FindText(std::string_view rest) {
-    GameObject* go = FindPath(rest);
-    return Ref<engine::Text>(go ? go->GetComponent<engine::Text>() : nullptr);
-}
-
 void Show(const Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
@@ -60,16 +54,16 @@ GUIChangeAvatar::GUIChangeAvatar() {
 
 void GUIChangeAvatar::Awake() {
     cs = this;
-    goCanvasMenu_Image = GameObject::Find("CanvasMenu/Image", true);
-    goChangeAvatar = GameObject::Find(kRoot, true);
-    tNameHeader = FindText("/Header/Text");
-    tCode = FindText("/Buttons/Code");
-    goConfirm = FindPath("/Buttons/Confirm");
-    tConfirm = FindText("/Buttons/Confirm/Text");
-    goContinue = FindPath("/Buttons/Continue");
-    tContinue = FindText("/Buttons/Continue/Text");
-    goAvatarPanel = FindPath("/Panel");
-    goAvatar = FindPath("/Panel/Avatar");
+    goCanvasMenu_Image = FindObject("CanvasMenu/Image");
+    goChangeAvatar = FindObject(kRoot);
+    tNameHeader = FindComponent<engine::Text>("CanvasMenu/ChangeAvatar/Header/Text");
+    tCode = FindComponent<engine::Text>("CanvasMenu/ChangeAvatar/Buttons/Code");
+    goConfirm = FindObject("CanvasMenu/ChangeAvatar/Buttons/Confirm");
+    tConfirm = FindComponent<engine::Text>("CanvasMenu/ChangeAvatar/Buttons/Confirm/Text");
+    goContinue = FindObject("CanvasMenu/ChangeAvatar/Buttons/Continue");
+    tContinue = FindComponent<engine::Text>("CanvasMenu/ChangeAvatar/Buttons/Continue/Text");
+    goAvatarPanel = FindObject("CanvasMenu/ChangeAvatar/Panel");
+    goAvatar = FindObject("CanvasMenu/ChangeAvatar/Panel/Avatar");
     Show(goAvatar, false);
     // Confirm has no action here: a tap on a tile already chooses.
     Show(goConfirm, false);

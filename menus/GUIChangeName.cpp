@@ -3,12 +3,16 @@
 #include "core/AM.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Tween.h"
 #include "menus/GUIMain.h"
 #include "net/MasterClient.h"
+
+using SceneLookup::FindComponent;
+using SceneLookup::FindObject;
 
 GUIChangeName* GUIChangeName::cs = nullptr;
 bool GUIChangeName::show = false;
@@ -28,16 +32,6 @@ namespace {
 
 constexpr std::string_view kRoot = "CanvasMenu/ChangeName";
 
-GameObject* FindPath(std::string_view rest) {
-    return GameObject::Find(std::string(kRoot) + std::string(rest), true);
-}
-
-template <typename T>
-Ref<T> FindComp(std::string_view rest) {
-    GameObject* go = FindPath(rest);
-    return Ref<T>(go ? go->GetComponent<T>() : nullptr);
-}
-
 void Show(const Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
@@ -54,18 +48,18 @@ GUIChangeName::GUIChangeName() {
 
 void GUIChangeName::Awake() {
     cs = this;
-    goCanvasMenu_Image = GameObject::Find("CanvasMenu/Image", true);
-    goChangeName = GameObject::Find(kRoot, true);
-    input = FindComp<engine::InputField>("/Input");
-    tInput = FindComp<engine::Text>("/Input/Text");
-    goIcon = FindPath("/Input/Placeholder/Icon");
-    tPlaceholder = FindComp<engine::Text>("/Input/Placeholder");
-    tNameHeader = FindComp<engine::Text>("/Header/Text");
-    tCode = FindComp<engine::Text>("/Code");
-    goConfirm = FindPath("/Buttons/Confirm");
-    tConfirm = FindComp<engine::Text>("/Buttons/Confirm/Text");
-    goContinue = FindPath("/Buttons/Continue");
-    tContinue = FindComp<engine::Text>("/Buttons/Continue/Text");
+    goCanvasMenu_Image = FindObject("CanvasMenu/Image");
+    goChangeName = FindObject(kRoot);
+    input = FindComponent<engine::InputField>("CanvasMenu/ChangeName/Input");
+    tInput = FindComponent<engine::Text>("CanvasMenu/ChangeName/Input/Text");
+    goIcon = FindObject("CanvasMenu/ChangeName/Input/Placeholder/Icon");
+    tPlaceholder = FindComponent<engine::Text>("CanvasMenu/ChangeName/Input/Placeholder");
+    tNameHeader = FindComponent<engine::Text>("CanvasMenu/ChangeName/Header/Text");
+    tCode = FindComponent<engine::Text>("CanvasMenu/ChangeName/Code");
+    goConfirm = FindObject("CanvasMenu/ChangeName/Buttons/Confirm");
+    tConfirm = FindComponent<engine::Text>("CanvasMenu/ChangeName/Buttons/Confirm/Text");
+    goContinue = FindObject("CanvasMenu/ChangeName/Buttons/Continue");
+    tContinue = FindComponent<engine::Text>("CanvasMenu/ChangeName/Buttons/Continue/Text");
 
     // The widgets may outlive this component; their handlers then do nothing.
     const Ref<GUIChangeName> self(this);

@@ -11,6 +11,7 @@
 #include "core/Lang.h"
 #include "core/Log.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "engine/io/Application.h"
 #include "engine/io/KeyStore.h"
 #include "engine/io/SystemInfo.h"
@@ -20,23 +21,25 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
-#include "inventory/GUIPreview.h"
 #include "match/Controll.h"
 #include "menus/GUIChangeAvatar.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIMain.h"
 #include "menus/GUIPlay.h"
+#include "menus/MenusHooks.h"
 #include "menus/UIHomeMoneyStats.h"
 #include "menus/UIHomeWidgets.h"
 #include "net/MasterClient.h"
-#include "social/AdsMediation.h"
-#include "social/PlatformAuth.h"
 
 using engine::Ease;
 using engine::LoopType;
 using engine::RectTransform;
 using engine::Tween;
 using engine::UiTween;
+using SceneLookup::FindBelow;
+using SceneLookup::FindComponent;
+using SceneLookup::FindComponentBelow;
+using SceneLookup::FindObject;
 
 GUIHome* GUIHome::cs = nullptr;
 bool GUIHome::stopauth = false;
@@ -64,25 +67,8 @@ static engine::ComponentType<GUIHome> kGUIHomeType("GUIHome");
 
 namespace {
 
-GameObject* FindPath(std::string_view path) {
-    return GameObject::Find(path, true);
-}
-
-template <typename T>
-Ref<T> FindComp(std::string_view path) {
-    GameObject* go = FindPath(path);
-    return Ref<T>(go ? go->GetComponent<T>() : nullptr);
-}
-
 engine::Button* ButtonOf(GameObject* go) {
     return go ? go->GetComponent<engine::Button>() : nullptr;
-}
-
-// A child of a pop-up by its relative path.
-GameObject* Child(GameObject* go, std::string_view path) {
-    if (!go) return nullptr;
-    Transform* t = go->transform()->Find(path);
-    return t ? t->gameObject() : nullptr;
 }
 
 void Show(GameObject* go, bool on) {
@@ -111,8 +97,8 @@ GUIHome::GUIHome() {
 
 void GUIHome::Awake() {
     cs = this;
-    goMenuActive = FindPath("CanvasMenu/Menu/Profile/ActiveLine");
-    goPlayerName = FindPath("CanvasMenu/Profile/Home_PlayerName");
+    goMenuActive = FindObject("CanvasMenu/Menu/Profile/ActiveLine");
+    goPlayerName = FindObject("CanvasMenu/Profile/Home_PlayerName");
     if (goPlayerName) Playername = goPlayerName->GetComponent<UIHomePlayername>();
     if (!goPlayerName) {
         Debug::LogWarning("home screen: name block CanvasMenu/Profile/Home_PlayerName not found");
@@ -125,7 +111,7 @@ void GUIHome::Awake() {
     }
     CreateAuth();
     FindStats();
-    pgoNPopup = FindPath("CanvasMenu/NPopup");
+    pgoNPopup = FindObject("CanvasMenu/NPopup");
     Show(pgoNPopup.get(), false);
     Show(Main::goProfile.get(), false);
 }
@@ -150,31 +136,31 @@ void GUIHome::CreateAuth() {
 void GUIHome::FindStats() {
     static constexpr const char* kStats = "CanvasMenu/Profile/Stats";
     auto path = [](std::string_view rest) { return fmt::format("{}/{}", kStats, rest); };
-    goStats = FindPath(kStats);
-    tProfStats = FindComp<engine::Text>(path("Header"));
-    tKDHeader = FindComp<engine::Text>(path("kdbar/header"));
-    tKD = FindComp<engine::Text>(path("kdbar/value"));
-    tF = FindComp<engine::Text>(path("F/Text"));
-    tD = FindComp<engine::Text>(path("D/Text"));
-    tA = FindComp<engine::Text>(path("A/Text"));
-    tKDRate = FindComp<engine::Text>(path("kdbar/skill"));
-    imgBarValue = FindComp<engine::Image>(path("kdbar/bar/barvalue"));
-    goGStats = FindPath(path("gstats"));
-    tGStats = FindComp<engine::Text>(path("gstats/Text"));
-    imgGStatsIcon = FindComp<engine::RawImage>(path("gstats/Icon"));
+    goStats = FindObject(kStats);
+    tProfStats = FindComponent<engine::Text>(path("Header"));
+    tKDHeader = FindComponent<engine::Text>(path("kdbar/header"));
+    tKD = FindComponent<engine::Text>(path("kdbar/value"));
+    tF = FindComponent<engine::Text>(path("F/Text"));
+    tD = FindComponent<engine::Text>(path("D/Text"));
+    tA = FindComponent<engine::Text>(path("A/Text"));
+    tKDRate = FindComponent<engine::Text>(path("kdbar/skill"));
+    imgBarValue = FindComponent<engine::Image>(path("kdbar/bar/barvalue"));
+    goGStats = FindObject(path("gstats"));
+    tGStats = FindComponent<engine::Text>(path("gstats/Text"));
+    imgGStatsIcon = FindComponent<engine::RawImage>(path("gstats/Icon"));
     constexpr const char* kEntries[4] = {"modeall", "mode0", "mode1", "mode2"};
     Ref<engine::Text>* labels[4] = {&tModeA, &tMode0, &tMode1, &tMode2};
     for (int i = 0; i < 4; ++i) {
-        goStatsGamemode[i] = FindPath(path(fmt::format("gstats/{}", kEntries[i])));
-        *labels[i] = FindComp<engine::Text>(path(fmt::format("gstats/{}/Text", kEntries[i])));
+        goStatsGamemode[i] = FindObject(path(fmt::format("gstats/{}", kEntries[i])));
+        *labels[i] = FindComponent<engine::Text>(path(fmt::format("gstats/{}/Text", kEntries[i])));
         if (auto* b = ButtonOf(goStatsGamemode[i].get()))
             b->onClick.AddListener([this, v = i - 1] { GetGStats(v, true); });
         Show(goStatsGamemode[i].get(), false);
     }
     if (auto* b = ButtonOf(goGStats.get())) b->onClick.AddListener([this] { OpenGStats(false); });
     Show(goStats.get(), false);
-    tRating = FindComp<engine::Text>(path("Rating/Text"));
-    if (auto* b = ButtonOf(FindPath(path("Rating")))) b->onClick.AddListener([this] { OpenRating(); });
+    tRating = FindComponent<engine::Text>(path("Rating/Text"));
+    if (auto* b = ButtonOf(FindObject(path("Rating")))) b->onClick.AddListener([this] { OpenRating(); });
     if (Controll::voxelplayer) Show(goGStats.get(), false);
 }
 
@@ -415,12 +401,11 @@ void GUIHome::OpenGStats(bool forceclose) {
 // The rating and reward screens are not part of this client yet: the buttons set up the preview
 // backdrop they open over.
 void GUIHome::OpenRating() {
-    GUIPreview::SetPreview(1, nullptr, -1);
-    GUIPreview::returnstate = 1;
+    MenusHooks::openPreviewBackdrop(true);
 }
 
 void GUIHome::OpenRewardCase() {
-    GUIPreview::SetPreview(1, nullptr, -1);
+    MenusHooks::openPreviewBackdrop(false);
 }
 
 // ---- quick play ----
@@ -464,7 +449,7 @@ void GUIHome::StartAuth() {
         }
     }
     if (LoginFromCache()) return;
-    if (PlatformAuth::cs) PlatformAuth::cs->AuthNew();
+    MenusHooks::startAuth();
 }
 
 bool GUIHome::LoginFromCache() {
@@ -564,16 +549,13 @@ void GUIHome::ShowNotification(int t, int value, std::string_view msg) {
     go->name = fmt::format("popup_{}", go->GetInstanceID());
     go->SetActive(true);
 
-    auto text = [go](const char* child) -> engine::Text* {
-        GameObject* c = Child(go, child);
-        return c ? c->GetComponent<engine::Text>() : nullptr;
-    };
-    GameObject* goText = Child(go, "Text");
-    GameObject* goBonus = Child(go, "Bonus");
-    GameObject* iconSoft = Child(go, "IconSoft");
-    GameObject* iconExp = Child(go, "IconExp");
-    GameObject* iconReward = Child(go, "IconReward");
-    GameObject* iconInfo = Child(go, "IconInfo");
+    auto text = [go](const char* child) { return FindComponentBelow<engine::Text>(go, child); };
+    GameObject* goText = FindBelow(go, "Text");
+    GameObject* goBonus = FindBelow(go, "Bonus");
+    GameObject* iconSoft = FindBelow(go, "IconSoft");
+    GameObject* iconExp = FindBelow(go, "IconExp");
+    GameObject* iconReward = FindBelow(go, "IconReward");
+    GameObject* iconInfo = FindBelow(go, "IconInfo");
     Show(iconSoft, false);
     Show(iconExp, false);
     Show(iconInfo, false);
@@ -627,5 +609,5 @@ void GUIHome::ShowNotification(int t, int value, std::string_view msg) {
 
 void GUIHome::GetBonus(GameObject* goBonus) {
     Show(goBonus, false);
-    if (AdsMediation::cs) AdsMediation::cs->GetRewardedAd();
+    MenusHooks::showRewardedAd();
 }

@@ -13,6 +13,7 @@
 #include "core/Items.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "core/TEX.h"
 #include "engine/gui/GUI.h"
 #include "engine/io/SystemInfo.h"
@@ -31,9 +32,6 @@
 #include "hud/HUDInv.h"
 #include "hud/HUDWeapon.h"
 #include "hud/MatchScreens.h"
-#include "inventory/GUIInv.h"
-#include "inventory/GUIPreview.h"
-#include "inventory/GUIShop.h"
 #include "match/CEntities.h"
 #include "match/CamChanger.h"
 #include "match/Controll.h"
@@ -46,11 +44,10 @@
 #include "menus/GUIHome.h"
 #include "menus/GUIOptions.h"
 #include "menus/GUIPlay.h"
+#include "menus/MenusHooks.h"
 #include "menus/MusicPlayer.h"
 #include "net/Client.h"
 #include "net/MasterClient.h"
-#include "social/AdsMediation.h"
-#include "social/FriendEchoClient.h"
 #include "weapons_data/PrefabGen.h"
 #include "weapons_data/WSkin.h"
 #include "weapons_data/WeaponDataHandler.h"
@@ -63,6 +60,9 @@ using engine::LoopType;
 using engine::RectTransform;
 using engine::Tween;
 using engine::UiTween;
+using SceneLookup::FindComponent;
+using SceneLookup::FindComponentBelow;
+using SceneLookup::FindObject;
 
 GUIMain* GUIMain::cs = nullptr;
 Ref<GameObject> GUIMain::goDLight;
@@ -104,10 +104,6 @@ constexpr const char* kLoadingPaths[8] = {
 constexpr const char* kTabPaths[5] = {"CanvasMenu/Menu/Profile", "CanvasMenu/Menu/Play",
                                       "CanvasMenu/Menu/Inventory", "CanvasMenu/Menu/Shop",
                                       "CanvasMenu/Menu/Options"};
-
-Ref<GameObject> FindInactive(const char* path) {
-    return Ref<GameObject>(GameObject::Find(path, true));
-}
 
 void SetShown(const Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -153,22 +149,21 @@ void GUIMain::Awake() {
 }
 
 void GUIMain::FindWidgets() {
-    goLoading = FindInactive("CanvasMenu/Loading");
+    goLoading = FindObject("CanvasMenu/Loading");
     if (goLoading) rtLoading = goLoading->GetComponent<RectTransform>();
-    for (size_t i = 0; i < goLoadingElement.size(); ++i) goLoadingElement[i] = FindInactive(kLoadingPaths[i]);
-    goMenuPanel = FindInactive("CanvasMenu/Menu");
+    for (size_t i = 0; i < goLoadingElement.size(); ++i) goLoadingElement[i] = FindObject(kLoadingPaths[i]);
+    goMenuPanel = FindObject("CanvasMenu/Menu");
     for (int i = 0; i < 5; ++i) {
-        goMenuCanUI[i] = FindInactive(kTabPaths[i]);
+        goMenuCanUI[i] = FindObject(kTabPaths[i]);
         if (!goMenuCanUI[i]) continue;
         bMenu[i] = goMenuCanUI[i]->GetComponent<engine::Button>();
         rMenuNewGui[i] = goMenuCanUI[i]->GetComponent<RectTransform>();
         if (bMenu[i]) bMenu[i]->onClick.AddListener([this, i] { SelectMenu(i); });
     }
-    goIngame = FindInactive("CanvasMenu/InGame");
-    goCanvasMenu_Image = FindInactive("CanvasMenu/Image");
-    goChatButton = FindInactive("CanvasMenu/InGame/chat");
-    if (GameObject* t = GameObject::Find("CanvasMenu/InGame/chat/Text", true))
-        tchat = t->GetComponent<engine::Text>();
+    goIngame = FindObject("CanvasMenu/InGame");
+    goCanvasMenu_Image = FindObject("CanvasMenu/Image");
+    goChatButton = FindObject("CanvasMenu/InGame/chat");
+    if (GameObject* t = FindObject("CanvasMenu/InGame/chat/Text")) tchat = t->GetComponent<engine::Text>();
     if (goChatButton)
         if (auto* b = goChatButton->GetComponent<engine::Button>())
             b->onClick.AddListener([this] { ToggleChat(); });
@@ -177,7 +172,7 @@ void GUIMain::FindWidgets() {
 
 void GUIMain::PostAwake() {
     cs = this;
-    goDLight = GameObject::Find("DLight", true);
+    goDLight = FindObject("DLight");
 }
 
 void GUIMain::Start() {
@@ -323,7 +318,7 @@ void GUIMain::GetInfo() {
 }
 
 void GUIMain::InitAD() {
-    if (Main::goCore && !AdsMediation::cs) Main::goCore->AddComponent<AdsMediation>();
+    MenusHooks::startAds();
 }
 
 void GUIMain::SetActive(bool val) {
@@ -357,8 +352,7 @@ void GUIMain::SetActive(bool val) {
 
 void GUIMain::SetFill() {
     if (Main::OptimizedInventory) ShowBackgroundScene();
-    GameObject* go = GameObject::Find("CanvasMenu/Image", true);
-    auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+    auto* image = FindComponent<engine::Image>("CanvasMenu/Image");
     if (!image) return;
     float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     float a = static_cast<float>(static_cast<int>(Y(144)));
@@ -375,7 +369,7 @@ namespace {
 void SetBackgroundScene(bool on) {
     // The menu world's objects are looked up again each time: a menu load replaces them.
     for (const char* name : {"vornmenu", "vornmenu_func"})
-        if (GameObject* go = GameObject::Find(name, true)) go->SetActive(on);
+        if (GameObject* go = FindObject(name)) go->SetActive(on);
     if (Map::cs && Map::cs->goChar) Map::cs->goChar->SetActive(on);
 }
 
@@ -401,10 +395,10 @@ void GUIMain::SelectMenu(int val) {
             GUIPlay::SetActive(true);
             break;
         case 2:
-            GUIInv::SetActive(true);
+            MenusHooks::showInventory(true);
             break;
         case 3:
-            GUIShop::SetActive(true);
+            MenusHooks::showShop(true);
             break;
         case 4:
             GUIOptions::SetActive(true);
@@ -420,9 +414,9 @@ void GUIMain::HideAll() {
     GUIChangeAvatar::SetActive(false);
     GUIHome::SetActive(false);
     GUIPlay::SetActive(false);
-    GUIInv::SetActive(false);
+    MenusHooks::showInventory(false);
     GUIOptions::SetActive(false);
-    GUIShop::SetActive(false);
+    MenusHooks::showShop(false);
     devmenu = false;
 }
 
@@ -532,12 +526,10 @@ void GUIMain::ToggleChat() {
 void GUIMain::UpdateChatToggle() {
     if (!goChatButton) return;
     bool disabled = GUIOptions::disable_chat == 1;
-    if (Transform* t = goChatButton->transform()->Find("Image"))
-        if (auto* g = t->gameObject()->GetComponent<engine::Graphic>())
-            g->color = disabled ? Color(1, 0.45f, 0, 1) : Color(0.39f, 0.39f, 0.39f, 1);
-    if (Transform* t = goChatButton->transform()->Find("Dot"))
-        if (auto* rt = t->gameObject()->GetComponent<RectTransform>())
-            UiTween::AnchorPosX(rt, disabled ? -26.0f : -58.0f, 0.1f).SetEase(Ease::OutCubic);
+    if (auto* g = FindComponentBelow<engine::Graphic>(goChatButton, "Image"))
+        g->color = disabled ? Color(1, 0.45f, 0, 1) : Color(0.39f, 0.39f, 0.39f, 1);
+    if (auto* rt = FindComponentBelow<RectTransform>(goChatButton, "Dot"))
+        UiTween::AnchorPosX(rt, disabled ? -26.0f : -58.0f, 0.1f).SetEase(Ease::OutCubic);
 }
 
 void GUIMain::ExitToMenu() {
@@ -558,7 +550,7 @@ void GUIMain::ExitToMenu() {
     // Interstitials are spaced 90 s apart and never shown to a signed-in player. (No device of
     // this client's platforms counts as low-end.)
     if (Time::time() > tlastad) {
-        if (Main::gid == 0 && AdsMediation::cs) AdsMediation::cs->GetInterstitialAd();
+        if (Main::gid == 0) MenusHooks::showInterstitialAd();
         tlastad = Time::time() + kAdInterval;
     }
     SetShown(Main::goEventSystem, true);
@@ -566,7 +558,7 @@ void GUIMain::ExitToMenu() {
     if (HUDGG::cs) HUDGG::cs->Clear();
     if (HUD::cs) HUD::cs->Clear();
     // The player is in no game any more.
-    if (Main::gid > 0 && FriendEchoClient::cs) FriendEchoClient::cs->send_gamestatus(Main::gid, 0, 0);
+    if (Main::gid > 0) MenusHooks::reportGameStatus(Main::gid, 0, 0);
 }
 
 void GUIMain::GameClear() {
@@ -612,7 +604,7 @@ Routine GUIMain::cGameEnd() {
     if (Game::winteam == 0 || Game::winteam == 1)
         Main::SetCameraBackgroundColor(GameEnd::teamcolor[Game::winteam]);
     co_await WaitSeconds(10.0f);
-    if (show || GUIPreview::show) co_return;
+    if (show || MenusHooks::previewShown()) co_return;
     if (showingame) {
         if (Main::goCanvas && GUICanvas::cs)
             if (auto* ray = Main::goCanvas->GetComponent<engine::GraphicRaycaster>(); ray && ray->enabled())

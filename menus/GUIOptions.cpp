@@ -13,6 +13,7 @@
 #include "core/Lang.h"
 #include "core/Log.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/render/Screen.h"
@@ -27,12 +28,15 @@
 #include "engine/ui/Tween.h"
 #include "hud/HUD.h"
 #include "hud/HUDIndicator.h"
-#include "inventory/GUIPreview.h"
 #include "match/ControllTouch.h"
 #include "menus/GUICanvas.h"
 #include "menus/GUIMain.h"
+#include "menus/MenusHooks.h"
 #include "menus/MusicPlayer.h"
 #include "menus/UIAccount.h"
+
+using SceneLookup::FindComponent;
+using SceneLookup::FindObject;
 
 GUIOptions* GUIOptions::cs = nullptr;
 bool GUIOptions::show = false;
@@ -77,27 +81,22 @@ constexpr std::array<std::string_view, 8> kCrossKeys{
     "qvx_cross_type",        "qvx_cross_static",       "qvx_cross_line_height", "qvx_cross_line_width",
     "qvx_cross_line_offset", "qvx_cross_line_outline", "qvx_cross_color_int",   "qvx_cross_color_alpha"};
 
-GameObject* FindUnder(std::string_view path) {
-    return GameObject::Find(std::string(kRoot) + std::string(path), true);
-}
-
-template <typename T>
-T* FindComponent(std::string_view path) {
-    GameObject* go = FindUnder(path);
-    return go ? go->GetComponent<T>() : nullptr;
+// The full path of a widget of this screen from its path inside the screen.
+std::string Under(std::string_view path) {
+    return std::string(kRoot) + std::string(path);
 }
 
 // The first object below `root` (depth first) that has `path` below it.
-Transform* FindBelow(Transform* root, std::string_view path) {
+Transform* FindAtAnyDepth(Transform* root, std::string_view path) {
     if (!root) return nullptr;
     if (Transform* t = root->Find(path)) return t;
     for (int i = 0; i < root->childCount(); ++i)
-        if (Transform* t = FindBelow(root->GetChild(i), path)) return t;
+        if (Transform* t = FindAtAnyDepth(root->GetChild(i), path)) return t;
     return nullptr;
 }
 
 void Bind(std::string_view path, std::function<void()> fn) {
-    if (auto* b = FindComponent<engine::Button>(path)) b->onClick.AddListener(std::move(fn));
+    if (auto* b = FindComponent<engine::Button>(Under(path))) b->onClick.AddListener(std::move(fn));
 }
 
 std::string OneDecimal(float v) {
@@ -208,28 +207,28 @@ void GUIOptions::Awake() {
     cs = this;
     // The widgets may outlive this component; their handlers then do nothing.
     const Ref<GUIOptions> self(this);
-    goCanvasMenu_Image = GameObject::Find("CanvasMenu/Image", true);
-    goOptions = GameObject::Find("CanvasMenu/Options", true);
+    goCanvasMenu_Image = FindObject("CanvasMenu/Image");
+    goOptions = FindObject("CanvasMenu/Options");
     // A menu canvas without the screen's layout gets the built-in one.
     if (!goOptions) {
-        GameObject* canvas = GameObject::Find("CanvasMenu", true);
+        GameObject* canvas = FindObject("CanvasMenu");
         auto layout = Template::Load("prefabs/ui/Options");
         if (canvas && layout) {
             goOptions = engine::Instantiate(*layout, canvas->transform());
             goOptions->name = "Options";
         }
     }
-    goMenuActive = GameObject::Find("CanvasMenu/Menu/Options/ActiveLine", true);
+    goMenuActive = FindObject("CanvasMenu/Menu/Options/ActiveLine");
     if (goMenuActive) goMenuActive->SetActive(false);
 
     std::shared_ptr<Template> labelTemplate;
     for (int i = 0; i < 4; ++i) {
-        goMenu[i] = FindUnder(kTabs[i]);
+        goMenu[i] = FindObject(Under(kTabs[i]));
         if (!goMenu[i]) continue;
         imgMenu[i] = goMenu[i]->GetComponent<engine::Image>();
         bMenu[i] = goMenu[i]->GetComponent<engine::Button>();
-        if (Transform* t =
-                FindBelow(goOptions ? goOptions->transform() : nullptr, std::string(kTabs[i]) + "ActiveLine"))
+        if (Transform* t = FindAtAnyDepth(goOptions ? goOptions->transform() : nullptr,
+                                          std::string(kTabs[i]) + "ActiveLine"))
             goActive[i] = t->gameObject();
         if (bMenu[i])
             bMenu[i]->onClick.AddListener([self, i] {
@@ -245,10 +244,10 @@ void GUIOptions::Awake() {
             }
         }
     }
-    for (int i = 0; i < 5; ++i) goMenuCanvas[i] = FindUnder(kPages[i]);
+    for (int i = 0; i < 5; ++i) goMenuCanvas[i] = FindObject(Under(kPages[i]));
 
     auto label = [this](std::string_view path, std::string key) {
-        if (auto* t = FindComponent<engine::Text>(path)) labels.emplace_back(t, std::move(key));
+        if (auto* t = FindComponent<engine::Text>(Under(path))) labels.emplace_back(t, std::move(key));
     };
     const std::array<std::string_view, 6> bars{"b_control/bar0", "b_control/bar1", "b_control/bar2",
                                                "b_control/bar3", "b_video/bar0",   "b_audio/bar0"};
@@ -256,7 +255,7 @@ void GUIOptions::Awake() {
                                              "OPTIONS_CONTR_ACCELER", "OPTIONS_CONTR_SENSV",
                                              "OPTIONS_VIDEO_RESO",    "OPTIONS_AUDIO_VALUE"};
     for (int i = 0; i < 6; ++i) {
-        barslider.emplace_back(std::string(kRoot) + std::string(bars[i]));
+        barslider.emplace_back(Under(bars[i]));
         label(std::string(bars[i]) + "/Text", barKeys[i]);
     }
     const std::array<void (GUIOptions::*)(), 6> sliderChange{
@@ -289,7 +288,7 @@ void GUIOptions::Awake() {
         &GUIOptions::CrossSlider0Change, &GUIOptions::CrossSlider1Change, &GUIOptions::CrossSlider2Change,
         &GUIOptions::CrossSlider3Change, &GUIOptions::CrossSlider4Change};
     for (int i = 0; i < 5; ++i) {
-        barCrossSlider.emplace_back(std::string(kRoot) + std::string(crossBars[i]));
+        barCrossSlider.emplace_back(Under(crossBars[i]));
         label(std::string(crossBars[i]) + "/Text", crossKeys[i]);
         if (auto& s = barCrossSlider[i].mSlider) {
             s->minValue = kCrossSliderRange[i].first;
@@ -324,8 +323,8 @@ void GUIOptions::Awake() {
     Bind("b_game/bar2/Dynamic", [self] {
         if (self) self->SelectJoystick(1);
     });
-    imgJoyStatic = FindComponent<engine::Image>("b_game/bar2/Static");
-    imgJoyDynamic = FindComponent<engine::Image>("b_game/bar2/Dynamic");
+    imgJoyStatic = FindComponent<engine::Image>(Under("b_game/bar2/Static"));
+    imgJoyDynamic = FindComponent<engine::Image>(Under("b_game/bar2/Dynamic"));
     label("b_game/bar2/Static/Text", "OPTIONS_GAME_STATIC");
     label("b_game/bar2/Dynamic/Text", "OPTIONS_GAME_DYNAMIC");
     label("b_game/bar2/Text", "OPTIONS_GAME_JOSTIC");
@@ -335,8 +334,8 @@ void GUIOptions::Awake() {
     Bind("b_game/bar3/LeftHand", [self] {
         if (self) self->SelectLeftHand(1);
     });
-    imgRightHand = FindComponent<engine::Image>("b_game/bar3/RightHand");
-    imgLeftHand = FindComponent<engine::Image>("b_game/bar3/LeftHand");
+    imgRightHand = FindComponent<engine::Image>(Under("b_game/bar3/RightHand"));
+    imgLeftHand = FindComponent<engine::Image>(Under("b_game/bar3/LeftHand"));
     label("b_game/bar3/RightHand/Text", "OPTIONS_GAME_RIGHT");
     label("b_game/bar3/LeftHand/Text", "OPTIONS_GAME_LEFT");
     label("b_game/bar3/Text", "OPTIONS_GAME_LOCHANDS");
@@ -346,7 +345,7 @@ void GUIOptions::Awake() {
     Bind("b_game/bar4/Right", [self] {
         if (self) self->LangRight();
     });
-    tLangText = FindComponent<engine::Text>("b_game/bar4/Input/Text");
+    tLangText = FindComponent<engine::Text>(Under("b_game/bar4/Input/Text"));
     label("b_game/bar4/Text", "OPTIONS_GAME_LANG");
 
     Bind("b_video/bar1/Left", [self] {
@@ -355,7 +354,7 @@ void GUIOptions::Awake() {
     Bind("b_video/bar1/Right", [self] {
         if (self) self->FpsRight();
     });
-    tFpsText = FindComponent<engine::Text>("b_video/bar1/Input/Text");
+    tFpsText = FindComponent<engine::Text>(Under("b_video/bar1/Input/Text"));
     label("b_video/bar1/Text", "OPTIONS_VIDEO_TFPS");
     Bind("b_audio/bar1/Left", [self] {
         if (self) self->DspLeft();
@@ -363,7 +362,7 @@ void GUIOptions::Awake() {
     Bind("b_audio/bar1/Right", [self] {
         if (self) self->DspRight();
     });
-    tDspText = FindComponent<engine::Text>("b_audio/bar1/Input/Text");
+    tDspText = FindComponent<engine::Text>(Under("b_audio/bar1/Input/Text"));
     label("b_audio/bar1/Text", "OPTIONS_AUDIO_DSP");
 
     for (int i = 0; i < 3; ++i) {
@@ -372,9 +371,9 @@ void GUIOptions::Awake() {
             if (self) self->SelectCrosshairType(i);
         });
     }
-    imgCross0 = FindComponent<engine::Image>("b_crosshair/panel/bar0/Cross0");
-    imgCross1 = FindComponent<engine::Image>("b_crosshair/panel/bar0/Cross1");
-    imgCross2 = FindComponent<engine::Image>("b_crosshair/panel/bar0/Cross2");
+    imgCross0 = FindComponent<engine::Image>(Under("b_crosshair/panel/bar0/Cross0"));
+    imgCross1 = FindComponent<engine::Image>(Under("b_crosshair/panel/bar0/Cross1"));
+    imgCross2 = FindComponent<engine::Image>(Under("b_crosshair/panel/bar0/Cross2"));
     label("b_crosshair/panel/bar0/Text", "OPTIONS_CROSS_FORM");
     Bind("b_crosshair/panel/bar1/Dynamic", [self] {
         if (self) self->SelectCrosshairStatic(0);
@@ -382,8 +381,8 @@ void GUIOptions::Awake() {
     Bind("b_crosshair/panel/bar1/Static", [self] {
         if (self) self->SelectCrosshairStatic(1);
     });
-    imgCrossDynamic = FindComponent<engine::Image>("b_crosshair/panel/bar1/Dynamic");
-    imgCrossStatic = FindComponent<engine::Image>("b_crosshair/panel/bar1/Static");
+    imgCrossDynamic = FindComponent<engine::Image>(Under("b_crosshair/panel/bar1/Dynamic"));
+    imgCrossStatic = FindComponent<engine::Image>(Under("b_crosshair/panel/bar1/Static"));
     label("b_crosshair/panel/bar1/Dynamic/Text", "OPTIONS_GAME_DYNAMIC");
     label("b_crosshair/panel/bar1/Static/Text", "OPTIONS_GAME_STATIC");
     label("b_crosshair/panel/bar1/Text", "OPTIONS_CROSS_TYPE");
@@ -392,9 +391,9 @@ void GUIOptions::Awake() {
             if (self) self->SelectCrosshairColor(i);
         });
     label("b_crosshair/panel/bar6/Text", "OPTIONS_CROSS_COLO");
-    crosshairScroll = FindComponent<engine::ScrollRect>("b_crosshair");
+    crosshairScroll = FindComponent<engine::ScrollRect>(Under("b_crosshair"));
 
-    goConfirm = FindUnder("Buttons/Confirm");
+    goConfirm = FindObject(Under("Buttons/Confirm"));
     if (goConfirm) bConfirm = goConfirm->GetComponent<engine::Button>();
     if (bConfirm)
         bConfirm->onClick.AddListener([self] {
@@ -826,12 +825,12 @@ void GUIOptions::Input5Change() {
 void GUIOptions::FindCrosshairObjects() {
     if (goCrosshairCanvas[0]) return;
     for (size_t i = 0; i < kPartNames.size(); ++i)
-        goCrosshairCanvas[i] = GameObject::Find("CanvasCrosshair/" + std::string(kPartNames[i]), true);
+        goCrosshairCanvas[i] = FindObject("CanvasCrosshair/" + std::string(kPartNames[i]));
 }
 
 void GUIOptions::InitCrosshair() {
     if (!goCrosshairOptions[0] && goOptions) {
-        Transform* preview = FindBelow(goOptions->transform(), "preview");
+        Transform* preview = FindAtAnyDepth(goOptions->transform(), "preview");
         for (size_t i = 0; preview && i < kPartNames.size(); ++i)
             if (Transform* t = preview->Find(kPartNames[i])) goCrosshairOptions[i] = t->gameObject();
     }
@@ -886,7 +885,7 @@ void GUIOptions::CustomizeControll() {
         if (auto* ray = Main::goCanvas->GetComponent<engine::GraphicRaycaster>()) ray->SetEnabled(true);
     }
     if (!GUIMain::showingame) {
-        GUIPreview::HideMenu();
+        MenusHooks::showMainMenu(false);
         ControllTouch::active = false;
     }
     // A sample weapon in the weapon key, so that its icon can be seen while it is placed.

@@ -9,6 +9,7 @@
 #include "core/GUIM.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "core/TEX.h"
 #include "engine/gui/GUI.h"
 #include "engine/io/Debug.h"
@@ -34,6 +35,9 @@
 
 using engine::Button;
 using engine::Text;
+using SceneLookup::FindComponent;
+using SceneLookup::FindComponentBelow;
+using SceneLookup::FindObject;
 
 GUIPlay* GUIPlay::cs = nullptr;
 bool GUIPlay::debug = false;
@@ -87,16 +91,6 @@ static engine::ComponentType<GUIPlay> kGUIPlayType("GUIPlay");
 
 namespace {
 
-GameObject* FindPath(std::string_view path) {
-    return GameObject::Find(path, true);
-}
-
-template <typename T>
-Ref<T> FindComp(std::string_view path) {
-    GameObject* go = FindPath(path);
-    return Ref<T>(go ? go->GetComponent<T>() : nullptr);
-}
-
 void Show(GameObject* go, bool val) {
     if (go) go->SetActive(val);
 }
@@ -128,11 +122,11 @@ void GUIPlay::Awake() {
     AnswerMessage("LangUpdateText", [this] { LangUpdateText(); });
     AnswerMessage("OnResize", [this] { OnResize(); });
     OnResize();
-    goMenuActive = FindPath("CanvasMenu/Menu/Play/ActiveLine");
+    goMenuActive = FindObject("CanvasMenu/Menu/Play/ActiveLine");
     Show(goMenuActive.get(), false);
-    tPlayHeader = FindComp<Text>("CanvasMenu/Play/Header/Text");
+    tPlayHeader = FindComponent<Text>("CanvasMenu/Play/Header/Text");
 
-    goMode[0] = FindPath("CanvasMenu/Play/Back/panel/Mode0");
+    goMode[0] = FindObject("CanvasMenu/Play/Back/panel/Mode0");
     if (Controll::voxelplayer && goMode[0]) {
         Transform* parent = goMode[0]->transform()->parent();
         goMode[0]->name = "del";
@@ -146,23 +140,20 @@ void GUIPlay::Awake() {
     }
     for (int n = 0; n < 4; ++n) {
         const std::string tile = fmt::format("CanvasMenu/Play/Back/panel/Mode{}", n);
-        if (n > 0) goMode[n] = FindPath(tile);
+        if (n > 0) goMode[n] = FindObject(tile);
         if (Button* b = ButtonOf(goMode[n].get()))
             b->onClick.AddListener([ref = Ref<GameObject>(goMode[n].get()), n] { SelectMode(ref.get(), n); });
         GameObject* root = goMode[n].get();
-        Transform* label = root ? root->transform()->Find("Text") : nullptr;
-        Transform* count = root ? root->transform()->Find("Count") : nullptr;
-        tMode[n] = Ref<Text>(label ? label->gameObject()->GetComponent<Text>() : nullptr);
-        tModec[n] = Ref<Text>(count ? count->gameObject()->GetComponent<Text>() : nullptr);
+        tMode[n] = FindComponentBelow<Text>(root, "Text");
+        tModec[n] = FindComponentBelow<Text>(root, "Count");
         // In the voxel kind tile 0's icon is the replacement's: the first tile's went with it.
-        Transform* icon = root ? root->transform()->Find("Icon") : nullptr;
-        iIcon[n] = Ref<engine::Image>(icon ? icon->gameObject()->GetComponent<engine::Image>() : nullptr);
+        iIcon[n] = FindComponentBelow<engine::Image>(root, "Icon");
     }
-    goHint2 = FindPath("CanvasMenu/Play/Back/panel/Mode2/wip");
+    goHint2 = FindObject("CanvasMenu/Play/Back/panel/Mode2/wip");
     tModeWip = Ref<Text>(goHint2 ? goHint2->GetComponent<Text>() : nullptr);
 
-    goPoligon = FindPath("CanvasMenu/Play/Poligon");
-    tModePoly = FindComp<Text>("CanvasMenu/Play/Poligon/Text");
+    goPoligon = FindObject("CanvasMenu/Play/Poligon");
+    tModePoly = FindComponent<Text>("CanvasMenu/Play/Poligon/Text");
     if (Button* b = ButtonOf(goPoligon.get())) {
         b->onClick.AddListener([this] {
             if (Controll::voxelplayer)
@@ -171,12 +162,12 @@ void GUIPlay::Awake() {
                 SelectPoligon();
         });
     }
-    goUserhost = FindPath("CanvasMenu/Play/Userhost");
-    tModeUserhost = FindComp<Text>("CanvasMenu/Play/Userhost/Text");
+    goUserhost = FindObject("CanvasMenu/Play/Userhost");
+    tModeUserhost = FindComponent<Text>("CanvasMenu/Play/Userhost/Text");
     if (Button* b = ButtonOf(goUserhost.get())) b->onClick.AddListener([this] { SelectUserhost(); });
     SetText(tModeUserhost.get(), Lang::GetString("USERHOST"));
-    goRegion = FindPath("CanvasMenu/Play/Header/Region");
-    tRegion = FindComp<Text>("CanvasMenu/Play/Header/Region/Text");
+    goRegion = FindObject("CanvasMenu/Play/Header/Region");
+    tRegion = FindComponent<Text>("CanvasMenu/Play/Header/Region/Text");
     if (Button* b = ButtonOf(goRegion.get())) b->onClick.AddListener([this] { ChangeRegion(); });
 
     region = Prefs::GetInt("qvx_region", 0);
@@ -184,7 +175,7 @@ void GUIPlay::Awake() {
         region = 0;
         Show(goRegion.get(), false);
     }
-    Show(FindPath("CanvasMenu/Play"), false);
+    Show(FindObject("CanvasMenu/Play"), false);
 }
 
 void GUIPlay::Start() {
@@ -206,8 +197,7 @@ void GUIPlay::AddOfflineButton() {
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener([this] { SelectOfflineMaps(); });
     }
-    if (Transform* t = go->transform()->Find("Text"))
-        if (auto* txt = t->gameObject()->GetComponent<Text>()) txt->text.clear();
+    if (auto* txt = FindComponentBelow<Text>(go, "Text")) txt->text.clear();
     if (auto* rt = dynamic_cast<engine::RectTransform*>(go->transform())) {
         rt->sizeDelta = Vector2(80, 80);
         rt->anchoredPosition = Vector2(318, 64);
@@ -222,8 +212,8 @@ void GUIPlay::AddOfflineButton() {
 
 void GUIPlay::SetActive(bool val) {
     show = val;
-    if (auto img = FindComp<engine::Image>("CanvasMenu/Image")) img->fillAmount = 1.0f;
-    Show(FindPath("CanvasMenu/Play"), val);
+    if (auto img = FindComponent<engine::Image>("CanvasMenu/Image")) img->fillAmount = 1.0f;
+    Show(FindObject("CanvasMenu/Play"), val);
     if (Main::goEventSystem) Main::goEventSystem->SetActive(val);
     GUIPlay* self = cs;
     if (self) Show(self->goMenuActive.get(), val);
@@ -238,7 +228,7 @@ void GUIPlay::SetActive(bool val) {
         if (self) {
             for (auto& m : self->gamemodelist)
                 if (!m.go) self->MakeModeTile(m);
-            if (GameObject* panel = FindPath("CanvasMenu/Play/Back/panel"))
+            if (GameObject* panel = FindObject("CanvasMenu/Play/Back/panel"))
                 if (auto* rt = dynamic_cast<engine::RectTransform*>(panel->transform()))
                     rt->sizeDelta =
                         Vector2(1248.0f + 310.0f * static_cast<float>(self->gamemodelist.size()), 480);
@@ -259,7 +249,7 @@ void GUIPlay::SetActive(bool val) {
             const bool locked = Main::level < 3;
             Show(self->goHint2.get(), locked);
             if (Button* b = ButtonOf(self->goMode[2].get())) b->SetInteractable(!locked);
-            if (auto scroll = FindComp<engine::ScrollRect>("CanvasMenu/Play/Back")) {
+            if (auto scroll = FindComponent<engine::ScrollRect>("CanvasMenu/Play/Back")) {
                 scroll->StopMovement();
                 scroll->SetNormalizedPosition(Vector2(0, 0));
                 scroll->velocity = Vector2(1000, 0);
@@ -508,7 +498,7 @@ void GUIPlay::MakeModeTile(UIGameMode& m) {
 }
 
 void GUIPlay::CreateServerStats() {
-    GameObject* back = FindPath("CanvasMenu/Play/Back");
+    GameObject* back = FindObject("CanvasMenu/Play/Back");
     auto t = back ? Template::Load("prefabs/ui/PlayInfo") : nullptr;
     if (!t) return;
     GameObject* go = engine::Instantiate(*t, back->transform());
@@ -601,7 +591,7 @@ void GUIPlay::HideTiles(bool offlineButton) {
 
 template <typename T>
 void GUIPlay::OpenPage() {
-    GameObject* root = FindPath("CanvasMenu/Play");
+    GameObject* root = FindObject("CanvasMenu/Play");
     auto t = Template::Load("prefabs/ui/ServerBrowser");
     GameObject* go = t ? engine::Instantiate(*t, root ? root->transform() : nullptr) : nullptr;
     if (!go) {

@@ -7,6 +7,7 @@
 #include "core/DataUtil.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "core/Tex2DCache.h"
 #include "engine/io/Debug.h"
 #include "engine/render/Texture2D.h"
@@ -97,13 +98,11 @@ std::shared_ptr<engine::Texture2D> RowTexture(std::string_view path) {
 }  // namespace
 
 GameObject* GUIPlayBase::Part(std::string_view path) const {
-    Transform* t = gameObject()->transform()->Find(path);
-    return t ? t->gameObject() : nullptr;
+    return SceneLookup::FindBelow(gameObject(), path);
 }
 
 Button* GUIPlayBase::ButtonAt(std::string_view path) const {
-    GameObject* go = Part(path);
-    return go ? go->GetComponent<Button>() : nullptr;
+    return SceneLookup::FindComponentBelow<Button>(gameObject(), path);
 }
 
 // ---- the rows, shared by the pages ----
@@ -121,10 +120,7 @@ void GUIPlay::UpdateServerPanel() {
             go->transform()->SetParent(found, false);
         }
         go->name = fmt::format("srv_{}", go->GetInstanceID());
-        auto child = [go](std::string_view p) {
-            Transform* t = go->transform()->Find(p);
-            return t ? t->gameObject() : nullptr;
-        };
+        auto child = [go](std::string_view p) { return SceneLookup::FindBelow(go, p); };
         if (GameObject* icon = child("Icon"))
             if (auto* raw = icon->GetComponent<engine::RawImage>()) {
                 // The map name comes from the server list: only a plain name becomes a path.

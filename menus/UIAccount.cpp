@@ -12,16 +12,20 @@
 #include "core/GUIM.h"
 #include "core/Lang.h"
 #include "core/Main.h"
+#include "core/SceneLookup.h"
 #include "engine/io/KeyStore.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Tween.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
+#include "menus/MenusHooks.h"
 #include "menus/ScreenShotter.h"
 #include "menus/UIHomeWidgets.h"
 #include "net/MasterClient.h"
-#include "social/PlatformAuth.h"
+
+using SceneLookup::FindBelow;
+using SceneLookup::FindComponentBelow;
 
 UIAccount* UIAccount::cs = nullptr;
 
@@ -63,18 +67,6 @@ void SetText(engine::Text* t, std::string_view s) {
 
 void Show(GameObject* go, bool on) {
     if (go) go->SetActive(on);
-}
-
-GameObject* Child(GameObject* go, std::string_view path) {
-    if (!go) return nullptr;
-    Transform* t = go->transform()->Find(path);
-    return t ? t->gameObject() : nullptr;
-}
-
-template <typename T>
-T* ChildComp(GameObject* go, std::string_view path) {
-    GameObject* c = Child(go, path);
-    return c ? c->GetComponent<T>() : nullptr;
 }
 
 std::string ReplaceAll(std::string s, std::string_view what, std::string_view with) {
@@ -141,7 +133,7 @@ void UIAccount::Start() {
 void UIAccount::Logout() {
     Prefs::DeleteKey("qvx_auth_id");
     engine::KeyStore::DeleteProtectedString("qvx_auth_key");
-    if (PlatformAuth::cs) PlatformAuth::cs->SignOut();
+    MenusHooks::signOut();
     GUIHome::SetNotification(255, 0, "PLEASE RESTART GAME FOR NEW AUTHORIZATION", false);
     // The profile tab closes the options screen, and with it this panel.
     if (GUIMain::cs) GUIMain::cs->SelectMenu(0);
@@ -191,8 +183,8 @@ void UIAccount::ShowDeleteDialog(int code) {
             },
             1.0f, 0.25f)
             .SetEase(engine::Ease::InOutSine);
-        SetText(ChildComp<engine::Text>(go, "Back/Text"), Lang::GetString("BUY_RETURN"));
-        if (auto* back = ChildComp<engine::Button>(go, "Back")) {
+        SetText(FindComponentBelow<engine::Text>(go, "Back/Text"), Lang::GetString("BUY_RETURN"));
+        if (auto* back = FindComponentBelow<engine::Button>(go, "Back")) {
             const Ref<UIAccount> self(this);
             back->onClick.AddListener([self] {
                 if (self) self->OnDisabledBlur();
@@ -200,11 +192,11 @@ void UIAccount::ShowDeleteDialog(int code) {
         }
         for (const char* hidden :
              {"Buy", "attach/bg", "attach/icon", "attach/done", "primetext", "Detail", "cost"})
-            Show(Child(go, hidden), false);
+            Show(FindBelow(go, hidden), false);
     }
     GameObject* go = goPanel.get();
-    tPopupHeader = ChildComp<engine::Text>(go, "attach/header");
-    tPopupDesc = ChildComp<engine::Text>(go, "attach/desc");
+    tPopupHeader = FindComponentBelow<engine::Text>(go, "attach/header");
+    tPopupDesc = FindComponentBelow<engine::Text>(go, "attach/desc");
     if (engine::Text* desc = tPopupDesc.get()) {
         if (auto* rt = desc->GetComponent<engine::RectTransform>()) {
             rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0.5f, 1);
@@ -214,10 +206,10 @@ void UIAccount::ShowDeleteDialog(int code) {
         desc->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
         desc->alignment = engine::TextAnchor::UpperCenter;
     }
-    GameObject* info = Child(go, "Info");
+    GameObject* info = FindBelow(go, "Info");
     imgInfo = info ? info->GetComponent<engine::Image>() : nullptr;
     engine::Button* button = info ? info->GetComponent<engine::Button>() : nullptr;
-    engine::Text* text = ChildComp<engine::Text>(go, "Info/Text");
+    engine::Text* text = FindComponentBelow<engine::Text>(go, "Info/Text");
     const Ref<UIAccount> self(this);
     switch (state) {
         case 0: {

@@ -7,11 +7,10 @@
 #include "engine/io/KeyStore.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiTween.h"
-#include "inventory/GUIPreview.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
 #include "menus/GUIOptions.h"
-#include "social/PlatformAuth.h"
+#include "menus/MenusHooks.h"
 
 using engine::Ease;
 using engine::LoopType;
@@ -100,8 +99,7 @@ void SetInteractable(const Ref<engine::Button>& b, bool on) {
 
 // The 3D preview backdrop without an item, which the daily and rating screens open over.
 void PreviewBackdrop() {
-    GUIPreview::SetPreview(1, nullptr, -1);
-    GUIPreview::returnstate = 1;
+    MenusHooks::openPreviewBackdrop(true);
 }
 
 }  // namespace
@@ -173,7 +171,7 @@ void UIHomeInfoButton::Logout() {
     OpenInfo();
     Prefs::DeleteKey("qvx_auth_id");
     engine::KeyStore::DeleteProtectedString("qvx_auth_key");
-    if (PlatformAuth::cs) PlatformAuth::cs->SignOut();
+    MenusHooks::signOut();
     GUIHome::SetNotification(255, 0, "PLEASE RESTART GAME FOR NEW AUTHORIZATION", false);
 }
 

@@ -7,5 +7,6 @@ namespace SocialModule {
 
 void Register();
 void RegisterWords();
+void RegisterMenus();
 
 }  // namespace SocialModule

@@ -1,5 +1,6 @@
-// Small helpers: layer changes over whole trees, lookup by exact name, Unix time stamps, alpha of
-// interface elements, and world rectangles with their strict overlap; and the slider bar's looks.
+// Small helpers: layer changes over whole trees, lookups by name and by path, Unix time stamps,
+// alpha of interface elements, and world rectangles with their strict overlap; and the slider bar's
+// looks.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -7,6 +8,7 @@
 #include "core/BarSlider.h"
 #include "core/EngineUtil.h"
 #include "core/ImageExtensions.h"
+#include "core/SceneLookup.h"
 #include "core/SceneObjectExtensions.h"
 #include "core/UIManager.h"
 #include "core/UiRectExtensions.h"
@@ -66,6 +68,36 @@ TEST_F(HelpersTest, FindObjectWalksTheParentFirstThenDepthFirst) {
     for (const auto& cs : cases) EXPECT_EQ(EngineUtil::FindObject(a, cs.name), cs.expected) << cs.name;
     EXPECT_EQ(EngineUtil::FindObject(b, "b"), b) << "the parent's own name";
     EXPECT_EQ(EngineUtil::FindObject(nullptr, "a"), nullptr);
+}
+
+TEST_F(HelpersTest, LookupsByPathIncludeInactiveObjects) {
+    auto* text = d->AddComponent<engine::Text>();
+    struct Case {
+        const char* path;
+        GameObject* fromRoots;  // FindObject(path)
+        GameObject* belowA;     // FindBelow(a, path)
+    };
+    const Case cases[] = {
+        {"a/b/d", d, nullptr},  // through the inactive b
+        {"b/d", nullptr, d},    // below a, a's own name not counted
+        {"d", d, nullptr},      // a bare name is searched in every tree
+        {"a", a, nullptr},     {"a/x", nullptr, nullptr}, {"c", c, c},
+    };
+    for (const auto& cs : cases) {
+        EXPECT_EQ(SceneLookup::FindObject(cs.path), cs.fromRoots) << cs.path;
+        EXPECT_EQ(SceneLookup::FindBelow(a, cs.path), cs.belowA) << cs.path;
+    }
+    EXPECT_EQ(SceneLookup::FindBelow(nullptr, "b"), nullptr);
+
+    EXPECT_EQ(SceneLookup::FindComponent<engine::Text>("a/b/d"), text);
+    EXPECT_EQ(SceneLookup::FindComponent<engine::Text>("a/c"), nullptr) << "the object has no such component";
+    EXPECT_EQ(SceneLookup::FindComponent<engine::Text>("a/x"), nullptr);
+    EXPECT_EQ(SceneLookup::FindComponentBelow<engine::Text>(a, "b/d"), text);
+    EXPECT_EQ(SceneLookup::FindComponentBelow<engine::Text>(nullptr, "b/d"), nullptr);
+
+    EXPECT_EQ(SceneLookup::FindAndHide("a/c"), c);
+    EXPECT_FALSE(c->activeSelf());
+    EXPECT_EQ(SceneLookup::FindAndHide("a/x"), nullptr);
 }
 
 TEST_F(HelpersTest, WorldRectsKeepTheUnscaledSizeAndOverlapStrictly) {

@@ -1,0 +1,29 @@
+// What the menu screens ask of the platform services: adverts, the platform sign-in and sign-out,
+// and the game status told to the friends' service. Each does nothing while its service is not up.
+#include "core/Main.h"
+#include "menus/MenusHooks.h"
+#include "social/AdsMediation.h"
+#include "social/FriendEchoClient.h"
+#include "social/PlatformAuth.h"
+#include "social/SocialModule.h"
+
+void SocialModule::RegisterMenus() {
+    MenusHooks::startAds.Set([] {
+        if (Main::goCore && !AdsMediation::cs) Main::goCore->AddComponent<AdsMediation>();
+    });
+    MenusHooks::showInterstitialAd.Set([] {
+        if (AdsMediation::cs) AdsMediation::cs->GetInterstitialAd();
+    });
+    MenusHooks::showRewardedAd.Set([] {
+        if (AdsMediation::cs) AdsMediation::cs->GetRewardedAd();
+    });
+    MenusHooks::reportGameStatus.Set([](int gid, int rawip, int rawport) {
+        if (FriendEchoClient::cs) FriendEchoClient::cs->send_gamestatus(gid, rawip, rawport);
+    });
+    MenusHooks::startAuth.Set([] {
+        if (PlatformAuth::cs) PlatformAuth::cs->AuthNew();
+    });
+    MenusHooks::signOut.Set([] {
+        if (PlatformAuth::cs) PlatformAuth::cs->SignOut();
+    });
+}
