@@ -12,6 +12,7 @@
 
 void SocialModule::Register() {
     RegisterWords();
+    RegisterMaster();
     Main::AddStartStep(StartStep::Attribution, [] { Main::goCore->AddComponent<AttributionTracker>(); });
     GameStatics::Add([] {
         AdsMediation::cs = nullptr;
