@@ -7,5 +7,6 @@ namespace CombatModule {
 
 void Register();
 void RegisterWords();
+void RegisterCore();
 
 }  // namespace CombatModule

@@ -1,8 +1,6 @@
 #include "core/EngineSettings.h"
 
-#include "world/VoxelAtlas.h"
-#include "world/VoxelMap.h"
-
+Hook<void(const EngineSettings::WorldSwitches&)> EngineSettings::applyWorldSwitches;
 bool EngineSettings::Battleroyale = false;
 bool EngineSettings::BuildOptimizedWeaponMesh = true;
 bool EngineSettings::BuildWeaponWithVerticesOffset = false;
@@ -29,9 +27,6 @@ void EngineSettings::ApplyEngineMode(EngineMode mode) {
     int index = static_cast<int>(mode);
     if (index < 0 || index > 3) return;
     const Row& r = kRows[index];
-    VoxelMap::CHUNK_SIZE = r.chunkSize;
-    VoxelMap::MeshOptimization = r.meshOptimization;
-    VoxelAtlas::TiledSideMode = r.tiledSideMode;
-    VoxelMap::GlassSupport = r.glassSupport;
+    applyWorldSwitches({r.chunkSize, r.meshOptimization, r.tiledSideMode, r.glassSupport});
     Battleroyale = r.battleroyale;
 }

@@ -1,8 +1,9 @@
 // The weapon parameter editor's shared operations: fitting an item's icon into a retained-mode
 // image (used by the inventory, shop, crafting, preview and HUD screens), and the reader and
 // writer of the weapon parameter ("c_") and placement ("p_") texts, which the running game uses
-// whether or not the editor exists. Main thread only; the reader is not re-entrant (the tokens of
-// the line being read live in `d`).
+// whether or not the editor exists. The prepared weapon data of the running game come from the
+// weapon data handler through the seams below. Main thread only; the reader is not re-entrant (the
+// tokens of the line being read live in `d`).
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/EngineNames.h"
+#include "core/Hook.h"
 #include "core/WeaponObject.h"
 
 namespace engine {
@@ -64,4 +66,10 @@ public:
     static bool ParsVector3(std::string_view n, Vector3& v);
     // Appends "n v" and a newline, with every "," in `v` turned into ".".
     static void WriteFloat(std::string& fs, std::string_view n, std::string_view v);
+
+    // Seams to the floors above, set at start-up.
+    // The weapon data handler's prepared record of a file ("c_ak47") applied to `w`.
+    static Hook<void(GameClass::WeaponObject& w, const std::string& fileName)> applyPreparedData;
+    // The lines the handler keeps for a file; none when it keeps none.
+    static Hook<const std::vector<std::string>*(const std::string& fileName)> keptDataLines;
 };

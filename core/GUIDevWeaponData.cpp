@@ -10,10 +10,11 @@
 #include "core/Log.h"
 #include "core/Main.h"
 #include "core/WeaponText.h"
-#include "weapons_data/WeaponDataHandler.h"
 
 std::vector<std::string> GUIDevWeapon::d;
 bool GUIDevWeapon::show = false;
+Hook<void(GameClass::WeaponObject&, const std::string&)> GUIDevWeapon::applyPreparedData;
+Hook<const std::vector<std::string>*(const std::string&)> GUIDevWeapon::keptDataLines;
 
 namespace {
 
@@ -196,12 +197,12 @@ void GUIDevWeapon::LoadWeaponData(WeaponObject& w, std::string_view prefix, std:
         }
         lines = WeaponText::SplitLines(*text);
     } else if (Main::UseWDataCacheLoad) {
-        WeaponDataHandler::ApplyMainData(w, name);
+        applyPreparedData(w, name);
         return;
     } else {
-        const auto* kept = WeaponDataHandler::GetDataLines(name);
+        const auto* kept = keptDataLines(name);
         if (!kept) return;
-        lines = kept->Data;
+        lines = *kept;
     }
     if (prefix == "p") {
         ReadPlacement(w, lines);

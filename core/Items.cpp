@@ -5,18 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "combat/BlockCursor.h"
 #include "core/GUIUtil.h"
 #include "core/Log.h"
 #include "core/Main.h"
 #include "core/TEX.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Texture2D.h"
-#include "match/Controll.h"
-#include "weapons_data/MeshSerializer.h"
-#include "weapons_data/VWGen.h"
-#include "world/VoxelAtlas.h"
-#include "world/VoxelPalette.h"
 
 using GameClass::AttachInfo;
 using GameClass::BaseItemInfo;
@@ -28,6 +22,12 @@ const std::array<std::string, 10> Items::wpncat = {"pistol", "shotgun", "smg",  
 std::array<int, 8> Items::catpos{};
 std::array<int, 8> Items::catoffset{};
 std::optional<std::map<std::string, Vector2>> Items::m_IconsSizeCache;
+Hook<GameObject*(int, const std::string&, const Items::TexturePtr&, const Items::TexturePtr&, bool)>
+    Items::buildModel;
+Hook<Items::ModelBones()> Items::builtBones;
+Hook<void()> Items::loadBonesCache;
+Hook<void()> Items::dropBonesCache;
+Hook<GameObject*()> Items::blockModel;
 
 void Items::ResetStatic() {
     iteminfo.fill(nullptr);
@@ -69,17 +69,6 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
     }
 }
 
-// The generator's model, or none when it makes none or its cached mesh is damaged.
-GameObject* SafeBuild(int id, const std::string& name, const Items::TexturePtr& tex,
-                      const Items::TexturePtr& mask, bool alternative) {
-    try {
-        return VWGen::Build(id, name, tex, mask, alternative);
-    } catch (const MeshSerializer::Error& e) {
-        Debug::LogErrorf("error build {}: {}", name, e.what());
-        return nullptr;
-    }
-}
-
 // A bone the generator reported, kept only when it belongs to this model (a build that made no
 // markers leaves the previous model's bones reported).
 GameObject* OwnBone(GameObject* bone, GameObject* model) {
@@ -116,7 +105,7 @@ void Items::Load() {
 }
 
 void Items::Load(std::string_view text) {
-    if (Main::UseBonesCacheLoad) VWGen::LoadBonesCache();
+    if (Main::UseBonesCacheLoad) loadBonesCache();
     if (Main::UseIconsSizesCacheLoad) LoadIconsSizesCache();
     catpos.fill(0);
     catoffset.fill(0);
@@ -130,7 +119,7 @@ void Items::Load(std::string_view text) {
         start = at + 1;
         ++n;
     }
-    VWGen::CleanUpBonesCache();
+    dropBonesCache();
     CleanUpIconsSizesCache();
 }
 
@@ -201,7 +190,7 @@ void Items::LoadAttach(const std::vector<std::string_view>& w, int id, int cat, 
     it->mask = LoadTexture(texname + "_mask");
     // Without a model the entry is still stored, as a scope without its template is: the item keeps
     // its id, name and icon, and consumers find no model to fit.
-    if (GameObject* model = SafeBuild(id, code, it->tex, it->mask, false)) {
+    if (GameObject* model = buildModel(id, code, it->tex, it->mask, false)) {
         it->pgo = model;
         model->transform()->SetLocalScale(Vector3(0.07f, 0.07f, 0.07f));
         model->transform()->SetLocalPosition(Vector3(0, -2000.0f - cat, 1.5f * catpos[cat]));
@@ -272,7 +261,7 @@ void Items::LoadWeapon(const std::vector<std::string_view>& w, int id, int n) {
     it->subid = cls;
     it->cost = cost;
 
-    GameObject* model = SafeBuild(id, code, it->tex, it->mask, false);
+    GameObject* model = buildModel(id, code, it->tex, it->mask, false);
     const bool generated = model != nullptr;
     if (model)
         model->transform()->SetLocalScale(Vector3(0.03f, 0.03f, 0.03f));
@@ -287,10 +276,11 @@ void Items::LoadWeapon(const std::vector<std::string_view>& w, int id, int n) {
     ++catpos[0];
 
     if (generated) {
-        it->goBoneMagazine = OwnBone(VWGen::GetBoneMagazine(), model);
-        it->goBoneStock = OwnBone(VWGen::GetBoneStock(), model);
-        it->goBoneMuzzle = OwnBone(VWGen::GetBoneMuzzle(), model);
-        it->goBoneScope = OwnBone(VWGen::GetBoneScope(), model);
+        const ModelBones bones = builtBones();
+        it->goBoneMagazine = OwnBone(bones.magazine, model);
+        it->goBoneStock = OwnBone(bones.stock, model);
+        it->goBoneMuzzle = OwnBone(bones.muzzle, model);
+        it->goBoneScope = OwnBone(bones.scope, model);
     }
     it->prot = Vector3(270, 270, 0);
     MountMagazine(*it, model);
@@ -329,11 +319,8 @@ GameObject* Items::WeaponTemplate(int id, WeaponInfo& it) {
         if (!Resources::Resolve(path, {".json"})) return nullptr;
         return Template::Load(path);
     };
-    GameObject* go = nullptr;
-    if (id == 70 && Controll::voxelplayer) {
-        VoxelAtlas::Init();
-        VoxelPalette::Init(false);
-        go = BlockCursor::BuildCursorObject(40, Vector3(0, 0, 0));
+    GameObject* go = id == 70 ? blockModel() : nullptr;
+    if (go) {
         go->transform()->SetLocalEulerAngles(Vector3(0, -90, 0));
         go->transform()->SetLocalScale(Vector3(10, 10, 10));
     } else {
@@ -373,7 +360,7 @@ GameObject* Items::WeaponTemplate(int id, WeaponInfo& it) {
 void Items::MountMagazine(WeaponInfo& it, GameObject* model) {
     GameObject* bone = it.goBoneMagazine.get();
     if (!it.magazine_tex || !bone) return;
-    GameObject* mag = SafeBuild(it.id, "magazine", it.magazine_tex, it.magazine_mask, false);
+    GameObject* mag = buildModel(it.id, "magazine", it.magazine_tex, it.magazine_mask, false);
     if (!mag) return;
     Place(mag, model, bone->transform()->localPosition());
     Transform* tr = mag->transform();
@@ -402,7 +389,7 @@ void Items::MountMagazine(WeaponInfo& it, GameObject* model) {
 void Items::MountStock(WeaponInfo& it, GameObject* model) {
     GameObject* bone = it.goBoneStock.get();
     if (!it.stock_tex || !bone) return;
-    GameObject* stock = SafeBuild(it.id, "stock", it.stock_tex, it.stock_mask, false);
+    GameObject* stock = buildModel(it.id, "stock", it.stock_tex, it.stock_mask, false);
     if (!stock) return;
     Place(stock, model, bone->transform()->localPosition());
     if (it.id == 69) {
@@ -417,7 +404,7 @@ void Items::BuildSecondLook(WeaponInfo& it, GameObject* model) {
     TexturePtr tex = LoadTexture(it.texname + "s");
     TexturePtr mask = LoadTexture(it.texname + "s_mask");
     if (!mask) mask = it.mask;
-    GameObject* alt = SafeBuild(it.id, it.codename + "_alt", tex, mask, true);
+    GameObject* alt = buildModel(it.id, it.codename + "_alt", tex, mask, true);
     if (alt) {
         // Only its mesh is wanted; left as built it would stand in the scene near the origin.
         alt->name = it.codename + "_alt";

@@ -3,8 +3,9 @@
 // sub-id [cost]. Loading an entry loads its textures and icons and has the weapon model generator build
 // its model, kept for the whole run as a template far below the world. Every model (scopes, whose
 // model comes from their template file, included) is an active object parked there, so a clone of
-// it is active and shows its mesh. Also the weapon class names,
-// the inventory slot numbers and the icon-size cache. Static only; main thread only.
+// it is active and shows its mesh. The generator and the block model belong to the floors above and
+// are reached through the seams below. Also the weapon class names, the inventory slot numbers and
+// the icon-size cache. Static only; main thread only.
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@
 
 #include "core/BaseItemInfo.h"
 #include "core/EngineNames.h"
+#include "core/Hook.h"
 
 namespace engine {
 class Texture2D;
@@ -84,6 +86,26 @@ public:
 
     // The stand-in for icons that are missing.
     static TexturePtr RedTexture();
+
+    // The marker bones of the model the generator built last; any may be none.
+    struct ModelBones {
+        GameObject* magazine = nullptr;
+        GameObject* stock = nullptr;
+        GameObject* muzzle = nullptr;
+        GameObject* scope = nullptr;
+    };
+    // Seams to the floors above, set at start-up.
+    // The weapon model generator's model from an item's texture and mask; none when it makes none,
+    // or when its cached mesh is damaged (logged).
+    static Hook<GameObject*(int id, const std::string& name, const TexturePtr& tex, const TexturePtr& mask,
+                            bool alternative)>
+        buildModel;
+    static Hook<ModelBones()> builtBones;
+    // The generator's bones cache, read before the catalogue is loaded and dropped after.
+    static Hook<void()> loadBonesCache;
+    static Hook<void()> dropBonesCache;
+    // The block item's model in the voxel kind (the block cursor's shape); none in the classic kind.
+    static Hook<GameObject*()> blockModel;
 
 private:
     static void LoadLine(std::string_view line, int n);

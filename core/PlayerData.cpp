@@ -2,7 +2,6 @@
 
 #include "core/Layers.h"
 #include "core/SceneObjectExtensions.h"
-#include "match/NMAMove.h"
 
 namespace GameClass {
 

@@ -1,14 +1,16 @@
 #include "core/PlayerWeaponObject.h"
 
-#include "combat/DeathCam.h"
-#include "combat/ShooterDeathCam.h"
 #include "core/BaseItemInfo.h"
 #include "core/Layers.h"
 #include "core/SceneObjectExtensions.h"
 #include "core/WeaponObject.h"
-#include "match/PLH.h"
 
 namespace GameClass {
+
+Hook<void(int, PlayerData*, PlayerWeaponObject*)> PlayerWeaponObject::hangOnBody;
+Hook<bool()> PlayerWeaponObject::deathCamShown;
+Hook<void(int, int)> PlayerWeaponObject::createDeathCamWeapon;
+Hook<void(int, int, const std::shared_ptr<WeaponObject>&)> PlayerWeaponObject::selectDeathCamWeapon;
 
 PlayerWeaponObject::PlayerWeaponObject(int slot_, int itemid_, std::shared_ptr<BaseItemInfo> it_)
     : it(std::move(it_)), slot(slot_), itemid(itemid_) {}
@@ -32,7 +34,7 @@ void PlayerWeaponObject::SetMainWeaponLayers(int layer) {
 
 void PlayerWeaponObject::SetPosition(int pos, PlayerData* pl) {
     if (!pl) return;
-    PLH::WeaponSetPosition_func(pos, pl, this);
+    hangOnBody(pos, pl, this);
     bMuzzle = false;
     for (auto& m : goMuzzle)
         if (m) m->SetActive(false);
@@ -40,13 +42,13 @@ void PlayerWeaponObject::SetPosition(int pos, PlayerData* pl) {
 
 void PlayerWeaponObject::TryCreateDeathCamWeapon(int id) {
     if (deathCamWeapon && deathCamWeapon->go) return;
-    if (ShooterDeathCam::cs) ShooterDeathCam::cs->CreateWeapon(slot, 777, id);
+    createDeathCamWeapon(slot, id);
 }
 
 void PlayerWeaponObject::ActivateDeathCamWeapon(int playerId) {
-    if (!DeathCam::show()) return;
+    if (!deathCamShown()) return;
     SceneObjectExtensions::ChangeLayers(goWeapon.get(), Layers::Hidden);
-    if (ShooterDeathCam::cs) ShooterDeathCam::cs->SelectWeapon_DeathCam(playerId, slot, deathCamWeapon, true);
+    selectDeathCamWeapon(playerId, slot, deathCamWeapon);
 }
 
 void PlayerWeaponObject::DeactivateDeathCamWeapon() {

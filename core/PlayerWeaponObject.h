@@ -1,6 +1,8 @@
 // A weapon in another player's hands: the third-person model of one slot with its muzzle flashes,
 // attachment points and fitted attachments, and the first-person copy shown when spectating that
-// player. The player table owns these; `Remove` destroys the model and the copy's object.
+// player. The player table owns these; `Remove` destroys the model and the copy's object. Hanging
+// the model on a body and the death camera's copy are done by the floors that own them, through
+// the seams below.
 #pragma once
 
 #include <array>
@@ -8,6 +10,7 @@
 
 #include "core/EngineNames.h"
 #include "core/GameClassFwd.h"
+#include "core/Hook.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace GameClass {
@@ -48,6 +51,16 @@ public:
     void DeactivateDeathCamWeapon();
     // Destroys the model (renamed with "_del") and the copy's object.
     void Remove();
+
+    // Seams to the floors above, set at start-up.
+    // Hangs a weapon's model on player `pl`'s body at body position `pos`.
+    static Hook<void(int pos, PlayerData* pl, PlayerWeaponObject* pwo)> hangOnBody;
+    // Whether the death camera is showing.
+    static Hook<bool()> deathCamShown;
+    // The death camera builds the first-person copy of the weapon `playerId` holds in `slot`.
+    static Hook<void(int slot, int playerId)> createDeathCamWeapon;
+    // The death camera shows that copy at once.
+    static Hook<void(int playerId, int slot, const std::shared_ptr<WeaponObject>& copy)> selectDeathCamWeapon;
 
 private:
     Ref<GameObject> goWeapon;

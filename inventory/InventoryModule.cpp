@@ -11,6 +11,7 @@
 void InventoryModule::Register() {
     RegisterWords();
     RegisterMenus();
+    RegisterMaster();
     GameStatics::Add([] {
         GUICraftSkin::cs = nullptr;
         GUIPrevProgress::cs = nullptr;

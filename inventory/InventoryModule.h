@@ -8,5 +8,6 @@ namespace InventoryModule {
 void Register();
 void RegisterWords();
 void RegisterMenus();
+void RegisterMaster();
 
 }  // namespace InventoryModule

@@ -8,5 +8,6 @@ namespace MatchModule {
 
 void Register();
 void RegisterWords();
+void RegisterCore();
 
 }  // namespace MatchModule

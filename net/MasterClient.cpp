@@ -10,11 +10,7 @@
 #include "core/Main.h"
 #include "engine/io/KeyStore.h"
 #include "engine/io/Settings.h"
-#include "match/Controll.h"
-#include "menus/GUIHome.h"
-#include "menus/GUIMain.h"
-#include "menus/GUIPlay.h"
-#include "menus/UIHomeWidgets.h"
+#include "net/MasterHooks.h"
 #include "net/MessageIds.h"
 #include "net/NET.h"
 
@@ -37,7 +33,7 @@ bool ParsePort(std::string_view text, int& port) {
 void Status(int kind, std::string_view key, std::string_view suffix = {}) {
     std::string text = Lang::GetString(key);
     if (!suffix.empty()) text += fmt::format(" {}", suffix);
-    GUIHome::SetMasterStatus(kind, text);
+    MasterHooks::status(kind, text);
 }
 
 }  // namespace
@@ -94,7 +90,7 @@ void MasterClient::OnApplicationQuit() {
 }
 
 void MasterClient::SetServerData(BaseClient& c) {
-    auto ep = ReadEndpoint(Controll::voxelplayer ? kVoxelHostSetting : kHostSetting);
+    auto ep = ReadEndpoint(Main::voxelKind() ? kVoxelHostSetting : kHostSetting);
     c.SetAddr(ep.host, ep.port);
 }
 
@@ -123,10 +119,10 @@ void MasterClient::AcceptConnect() {
     }
     Log::Add("MCL not connected");
     if (cl) Debug::Logf("master: MCL not connected ({}:{})", cl->IP, cl->PORT);
-    GUIMain::auth = -1;
+    MasterHooks::setAuthState(-1);
     Status(2, "NET_NOT_CONNECTED");
     Log::Add("> TRY RECONNECT");
-    if (GUIMain::cs) GUIMain::cs->cStartMasterConnect(0.1f);
+    MasterHooks::connectAgain(0.1f);
 }
 
 void MasterClient::Disconnect() {
@@ -141,14 +137,14 @@ void MasterClient::OnError() {
 
 void MasterClient::OnDisconnect() {
     Status(2, "NET_DISCONNECTED");
-    if (GUIMain::cs) GUIMain::cs->TryReconnect();
+    MasterHooks::connectionLost();
 }
 
 void MasterClient::UpdatePing() {
     t = Time::time();
     if (sendtimer != 0.0f && t <= sendtimer) return;
     sendtimer = t + kPingInterval;
-    if (GUIMain::auth > 0) send_ping();
+    if (MasterHooks::authState() > 0) send_ping();
 }
 
 void MasterClient::UpdateConnectError() {
@@ -159,7 +155,7 @@ void MasterClient::UpdateConnectError() {
     Refresh();
     SetServerData(*cl);
     tcheck = 0.0f;
-    if (GUIMain::cs) GUIMain::cs->cStartMasterConnect(1.0f);
+    MasterHooks::connectAgain(1.0f);
 }
 
 // --- senders
@@ -476,44 +472,31 @@ void MasterClient::recv_auth() {
     Main::gid = id;
     Main::playername = name;
     Main::sign = std::move(signature);
-    GUIHome::UpdatePlayerName(name, id);
-    GUIHome::UpdatePlayerAvatarDev();
+    MasterHooks::signedIn(name, id);
 
     if (result != 0) {
         Status(2, "NET_ERROR", std::to_string(result));
     } else {
-        GUIMain::auth = 1;
+        MasterHooks::setAuthState(1);
         Status(1, "NET_OK");
-        if (GUIMain::cs) {
-            GUIMain::cs->ResetReconnect();
-            GUIMain::cs->GetInfo();
-        }
-        // The voxel kind signs in from the cache or the device once the first login answer comes. An
-        // answer that already names the account ends that: otherwise every answer to the login that
-        // this sends would send it again, without end.
-        if (Controll::voxelplayer && GUIHome::cs && id <= 0) GUIHome::StartLocalAuth();
-        if (id > 0) {
-            UIHomeFriends::SetActive(true);
-            UIHomeDaily::SetActive(true);
-        }
-        // With an account, the menu character, the presence announcement and the analytics user id
-        // follow here once those parts exist.
+        MasterHooks::loginAccepted(id);
     }
 
     if (id > 0) {
         send_fullstats();
         send_money();
         send_items();
-        GUIHome::stopauth = true;
+        MasterHooks::stopSignIn();
     }
 
     // The regions are asked for whether or not the play menu exists yet: without it the stored
     // version is the client's and the server's is not known.
-    GUIPlay* play = GUIPlay::cs;
-    int clientVersion = play ? play->client_regions_version : -1;
+    int* client = MasterHooks::clientRegionsVersion();
+    int clientVersion = client ? *client : -1;
     if (clientVersion < 0) clientVersion = Prefs::GetInt("client_regions_version", 0);
-    if (play) play->client_regions_version = clientVersion;
-    const int serverVersion = play ? play->server_regions_version : -1;
+    if (client) *client = clientVersion;
+    const int* server = MasterHooks::serverRegionsVersion();
+    const int serverVersion = server ? *server : -1;
     if (clientVersion != serverVersion) send_regions(clientVersion);
 }
 
@@ -530,7 +513,7 @@ void MasterClient::recv_authgoogle() {
     engine::KeyStore::SetProtectedString("qvx_auth_key", key);
     Debug::Log("master: account credentials received and cached");
     send_auth2();
-    GUIHome::DestroyAuth(0.1f);
+    MasterHooks::closeSignIn(0.1f);
 }
 
 void MasterClient::recv_30() {

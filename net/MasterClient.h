@@ -1,8 +1,9 @@
 // The one client of the master server (lobby and accounts): owns the TCP transport to it, checks the
 // build right after connecting, logs in, asks for the profile once logged in, sends the keep-alive,
-// honours the stop message and dispatches the master's messages by id. The connect driver (attempts,
-// reconnects, mirrors) lives in the main menu (GUIMain). A scene component on the Core root; main
-// thread only.
+// honours the stop message and dispatches the master's messages by id. Each answer is read and
+// checked here and its values handed to the floors above through MasterHooks; the connect driver
+// (attempts, reconnects, mirrors) lives in the main menu and is reached the same way. A scene
+// component on the Core root; main thread only.
 //
 // The hosts are settings (host, or host:port; the port otherwise comes from "master.port"):
 //   master.host          primary master host             master.host_voxel  the voxel kind's master

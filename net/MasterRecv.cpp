@@ -1,43 +1,30 @@
 // The master's answers other than the login: server lists in their three forms, the profile
 // statistics, money, weapon levels, inventory entries, shop and case results, crafting, regions,
 // user-hosted servers, dated events, added game modes and the account status. Each handler reads
-// its frame from byte 4 through NET's cursor and writes into the screens and records it feeds; a
-// screen that does not exist is skipped. Fields missing at the end of a frame read as 0 or empty;
-// only the server lists stop at the read error.
+// its frame from byte 4 through NET's cursor, writes the records of the floors below and hands the
+// values to the screens it feeds through MasterHooks; a screen that does not exist is skipped there.
+// Fields missing at the end of a frame read as 0 or empty; only the server lists stop at the read
+// error.
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Console.h"
 #include "core/DataPack.h"
+#include "core/InvItem.h"
 #include "core/Items.h"
 #include "core/Lang.h"
 #include "core/Main.h"
-#include "engine/ui/Tween.h"
-#include "hud/HUD.h"
-#include "inventory/GUIBuyMoney.h"
-#include "inventory/GUICraftSkin.h"
-#include "inventory/GUIInv.h"
-#include "inventory/GUIPrevCase.h"
-#include "inventory/GUIPrevProgress.h"
-#include "inventory/GUIPreview.h"
-#include "inventory/GUIShop.h"
-#include "menus/GUIChangeName.h"
-#include "menus/GUIHome.h"
-#include "menus/GUIMain.h"
-#include "menus/GUIPlay.h"
-#include "menus/UIAccount.h"
-#include "menus/UIHomeMoneyStats.h"
 #include "net/Client.h"
 #include "net/MasterClient.h"
+#include "net/MasterHooks.h"
 #include "net/NET.h"
-#include "social/GUIDevEventsDate.h"
-#include "social/GUIRating.h"
 
 namespace {
 
@@ -94,22 +81,6 @@ GameClass::ServerData LongServer(Row r) {
                                  visible, primeonly, owner, 0);
 }
 
-// Appends a row unless the list is full (a master could otherwise grow it without end); false when
-// full, and the frame's remaining rows are dropped.
-bool Append(GameClass::ServerData&& s) {
-    if (GUIPlay::srvlist.size() >= GUIPlay::kMaxServers) {
-        Debug::LogWarningf("master: server list full at {} rows; the rest of the frame is dropped",
-                           GUIPlay::kMaxServers);
-        return false;
-    }
-    GUIPlay::srvlist.push_back(std::move(s));
-    return true;
-}
-
-void QuickPlayContinue() {
-    if (GUIHome::cs) GUIHome::cs->QuickPlayContinue();
-}
-
 // "year-month-day" as that day at midnight; none unless it has exactly three parts and names a
 // calendar day. A part that is not a number reads as 0 (and so names no day).
 std::optional<engine::DateTime> ParseDate(std::string_view text) {
@@ -145,57 +116,57 @@ std::optional<engine::DateTime> ParseDate(std::string_view text) {
 void MasterClient::recv_list() {
     const int flag = NET::READ_BYTE();
     if (flag == 2) {
-        QuickPlayContinue();
+        MasterHooks::quickPlayContinue();
         return;
     }
-    if (flag == 1) GUIPlay::srvlist.clear();
+    if (flag == 1) MasterHooks::clearServers();
     const int n = cl->len - 5 >= kShortRowBytes ? (cl->len - 5) / kShortRowBytes : 0;
     for (int i = 0; i < n; ++i) {
         Row r = ReadShortRow();
         if (NET::READ_ERROR()) break;
-        if (!Append(ShortServer(std::move(r)))) break;
+        if (!MasterHooks::addServer(ShortServer(std::move(r)))) break;
     }
-    GUIPlay::UpdatePlayInfo();
+    MasterHooks::serversChanged();
 }
 
 void MasterClient::recv_listv2() {
     const int flag = NET::READ_BYTE();
-    if (flag == 1) GUIPlay::srvlist.clear();
+    if (flag == 1) MasterHooks::clearServers();
     if (flag == 2) {
-        QuickPlayContinue();
+        MasterHooks::quickPlayContinue();
         return;
     }
     for (int i = 0; i < kMaxRowsV2; ++i) {
         auto s = LongServer(ReadShortRow());
         if (NET::READ_ERROR()) break;
-        if (!Append(std::move(s))) break;
+        if (!MasterHooks::addServer(std::move(s))) break;
     }
-    GUIPlay::UpdatePlayInfo();
-    GUIPlay::UpdateServerPanel();
+    MasterHooks::serversChanged();
+    MasterHooks::serverPanelChanged();
 }
 
 void MasterClient::recv_listv3() {
     const int flag = NET::READ_BYTE();
     if (flag == 2) {
-        GUIPlay::UpdatePlayInfo();
-        GUIPlay::UpdateServerPanel();
-        QuickPlayContinue();
+        MasterHooks::serversChanged();
+        MasterHooks::serverPanelChanged();
+        MasterHooks::quickPlayContinue();
         return;
     }
-    if (flag == 1) GUIPlay::srvlist.clear();
+    if (flag == 1) MasterHooks::clearServers();
     const int extended = NET::READ_BYTE();
     for (int i = 0; i < kMaxRowsV3; ++i) {
         Row r = ReadShortRow();
         auto s = extended > 0 ? LongServer(std::move(r)) : ShortServer(std::move(r));
         if (NET::READ_ERROR()) break;
-        if (!Append(std::move(s))) break;
+        if (!MasterHooks::addServer(std::move(s))) break;
     }
 }
 
 void MasterClient::recv_createserver() {
     std::string address = ReadAddress();
     const int port = ReadPort();
-    GUIPlay::inConnect = true;
+    MasterHooks::joiningServer();
     if (!Client::cs) return;
     Client::cs->Set(address, port);
     Client::cs->Connect();
@@ -204,21 +175,21 @@ void MasterClient::recv_createserver() {
 void MasterClient::recv_online() {
     const int players = NET::READ_SHORT();
     NET::READ_SHORT();
-    GUIHome::playercount = players;
-    GUIHome::SetMasterStatus(1, Lang::GetString("NET_OK"));
+    MasterHooks::onlineCount(players);
+    MasterHooks::status(1, Lang::GetString("NET_OK"));
 }
 
 void MasterClient::recv_regions() {
     const int version = NET::READ_LONG();
     std::string names = NET::READ_STRING();
-    if (GUIPlay::cs) GUIPlay::cs->SetRegions(version, names);
+    MasterHooks::regions(version, names);
 }
 
 void MasterClient::recv_43() {
     const int id = NET::READ_BYTE();
     std::string codename = NET::READ_STRING();
     const int position = NET::READ_BYTE();
-    if (GUIPlay::cs) GUIPlay::cs->AddGameMode(codename, id, position);
+    MasterHooks::gameModeAdded(id, codename, position);
 }
 
 // --- profile
@@ -243,110 +214,101 @@ void MasterClient::recv_name() {
             text = "code: " + std::to_string(result);
             break;
     }
-    if (GUIChangeName::cs) GUIChangeName::cs->UpdateResult(result, text);
+    MasterHooks::nameResult(result, text);
 }
 
 void MasterClient::recv_stats() {
     const int kind = NET::READ_BYTE();
-    const int exp = NET::READ_LONG();
-    const int f = NET::READ_LONG();
-    const int d = NET::READ_LONG();
-    const int a = NET::READ_LONG();
-    const int h = NET::READ_LONG();
-    const int pts = NET::READ_LONG();
-    const int level = NET::READ_BYTE();
-    std::string hash = NET::READ_STRING();
+    MasterHooks::Stats st;
+    st.exp = NET::READ_LONG();
+    st.f = NET::READ_LONG();
+    st.d = NET::READ_LONG();
+    st.a = NET::READ_LONG();
+    st.h = NET::READ_LONG();
+    st.pts = NET::READ_LONG();
+    st.level = NET::READ_BYTE();
+    st.hash = NET::READ_STRING();
     if (kind == 0 || kind == 1 || kind == 2) {
-        if (GUIHome::cs) GUIHome::cs->UpdatePlayerStats(exp, f, d, a, h, pts, level, hash, false);
+        MasterHooks::profileStats(st, false);
         return;
     }
     if (kind != 255) return;
     DataPack::req = 255;
-    DataPack::exp = exp;
-    DataPack::f = f;
-    DataPack::d = d;
-    DataPack::a = a;
-    DataPack::h = h;
-    DataPack::pts = pts;
-    DataPack::level = level;
-    DataPack::hash = hash;
-    if (GUIHome::cs) {
-        GUIHome::cs->UpdatePlayerStats(exp, f, d, a, h, pts, level, hash, true);
-        GUIHome::cs->GetGStats(-1, false);
-    }
-    Main::level = level;
-    Main::exp = exp;
-    Prefs::SetInt("qvx_level_" + std::to_string(Main::gid), level);
+    DataPack::exp = st.exp;
+    DataPack::f = st.f;
+    DataPack::d = st.d;
+    DataPack::a = st.a;
+    DataPack::h = st.h;
+    DataPack::pts = st.pts;
+    DataPack::level = st.level;
+    DataPack::hash = st.hash;
+    MasterHooks::profileStats(st, true);
+    Main::level = st.level;
+    Main::exp = st.exp;
+    Prefs::SetInt("qvx_level_" + std::to_string(Main::gid), st.level);
 }
 
 void MasterClient::recv_statsgamemodes() {
     std::array<int, 8> gexp{};
     for (int& v : gexp) v = NET::READ_SHORT();
-    GUIRating::gexp = gexp;
+    MasterHooks::modeExperience(gexp);
 }
 
 void MasterClient::recv_money() {
     const int hard = NET::READ_LONG();
     const int soft = NET::READ_LONG();
-    if (GUIHome::cs) GUIHome::cs->UpdateMoney(hard, soft);
-    if (GUIShop::cs) GUIShop::cs->UpdateMoney(hard, soft);
-    if (GUIBuyMoney::tHardBuy) GUIBuyMoney::tHardBuy->text = std::to_string(hard);
-    if (GUIBuyMoney::tSoftBuy) GUIBuyMoney::tSoftBuy->text = std::to_string(soft);
+    MasterHooks::money(hard, soft);
 }
 
 void MasterClient::recv_gear() {
     const int count = NET::READ_LONG();
-    if (UIHomeMoneyStats::cs) UIHomeMoneyStats::cs->AddGear(count);
+    MasterHooks::gear(count);
 }
 
 void MasterClient::recv_notification() {
     const int kind = NET::READ_BYTE();
     const int value = NET::READ_LONG();
-    GUIHome::SetNotification(kind, value, "", true);
+    MasterHooks::notification(kind, value, "");
 }
 
 void MasterClient::recv_dropmsg() {
     const int exit = NET::READ_BYTE();
     std::string text = NET::READ_STRING();
-    if (exit > 0) GUIMain::ExitToMenu();
-    GUIHome::SetNotification(255, 0, text, true);
+    if (exit > 0) MasterHooks::exitToMenu();
+    MasterHooks::notification(255, 0, text);
 }
 
 void MasterClient::recv_42() {
     const int status = NET::READ_BYTE();
     const int time = NET::READ_LONG();
-    if (UIAccount::cs) UIAccount::cs->SetStatus(status, time);
+    MasterHooks::accountStatus(status, time);
 }
 
 void MasterClient::recv_devicecheck() {
     const int status = NET::READ_BYTE();
     NET::READ_BYTE();
-    if (!GUIMain::cs) return;
-    if (status == 0) GUIMain::cs->InitAD();
-    GUIMain::cs->adstatus = status;
+    MasterHooks::deviceCheck(status);
 }
 
 // --- inventory and shop
 
 void MasterClient::recv_wp() {
-    for (int& level : GUIInv::wp) level = NET::READ_BYTE();
-    GUIInv::wpkey = NET::READ_STRING();
-    GUIInv::wpload = true;
-    GUIInv::wplock = false;
+    const std::span<int> levels = MasterHooks::weaponLevels();
+    for (int& level : levels) level = NET::READ_BYTE();
+    const std::string key = NET::READ_STRING();
+    MasterHooks::weaponLevelsRead(key);
     if (Main::gid == 0) return;
     const std::string id = std::to_string(Main::gid);
-    for (size_t n = 0; n < GUIInv::wp.size(); ++n)
-        Prefs::SetInt("qv_inv_wp_" + std::to_string(n) + "_" + id, GUIInv::wp[n]);
-    Prefs::SetString("qv_inv_wp_key_" + id, GUIInv::wpkey);
-    GUIInv::AddUWeapons(true);
+    for (size_t n = 0; n < levels.size(); ++n)
+        Prefs::SetInt("qv_inv_wp_" + std::to_string(n) + "_" + id, levels[n]);
+    Prefs::SetString("qv_inv_wp_key_" + id, key);
+    MasterHooks::unlockWeapons();
 }
 
 void MasterClient::recv_buywp() {
     const int id = NET::READ_BYTE();
     NET::READ_BYTE();
-    if (GUIPrevProgress::cs) GUIPrevProgress::cs->ReturnAttach();
-    if (GUIPreview::show) GUIPreview::SetPreview(0, nullptr, -1);
-    GUIInv::SelectItem(id);
+    MasterHooks::weaponBought(id);
 }
 
 void MasterClient::recv_items() {
@@ -356,46 +318,44 @@ void MasterClient::recv_items() {
     std::string signature = NET::READ_STRING();
 
     if (uid == 0 && kind == 0 && item == 0) {
-        GUIInv::ClearInvItems();
-        GUIInv::AddDefaultItems();
+        MasterHooks::inventoryReset();
         if (Main::gid >= 1 && Main::gid <= kKarambitAccounts)
-            GUIInv::AddItem(0, Items::GetItemID("KARAMBIT"), GameClass::InvItem::kBuiltInUid, 0, "_", 0);
+            MasterHooks::addItem(0, Items::GetItemID("KARAMBIT"), GameClass::InvItem::kBuiltInUid, 0, "_", 0);
         return;
     }
     switch (kind) {
         case 2:
-            GUIInv::AddItem(3, item, uid, 2, signature, 2);
+            MasterHooks::addItem(3, item, uid, 2, signature, 2);
             break;
         case 1:
-            GUIInv::AddItem(2, item, uid, 1, signature, 1);
+            MasterHooks::addItem(2, item, uid, 1, signature, 1);
             break;
         case 0:
             switch (item) {
                 case 0:
                     Main::prime = 1;
-                    GUIInv::AddPrimeItems();
-                    if (GUIHome::cs) GUIHome::cs->UpdatePlayerNameColor(HUD::color_yellow);
+                    MasterHooks::primeOwned();
                     break;
                 case 1:
                     Main::bundle0 = 1;
-                    GUIInv::AddBundle0Items();
+                    MasterHooks::bundleOwned(0);
                     break;
                 case 2:
                     Main::bundle1 = 1;
-                    GUIInv::AddBundle1Items();
+                    MasterHooks::bundleOwned(1);
                     break;
                 case 3:
                     Main::bundle2 = 1;
-                    GUIInv::AddBundle2Items();
+                    MasterHooks::bundleOwned(2);
                     break;
                 case 4:
                     Main::bundle3 = 1;
-                    GUIInv::AddBundle3Items();
+                    MasterHooks::bundleOwned(3);
                     break;
                 default:
                     break;
             }
-            GUIInv::AddBundleItem(10, uid, 0, item, signature);
+            MasterHooks::addBundleItem(10, uid, 0, item, signature);
             break;
         default:
             break;
@@ -406,26 +366,18 @@ void MasterClient::recv_shopitem() {
     const int category = NET::READ_BYTE();
     const int item = NET::READ_BYTE();
     NET::READ_BYTE();
-    GUIShop* shop = GUIShop::cs;
-    if (!shop) return;
-    if (shop->goDone && category == shop->donecat && item == shop->doneitem) {
-        shop->goDone->SetActive(true);
-        Transform* t = shop->goDone->transform();
-        t->SetLocalScale(Vector3(2, 2, 2));
-        engine::Tween::Scale(t, 1.0f, 0.3f);
-    }
-    shop->UpdateBuyButton(category, item);
+    MasterHooks::shopItemBought(category, item);
 }
 
 void MasterClient::recv_caseopen() {
     const int id = NET::READ_LONG();
-    if (GUIPreview::csPrevCase) GUIPreview::csPrevCase->StartRoll(id);
+    MasterHooks::caseOpened(id);
 }
 
 void MasterClient::recv_craft() {
     const int skin = NET::READ_LONG();
     NET::READ_BYTE();
-    if (GUICraftSkin::cs) GUICraftSkin::cs->FinishCraft(skin);
+    MasterHooks::crafted(skin);
 }
 
 void MasterClient::recv_openpurchase() {
@@ -433,12 +385,7 @@ void MasterClient::recv_openpurchase() {
     if (where == 1) {
         Console::Command("buymoney");
     } else if (where == 0) {
-        GUIShop::SetActive(true);
-        if (GUIShop* shop = GUIShop::cs) {
-            shop->SelectMenu(-1);
-            shop->SelectMenuFunc(2);
-            shop->CreateMoney();
-        }
+        MasterHooks::openMoneyShop();
     }
 }
 
@@ -459,7 +406,7 @@ void MasterClient::recv_event() {
     }
     // Wrapping arithmetic: the lowest id must not overflow.
     const int regularcase = finalcase == 15 ? 8 : static_cast<int>(static_cast<uint32_t>(finalcase) - 1u);
-    GUIDevEventsDate::AddEvent(*start, *end, 0, eventid, name, regularcase, finalcase);
+    MasterHooks::eventDates(*start, *end, eventid, name, regularcase, finalcase);
 }
 
 void MasterClient::recv_acmd() {

@@ -13,6 +13,7 @@
 void SocialModule::Register() {
     RegisterWords();
     RegisterMenus();
+    RegisterMaster();
     Main::AddStartStep(StartStep::Attribution, [] { Main::goCore->AddComponent<AttributionTracker>(); });
     GameStatics::Add([] {
         AdsMediation::cs = nullptr;

@@ -8,5 +8,6 @@ namespace SocialModule {
 void Register();
 void RegisterWords();
 void RegisterMenus();
+void RegisterMaster();
 
 }  // namespace SocialModule

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/GameSetup.h"
 #include "core/EngineSettings.h"
 #include "engine/io/Application.h"
 #include "engine/io/Debug.h"
@@ -106,6 +107,8 @@ bool Write(const char* name, void (*build)(), const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The tool uses the game as the client does, with every floor wired.
+    RegisterGame();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "core/Anim.h"
 #include "core/BaseItemInfo.h"
 #include "core/Items.h"
@@ -497,6 +498,8 @@ std::string Lower(std::string s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The tool uses the game as the client does, with every floor wired.
+    RegisterGame();
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::printf("usage: make_weapon_anims <resources folder>\n");
         return 0;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "core/BaseItemInfo.h"
 #include "core/GUIDevWeapon.h"
 #include "core/Items.h"
@@ -241,6 +242,8 @@ bool WriteText(const fs::path& file, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The tool uses the game as the client does, with every floor wired.
+    RegisterGame();
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::printf("usage: make_weapon_data <resources folder>\n");
         return 0;

@@ -7,5 +7,6 @@ namespace WeaponsDataModule {
 
 void Register();
 void RegisterWords();
+void RegisterCore();
 
 }  // namespace WeaponsDataModule

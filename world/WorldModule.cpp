@@ -23,6 +23,7 @@
 
 void WorldModule::Register() {
     RegisterWords();
+    RegisterCore();
     GameStatics::Add([] {
         MapReloader::cs = nullptr;
         ShaderMod::cs = nullptr;

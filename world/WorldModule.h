@@ -7,5 +7,6 @@ namespace WorldModule {
 
 void Register();
 void RegisterWords();
+void RegisterCore();
 
 }  // namespace WorldModule
