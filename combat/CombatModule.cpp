@@ -16,6 +16,7 @@
 
 void CombatModule::Register() {
     RegisterWords();
+    RegisterControls();
     Main::AddStartStep(StartStep::FirstFrame, [] {
         DeathCam::Init();
         Misc::Init();

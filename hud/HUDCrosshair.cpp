@@ -10,9 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/HudHooks.h"
 #include "match/Controll.h"
 #include "match/VoxelControll.h"
-#include "menus/GUIOptions.h"
 
 using engine::Image;
 using engine::RawImage;
@@ -133,7 +133,7 @@ void HUDCrosshair::Start() {
         if (i < crosshair.size()) crosshair[i] = FindComp<RectTransform>(path);
         crosshair_img[i] = FindComp<Image>(path);
     }
-    GUIOptions::FindCrosshairObjects();
+    HudHooks::findCrosshairParts();
     SetCrosshairOffset();
 
     hitmark = FindComp<RectTransform>("Canvas/Hitmark");

@@ -10,6 +10,7 @@
 
 void InventoryModule::Register() {
     RegisterWords();
+    RegisterHud();
     GameStatics::Add([] {
         GUICraftSkin::cs = nullptr;
         GUIPrevProgress::cs = nullptr;

@@ -7,5 +7,7 @@ namespace MenusModule {
 
 void Register();
 void RegisterWords();
+void RegisterControls();
+void RegisterHud();
 
 }  // namespace MenusModule
