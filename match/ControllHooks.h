@@ -30,8 +30,7 @@ struct ControllHooks {
     static inline Hook<void(bool pressed)> blockKey;  // the voxel block key pressed or let go
 
     // The match's banners, radar and effects.
-    static inline Hook<void(GameObject*, float seconds, int group)>
-        expireAfter;                           // destroyed after, in a clean-up group
+    static inline Hook<void(GameObject*, float seconds, int group)> expireAfter;  // gone after that time
     static inline Hook<void()> clearKillFeed;  // a round-end banner replaces the kill messages
     static inline Hook<void()> roundEndSound;
     static inline Hook<void(float zoom)> showRadar;  // set up for the loaded map and shown
