@@ -17,6 +17,7 @@
 void CombatModule::Register() {
     RegisterWords();
     RegisterCore();
+    RegisterControls();
     Main::AddStartStep(StartStep::FirstFrame, [] {
         DeathCam::Init();
         Misc::Init();

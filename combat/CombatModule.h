@@ -8,5 +8,6 @@ namespace CombatModule {
 void Register();
 void RegisterWords();
 void RegisterCore();
+void RegisterControls();
 
 }  // namespace CombatModule

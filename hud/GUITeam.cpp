@@ -10,10 +10,9 @@
 #include "engine/gui/GUI.h"
 #include "engine/render/Screen.h"
 #include "hud/HUDWeapon.h"
-#include "inventory/GUIInv.h"
+#include "hud/HudHooks.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
-#include "menus/GUIMain.h"
 #include "net/Client.h"
 
 using engine::GUI;
@@ -38,8 +37,8 @@ float Y(float v) {
 
 // The owned weapon or skin entry of a knife, and the weapon id its data goes under.
 std::shared_ptr<GameClass::InvItem> FindKnife(int wid) {
-    if (auto it = GUIInv::GetItemWeapon(0, wid)) return it;
-    return GUIInv::GetItemWeapon(1, wid);
+    if (auto it = HudHooks::ownedWeapon(0, wid)) return it;
+    return HudHooks::ownedWeapon(1, wid);
 }
 
 }  // namespace
@@ -103,7 +102,7 @@ int GUITeam::ChooseTeam(bool left, bool right) {
 
 void GUITeam::OnGUI() {
     if (!show || Controll::localid < 0) return;
-    if (GUIMain::cs && GUIMain::cs->tMenuBack) GUI::DrawTexture(GUIM::rScreen, GUIMain::cs->tMenuBack);
+    if (auto back = HudHooks::menuBackground()) GUI::DrawTexture(GUIM::rScreen, back);
     if (TEX::tBlack50) GUI::DrawTexture(rBack, TEX::tBlack50);
     for (int i = 0; i < 2; ++i)
         if (tTeam[i]) GUI::DrawTexture(rTeam[i], tTeam[i]);
@@ -120,14 +119,14 @@ void GUITeam::OnGUI() {
     const bool left = GUIM::HideButton(rTeam[0]);
     const bool right = GUIM::HideButton(rTeam[1]);
     if (const int team = ChooseTeam(left, right); team >= 0) {
-        GUIInv::SendBundles();
+        HudHooks::sendBundles();
         if (Client::cs) Client::cs->send_extradata();
         SelectTeam(team);
     }
 
     if (TEX::tBlack) GUI::DrawTexture(rExit, TEX::tBlack);
     GUIM::DrawText(rExit, sExit, kCentre, BaseColor::White, 0, 26, false);
-    if (GUIM::HideButton(rExit)) GUIMain::ExitToMenu();
+    if (GUIM::HideButton(rExit)) HudHooks::exitToMenu();
 }
 
 void GUITeam::SelectTeam(int team) {

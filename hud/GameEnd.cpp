@@ -19,14 +19,13 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UiTween.h"
 #include "hud/HUDWeapon.h"
+#include "hud/HudHooks.h"
 #include "hud/MatchScreens.h"
 #include "hud/UIGameEnd.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/PLH.h"
 #include "match/PLHUtil.h"
-#include "menus/GUIMain.h"
-#include "menus/MusicPlayer.h"
 #include "world/Map.h"
 
 using engine::Ease;
@@ -174,7 +173,7 @@ void GameEnd::StartGameEnd() {
     }
     for (const auto& p : PLH::player)
         if (p) p->move = {0, 0};
-    if (GUIMain::cs) GUIMain::cs->DelayGameEnd(10);
+    HudHooks::delayGameEnd(10);
 }
 
 bool GameEnd::SeasonalMap() {
@@ -203,7 +202,7 @@ void GameEnd::Awake() {
     ppose[2] = {{3, 2, 1, 0, 4}, {180, 244, 150, 154, 160}};
     ppose[3] = {{4, 3, 2, 4, 0}, {180, 200, 227, 180, 76}};
 
-    if (GUIMain::cs && GUIMain::cs->iPad && uiEnd && uiEnd->goInfoScale)
+    if (HudHooks::padLayout() && uiEnd && uiEnd->goInfoScale)
         uiEnd->goInfoScale->transform()->SetLocalScale(Vector3(0.7f, 0.7f, 1));
 
     BuildPodium();
@@ -299,7 +298,7 @@ void GameEnd::BuildPodium() {
     SetShown(Main::goCanvas.get(), false);
     SetShown(Main::goCanvasCrosshair.get(), false);
     SetShown(Main::goCanvasMenu.get(), false);
-    GUIMain::show = false;
+    HudHooks::setMenuShown(false);
 }
 
 void GameEnd::PlaceCamera() {
@@ -368,7 +367,7 @@ void GameEnd::ShowScorePanel(bool val) {
 }
 
 void GameEnd::ButtonContinueReward() {
-    if (MusicPlayer::cs) MusicPlayer::cs->PlayStats();
+    HudHooks::playStatsMusic();
     ClearPlayer();
     ShowScorePanel(false);
     SetActiveReward();
@@ -441,7 +440,7 @@ void GameEnd::ButtonContinueExit() {
     if (goCanvasGameEnd) Object::Destroy(goCanvasGameEnd.get());
     goCanvasGameEnd = nullptr;
     if (Main::goMenuCamera) Tween::Kill(Main::goMenuCamera->transform());
-    GUIMain::ExitToMenu();
+    HudHooks::exitToMenu();
 }
 
 void GameEnd::GetPrime() {

@@ -13,9 +13,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
+#include "hud/HudHooks.h"
 #include "hud/MatchScreens.h"
 #include "hud/UIGameEnd.h"
-#include "menus/GUIHome.h"
 
 using engine::Text;
 
@@ -64,7 +64,8 @@ void GameEnd::SetupRewardLabels() {
 }
 
 void GameEnd::SetActiveReward() {
-    if (Main::gid <= 0 || GUIHome::cnlist.empty()) {
+    const auto* cached = HudHooks::cachedRewards();
+    if (Main::gid <= 0 || !cached || cached->empty()) {
         ButtonContinueScore();
         if (uiEnd && uiEnd->goBack) uiEnd->goBack->SetActive(false);
         return;
@@ -96,7 +97,8 @@ void GameEnd::CalcProgress(int up) {
     if (!cacheApplied) {
         cacheApplied = true;
         // A copy: the cache belongs to the home screen, which may take it back meanwhile.
-        const std::vector<GameClass::CachedNotification> list = GUIHome::cnlist;
+        std::vector<GameClass::CachedNotification> list;
+        if (const auto* cached = HudHooks::cachedRewards()) list = *cached;
         for (const auto& n : list) addReward(n.t, n.v);
     } else if (up > 0) {
         // The rest of the same reward: the columns keep showing what the match earned.

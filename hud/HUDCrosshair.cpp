@@ -11,9 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/HudHooks.h"
 #include "match/Controll.h"
 #include "match/VoxelControll.h"
-#include "menus/GUIOptions.h"
 
 using engine::Image;
 using engine::RawImage;
@@ -128,7 +128,7 @@ void HUDCrosshair::Start() {
         if (i < crosshair.size()) crosshair[i] = SceneLookup::FindComponent<RectTransform>(path);
         crosshair_img[i] = SceneLookup::FindComponent<Image>(path);
     }
-    GUIOptions::FindCrosshairObjects();
+    HudHooks::findCrosshairParts();
     SetCrosshairOffset();
 
     hitmark = SceneLookup::FindComponent<RectTransform>("Canvas/Hitmark");

@@ -19,7 +19,7 @@
 #include "engine/ui/UiTween.h"
 #include "hud/HUD.h"
 #include "hud/HUDIndicator.h"
-#include "inventory/GUIInv.h"
+#include "hud/HudHooks.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "net/Client.h"
@@ -358,13 +358,17 @@ void HUDWeapon::PlaceOwned(int team, int wid, bool skin) {
 }
 
 void HUDWeapon::SetSkinWeapons(int team) {
-    for (const auto& it : GUIInv::invlist)
+    const auto* inv = HudHooks::inventory();
+    if (!inv) return;
+    for (const auto& it : *inv)
         if (it && it->cat == 1 && it->info) PlaceOwned(team, it->info->id, true);
 }
 
 void HUDWeapon::SetAlternateWeapons(int team) {
-    GUIInv::AddUWeapons(false);
-    for (const auto& it : GUIInv::invlist)
+    HudHooks::addUnlockedWeapons(false);
+    const auto* inv = HudHooks::inventory();
+    if (!inv) return;
+    for (const auto& it : *inv)
         if (it && it->type == 0 && it->info) PlaceOwned(team, it->id, false);
 }
 
@@ -383,7 +387,7 @@ void HUDWeapon::SetAccountKnives() {
         if (!k.owned) continue;
         auto item = ItemByName(k.name);
         if (!item) continue;
-        GUIInv::AddItem(0, item->id, GameClass::InvItem::kBuiltInUid, 0, "_", 0);
+        HudHooks::addItem(0, item->id, GameClass::InvItem::kBuiltInUid, 0, "_", 0);
         SetWeapon(k.grid, item, k.slot);
     }
 }
@@ -661,14 +665,14 @@ void HUDWeapon::SelectBuy() {
 }
 
 void HUDWeapon::SendWeaponFullData(int wid) {
-    auto entry = GUIInv::GetItemWeapon(0, wid);
+    auto entry = HudHooks::ownedWeapon(0, wid);
     bool skinOnly = false;
     if (!entry) {
-        entry = GUIInv::GetItemWeapon(1, wid);
+        entry = HudHooks::ownedWeapon(1, wid);
         skinOnly = entry != nullptr;
     }
     if (!entry || !Client::cs) return;
-    auto skin = GUIInv::GetItemSkin(entry.get());
+    auto skin = HudHooks::chosenSkin(entry.get());
     Client::cs->send_itemdata(skin ? skin.get() : (skinOnly ? entry.get() : nullptr));
     Client::cs->send_weapondata(entry.get());
     Client::cs->send_weaponconfig(entry.get());

@@ -7,5 +7,6 @@ namespace HudModule {
 
 void Register();
 void RegisterWords();
+void RegisterControls();
 
 }  // namespace HudModule

@@ -12,6 +12,7 @@ void InventoryModule::Register() {
     RegisterWords();
     RegisterMenus();
     RegisterMaster();
+    RegisterHud();
     GameStatics::Add([] {
         GUICraftSkin::cs = nullptr;
         GUIPrevProgress::cs = nullptr;

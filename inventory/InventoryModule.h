@@ -9,5 +9,6 @@ void Register();
 void RegisterWords();
 void RegisterMenus();
 void RegisterMaster();
+void RegisterHud();
 
 }  // namespace InventoryModule

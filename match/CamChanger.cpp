@@ -1,6 +1,5 @@
 #include "match/CamChanger.h"
 
-#include "combat/DeathCam.h"
 #include "core/Main.h"
 #include "match/Controll.h"
 
@@ -10,5 +9,5 @@ void CamChanger::SetActive(GameCamera cam) {
     current = cam;
     Main::SetCameraActiveOnlyForCamChanger(cam == GameCamera::MenuCamera);
     Controll::SetCameraActiveOnlyForCamChanger(cam == GameCamera::ControlCamera);
-    DeathCam::SetCameraActiveOnlyForCamChanger(cam == GameCamera::DeathCamera);
+    deathCameraActive(cam == GameCamera::DeathCamera);
 }

@@ -2,6 +2,8 @@
 // camera is on.
 #pragma once
 
+#include "core/Hook.h"
+
 enum class GameCamera { None = 0, MenuCamera = 1, ControlCamera = 2, DeathCamera = 3 };
 
 class CamChanger {
@@ -10,4 +12,7 @@ public:
     static GameCamera current;
     // Switches the named camera on and the other two off; None switches all three off.
     static void SetActive(GameCamera cam);
+
+    // Seams to the floors above, set at start-up.
+    static inline Hook<void(bool on)> deathCameraActive;  // the death camera switched on or off
 };

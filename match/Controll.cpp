@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "combat/GOC.h"
-#include "combat/Misc.h"
-#include "combat/Shooter.h"
 #include "core/Game.h"
 #include "core/Lang.h"
 #include "core/Main.h"
@@ -17,14 +14,11 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
-#include "hud/HUD.h"
-#include "hud/HUDIndicator.h"
-#include "hud/Radar.h"
 #include "match/CEntities.h"
 #include "match/CamChanger.h"
+#include "match/ControllHooks.h"
 #include "match/ExampleCharacterController.h"
 #include "match/VoxelControll.h"
-#include "menus/GUIMain.h"
 #include "weapons_data/PrefabGen.h"
 #include "world/PostEffects.h"
 #include "world/VoxelRadar.h"
@@ -273,9 +267,9 @@ bool Controll::Spawn(float x, float y, float z, float yaw) {
         firstspawn = true;
         OnFirstSpawn();
     }
-    HUDIndicator::SetDefuse(4);
-    if (Shooter::cs) Shooter::cs->AutoSelectWeapon();
-    if (GUIMain::showingame) Main::SetCursor(true);
+    ControllHooks::defuseIndicator(4);
+    ControllHooks::autoSelectWeapon();
+    if (ControllHooks::ingameMenuShown()) Main::SetCursor(true);
     return true;
 }
 
@@ -312,7 +306,7 @@ GameObject* MakeBanner(const std::shared_ptr<Template>& t, const char* prefix, i
     if (!t) return nullptr;
     GameObject* go = engine::Instantiate(*t, Main::goCanvas->transform());
     go->name = fmt::format("{}{}", prefix, go->GetInstanceID());
-    GOC::Add(go, 5.0f, group);
+    ControllHooks::expireAfter(go, 5.0f, group);
     return go;
 }
 
@@ -362,7 +356,7 @@ void Controll::SetMsgGameMode() {
 
 void Controll::SetMsgRoundInfo(int kind, int value0, int value1) {
     if (kind != 1 || !CanvasActive()) return;
-    HUD::ClearFrag();
+    ControllHooks::clearKillFeed();
     RoundInfo r;
     r.show = true;
     r.team = value0;
@@ -397,7 +391,7 @@ void Controll::SetMsgRoundInfo(int kind, int value0, int value1) {
     }
     AnimateBanner(go);
     roundinfo = std::move(r);
-    Misc::PlayRoundEnd();
+    ControllHooks::roundEndSound();
 }
 
 void Controll::Clear() {
@@ -430,8 +424,7 @@ void Controll::UpdateFov() {
 
 void Controll::CreateRadar() {
     if (GameObject* go = GameObject::Find("Radar")) go->SetActive(false);
-    if (Radar::cs) Radar::cs->Init(7.2f);
-    Radar::SetActive(true);
+    ControllHooks::showRadar(7.2f);
 }
 
 void Controll::SetZombie() {

@@ -5,25 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/DeathCam.h"
-#include "combat/ItemTools.h"
-#include "combat/Misc.h"
-#include "combat/Shooter.h"
-#include "combat/VoxelShooter.h"
 #include "core/AM.h"
 #include "core/GUIM.h"
 #include "core/Main.h"
 #include "engine/gui/Utf8.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "hud/HUD.h"
-#include "hud/HUDInv.h"
-#include "hud/MatchScreens.h"
 #include "match/Controll.h"
+#include "match/ControllHooks.h"
 #include "match/SmoothedMouseLook.h"
-#include "menus/GUICanvas.h"
-#include "menus/GUIHome.h"
-#include "menus/GUIMain.h"
 #include "net/Client.h"
 
 using engine::Input;
@@ -141,8 +131,8 @@ bool Moving(const Touch& t) {
 }
 
 // Drag points are kept with a top-left origin; the wheel's bearing is measured with y up.
-float DragAngle(Vector2 from, Vector2 to) {
-    return Misc::AngleTo(Vector2(from.x, -from.y), Vector2(to.x, -to.y));
+void AimWeaponWheel(Vector2 from, Vector2 to) {
+    ControllHooks::weaponWheelAim(Vector2(from.x, -from.y), Vector2(to.x, -to.y));
 }
 
 }  // namespace
@@ -270,7 +260,7 @@ void ControllTouch::Save() {
 void ControllTouch::Reset() {
     InitSize();
     OnResizeButtons();
-    GUICanvas::UpdateButtons();
+    ControllHooks::applyLayout();
     if (Main::goCanvas) Main::goCanvas->SetActive(true);
 }
 
@@ -347,46 +337,29 @@ void ControllTouch::SendChatMsg(std::string_view msg) {
     std::string text = AM::Validate(msg);
     int bad = AM::GetBadCount();
     if (bad > 10) {
-        GUIHome::SetNotification(255, 0, "MESSAGE NOT SENT", false);
+        ControllHooks::notify("MESSAGE NOT SENT");
         return;
     }
     if (bad >= 8) {
-        GUIHome::SetNotification(255, 0, "DON'T USE BAD LANGUAGE", false);
+        ControllHooks::notify("DON'T USE BAD LANGUAGE");
         return;
     }
-    if (Client::cs) Client::cs->send_chatmsg(HUD::GetChatTeam(), text);
+    if (Client::cs) Client::cs->send_chatmsg(ControllHooks::chatTeam(), text);
 }
 
 bool ControllTouch::DropCurrentWeapon() {
-    Shooter* sh = Shooter::cs;
-    if (DeathCam::show() || !sh) return false;
-    std::shared_ptr<GameClass::Weapon> weapon = sh->currhudweapon;
-    if (!weapon) return false;
+    if (ControllHooks::deathCamShown() || !ControllHooks::weaponInHand()) return false;
     inWeaponKey = inWeaponSelect = false;
-    HUD::OnWeaponSelectEnd(false);
-    if (Client::cs && Client::cs->isOffline()) {
-        ItemTools::DropLocalPlayer(weapon->info.get(), 30.0f, -1, -1);
-        Shooter::HidePredictGrenade();
-        HUDInv::ClearWeapon(weapon->slot);
-        sh->currweapon.reset();
-        sh->currhudweapon.reset();
-        HUD::ClearWeaponIcon();
-    } else {
-        float rx = 0, ry = 0;
-        Vector3 pos, vel;
-        ItemTools::GetPlayerData(rx, ry, pos, vel);
-        if (Client::cs) Client::cs->send_dropitem(rx, ry, pos, vel);
-        Shooter::HidePredictGrenade();
-        sh->ClearCurrWeapon();
-    }
-    sh->AutoSelectWeapon();
+    ControllHooks::weaponWheelClose(false);
+    ControllHooks::dropHeldWeapon(Client::cs && Client::cs->isOffline());
+    ControllHooks::autoSelectWeapon();
     return true;
 }
 
 void ControllTouch::UpdateKeyPC() {
     if (Input::GetKeyDown(KeyCode::G) && !engine::TouchScreenKeyboard::visible()) DropCurrentWeapon();
     if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::BackQuote)) {
-        GUIMain::SetActiveIngame(true);
+        ControllHooks::openIngameMenu();
         engine::TouchScreenKeyboard::CloseAll();
         if (Main::goEventSystem) Main::goEventSystem->SetActive(true);
     }
@@ -398,16 +371,17 @@ ControllTouch::ControllTouch() {
 
 void ControllTouch::Awake() {
     if (Controll::voxelplayer)
-        AddButtonRuntime(12, "BLOCK", 260, 300, 120, 120, 100, 50, -1, -1, 1, VoxelShooter::OnPress,
-                         VoxelShooter::OnRelease);
+        AddButtonRuntime(
+            12, "BLOCK", 260, 300, 120, 120, 100, 50, -1, -1, 1, [] { ControllHooks::blockKey(true); },
+            [] { ControllHooks::blockKey(false); });
     InitSize();
 }
 
 void ControllTouch::Start() {
     Load();
     OnResizeButtons();
-    GUICanvas::InitTextures();
-    GUICanvas::UpdateButtons();
+    ControllHooks::loadLayoutPictures();
+    ControllHooks::applyLayout();
 }
 
 void ControllTouch::OnDestroy() {
@@ -420,8 +394,8 @@ bool ControllTouch::Desktop() {
 
 // The match is being played: the pointer belongs to the view.
 bool ControllTouch::Playing() {
-    return active && Controll::active && !Controll::developer && !GUIMain::show && !GUIMain::showingame &&
-           !activebuy && !engine::TouchScreenKeyboard::visible();
+    return active && Controll::active && !Controll::developer && !ControllHooks::menuShown() &&
+           !ControllHooks::ingameMenuShown() && !activebuy && !engine::TouchScreenKeyboard::visible();
 }
 
 void ControllTouch::UpdateCursor() {
@@ -435,11 +409,11 @@ void ControllTouch::UpdateCursor() {
 void ControllTouch::Update() {
     UpdateCursor();
     if (!active) return;
-    if (GUIMain::showingame) {
+    if (ControllHooks::ingameMenuShown()) {
         tx = ty = movex = movez = 0.0f;
         return;
     }
-    if (GUIMain::show) return;
+    if (ControllHooks::menuShown()) return;
     if (fKey.size() < static_cast<size_t>(MAX_KEY)) InitSize();
     ReadTouches();
     UpdateKey();
@@ -495,28 +469,27 @@ void ControllTouch::ReleaseKey(ButtonData& b) {
         case WEAPON: {
             if (inWeaponSelect && isContain(WeaponPosition, DROP) && DropCurrentWeapon()) break;
             float length = (WeaponPosition - WeaponPositionStart).magnitude();
-            float angle = DragAngle(WeaponPositionStart, WeaponPosition);
             inWeaponKey = inWeaponSelect = false;
             if (length < Y(kTapLength)) {
-                if (Shooter::cs) Shooter::cs->StartReload();
-                HUD::OnWeaponSelectEnd(false);
+                ControllHooks::reload();
+                ControllHooks::weaponWheelClose(false);
             } else {
-                HUD::OnWeaponSelectUpdate(angle);
-                HUD::OnWeaponSelectEnd(true);
+                AimWeaponWheel(WeaponPositionStart, WeaponPosition);
+                ControllHooks::weaponWheelClose(true);
             }
             break;
         }
         case SCORE:
             inScoreKey = false;
-            HUDScore::SetActive(false);
+            ControllHooks::showScoreboard(false);
             break;
         case CHAT:
             inChatKey = false;
-            HUD::OnChatSelectEnd();
+            ControllHooks::chatSelectClose();
             if (b.r.Contains(ChatPosition)) {
                 OpenKeyboard();
             } else if (rChatSelect.Contains(ChatPosition)) {
-                HUD::OnChatChanged();
+                ControllHooks::chatTeamToggle();
                 OpenKeyboard();
             }
             break;
@@ -536,11 +509,11 @@ void ControllTouch::PressKey(ButtonData& b, const Touch& t) {
             inAttackKey = true;
             break;
         case MENU:
-            GUIMain::SetActiveIngame(true);
+            ControllHooks::openIngameMenu();
             break;
         case ZOOM:
             inZoomKey = true;
-            if (Shooter::cs) Shooter::cs->SetZoomToggle();
+            ControllHooks::toggleZoom();
             break;
         case JUMP:
             inJumpKey = true;
@@ -549,16 +522,16 @@ void ControllTouch::PressKey(ButtonData& b, const Touch& t) {
             inWeaponKey = true;
             inWeaponKeyTime = Time::time();
             WeaponPositionStart = WeaponPosition = t.position;
-            HUD::OnWeaponSelectInit();
+            ControllHooks::weaponWheelOpen();
             break;
         case SCORE:
             inScoreKey = true;
-            HUDScore::SetActive(true);
+            ControllHooks::showScoreboard(true);
             break;
         case CHAT:
             inChatKey = true;
             ChatPosition = t.position;
-            HUD::OnChatSelectStart();
+            ControllHooks::chatSelectOpen();
             break;
         case BUYMENU:
             inBuyKey = true;
@@ -585,8 +558,8 @@ void ControllTouch::UpdateKey() {
         if (Moving(t)) {
             if (t.fingerId == fKey[WEAPON].fid) {
                 WeaponPosition = t.position;
-                HUD::OnWeaponSelectUpdate(DragAngle(WeaponPositionStart, WeaponPosition));
-                HUD::UpdateDropButton(isContain(WeaponPosition, DROP));
+                AimWeaponWheel(WeaponPositionStart, WeaponPosition);
+                ControllHooks::weaponWheelOverDrop(isContain(WeaponPosition, DROP));
             }
             if (t.fingerId == fKey[CHAT].fid) ChatPosition = t.position;
             continue;
@@ -637,12 +610,12 @@ void ControllTouch::UpdateMoveKey() {
                 stick.x = static_cast<int>(GUIM::RESY(t.position.x));
                 stick.y = static_cast<int>(GUIM::RESY(t.position.y));
                 vMoveCenter = Vector2(Y(static_cast<float>(stick.x)), Y(static_cast<float>(stick.y)));
-                HUD::UpdateJoyBack(static_cast<float>(stick.x), static_cast<float>(stick.y));
+                ControllHooks::stickCentre(static_cast<float>(stick.x), static_cast<float>(stick.y));
             }
             break;
         }
     }
-    if (dynamic_joy) HUD::ShowJoyStick(held != nullptr);
+    if (dynamic_joy) ControllHooks::stickShown(held != nullptr);
     if (held) {
         // Both points with a bottom-left origin.
         Vector2 centre(Y(static_cast<float>(stick.x)), Y(720.0f - static_cast<float>(stick.y)));
@@ -652,7 +625,7 @@ void ControllTouch::UpdateMoveKey() {
         float radius = std::max(Y(1.6f * static_cast<float>(stick.size) - 32.0f), 1.0f);
         float d = offset.magnitude() / radius;
         if (d < stopspeed) {
-            if (HUD::cs) HUD::cs->zeromove = false;
+            ControllHooks::stickRecentre();
         } else {
             float f = std::max(std::min(d, 1.0f), minspeed);
             Vector2 u = offset / offset.magnitude();
@@ -660,7 +633,7 @@ void ControllTouch::UpdateMoveKey() {
             movez = f * u.x;
         }
     }
-    HUD::UpdateJoyStick(movex, movez, stick);
+    ControllHooks::stickKnob(movex, movez, stick);
 }
 
 void ControllTouch::UpdateLook() {
@@ -725,13 +698,13 @@ void ControllTouch::UpdateLook() {
 // captured.
 void ControllTouch::UpdateDesktop() {
     UpdateKeyPC();
-    if (engine::TouchScreenKeyboard::visible() || GUIMain::showingame) return;
+    if (engine::TouchScreenKeyboard::visible() || ControllHooks::ingameMenuShown()) return;
     if (Input::cursorLocked()) {
         if (Input::GetMouseButtonDown(0)) inAttackKey = true;
         if (Input::GetMouseButtonUp(0)) inAttackKey = false;
         if (Input::GetMouseButtonDown(1)) {
             inZoomKey = true;
-            if (Shooter::cs) Shooter::cs->SetZoomToggle();
+            ControllHooks::toggleZoom();
         }
         if (Input::GetMouseButtonUp(1)) inZoomKey = false;
     }

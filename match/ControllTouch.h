@@ -4,6 +4,7 @@
 // the layout editor read and write it without a reference; the component (on a persistent root)
 // runs the per-frame step. Without a touch screen the same outputs come from the keyboard and the
 // mouse, and the mouse is captured while the match is played.
+// The weapon, the HUD's pictures of the keys and the menus are reached through ControllHooks.
 //
 // Touch positions are turned to a top-left origin (y down) before any test; hit rectangles are in
 // screen pixels, the layout records in the 720-line reference space.

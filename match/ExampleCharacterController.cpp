@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/DeathCam.h"
-#include "combat/Shooter.h"
 #include "core/PlayerData.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -12,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "match/Controll.h"
+#include "match/ControllHooks.h"
 #include "match/ControllTouch.h"
 #include "match/PLH.h"
 #include "match/PlayerAudio.h"
@@ -408,7 +407,7 @@ void ExampleCharacterCamera::UpdateWithInput(float dt, float zoom, Vector3 input
         Quaternion::LookRotation(PlanarDirection, up) * Quaternion::Euler(_targetVerticalAngle, 0, 0);
     Transform* tr = transform();
     tr->SetRotation(target);
-    tr->SetEulerAngles(tr->eulerAngles() + Shooter::CameraSwing());
+    tr->SetEulerAngles(tr->eulerAngles() + ControllHooks::cameraSwing());
 
     std::array<engine::RaycastHit, MaxObstructions> hits;
     _obstructionCount = 0;
@@ -509,8 +508,8 @@ void ExamplePlayer::Update() {
 }
 
 void ExamplePlayer::HandleCameraInput() {
-    if (DeathCam::show()) return;
-    const Vector3 kick = Shooter::TakeKick();
+    if (ControllHooks::deathCamShown()) return;
+    const Vector3 kick = ControllHooks::takeKick();
     const Vector3 input(ControllTouch::tx + kick.y, ControllTouch::ty - kick.x, 0);
     CharacterCamera->UpdateWithInput(Time::deltaTime(), 0, input);
 }

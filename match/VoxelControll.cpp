@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/DeathCam.h"
-#include "combat/Shooter.h"
 #include "core/Layers.h"
 #include "core/PlayerData.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
-#include "hud/HUD.h"
 #include "match/Controll.h"
+#include "match/ControllHooks.h"
 #include "match/ControllTouch.h"
 #include "match/PLH.h"
 #include "match/PlayerAudio.h"
@@ -263,7 +261,7 @@ void VoxelControll::UpdateMoveSpeed() {
         speed = default_speed * 1.4f;
     else
         speed = default_speed;
-    if (HUD::iPowerupID == 4 && Time::time() < HUD::tPowerupEnd) speed *= 1.4f;
+    if (ControllHooks::powerupId() == 4 && Time::time() < ControllHooks::powerupEnd()) speed *= 1.4f;
     if (Pos.y < 1.0f) {
         if (!inWater) {
             inWater = true;
@@ -391,13 +389,13 @@ void VoxelControll::LerpMove() {
 }
 
 void VoxelControll::UpdateCamera() {
-    if (DeathCam::show() || !trCamera || !trControll) return;
-    const Vector3 kick = Shooter::TakeKick();
+    if (ControllHooks::deathCamShown() || !trCamera || !trControll) return;
+    const Vector3 kick = ControllHooks::takeKick();
     camRot = camRot + Vector3(kick.x - ControllTouch::ty, ControllTouch::tx + kick.y, 0.0f);
     trCamera->SetLocalPosition(currPos + vCurrCamHeight);
     camRot.x = std::clamp(std::fmod(camRot.x, 360.0f), -89.0f, 89.0f);
     camRot.y = std::fmod(camRot.y, 360.0f);
-    trCamera->SetLocalEulerAngles(camRot + Shooter::CameraSwing());
+    trCamera->SetLocalEulerAngles(camRot + ControllHooks::cameraSwing());
     trControll->SetLocalEulerAngles(Vector3(0.0f, camRot.y, 0.0f));
 }
 

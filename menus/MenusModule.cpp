@@ -19,6 +19,8 @@
 void MenusModule::Register() {
     RegisterWords();
     RegisterMaster();
+    RegisterControls();
+    RegisterHud();
     Main::AddStartStep(StartStep::RootsFound, [] {
         if (Main::goGUI)
             if (auto* menu = Main::goGUI->GetComponent<GUIMain>()) menu->PostAwake();

@@ -8,5 +8,7 @@ namespace MenusModule {
 void Register();
 void RegisterWords();
 void RegisterMaster();
+void RegisterControls();
+void RegisterHud();
 
 }  // namespace MenusModule
