@@ -16,6 +16,7 @@
 
 void CombatModule::Register() {
     RegisterWords();
+    RegisterWorld();
     Main::AddStartStep(StartStep::FirstFrame, [] {
         DeathCam::Init();
         Misc::Init();

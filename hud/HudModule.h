@@ -7,5 +7,7 @@ namespace HudModule {
 
 void Register();
 void RegisterWords();
+void RegisterWorld();
+void RegisterCombat();
 
 }  // namespace HudModule

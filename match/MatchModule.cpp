@@ -21,6 +21,8 @@
 
 void MatchModule::Register() {
     RegisterWords();
+    RegisterWorld();
+    RegisterWeaponsData();
     Main::voxelKind.Set([] { return Controll::voxelplayer; });
     Main::AddStartStep(StartStep::VoxelKind, [] { Controll::voxelplayer = true; });
     Main::AddStartStep(StartStep::PlayerSounds, [] { PlayerAudio::Init(); });

@@ -18,6 +18,8 @@
 
 void MenusModule::Register() {
     RegisterWords();
+    RegisterWorld();
+    RegisterCombat();
     Main::AddStartStep(StartStep::RootsFound, [] {
         if (Main::goGUI)
             if (auto* menu = Main::goGUI->GetComponent<GUIMain>()) menu->PostAwake();

@@ -7,5 +7,7 @@ namespace MenusModule {
 
 void Register();
 void RegisterWords();
+void RegisterWorld();
+void RegisterCombat();
 
 }  // namespace MenusModule

@@ -22,6 +22,7 @@
 #include "core/Items.h"
 #include "core/Main.h"
 #include "core/WeaponText.h"
+#include "devtools/DevtoolsModule.h"
 #include "devtools/GUIDevProgress.h"
 #include "engine/io/Debug.h"
 #include "engine/scene/Engine.h"
@@ -289,6 +290,8 @@ int main(int argc, char** argv) {
         if (e.id >= 0 && e.id < Items::MAX_ITEMS)
             Items::iteminfo[static_cast<size_t>(e.id)] =
                 std::make_shared<GameClass::WeaponInfo>(e.id, e.cat, e.code);
+    // The handler reads the progress texts through the editors' seam.
+    DevtoolsModule::RegisterWeaponsData();
     auto* handler = engine::GameObject::Create("Core")->AddComponent<WeaponDataHandler>();
     handler->Init();
     Main::UseNewWeaponData = true;

@@ -1,5 +1,5 @@
-// The start-up of this floor of the game (weapon files, skins, animations and weapon models): what it adds to the
-// console, the start sequence, the list of statics to reset and the seams of the floors below it.
+// The start-up of this floor of the game (weapon files, skins, animations and weapon models): what it adds to
+// the console, the start sequence, the list of statics to reset and the seams of the floors below it.
 // Register runs once, from the application's wiring, after every floor below has registered.
 #pragma once
 
@@ -7,5 +7,6 @@ namespace WeaponsDataModule {
 
 void Register();
 void RegisterWords();
+void RegisterWorld();
 
 }  // namespace WeaponsDataModule
