@@ -18,6 +18,7 @@ void CombatModule::Register() {
     RegisterWords();
     RegisterCore();
     RegisterControls();
+    RegisterWorld();
     Main::AddStartStep(StartStep::FirstFrame, [] {
         DeathCam::Init();
         Misc::Init();

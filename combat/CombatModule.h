@@ -9,5 +9,6 @@ void Register();
 void RegisterWords();
 void RegisterCore();
 void RegisterControls();
+void RegisterWorld();
 
 }  // namespace CombatModule

@@ -1,5 +1,6 @@
 #include "combat/DeathCam.h"
 
+#include "combat/CombatHooks.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "combat/ShooterDeathCam.h"
@@ -12,7 +13,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "hud/MatchScreens.h"
 #include "match/CamChanger.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
@@ -152,7 +152,7 @@ void DeathCam::MapSpectatorActivate() {
         t->SetLocalEulerAngles(m_MapSpectateRotation);
     }
     RigidbodyReset(false);
-    GUITeam::SetActive(false);
+    CombatHooks::teamSelect(false);
     PLH::ActivatePlayerUISpecBar(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "combat/CombatHooks.h"
 #include "combat/GOC.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
@@ -18,7 +19,6 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
 #include "engine/time/Time.h"
-#include "hud/HUD.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
@@ -248,7 +248,7 @@ Routine Grenade::RecordFrame() {
     const Flash f = FlashCase(d, vPos.z >= 0, onscreen);
     if (f.close) Log::Add(fmt::format("(CLOSE) vPos {:.1f} {:.1f}", vPos.x, vPos.y));
     ++flashes;
-    HUD::SetFlash(shot, f.strength, f.solid, f.total);
+    CombatHooks::flash(shot, f.strength, f.solid, f.total);
 }
 
 std::vector<int> Grenade::ReportIds(Vector3 p) {

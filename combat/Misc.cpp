@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "combat/CombatHooks.h"
 #include "combat/DeathCam.h"
 #include "combat/GOC.h"
 #include "core/Game.h"
@@ -16,7 +17,6 @@
 #include "engine/render/Texture2D.h"
 #include "match/Controll.h"
 #include "match/PLHUtil.h"
-#include "menus/GUIOptions.h"
 #include "net/Client.h"
 
 using engine::RaycastHit;
@@ -124,7 +124,7 @@ void Misc::ResetStatic() {
 }
 
 void Misc::CreateHole(const RaycastHit& hit) {
-    if (GUIOptions::r_bullethole == 0) return;
+    if (CombatHooks::bulletHoles() == 0) return;
     const Vector3 c = hit.point + hit.normal * 0.01f;
     const Quaternion rot = Quaternion::LookRotation(hit.normal);
     GameObject* go = nullptr;
@@ -152,7 +152,7 @@ void Misc::CreateHole(const RaycastHit& hit) {
 }
 
 void Misc::CreateHole(Vector3 pos, Vector3 rot) {
-    if (GUIOptions::r_bullethole == 0) return;
+    if (CombatHooks::bulletHoles() == 0) return;
     const Quaternion q = Quaternion::LookRotation(rot);
     GameObject* go = nullptr;
     while (!go && !BulletHolePull.empty()) {
@@ -231,7 +231,7 @@ void Misc::CreateDecalBlood(const RaycastHit& hit, int hitbox) {
 }
 
 void Misc::CreateWallBlood(Vector3 point, Vector3 direction, int layerMask, int hb) {
-    if (GUIOptions::r_blood <= 0) return;
+    if (CombatHooks::blood() <= 0) return;
     RaycastHit hit;
     if (!engine::Physics::Raycast(point, direction, hit, 3.0f, layerMask,
                                   engine::QueryTriggerInteraction::Ignore))

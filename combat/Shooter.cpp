@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "combat/CombatHooks.h"
 #include "combat/DeathCam.h"
 #include "core/Anim.h"
 #include "core/BaseItem.h"
@@ -16,9 +17,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "hud/HUD.h"
-#include "hud/HUDCrosshair.h"
-#include "hud/HUDInv.h"
 #include "match/Controll.h"
 #include "match/ExampleCharacterController.h"
 #include "match/PLH.h"
@@ -69,8 +67,15 @@ void Shooter::Awake() {
 
 namespace {
 
+// The carried weapon of a slot; none for an empty or unknown slot.
+std::shared_ptr<GameClass::Weapon> Carried(int slot) {
+    auto* carried = CombatHooks::carriedWeapons();
+    if (!carried || slot < 0 || slot >= static_cast<int>(carried->size())) return nullptr;
+    return (*carried)[static_cast<size_t>(slot)];
+}
+
 bool HasSlot(int slot) {
-    return slot >= 0 && slot < static_cast<int>(HUDInv::wpn.size()) && HUDInv::wpn[slot];
+    return Carried(slot) != nullptr;
 }
 
 bool IsSlot(int slot) {
@@ -130,7 +135,7 @@ void Shooter::CreateWeapon(int slot, int uid, int deadCamPlayerId) {
     std::shared_ptr<GameClass::PlayerWeaponObject> pwo;
     if (deadCamPlayerId < 0) {
         if (weapon[slot] || !HasSlot(slot)) return;
-        item = HUDInv::wpn[slot]->info;
+        item = Carried(slot)->info;
         parent = Controll::trCamera.get();
     } else {
         if (deadCamPlayerId >= PLH::kSlots) return;
@@ -355,9 +360,10 @@ void Shooter::AttachScope(BaseItemInfo& item, WeaponObject& w, int n, int itemid
         if (itemid >= 0 && itemid < static_cast<int>(Items::iteminfo.size()))
             s->info = Items::iteminfo[static_cast<size_t>(itemid)];
         s->uid = uid;
-        s->zone = HUDInv::wpn[slot]->uid;
+        const auto carried = Carried(slot);
+        s->zone = carried->uid;
         s->count = 1;
-        HUDInv::wpn[slot]->scope = std::move(s);
+        carried->scope = std::move(s);
     }
     if (itemid >= 0 && itemid < static_cast<int>(Items::iteminfo.size()))
         w.ait[3] = Items::iteminfo[static_cast<size_t>(itemid)];
@@ -482,7 +488,7 @@ void Shooter::SetAmmo(int slot, int clip_, int reserve_) {
     if (!w) return;
     w->SetAmmo(clip_, reserve_);
     if (w != currweapon) return;
-    HUD::SetAmmo(w->_clip, w->_backpack);
+    CombatHooks::showAmmo(w->_clip, w->_backpack);
     // The count for the held weapon is what ends its reload.
     Controll::inReload = false;
 }
@@ -493,7 +499,7 @@ int Shooter::HeldSlot() const {
 }
 
 void Shooter::SelectWeapon(int slot, bool skipanim, bool) {
-    if (!HasSlot(slot) || (currhudweapon && HUDInv::wpn[slot] == currhudweapon)) return;
+    if (!HasSlot(slot) || (currhudweapon && Carried(slot) == currhudweapon)) return;
     SetZoom(false);
     inZoomClose = inZoomAuto = false;
     CreateWeapon(slot, 0);
@@ -502,7 +508,7 @@ void Shooter::SelectWeapon(int slot, bool skipanim, bool) {
     HideWeapons();
     if (!weapon[slot] || !weapon[slot]->go) return;
     currweapon = weapon[slot];
-    currhudweapon = HUDInv::wpn[slot];
+    currhudweapon = Carried(slot);
     vPos = currweapon->camera_pos;
     vRot = vDefaultRot;
     if (lefthand > 0) vPos.x = -vPos.x;
@@ -521,20 +527,19 @@ void Shooter::SelectWeapon(int slot, bool skipanim, bool) {
     if (Client::cs) Client::cs->send_selectslot(slot);
     currweapon->tr->SetLocalPosition(vDefaultPos);
     currweapon->tr->SetLocalEulerAngles(vDefaultRot);
-    HUD::SetAmmo(currweapon->_clip, currweapon->_backpack);
-    HUD::SetWeapon(currhudweapon->info.get());
-    HUD::SetScopeButton(currweapon->ScopeID);
+    CombatHooks::showAmmo(currweapon->_clip, currweapon->_backpack);
+    CombatHooks::showWeapon(currhudweapon->info.get(), currweapon->ScopeID);
     const bool wieldSounds = currweapon->anim_wield && currweapon->anim_wield->soundframecount > 0;
     if (!wieldSounds && Controll::asW && Controll::asW->isActiveAndEnabled())
         Controll::asW->PlayOneShot(sWieldDefault[static_cast<size_t>(slot)]);
     if (Controll::developer) devammo = currweapon->magazine;
     const int id = currweapon->it ? currweapon->it->id : -1;
     const int cls = currweapon->it ? currweapon->it->subid : -1;
-    HUDCrosshair::SetCrosshairWeaponType(cls == 1 ? 2 : id >= 64 && id <= 66 ? 1 : 0);
+    CombatHooks::crosshairWeaponType(cls == 1 ? 2 : id >= 64 && id <= 66 ? 1 : 0);
 
     if (Controll::voxelplayer || !Controll::goCharacter) return;
     auto* ctrl = Controll::goCharacter->GetComponent<ExampleCharacterController>();
-    const auto& info = HUDInv::wpn[static_cast<size_t>(slot)]->info;
+    const auto& info = Carried(slot)->info;
     if (ctrl && info) ctrl->ApplyWeapon(info->subid);
 }
 
@@ -542,10 +547,10 @@ void Shooter::ClearCurrWeapon() {
     const int slot = HeldSlot();
     if (slot < 0) return;
     PLH::RemovePlayerWeapon(PLH::Get(Controll::localid), slot);
-    HUDInv::ClearWeapon(slot);
+    CombatHooks::clearCarried(slot);
     currweapon.reset();
     currhudweapon.reset();
-    HUD::ClearWeaponIcon();
+    CombatHooks::clearWeaponIcon();
 }
 
 void Shooter::AutoSelectWeapon() {

@@ -1,5 +1,6 @@
 #include "combat/ShooterDeathCam.h"
 
+#include "combat/CombatHooks.h"
 #include "combat/DeathCam.h"
 #include "core/Anim.h"
 #include "core/BaseItemInfo.h"
@@ -7,8 +8,6 @@
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
-#include "hud/HUD.h"
-#include "hud/HUDCrosshair.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
 #include "weapons_data/WAnim.h"
@@ -109,7 +108,7 @@ void ShooterDeathCam::SelectWeapon_DeathCam(int deadCamPlayerId, int slot,
     currweapon->tr->SetLocalPosition(vDefaultPos);
     currweapon->tr->SetLocalEulerAngles(vDefaultRot);
     if (Controll::developer) devammo = currweapon->magazine;
-    if (currweapon->it) HUDCrosshair::SetCrosshairWeaponType(currweapon->it->subid);
+    if (currweapon->it) CombatHooks::crosshairWeaponType(currweapon->it->subid);
 }
 
 void ShooterDeathCam::ForceFinishAnimation() {
@@ -158,5 +157,5 @@ void ShooterDeathCam::StartInspect_DeathCam() {
 
 void ShooterDeathCam::SetUIHealth(const PlayerData* p) {
     if (!p || !DeathCam::show() || !Followed()) return;
-    if (p->id == DeathCam::FollowId()) HUD::SetHealth(p->health, p->armor);
+    if (p->id == DeathCam::FollowId()) CombatHooks::showHealth(p->health, p->armor);
 }

@@ -1,11 +1,11 @@
 // Finding and defusing the bomb in the bomb mode. Only team 0 defuses. Online the game server is
 // told what the player looks at and decides the rest; offline only the HUD's defuse bar is driven.
+#include "combat/CombatHooks.h"
 #include "combat/Shooter.h"
 #include "core/PlayerData.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
-#include "hud/HUDIndicator.h"
 #include "match/CEntities.h"
 #include "match/Controll.h"
 #include "match/MapTriggers.h"
@@ -29,16 +29,16 @@ bool Online() {
 
 void Shooter::StartDefuse() {
     inDefuse = true;
-    HUDIndicator::SetDefuse(0);
+    CombatHooks::defuseBar(0);
 }
 
 void Shooter::ContinueDefuse() {
-    HUDIndicator::SetDefuse(1);
+    CombatHooks::defuseBar(1);
 }
 
 void Shooter::StopDefuse() {
     inDefuse = false;
-    HUDIndicator::SetDefuse(2);
+    CombatHooks::defuseBar(2);
 }
 
 void Shooter::UpdateDefuse() {

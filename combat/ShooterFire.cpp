@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/CombatHooks.h"
 #include "combat/ItemTools.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "core/Anim.h"
 #include "core/BaseItemInfo.h"
 #include "engine/audio/AudioSource.h"
-#include "hud/HUD.h"
-#include "hud/HUDIndicator.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "net/Client.h"
@@ -101,8 +100,8 @@ void Shooter::UpdateAttack_0() {
     auto& w = *currweapon;
     const float now = Time::time();
     w.SetAmmo(std::max(w._clip - 1, 0), w._backpack);
-    HUD::SetAmmo(w._clip, w._backpack);
-    HUDCrosshair::Attack(10);
+    CombatHooks::showAmmo(w._clip, w._backpack);
+    CombatHooks::spreadCrosshair(10);
 
     CountShot(now);
     const int id = ItemId(w);

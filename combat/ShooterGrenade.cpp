@@ -5,7 +5,6 @@
 #include "core/BaseItemInfo.h"
 #include "engine/render/Material.h"
 #include "engine/time/Time.h"
-#include "hud/HUDInv.h"
 #include "match/Controll.h"
 #include "match/VoxelControll.h"
 

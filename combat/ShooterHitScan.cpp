@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/CombatHooks.h"
 #include "combat/GlassPane.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "combat/Tracer.h"
 #include "core/BaseItemInfo.h"
-#include "hud/HUDIndicator.h"
 #include "match/BotsControl.h"
 #include "match/CFuncBreakable.h"
 #include "match/Controll.h"
@@ -59,7 +59,7 @@ void Shooter::FireRays() {
                 CalcBulletSpread();
                 CalcBulletData(bx, by, range);
             }
-            HUDCrosshair::HitmarkShotgun(&hitdatalist);
+            CombatHooks::hitmarkPellets(&hitdatalist);
         }
     }
 
@@ -132,7 +132,7 @@ bool Shooter::CheckPlayerCollider() {
 
 void Shooter::CheckBreakable() {
     if (CFuncBreakable* ent = PLHUtil::GetFuncBreakable(hit.collider.get())) {
-        HUDCrosshair::HitmarkObj();
+        CombatHooks::hitmarkBreakable();
         if (!Offline()) {
             if (Client::cs) Client::cs->send_breakable(ent->index);
         } else if (auto* ce = ent->gameObject()->GetComponent<cebreakable>()) {

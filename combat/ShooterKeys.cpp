@@ -1,10 +1,9 @@
 // The weapon's keyboard keys: reload, the buy menu inside a buy zone and the scoreboard while Tab
 // is held; and the weapon editor's reset key in developer mode.
+#include "combat/CombatHooks.h"
 #include "combat/Shooter.h"
 #include "core/GUIDevWeapon.h"
 #include "engine/input/Input.h"
-#include "hud/HUDWeapon.h"
-#include "hud/MatchScreens.h"
 #include "match/Controll.h"
 
 using engine::Input;
@@ -13,9 +12,9 @@ using engine::KeyCode;
 void Shooter::UpdateKey() {
     if (lockkey) return;
     if (Input::GetKeyDown(KeyCode::R)) StartReload();
-    if (Input::GetKeyDown(KeyCode::B) && Controll::inBuy) HUDWeapon::Toggle();
-    if (Input::GetKeyDown(KeyCode::Tab)) HUDScore::SetActive(true);
-    if (Input::GetKeyUp(KeyCode::Tab)) HUDScore::SetActive(false);
+    if (Input::GetKeyDown(KeyCode::B) && Controll::inBuy) CombatHooks::toggleBuyMenu();
+    if (Input::GetKeyDown(KeyCode::Tab)) CombatHooks::showScores(true);
+    if (Input::GetKeyUp(KeyCode::Tab)) CombatHooks::showScores(false);
 }
 
 void Shooter::UpdateDeveloper() {

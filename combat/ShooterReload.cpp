@@ -3,13 +3,13 @@
 // comes back (from the game server, or from the offline server once its reload time is over).
 #include <algorithm>
 
+#include "combat/CombatHooks.h"
 #include "combat/Misc.h"
 #include "combat/Shooter.h"
 #include "core/Anim.h"
 #include "core/BaseItemInfo.h"
 #include "core/Log.h"
 #include "engine/time/Time.h"
-#include "hud/HUD.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/SV.h"
@@ -29,7 +29,7 @@ bool Offline() {
 
 // The reload power-up only speeds up reloads in the voxel world.
 bool ReloadPowerup() {
-    return Controll::voxelplayer && HUD::iPowerupID == 3 && Time::time() < HUD::tPowerupEnd;
+    return Controll::voxelplayer && CombatHooks::powerupId() == 3 && Time::time() < CombatHooks::powerupEnd();
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/CombatHooks.h"
 #include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Image.h"
-#include "hud/HUD.h"
 #include "match/Controll.h"
 
 void Shooter::SetZoomToggle() {
@@ -33,7 +32,7 @@ void Shooter::SetZoom(bool val) {
         return;
     }
     Controll::SetFov(Controll::basefov, currweapon ? currweapon->ScopeSpeed : Controll::basefovspeed);
-    HUD::SetZoom(false, std::string());
+    CombatHooks::showZoom(false, std::string());
 }
 
 void Shooter::UpdateWeaponZoom() {
@@ -70,18 +69,15 @@ void Shooter::UpdateWeaponZoom() {
 
 void Shooter::DrawZoom() {
     if (!Controll::inZoom || !currweapon || currweapon->ScopeID == 0) return;
-    if (HUD* h = HUD::cs; h && h->trZoom) {
-        vCalcOffset = Vector3(vBobPos.x * 500.0f + vBobRot.y * 2.5f, vBobPos.y * 500.0f, vCalcOffset.z);
-        vCalcScale = Vector3(1.0f - vOffsetPos.z, 1.0f - vOffsetPos.z, vCalcScale.z);
-        h->trZoom->SetLocalPosition(vCalcOffset);
-        h->trZoom->SetLocalScale(vCalcScale);
-        if (h->imgZoom) {
-            const bool shot = h->sZoomAttack && Time::time() < currattack + 0.05f;
-            h->imgZoom->sprite = shot ? h->sZoomAttack : h->sZoomBase;
-        }
+    // The overlay sways with the weapon; the sway is kept only while there is an overlay to move.
+    const Vector3 offset(vBobPos.x * 500.0f + vBobRot.y * 2.5f, vBobPos.y * 500.0f, vCalcOffset.z);
+    const Vector3 scale(1.0f - vOffsetPos.z, 1.0f - vOffsetPos.z, vCalcScale.z);
+    if (CombatHooks::placeZoomOverlay(offset, scale, Time::time() < currattack + 0.05f)) {
+        vCalcOffset = offset;
+        vCalcScale = scale;
     }
     if (zoom_p > 50) {
         const auto& scope = currweapon->ait[3];
-        HUD::SetZoom(true, scope ? scope->codename : std::string());
+        CombatHooks::showZoom(true, scope ? scope->codename : std::string());
     }
 }

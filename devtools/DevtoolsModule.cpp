@@ -6,6 +6,7 @@
 
 void DevtoolsModule::Register() {
     RegisterWords();
+    RegisterWeaponsData();
     GameStatics::Add([] {
         GUIDevWeaponAnimator::ResetStatic();
         GUIDevProgress::ResetStatic();

@@ -7,5 +7,6 @@ namespace DevtoolsModule {
 
 void Register();
 void RegisterWords();
+void RegisterWeaponsData();
 
 }  // namespace DevtoolsModule

@@ -16,6 +16,8 @@
 void HudModule::Register() {
     RegisterWords();
     RegisterControls();
+    RegisterWorld();
+    RegisterCombat();
     Main::AddStartStep(StartStep::VoxelKind, [] { HUD::moneytype = 1; });
     Main::AddStartStep(StartStep::VoxelHud, [] { HUD::IntiVoxel(); });
     Console::showStats.Set([](bool on) { HUD::AddStats(on); });

@@ -8,5 +8,7 @@ namespace HudModule {
 void Register();
 void RegisterWords();
 void RegisterControls();
+void RegisterWorld();
+void RegisterCombat();
 
 }  // namespace HudModule

@@ -22,6 +22,8 @@
 void MatchModule::Register() {
     RegisterWords();
     RegisterCore();
+    RegisterWorld();
+    RegisterWeaponsData();
     Main::voxelKind.Set([] { return Controll::voxelplayer; });
     Main::AddStartStep(StartStep::VoxelKind, [] { Controll::voxelplayer = true; });
     Main::AddStartStep(StartStep::PlayerSounds, [] { PlayerAudio::Init(); });

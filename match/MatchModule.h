@@ -9,5 +9,7 @@ namespace MatchModule {
 void Register();
 void RegisterWords();
 void RegisterCore();
+void RegisterWorld();
+void RegisterWeaponsData();
 
 }  // namespace MatchModule

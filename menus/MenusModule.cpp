@@ -21,6 +21,8 @@ void MenusModule::Register() {
     RegisterMaster();
     RegisterControls();
     RegisterHud();
+    RegisterWorld();
+    RegisterCombat();
     Main::AddStartStep(StartStep::RootsFound, [] {
         if (Main::goGUI)
             if (auto* menu = Main::goGUI->GetComponent<GUIMain>()) menu->PostAwake();

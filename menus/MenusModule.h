@@ -10,5 +10,7 @@ void RegisterWords();
 void RegisterMaster();
 void RegisterControls();
 void RegisterHud();
+void RegisterWorld();
+void RegisterCombat();
 
 }  // namespace MenusModule

@@ -8,10 +8,9 @@
 #include "core/PlayerData.h"
 #include "core/WeaponObject.h"
 #include "engine/audio/AudioClip.h"
-#include "match/Controll.h"
-#include "match/PLH.h"
 #include "weapons_data/VCGen.h"
 #include "weapons_data/WeaponDataHandler.h"
+#include "weapons_data/WeaponsDataHooks.h"
 #include "world/ShaderChanger.h"
 
 using GameClass::WeaponObject;
@@ -47,9 +46,8 @@ std::shared_ptr<WeaponObject> FWeapon::Create(Transform* trParent,
         arm->transform()->SetLocalPosition(Vector3(0, 0, 0));
     }
 
-    const int local = Controll::localid;
-    if (local >= 0 && local < PLH::kSlots && PLH::player[static_cast<size_t>(local)])
-        VCGen::SetSkin(*hands, PLH::player[static_cast<size_t>(local)]->skin);
+    if (const GameClass::PlayerData* local = WeaponsDataHooks::localPlayer())
+        VCGen::SetSkin(*hands, local->skin);
     if (it->id == kZombieHands) {
         if (!zombiemat) zombiemat = engine::Material::Load("legacy_player/matskin_body_z");
         if (zombiemat) VCGen::SetSkinMaterial(*hands, zombiemat);

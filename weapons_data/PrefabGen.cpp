@@ -6,7 +6,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "match/Controll.h"
+#include "weapons_data/WeaponsDataHooks.h"
 #include "world/_BlockBuilder.h"
 #include "world/_MeshBuilder.h"
 
@@ -124,7 +124,7 @@ void PrefabGen::SetTheme(int theme_) {
             }
         }
     } else if (theme_ == 1) {
-        if (engine::Camera* cam = Controll::csCam.get()) {
+        if (engine::Camera* cam = WeaponsDataHooks::playerCamera()) {
             cam->clearFlags = engine::CameraClearFlags::SolidColor;
             cam->backgroundColor = Color{2.0f / 255.0f, 49.0f / 255.0f, 83.0f / 255.0f, 1.0f};
         }

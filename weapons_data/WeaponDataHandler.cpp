@@ -13,11 +13,10 @@
 #include "core/PlayerWeaponObject.h"
 #include "core/WeaponObject.h"
 #include "core/WeaponText.h"
-#include "devtools/GUIDevProgress.h"
-#include "devtools/GUIDevWeaponAnimator.h"
 #include "engine/audio/AudioClip.h"
 #include "weapons_data/BinaryReaderWriterExtensions.h"
 #include "weapons_data/ResourcesCacheIO.h"
+#include "weapons_data/WeaponsDataHooks.h"
 
 WeaponDataHandler* WeaponDataHandler::Instance = nullptr;
 
@@ -154,7 +153,7 @@ void WeaponDataHandler::LoadAllWeaponsData() {
     }
     for (const auto& it : Items::iteminfo) {
         if (!it) continue;
-        for (const auto& anim : GUIDevWeaponAnimator::animlist) {
+        for (const auto& anim : WeaponsDataHooks::animationNames()) {
             const std::string name = "f_" + it->codename + "_" + anim;
             h->LoadData("Res/adata/f/", name);
             h->LoadData("Res/adata/f/", name + "_events");
@@ -215,7 +214,7 @@ void WeaponDataHandler::LoadAndCollectMainData(const std::string& codename) {
     GameClass::WeaponObject w;
     GUIDevWeapon::LoadWeaponData(w, "p", codename, true);
     GUIDevWeapon::LoadWeaponData(w, "c", codename, true);
-    GUIDevProgress::LoadWeaponData("progress", codename);
+    const int levels = WeaponsDataHooks::loadProgress(codename);
 
     auto p1 = std::make_shared<Prefix1>();
     p1->camera_pos = w.camera_pos;
@@ -273,7 +272,7 @@ void WeaponDataHandler::LoadAndCollectMainData(const std::string& codename) {
     p2->statsfragX = w.statsfragX;
     p2->statsfragY = w.statsfragY;
     p2->statsfragZ = w.statsfragZ;
-    p2->maxLevel = GUIDevProgress::wpcount;
+    p2->maxLevel = levels;
     AddMainData("c_" + codename, p2);
 }
 

@@ -13,6 +13,7 @@
 void WeaponsDataModule::Register() {
     RegisterWords();
     RegisterCore();
+    RegisterWorld();
     Main::AddStartStep(StartStep::WeaponData, [] {
         auto* handler = Main::goCore->AddComponent<WeaponDataHandler>();
         handler->Init();

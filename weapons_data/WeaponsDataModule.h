@@ -8,5 +8,6 @@ namespace WeaponsDataModule {
 void Register();
 void RegisterWords();
 void RegisterCore();
+void RegisterWorld();
 
 }  // namespace WeaponsDataModule

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "combat/Gib.h"
-#include "combat/Shooter.h"
 #include "core/DataUtil.h"
 #include "core/Game.h"
 #include "core/Layers.h"
@@ -19,20 +17,10 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
-#include "hud/MatchScreens.h"
-#include "match/CFuncBreakable.h"
-#include "match/CamChanger.h"
-#include "match/Controll.h"
-#include "match/ControllTouch.h"
-#include "match/PLH.h"
-#include "match/PLHUtil.h"
-#include "match/SV.h"
-#include "menus/GUIHome.h"
-#include "menus/GUIMain.h"
 #include "net/Client.h"
-#include "weapons_data/PrefabGen.h"
 #include "world/ShaderChanger.h"
 #include "world/ShaderMod.h"
+#include "world/WorldHooks.h"
 
 Map* Map::cs = nullptr;
 std::string Map::mapname;
@@ -69,18 +57,10 @@ void ToLevelCollision(GameObject* go) {
     if (go) go->layer = Layers::LevelCollision;
 }
 
-template <typename T>
-std::vector<Ref<T>> AllInActiveScene() {
-    std::vector<Ref<T>> out;
-    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-        for (T* c : root->GetComponentsInChildren<T>(true)) out.emplace_back(c);
-    return out;
-}
-
 }  // namespace
 
 std::string Map::mapprefix() {
-    return Controll::voxelplayer ? "" : "map_";
+    return Main::voxelKind() ? "" : "map_";
 }
 
 bool Map::isValidMap(std::string_view scenename) {
@@ -112,8 +92,7 @@ bool Map::Load(std::string_view name) {
     const std::string scene = mapprefix() + std::string(name);
     if (!isValidMap(scene)) {
         engine::Debug::LogWarningf("map '{}' is no scene of this build; not loaded", name);
-        GUIMain::ExitToMenu();
-        GUIHome::SetNotification(255, 0, "Error #500 (NO MAP FOUND)", true);
+        WorldHooks::mapNotFound();
         return false;
     }
     if (!cs) {
@@ -178,7 +157,7 @@ Routine Map::LoadRoutine(std::shared_ptr<engine::AsyncOperation> op, std::string
         case AfterLoad::FinishMenu:
             if (GameObject* world = FindInScene("solid_group_world")) {
                 ToLevelCollision(world);
-                if (!world->GetComponent<GameEnd>()) world->AddComponent<GameEnd>();
+                WorldHooks::endOfMatchView(world);
             }
             OnMapLoaded();
             break;
@@ -195,23 +174,13 @@ void Map::ApplyAmbient() {
 }
 
 void Map::LoadAsyncSceneDone() {
-    GUIMain::HideAll();
-    GUIMain::SetActive(false);
+    WorldHooks::hideMenus();
     if (Client::cs && Client::cs->isConnected()) {
-        CamChanger::SetActive(GameCamera::MenuCamera);
-        GUITeam::SetActive(true);
+        WorldHooks::menuCamera();
+        WorldHooks::teamSelect(true);
     } else {
-        Controll::SetActive(true);
-        if (Shooter::cs) Shooter::cs->SelectWeapon(0, false, false);
-        if (Main::goCanvas) Main::goCanvas->SetActive(true);
-        if (Main::goCanvasCrosshair) Main::goCanvasCrosshair->SetActive(true);
-        ControllTouch::active = true;
-        if (GameObject* spawn = FindInScene("LocalSpawn")) {
-            Transform* t = spawn->transform();
-            Controll::Spawn(t->localPosition(), t->localEulerAngles().y);
-        } else if (SV::cs) {
-            SV::cs->LocalSpawn();
-        }
+        EnableLocalControls();
+        WorldHooks::placeLocalPlayer(FindInScene("LocalSpawn"));
     }
     ApplyAmbient();
     ToLevelCollision(FindInScene("solid_group_world"));
@@ -221,20 +190,12 @@ void Map::LoadAsyncSceneDone() {
 void Map::OnMapLoaded() {
     ShaderChanger::AutoChange();
 
-    objects_break = AllInActiveScene<CFuncBreakable>();
-    objects_gib = AllInActiveScene<CFuncGib>();
-    for (auto& gib : objects_gib)
-        if (gib) gib->gameObject()->SetActive(false);
-    for (auto& b : objects_break)
-        if (b) b->gameObject()->layer = Layers::LevelCollision;
-
-    Controll::CreateRadar();
-    if (SV::cs) SV::cs->OnMapLoaded();
+    WorldHooks::mapEntitiesLoaded(*this);
     if (Game::theme > 0) {
         ShaderMod::SetTheme(Game::theme);
-        PrefabGen::SetTheme(Game::theme);
+        WorldHooks::weaponTheme(Game::theme);
     }
-    if (Controll::voxelplayer && Main::goDLight) {
+    if (Main::voxelKind() && Main::goDLight) {
         Main::goDLight->SetActive(true);
         if (auto* light = Main::goDLight->GetComponent<engine::Light>()) light->intensity = 0.35f;
     }
@@ -263,7 +224,7 @@ void Map::UnLoad() {
 void Map::PlaceMenuCamera(float fov) {
     DestroyMenuChar();
     isMenuLoading = true;
-    CamChanger::SetActive(GameCamera::MenuCamera);
+    WorldHooks::menuCamera();
     if (Main::goMenuCamera) {
         Transform* t = Main::goMenuCamera->transform();
         t->SetLocalPosition(menu_camera_pos);
@@ -279,7 +240,7 @@ void Map::LoadMenu() {
 }
 
 void Map::LoadFinishMenu() {
-    PlaceMenuCamera(Controll::fov);
+    PlaceMenuCamera(WorldHooks::fieldOfView());
     mapname = Game::menumap;
     if (!BeginLoad(Game::menumap, AfterLoad::FinishMenu)) isMenuLoading = false;
 }
@@ -298,12 +259,13 @@ void Map::CreateMenuChar(bool recreate) {
     const int skin1 = Prefs::GetInt(fmt::format("qvx_inv_playerskin_team1_{}", Main::gid), 1);
     const int team = engine::Random::Range(0, 2);
     const int skin = team == 0 ? skin0 : skin1;
-    if (skin < 0 || skin >= static_cast<int>(PLH::pgoPlayer.size()) ||
-        !PLH::pgoPlayer[static_cast<size_t>(skin)]) {
+    const auto* templates = WorldHooks::playerTemplates();
+    if (!templates || skin < 0 || skin >= static_cast<int>(templates->size()) ||
+        !(*templates)[static_cast<size_t>(skin)]) {
         engine::Debug::LogWarningf("menu character: no player template {}", skin);
         return;
     }
-    GameObject* go = engine::Instantiate(*PLH::pgoPlayer[static_cast<size_t>(skin)]);
+    GameObject* go = engine::Instantiate(*(*templates)[static_cast<size_t>(skin)]);
     go->transform()->SetLocalPosition(menu_char_pos);
     go->transform()->SetLocalEulerAngles(menu_char_rot);
     if (auto* anim = go->GetComponent<engine::Animator>()) {
@@ -319,37 +281,21 @@ void Map::CreateMenuChar(bool recreate) {
     pd->po->pdata = pd;
     pd->po->go = go;
     pd->po->tr = go->transform();
-    pd->po->goHand_R = PLHUtil::FindHand_R(go->name);
-    pd->po->goSpine1 = PLHUtil::FindSpine1(go->name);
-    pd->po->goHip_R = PLHUtil::FindHip_R(go->name);
 
     const int item = team == 1 ? kMenuWeaponTeam1 : kMenuWeaponTeam0;
     const int wskin =
         Main::gid >= 1 ? Prefs::GetInt(fmt::format("qvx_inv_weaponskin_wid{}_{}", item, Main::gid), 0) : 0;
-    PLH::AddPlayerWeapon(pd.get(), 0, item, kMenuWeaponUid, wskin, 0, 0, 0, 0, 0, true);
+    WorldHooks::dressMenuChar(*pd, item, kMenuWeaponUid, wskin);
     goChar = go;
     pdChar = std::move(pd);
 }
 
-CFuncBreakable* Map::FindBreakable(int index) const {
-    for (const auto& b : objects_break)
-        if (b && b->index == index) return b.get();
-    return nullptr;
-}
-
 void Map::UpdateEnt(int index, int state) {
-    if (CFuncBreakable* b = FindBreakable(index)) b->gameObject()->SetActive(state > 0);
+    WorldHooks::showEnt(*this, index, state);
 }
 
 void Map::GibEnt(int index, int attacker) {
-    Vector3 origin = Vector3::zero();
-    if (attacker >= 0 && attacker < static_cast<int>(PLH::player.size()) &&
-        PLH::player[static_cast<size_t>(attacker)])
-        origin = PLH::player[static_cast<size_t>(attacker)]->Pos + Vector3(0.0f, 1.6f, 0.0f);
-    CFuncBreakable* b = FindBreakable(index);
-    if (!b) return;
-    const Vector3 pos = b->transform()->position();
-    Gib::Spawn(b->gibmodel, pos, 10, (pos - origin).normalized());
+    WorldHooks::shatterEnt(*this, index, attacker);
 }
 
 void Map::SetColliders() {
@@ -364,11 +310,13 @@ void Map::SetColliders() {
 }
 
 void Map::LocalSpawn() {
-    GUIMain::HideAll();
-    GUIMain::SetActive(false);
-    Controll::SetActive(true);
-    if (Shooter::cs) Shooter::cs->SelectWeapon(0, false, false);
+    WorldHooks::hideMenus();
+    EnableLocalControls();
+}
+
+void Map::EnableLocalControls() {
+    WorldHooks::localControls();
     if (Main::goCanvas) Main::goCanvas->SetActive(true);
     if (Main::goCanvasCrosshair) Main::goCanvasCrosshair->SetActive(true);
-    ControllTouch::active = true;
+    WorldHooks::touchControls(true);
 }

@@ -2,7 +2,9 @@
 // hands the loaded map to online or offline play, and runs the shared map-loaded step (breakables
 // and gibs, radar, offline server, theme, light, sky, the device report). It also places the menu
 // camera and builds the menu character, and shows, hides and shatters breakables for the game
-// messages. One instance lives on a persistent root; `cs` points at it.
+// messages. What the floors above do in these steps (the menus, the match, the weapon, the
+// interface) goes through the seams of `WorldHooks`. One instance lives on a persistent root; `cs`
+// points at it.
 #pragma once
 
 #include <memory>
@@ -96,7 +98,8 @@ private:
                         int serial);
     void PlaceMenuCamera(float fov);
     void DestroyMenuChar();
-    CFuncBreakable* FindBreakable(int index) const;
+    // The local controller, the first weapon, the play canvases and the touch controls.
+    void EnableLocalControls();
 
     // Serial of the load asked for last, and of the last menu load; a load whose serial is no longer
     // the newest was overtaken.

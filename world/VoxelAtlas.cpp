@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Main.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
-#include "match/Controll.h"
 #include "world/MapAutoload.h"
 #include "world/VoxelMap.h"
 
@@ -70,7 +70,7 @@ std::shared_ptr<engine::Material> CopyOf(std::string_view path) {
 }  // namespace
 
 void VoxelAtlas::Init() {
-    if (loaded || !Controll::voxelplayer) return;
+    if (loaded || !Main::voxelKind()) return;
 
     SetBlocksCategories(BlockCategory::Air, 0, 0);
     SetBlocksCategories(BlockCategory::Standard, 1, 255);

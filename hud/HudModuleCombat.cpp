@@ -1,0 +1,47 @@
+// What the in-match interface shows for the weapon: the carried weapons, ammunition, icon and
+// health, the crosshair and hit markers, the scope overlay, the power-up, the defuse bar, the buy
+// menu and scoreboard keys, the team choice and the flash white-out.
+#include "combat/CombatHooks.h"
+#include "engine/ui/Image.h"
+#include "hud/GUITeam.h"
+#include "hud/HUD.h"
+#include "hud/HUDCrosshair.h"
+#include "hud/HUDIndicator.h"
+#include "hud/HUDInv.h"
+#include "hud/HUDWeapon.h"
+#include "hud/HudModule.h"
+#include "hud/MatchScreens.h"
+
+void HudModule::RegisterCombat() {
+    CombatHooks::carriedWeapons.Set([] { return &HUDInv::wpn; });
+    CombatHooks::clearCarried.Set([](int slot) { HUDInv::ClearWeapon(slot); });
+    CombatHooks::showAmmo.Set([](int clip, int backpack) { HUD::SetAmmo(clip, backpack); });
+    CombatHooks::showWeapon.Set([](const GameClass::BaseItemInfo* item, int scopeId) {
+        HUD::SetWeapon(item);
+        HUD::SetScopeButton(scopeId);
+    });
+    CombatHooks::clearWeaponIcon.Set([] { HUD::ClearWeaponIcon(); });
+    CombatHooks::showHealth.Set([](int health, int armor) { HUD::SetHealth(health, armor); });
+    CombatHooks::crosshairWeaponType.Set([](int type) { HUDCrosshair::SetCrosshairWeaponType(type); });
+    CombatHooks::spreadCrosshair.Set([](int power) { HUDCrosshair::Attack(power); });
+    CombatHooks::hitmarkPellets.Set(
+        [](const std::vector<GameClass::HitData>* hits) { HUDCrosshair::HitmarkShotgun(hits); });
+    CombatHooks::hitmarkBreakable.Set([] { HUDCrosshair::HitmarkObj(); });
+    CombatHooks::showZoom.Set([](bool on, const std::string& scope) { HUD::SetZoom(on, scope); });
+    CombatHooks::placeZoomOverlay.Set([](Vector3 offset, Vector3 scale, bool justFired) {
+        HUD* h = HUD::cs;
+        if (!h || !h->trZoom) return false;
+        h->trZoom->SetLocalPosition(offset);
+        h->trZoom->SetLocalScale(scale);
+        if (h->imgZoom) h->imgZoom->sprite = (h->sZoomAttack && justFired) ? h->sZoomAttack : h->sZoomBase;
+        return true;
+    });
+    CombatHooks::powerupId.Set([] { return HUD::iPowerupID; });
+    CombatHooks::powerupEnd.Set([] { return HUD::tPowerupEnd; });
+    CombatHooks::defuseBar.Set([](int state) { HUDIndicator::SetDefuse(state); });
+    CombatHooks::toggleBuyMenu.Set([] { HUDWeapon::Toggle(); });
+    CombatHooks::showScores.Set([](bool on) { HUDScore::SetActive(on); });
+    CombatHooks::teamSelect.Set([](bool on) { GUITeam::SetActive(on); });
+    CombatHooks::flash.Set([](const std::shared_ptr<engine::Texture2D>& frame, float strength, float solid,
+                              float total) { HUD::SetFlash(frame, strength, solid, total); });
+}
