@@ -121,7 +121,10 @@ HUD_COMPONENTS = ("HUD", "GUITeam", "HUDIndicator", "HUDCrosshair", "HUDBadge", 
 
 def patch_start_scene(res, patch):
     """Reads res/scenes/start.json, lets patch(scene) change it and writes it back, the one way
-    every generator writes it."""
+    every generator writes it. Does nothing when GENLIB_SCENE_LATER is set: tools/regenerate runs
+    the generators side by side that way and then applies their patches itself, one after another."""
+    if os.environ.get("GENLIB_SCENE_LATER"):
+        return
     path = os.path.join(res, "scenes", "start.json")
     with open(path, encoding="utf-8") as f:
         scene = json.load(f)
