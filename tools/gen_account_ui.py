@@ -12,13 +12,14 @@ Only the nodes above are replaced; the rest of the scene stays as it is, and the
 on every run. Standard library only. Usage: tools/gen_account_ui.py [resources folder]
 """
 
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_home_ui import BUTTON, CENTRE, LEFT, MID, PANEL, RIGHT, image, label, node, rect, text  # noqa: E402
-from gen_menu_textures import box, shape, triangle, union, write_png  # noqa: E402
+import genlib  # noqa: E402
+from genlib import box, union  # noqa: E402
+from gen_home_ui import BUTTON, CENTRE, LEFT, MID, PANEL, image, label, node, rect, text  # noqa: E402
+from gen_menu_textures import shape, triangle  # noqa: E402
 
 ORANGE = (1, 0.39, 0, 1)
 GREY = (0.7, 0.75, 0.8, 1)
@@ -49,12 +50,12 @@ def pictures(res):
             if (u - 0.5) ** 2 / 0.09 + (v - 0.95) ** 2 / 0.08 < 1:
                 return (40, 40, 48, 255)
             return plate
-        write_png(os.path.join(res, f"gui/avatars/vorn_ava_{n}.png"), size, size, ava)
+        genlib.draw_png(os.path.join(res, f"gui/avatars/vorn_ava_{n}.png"), size, size, ava)
     pencil = union(triangle((0.15, 0.85), (0.22, 0.62), (0.38, 0.78)),
                    triangle((0.22, 0.62), (0.62, 0.22), (0.78, 0.38)),
                    triangle((0.22, 0.62), (0.78, 0.38), (0.38, 0.78)),
                    box(0.66, 0.14, 0.86, 0.34))
-    write_png(os.path.join(res, "gui/account/edit.png"), 32, 32, shape(32, pencil, (255, 255, 255, 200)))
+    genlib.draw_png(os.path.join(res, "gui/account/edit.png"), 32, 32, shape(32, pencil, (255, 255, 255, 200)))
 
 
 # ---- shared pieces ----
@@ -108,19 +109,12 @@ def change_avatar():
     ])
 
 
-def patch_scene(path):
-    with open(path, encoding="utf-8") as f:
-        scene = json.load(f)
-    roots = {o["name"]: o for o in scene["objects"]}
-    kids = roots["CanvasMenu"]["children"]
+def patch_scene(scene):
+    kids = genlib.root(scene, "CanvasMenu")["children"]
     kids[:] = [c for c in kids if c["name"] not in ("ChangeName", "ChangeAvatar")]
     at = next(i for i, c in enumerate(kids) if c["name"] == "Profile") + 1
     kids[at:at] = [change_name(), change_avatar()]
-    gui = roots["GUI"]
-    comps = [c for c in gui.get("components", []) if c["type"] not in ("GUIChangeName", "GUIChangeAvatar")]
-    gui["components"] = comps + [{"type": "GUIChangeName"}, {"type": "GUIChangeAvatar"}]
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
+    genlib.place_components(genlib.root(scene, "GUI"), ("GUIChangeName", "GUIChangeAvatar"))
 
 
 # ---- templates ----
@@ -184,18 +178,12 @@ def unlock_bar():
     ])
 
 
-def write_template(res, name, tree):
-    path = os.path.join(res, "prefabs", "ui", name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(tree, indent=2, ensure_ascii=False) + "\n")
-
-
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    res = genlib.resources()
     pictures(res)
-    write_template(res, "AccountMenu", account_menu())
-    write_template(res, "UnlockBar", unlock_bar())
-    patch_scene(os.path.join(res, "scenes", "start.json"))
+    genlib.write_json(os.path.join(res, "prefabs", "ui", "AccountMenu.json"), account_menu())
+    genlib.write_json(os.path.join(res, "prefabs", "ui", "UnlockBar.json"), unlock_bar())
+    genlib.patch_start_scene(res, patch_scene)
 
 
 if __name__ == "__main__":

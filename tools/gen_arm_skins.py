@@ -21,29 +21,11 @@ Standard library only; the output is the same on every run. Usage:
   tools/gen_arm_skins.py [resources folder]
 """
 
-import json
 import os
-import struct
 import sys
-import zlib
 
-
-def write_png(path, width, height, pixels):
-    """pixels: rows top to bottom of (r, g, b, a) tuples."""
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    rows = []
-    for row in pixels:
-        rows.append(b"\x00" + b"".join(bytes(p) for p in row))
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 
 def hash2(x, y, seed):
@@ -148,20 +130,17 @@ def make_skin(spec, seed):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    root = genlib.resources()
     out = os.path.join(root, "legacy_player")
-    os.makedirs(out, exist_ok=True)
     for n, spec in enumerate(SKINS):
-        write_png(os.path.join(out, "skin_body_%d.png" % n), 64, 64, make_skin(spec, 100 + n))
-    write_png(os.path.join(out, "skin_body_z.png"), 64, 64, make_skin(ZOMBIE, 999))
+        genlib.write_png(os.path.join(out, "skin_body_%d.png" % n), 64, 64, make_skin(spec, 100 + n))
+    genlib.write_png(os.path.join(out, "skin_body_z.png"), 64, 64, make_skin(ZOMBIE, 999))
     mat = {
         "shader": "Unlit/VertexColor",
         "properties": {"_Color": [1, 1, 1, 1], "_MainTex": "legacy_player/skin_body_z", "_Glossiness": 0,
                        "_Metallic": 0},
     }
-    with open(os.path.join(out, "matskin_body_z.json"), "w") as f:
-        json.dump(mat, f, indent=2)
-        f.write("\n")
+    genlib.write_json(os.path.join(out, "matskin_body_z.json"), mat)
 
 
 if __name__ == "__main__":

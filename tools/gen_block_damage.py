@@ -11,11 +11,11 @@ The cracks are fixed polylines drawn pixel by pixel: the same files on every run
 Standard library only. Usage: tools/gen_block_damage.py [resources-dir]
 """
 
-import json
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 SIZE = 16
 
@@ -37,20 +37,6 @@ BRANCHES = [
 
 CRACK = (20, 16, 14, 230)  # the crack itself
 HIGHLIGHT = (240, 235, 225, 90)  # the broken lip catching light, below and right of the crack
-
-
-def write_png(path, width, height, pixels):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    rows = [b"\x00" + b"".join(bytes(p) for p in row) for row in pixels]
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def line(a, b):
@@ -98,13 +84,10 @@ def picture():
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                             "resources")
-    write_png(os.path.join(res, "blockdamage.png"), SIZE, SIZE, picture())
+    res = genlib.resources()
+    genlib.write_png(os.path.join(res, "blockdamage.png"), SIZE, SIZE, picture())
     material = {"shader": "Particles/Alpha Blended", "properties": {"_TintColor": [0.5, 0.5, 0.5, 0.5]}}
-    with open(os.path.join(res, "materials", "legacy_transparent.json"), "w") as f:
-        json.dump(material, f, indent=2)
-        f.write("\n")
+    genlib.write_json(os.path.join(res, "materials", "legacy_transparent.json"), material)
 
 
 if __name__ == "__main__":

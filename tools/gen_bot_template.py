@@ -9,9 +9,11 @@
 Standard library only. Usage: tools/gen_bot_template.py [resources folder]
 """
 
-import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 
 def placeholder(name, pos, size):
@@ -54,10 +56,7 @@ def template():
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    path = os.path.join(root, "prefabs", "BotAIExample.json")
-    with open(path, "w") as f:
-        f.write(json.dumps(template(), indent=2) + "\n")
+    genlib.write_json(os.path.join(genlib.resources(), "prefabs", "BotAIExample.json"), template())
 
 
 if __name__ == "__main__":

@@ -12,8 +12,8 @@ Pictures:
 Widgets: the object "CanvasWeapon" of resources/scenes/start.json gets its canvas components and the
 children "Back" (tile panel with the templates wpn_item and wpn_null and the buy, clear and close
 buttons) and "Buy" (the choice places wpn0-2, grn0-2, arm0 and the predicted money); the object "HUD"
-gets the GUITeam and HUDWeapon components. Only those nodes are replaced on each
-run; everything else is kept.
+gets the GUITeam and HUDWeapon components (each in its place of genlib.HUD_COMPONENTS). Only those
+nodes are replaced on each run; everything else is kept.
 Template: prefabs/uivoxel/Selector, the voxel kind's preset selector with its button "Slot" (rows
 w0-w4, each with "icon" and "Text").
 
@@ -21,12 +21,12 @@ Standard library only; the output is the same on every run.
 Usage: tools/gen_buy_ui.py [resources folder]
 """
 
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_hud import box, circle, edge, rect, text, ui, write_png  # noqa: E402
+import genlib  # noqa: E402
+from gen_hud import box, circle, edge, rect, text, ui  # noqa: E402
 
 # --- pictures -------------------------------------------------------------------------------------
 
@@ -198,12 +198,8 @@ def selector():
             "children": [slot]}
 
 
-def patch_scene(path):
-    with open(path) as f:
-        scene = json.load(f)
-    by_name = {o.get("name"): o for o in scene["objects"]}
-
-    canvas = by_name["CanvasWeapon"]
+def patch_scene(scene):
+    canvas = genlib.root(scene, "CanvasWeapon")
     canvas["layer"] = 5
     canvas["rect"] = rect((0.5, 0.5), (0, 0), (0, 0), stretch=True)
     others = [c for c in canvas.get("components", []) if c.get("type") not in OWN_TYPES]
@@ -212,28 +208,14 @@ def patch_scene(path):
     names = {t["name"] for t in tree}
     canvas["children"] = tree + [c for c in canvas.get("children", []) if c.get("name") not in names]
 
-    hud = by_name["HUD"]
-    comps = hud.setdefault("components", [])
-    if not any(c.get("type") == "GUITeam" for c in comps):
-        comps.append({"type": "GUITeam"})
-    if not any(c.get("type") == "HUDWeapon" for c in comps):
-        comps.append({"type": "HUDWeapon"})
-
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=2)
-        f.write("\n")
+    genlib.place_components(genlib.root(scene, "HUD"), ("GUITeam", "HUDWeapon"), genlib.HUD_COMPONENTS)
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    for name, (w, h, px) in sorted(all_pictures().items()):
-        write_png(os.path.join(res, name + ".png"), w, h, px)
-    patch_scene(os.path.join(res, "scenes", "start.json"))
-    out = os.path.join(res, "prefabs", "uivoxel", "Selector.json")
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    with open(out, "w") as f:
-        json.dump(selector(), f, indent=2)
-        f.write("\n")
+    res = genlib.resources()
+    genlib.draw_pictures(res, all_pictures())
+    genlib.patch_start_scene(res, patch_scene)
+    genlib.write_json(os.path.join(res, "prefabs", "uivoxel", "Selector.json"), selector())
 
 
 if __name__ == "__main__":

@@ -14,12 +14,12 @@ options generator's own function, so both screens read their bars the same way. 
 only; the output is the same on every run. Usage: tools/gen_canvas_edit.py [resources folder]
 """
 
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import genlib  # noqa: E402
 import gen_options_ui as opt  # noqa: E402
 import gen_touch_buttons as touch  # noqa: E402
 
@@ -74,15 +74,9 @@ def select_frame(x, y):
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    if not os.path.isdir(res):
-        sys.exit(f"no resources folder at {res}")
-    path = os.path.join(res, "prefabs", "ui", ROOT + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(layout(), f, indent=2, ensure_ascii=False)
-        f.write("\n")
-    touch.write_png(os.path.join(res, "gui", "ui_select.png"), 32, 32, touch.render(32, 32, select_frame))
+    res = genlib.resources()
+    genlib.write_json(os.path.join(res, "prefabs", "ui", ROOT + ".json"), layout())
+    genlib.write_png(os.path.join(res, "gui", "ui_select.png"), 32, 32, touch.render(32, 32, select_frame))
 
 
 if __name__ == "__main__":

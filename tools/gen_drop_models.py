@@ -10,9 +10,11 @@
 Standard library only. Usage: tools/gen_drop_models.py [resources folder]
 """
 
-import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 
 def bar(name, pos, size):
@@ -40,14 +42,13 @@ def ring():
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    root = genlib.resources()
     files = {
         os.path.join(root, "prefabs", "powerups", "powerup_base_line.json"): ring(),
         os.path.join(root, "materials", "powerup_base_line.json"): MATERIAL,
     }
     for path, data in files.items():
-        with open(path, "w") as f:
-            f.write(json.dumps(data, indent=2) + "\n")
+        genlib.write_json(path, data)
 
 
 MATERIAL = {"shader": "Unlit/Color", "properties": {"_Color": [0.3, 1.0, 0.6, 1.0]}}

@@ -10,15 +10,11 @@ bursts on the soft puff material.
 Deterministic: the same files on every run. Usage: tools/gen_grenade_effects.py [resources-dir]
 """
 
-import json
 import os
 import sys
 
-
-def write_json(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(data, indent=2) + "\n")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 
 def burst(name, colour, count, speed, size, lifetime, gravity, loop=False, duration=1.0, rate=0.0):
@@ -48,8 +44,8 @@ FIREWORK_COLOURS = [
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    write_json(os.path.join(root, "FireExplosion.json"), {
+    root = genlib.resources()
+    genlib.write_json(os.path.join(root, "FireExplosion.json"), {
         "name": "FireExplosion",
         "components": [burst("fire", [1.0, 0.55, 0.15, 1], 40, 2.5, 0.6, 0.6, -0.1)],
         "children": [{
@@ -58,13 +54,13 @@ def main():
             "children": [],
         }],
     })
-    write_json(os.path.join(root, "prefabs", "smoke", "SmokeExplode.json"), {
+    genlib.write_json(os.path.join(root, "prefabs", "smoke", "SmokeExplode.json"), {
         "name": "SmokeExplode",
         "components": [burst("smoke", [0.6, 0.6, 0.6, 0.9], 48, 0.35, 1.2, 12.0, -0.01,
                              loop=False, duration=12.0, rate=4.0)],
         "children": [],
     })
-    write_json(os.path.join(root, "prefabs", "Bounce.json"), {
+    genlib.write_json(os.path.join(root, "prefabs", "Bounce.json"), {
         "name": "Bounce",
         "transform": {"scale": [0.3, 0.3, 0.02]},
         "components": [
@@ -74,7 +70,7 @@ def main():
         "children": [],
     })
     for i, colour in enumerate(FIREWORK_COLOURS):
-        write_json(os.path.join(root, "fireworks", "fireworks_%d.json" % i), {
+        genlib.write_json(os.path.join(root, "fireworks", "fireworks_%d.json" % i), {
             "name": "fireworks_%d" % i,
             "components": [burst("spark", colour, 60 + 8 * i, 3.0 + 0.3 * i, 0.25, 1.8, 0.3)],
             "children": [],

@@ -17,13 +17,14 @@ The scene's other objects are left as they are; the nodes above are replaced on 
 output is the same each time. Standard library only. Usage: tools/gen_home_ui.py [resources folder]
 """
 
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_menu_textures import box, circle, minus, ring, shape, triangle, union, write_png  # noqa: E402
+import genlib  # noqa: E402
+from genlib import box, circle, minus, ring, union  # noqa: E402
+from gen_menu_textures import shape, triangle  # noqa: E402
 
 WHITE = (255, 255, 255, 255)
 CENTRE = [0.5, 0.5]
@@ -93,33 +94,33 @@ def pictures(res):
             if (u - 0.5) ** 2 / 0.09 + (v - 0.95) ** 2 / 0.08 < 1:
                 return (40, 40, 48, 255)
             return plate
-        write_png(out(f"gui/avatars/vorn_ava_{n}"), size, size, ava)
+        genlib.draw_png(out(f"gui/avatars/vorn_ava_{n}"), size, size, ava)
 
     gear_coin = union(minus(circle(0.5, 0.5, 0.42), circle(0.5, 0.5, 0.16)),
                       *[box(0.5 + 0.42 * math.cos(a) - 0.07, 0.5 + 0.42 * math.sin(a) - 0.07,
                             0.5 + 0.42 * math.cos(a) + 0.07, 0.5 + 0.42 * math.sin(a) + 0.07)
                         for a in [i * math.pi / 4 for i in range(8)]])
-    write_png(out("icons/coin_gear"), 32, 32, shape(32, gear_coin, (170, 180, 190, 255)))
-    write_png(out("gui/home/coin_soft"), 32, 32,
+    genlib.draw_png(out("icons/coin_gear"), 32, 32, shape(32, gear_coin, (170, 180, 190, 255)))
+    genlib.draw_png(out("gui/home/coin_soft"), 32, 32,
               shape(32, minus(circle(0.5, 0.5, 0.45), ring(0.5, 0.5, 0.28, 0.34)), (255, 200, 40, 255)))
-    write_png(out("gui/home/coin_hard"), 32, 32,
+    genlib.draw_png(out("gui/home/coin_hard"), 32, 32,
               shape(32, union(triangle((0.5, 0.05), (0.95, 0.4), (0.05, 0.4)),
                               triangle((0.05, 0.4), (0.95, 0.4), (0.5, 0.95))), (80, 220, 120, 255)))
-    write_png(out("gui/home/icon_exp"), 32, 32,
+    genlib.draw_png(out("gui/home/icon_exp"), 32, 32,
               shape(32, union(triangle((0.5, 0.05), (0.62, 0.38), (0.38, 0.38)),
                               triangle((0.05, 0.4), (0.95, 0.4), (0.5, 0.65)),
                               triangle((0.5, 0.55), (0.85, 0.95), (0.15, 0.95))), (90, 200, 255, 255)))
-    write_png(out("gui/home/icon_info"), 32, 32,
+    genlib.draw_png(out("gui/home/icon_info"), 32, 32,
               shape(32, minus(circle(0.5, 0.5, 0.45), union(box(0.44, 0.42, 0.56, 0.78), circle(0.5, 0.27, 0.07))),
                     WHITE))
-    write_png(out("gui/home/icon_reward"), 32, 32,
+    genlib.draw_png(out("gui/home/icon_reward"), 32, 32,
               shape(32, union(box(0.15, 0.4, 0.85, 0.9), box(0.08, 0.28, 0.92, 0.42)), (255, 150, 0, 255)))
-    write_png(out("gui/home/lock"), 64, 64,
+    genlib.draw_png(out("gui/home/lock"), 64, 64,
               shape(64, union(box(0.2, 0.45, 0.8, 0.9), minus(ring(0.5, 0.45, 0.16, 0.24), box(0, 0.45, 1, 1))),
                     WHITE))
-    write_png(out("gui/home/wait"), 64, 64,
+    genlib.draw_png(out("gui/home/wait"), 64, 64,
               shape(64, minus(ring(0.5, 0.5, 0.28, 0.4), box(0.5, 0, 1, 0.5)), WHITE))
-    write_png(out("gui/home/info"), 32, 32,
+    genlib.draw_png(out("gui/home/info"), 32, 32,
               shape(32, union(circle(0.2, 0.5, 0.08), circle(0.5, 0.5, 0.08), circle(0.8, 0.5, 0.08)), WHITE))
 
 
@@ -287,12 +288,16 @@ def popup():
     ], active=False)
 
 
-def patch_scene(path):
-    with open(path, encoding="utf-8") as f:
-        scene = json.load(f)
-    roots = {o["name"]: o for o in scene["objects"]}
-    menu = roots["CanvasMenu"]
-    kids = menu["children"]
+def underline_tab(kids, name):
+    """Gives the tab CanvasMenu/Menu/NAME its hidden underline "ActiveLine" (shown while its screen is)."""
+    tab = next(c for c in next(c for c in kids if c["name"] == "Menu")["children"] if c["name"] == name)
+    tab["children"] = [c for c in tab.get("children", []) if c["name"] != "ActiveLine"]
+    tab["children"].append(node("ActiveLine", rect([0, 0], [1, 0], [0.5, 0], (0, 0), (0, 4)),
+                                [image(colour=(1, 0.6, 0.1, 1))], active=False))
+
+
+def patch_scene(scene):
+    kids = genlib.root(scene, "CanvasMenu")["children"]
     profile = next(c for c in kids if c["name"] == "Profile")
     # Right of the tab column.
     profile["rect"] = rect([0, 0], [1, 1], CENTRE, (72, 0), (-144, 0))
@@ -304,30 +309,18 @@ def patch_scene(path):
                                                 "_notifyIco": "gui/home/icon_reward"}),
         side_button("Daily", "DAILY", 24, {"type": "UIHomeDaily"}),
     ]
-    tab = next(c for c in next(c for c in kids if c["name"] == "Menu")["children"] if c["name"] == "Profile")
-    tab["children"] = [c for c in tab.get("children", []) if c["name"] != "ActiveLine"]
-    tab["children"].append(node("ActiveLine", rect([0, 0], [1, 0], [0.5, 0], (0, 0), (0, 4)),
-                                [image(colour=(1, 0.6, 0.1, 1))], active=False))
+    underline_tab(kids, "Profile")
     kids[:] = [c for c in kids if c["name"] != "NPopup"]
     kids.append(popup())
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
-
-
-def write_template(res, name, tree):
-    path = os.path.join(res, "prefabs", "ui", name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(tree, indent=2, ensure_ascii=False) + "\n")
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    res = genlib.resources()
     pictures(res)
-    write_template(res, "Home_Auth", home_auth())
-    write_template(res, "Home_StatusGroup", status_group())
-    write_template(res, "Home_InfoButton", info_button())
-    write_template(res, "DefText", def_text())
-    patch_scene(os.path.join(res, "scenes", "start.json"))
+    for name, tree in (("Home_Auth", home_auth()), ("Home_StatusGroup", status_group()),
+                       ("Home_InfoButton", info_button()), ("DefText", def_text())):
+        genlib.write_json(os.path.join(res, "prefabs", "ui", name + ".json"), tree)
+    genlib.patch_start_scene(res, patch_scene)
 
 
 if __name__ == "__main__":

@@ -23,37 +23,12 @@ Standard library only; the output is the same on every run.
 Usage: tools/gen_hud.py [resources folder]
 """
 
-import json
 import math
 import os
-import struct
 import sys
-import zlib
 
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y_from_top) -> (r, g, b, a)."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    rows = bytearray()
-    for y in range(height):
-        rows += b"\x00"
-        for x in range(width):
-            r, g, b, a = pixel(x, y)
-            rows += bytes((clamp(r), clamp(g), clamp(b), clamp(a)))
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def clamp(v):
-    return max(0, min(255, int(round(v))))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 
 def edge(d, width=1.0):
@@ -536,13 +511,9 @@ def block_button():
             "components": [image("gui/hud/button_block", (1, 1, 1, 0.6), raycastTarget=True)]}
 
 
-def patch_scene(path):
-    with open(path, encoding="utf-8") as f:
-        scene = json.load(f)
-    by_name = {o.get("name"): o for o in scene["objects"]}
-
+def patch_scene(scene):
     def replace(root, tree, order, pointer):
-        obj = by_name[root]
+        obj = genlib.root(scene, root)
         obj["layer"] = 5
         obj["rect"] = rect((0.5, 0.5), (0, 0), (0, 0), stretch=True)
         owned = ("Canvas", "CanvasScaler", "GraphicRaycaster")
@@ -555,22 +526,14 @@ def patch_scene(path):
     # The match canvas takes pointer input only while the touch layout is edited.
     replace("Canvas", hud_tree(), 10, False)
     replace("CanvasDamage", damage_tree(), 50, True)
-    hud = by_name["HUD"]
-    comps = [c for c in hud.get("components", []) if c.get("type") != "HUD"]
-    hud["components"] = [{"type": "HUD"}] + comps
-    # Written as the other generators of this scene write it, so the order they run in does not matter.
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
+    genlib.place_components(genlib.root(scene, "HUD"), ("HUD",), genlib.HUD_COMPONENTS)
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    for name, (w, h, px) in sorted(all_pictures().items()):
-        write_png(os.path.join(res, name + ".png"), w, h, px)
-    patch_scene(os.path.join(res, "scenes", "start.json"))
-    with open(os.path.join(res, "prefabs", "button_block.json"), "w") as f:
-        json.dump(block_button(), f, indent=2)
-        f.write("\n")
+    res = genlib.resources()
+    genlib.draw_pictures(res, all_pictures())
+    genlib.patch_start_scene(res, patch_scene)
+    genlib.write_json(os.path.join(res, "prefabs", "button_block.json"), block_button())
 
 
 if __name__ == "__main__":

@@ -19,69 +19,15 @@ The banners are laid out on the 720-line HUD canvas, anchored to the top centre.
 only; the output is the same on every run. Usage: tools/gen_hud_banners.py [resources folder]
 """
 
-import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
+from genlib import box, circle, minus, poly, ring  # noqa: E402
 
 # ------------------------------------------------------------------------------------- pictures
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) floats 0..1, y down."""
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    rows = []
-    for y in range(height):
-        row = bytearray(b"\x00")
-        for x in range(width):
-            row += bytes(max(0, min(255, int(round(c * 255)))) for c in pixel(x, y))
-        rows.append(bytes(row))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def inside_polygon(px, py, pts):
-    hit = False
-    j = len(pts) - 1
-    for i in range(len(pts)):
-        xi, yi = pts[i]
-        xj, yj = pts[j]
-        if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
-            hit = not hit
-        j = i
-    return hit
-
-
-# Shapes work in a unit square (0..1, y down); each is a function (x, y) -> bool.
-
-
-def disc(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
-
-def ring(cx, cy, r0, r1):
-    return lambda x, y: r0 * r0 <= (x - cx) ** 2 + (y - cy) ** 2 <= r1 * r1
-
-
-def box(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
-
-
-def poly(*pts):
-    return lambda x, y: inside_polygon(x, y, pts)
-
-
-def minus(a, b):
-    return lambda x, y: a(x, y) and not b(x, y)
 
 
 def icon(path, layers, size=128, samples=4):
@@ -108,7 +54,7 @@ def icon(path, layers, size=128, samples=4):
             return (0.0, 0.0, 0.0, 0.0)
         return (acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], a)
 
-    write_png(path, size, size, pixel)
+    genlib.draw_png(path, size, size, pixel, scale=255)
 
 
 WHITE = (1.0, 1.0, 1.0, 1.0)
@@ -119,7 +65,7 @@ EDGE = (0.9, 0.92, 0.95, 1.0)
 
 def badge(color, *marks):
     """A round badge: dark disc, light rim, the marks in `color` on top."""
-    layers = [(disc(0.5, 0.5, 0.47), EDGE), (disc(0.5, 0.5, 0.42), BACK)]
+    layers = [(circle(0.5, 0.5, 0.47), EDGE), (circle(0.5, 0.5, 0.42), BACK)]
     layers += [(m, color) for m in marks]
     return layers
 
@@ -132,33 +78,33 @@ def mode_icons(res):
     yellow = (1.0, 0.85, 0.25, 1.0)
     shapes = {
         # two teams: two overlapping rounds
-        "tdm": [(disc(0.5, 0.5, 0.47), EDGE), (disc(0.5, 0.5, 0.42), BACK),
-                (disc(0.4, 0.5, 0.2), orange), (disc(0.6, 0.5, 0.2), blue),
-                (minus(disc(0.6, 0.5, 0.2), disc(0.4, 0.5, 0.24)), blue)],
+        "tdm": [(circle(0.5, 0.5, 0.47), EDGE), (circle(0.5, 0.5, 0.42), BACK),
+                (circle(0.4, 0.5, 0.2), orange), (circle(0.6, 0.5, 0.2), blue),
+                (minus(circle(0.6, 0.5, 0.2), circle(0.4, 0.5, 0.24)), blue)],
         # a scope's reticle
         "sniper": badge(WHITE, ring(0.5, 0.5, 0.22, 0.27), box(0.485, 0.18, 0.515, 0.4),
                         box(0.485, 0.6, 0.515, 0.82), box(0.18, 0.485, 0.4, 0.515),
-                        box(0.6, 0.485, 0.82, 0.515), disc(0.5, 0.5, 0.035)),
+                        box(0.6, 0.485, 0.82, 0.515), circle(0.5, 0.5, 0.035)),
         # a round bomb with its fuse
-        "bomb": badge(red, disc(0.47, 0.56, 0.22), poly((0.55, 0.3), (0.62, 0.24), (0.72, 0.34), (0.65, 0.4)),
-                      disc(0.74, 0.24, 0.05)),
+        "bomb": badge(red, circle(0.47, 0.56, 0.22), poly((0.55, 0.3), (0.62, 0.24), (0.72, 0.34), (0.65, 0.4)),
+                      circle(0.74, 0.24, 0.05)),
         # a pistol and a step arrow
         "gungame": badge(yellow, poly((0.22, 0.38), (0.72, 0.38), (0.72, 0.5), (0.46, 0.5), (0.42, 0.72),
                                       (0.3, 0.72), (0.34, 0.5), (0.22, 0.5)),
                          poly((0.62, 0.56), (0.8, 0.56), (0.71, 0.72))),
         # a range target
-        "poligon": badge(WHITE, ring(0.5, 0.5, 0.3, 0.35), ring(0.5, 0.5, 0.16, 0.21), disc(0.5, 0.5, 0.08)),
+        "poligon": badge(WHITE, ring(0.5, 0.5, 0.3, 0.35), ring(0.5, 0.5, 0.16, 0.21), circle(0.5, 0.5, 0.08)),
         # nothing to say: an empty badge
         "null": [(ring(0.5, 0.5, 0.42, 0.47), (0.6, 0.62, 0.66, 0.6))],
         # a green head with dark eyes
-        "zdm": badge(green, disc(0.5, 0.46, 0.24), box(0.38, 0.6, 0.62, 0.74)),
+        "zdm": badge(green, circle(0.5, 0.46, 0.24), box(0.38, 0.6, 0.62, 0.74)),
         # a hawk's spread wings
         "ironhawk": badge(blue, poly((0.5, 0.36), (0.86, 0.26), (0.7, 0.46), (0.56, 0.5), (0.5, 0.74),
                                      (0.44, 0.5), (0.3, 0.46), (0.14, 0.26))),
     }
     # the head's eyes
-    shapes["zdm"].append((disc(0.59, 0.45, 0.06), BACK))
-    shapes["zdm"].append((disc(0.41, 0.45, 0.06), BACK))
+    shapes["zdm"].append((circle(0.59, 0.45, 0.06), BACK))
+    shapes["zdm"].append((circle(0.41, 0.45, 0.06), BACK))
     for code, layers in shapes.items():
         icon(os.path.join(res, "gui", "gm", f"gamemode_{code}.png"), layers)
 
@@ -182,7 +128,7 @@ def mode_icons(res):
         a = 0.8 * min(1.0, (1.0 - t) / 0.3)
         return (0.05, 0.06, 0.08, a)
 
-    write_png(os.path.join(res, "gui", "gm", "banner_strip.png"), 256, 16, strip)
+    genlib.draw_png(os.path.join(res, "gui", "gm", "banner_strip.png"), 256, 16, strip, scale=255)
 
 
 # ------------------------------------------------------------------------------------ templates
@@ -242,15 +188,11 @@ def templates(res):
     fill = {"shader": "Particles/Alpha Blended", "properties": {"_TintColor": [0.5, 0.5, 0.5, 0.5]}}
     for rel, data in (("prefabs/ui/GameMode.json", gamemode), ("prefabs/ui/roundend.json", roundend),
                       ("prefabs/smoke/Quad.json", smoke), ("materials/smoke_fill.json", fill)):
-        path = os.path.join(res, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(data, f, indent=2)
-            f.write("\n")
+        genlib.write_json(os.path.join(res, rel), data)
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    res = genlib.resources()
     mode_icons(res)
     templates(res)
 

@@ -18,13 +18,13 @@ and object alone. Standard library only; the output is the same on every run.
 Usage: tools/gen_hud_overlays.py [resources folder]
 """
 
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_hud import WHITE, box, circle, edge, image, rect, text, ui, write_png  # noqa: E402
+import genlib  # noqa: E402
+from gen_hud import WHITE, box, circle, edge, image, rect, text, ui  # noqa: E402
 
 # ------------------------------------------------------------------------------------- pictures
 
@@ -69,15 +69,7 @@ def reload_arrows(x, y):
 
 def bolt(x, y):
     pts = [(36, 6), (16, 36), (30, 36), (26, 58), (48, 26), (34, 26), (40, 6)]
-    inside = False
-    j = len(pts) - 1
-    for i in range(len(pts)):
-        xi, yi = pts[i]
-        xj, yj = pts[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            inside = not inside
-        j = i
-    return -1 if inside else 1
+    return -1 if genlib.inside_polygon(x, y, pts) else 1
 
 
 def radar_frame(size=128):
@@ -216,28 +208,16 @@ def templates():
     }
 
 
-def patch_scene(path):
-    with open(path) as f:
-        scene = json.load(f)
-    hud = next(o for o in scene["objects"] if o.get("name") == "HUD")
-    comps = [c for c in hud.get("components", []) if c.get("type") != "Radar"]
-    hud["components"] = comps + [{"type": "Radar"}]
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=2)
-        f.write("\n")
+def patch_scene(scene):
+    genlib.place_components(genlib.root(scene, "HUD"), ("Radar",), genlib.HUD_COMPONENTS)
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    for name, (w, h, px) in sorted(all_pictures().items()):
-        write_png(os.path.join(res, name + ".png"), w, h, px)
+    res = genlib.resources()
+    genlib.draw_pictures(res, all_pictures())
     for name, tree in sorted(templates().items()):
-        path = os.path.join(res, name + ".json")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            json.dump(tree, f, indent=2)
-            f.write("\n")
-    patch_scene(os.path.join(res, "scenes", "start.json"))
+        genlib.write_json(os.path.join(res, name + ".json"), tree)
+    genlib.patch_start_scene(res, patch_scene)
 
 
 if __name__ == "__main__":

@@ -17,31 +17,14 @@ blood and impact smoke, the pistol shell casing and the tracer line material.
 Deterministic: the same files on every run. Usage: tools/gen_impact_effects.py [resources-dir]
 """
 
-import json
 import math
 import os
 import random
-import struct
 import sys
-import zlib
 
-
-def write_png(path, width, height, pixels):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    rows = [b"\x00" + b"".join(bytes(p) for p in row) for row in pixels]
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def clamp8(v):
-    return max(0, min(255, int(round(v))))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
+from genlib import channel  # noqa: E402
 
 
 def hole(size=32):
@@ -61,7 +44,7 @@ def hole(size=32):
                 col, a = (70, 60, 48), 0.45 * (1.0 - t)
             else:
                 col, a = (0, 0, 0), 0.0
-            row.append((clamp8(col[0]), clamp8(col[1]), clamp8(col[2]), clamp8(a * 255)))
+            row.append((channel(col[0]), channel(col[1]), channel(col[2]), channel(a * 255)))
         img.append(row)
     return img
 
@@ -84,7 +67,7 @@ def blood(size=64):
                 cover = max(cover, 1.0 - d)
             a = min(1.0, max(0.0, cover * 3.0))
             shade = 0.55 + 0.45 * min(1.0, cover * 2.0)
-            row.append((clamp8(150 * shade), clamp8(8 * shade), clamp8(6 * shade), clamp8(a * 230)))
+            row.append((channel(150 * shade), channel(8 * shade), channel(6 * shade), channel(a * 230)))
         img.append(row)
     return img
 
@@ -97,7 +80,7 @@ def puff(size=32):
         for x in range(size):
             d = math.hypot(x - c, y - c) / (size / 2.0)
             a = max(0.0, 1.0 - d) ** 1.5
-            row.append((255, 255, 255, clamp8(a * 255)))
+            row.append((255, 255, 255, channel(a * 255)))
         img.append(row)
     return img
 
@@ -118,12 +101,6 @@ def quad_template(name, material):
     }
 
 
-def write_json(path, data):
-    with open(path, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
-
-
 def particle_material(texture):
     props = {"_TintColor": [0.5, 0.5, 0.5, 0.5]}
     if texture:
@@ -131,37 +108,28 @@ def particle_material(texture):
     return {"shader": "Particles/Alpha Blended", "properties": props}
 
 
-def patch_scene(path):
-    with open(path, encoding="utf-8") as f:
-        scene = json.load(f)
-    roots = [o for o in scene["objects"] if o["name"] != "Weapon"]
-    at = next(i for i, o in enumerate(roots) if o["name"] == "Core") + 1
-    roots.insert(at, {"name": "Weapon", "components": [{"type": "Shooter"}, {"type": "GOC"}]})
-    scene["objects"] = roots
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
+def patch_scene(scene):
+    genlib.place_root(scene, {"name": "Weapon", "components": [{"type": "Shooter"}, {"type": "GOC"}]}, after="Core")
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    for sub in ("effects", "materials", "prefabs"):
-        os.makedirs(os.path.join(root, sub), exist_ok=True)
-    write_png(os.path.join(root, "effects", "bullethole.png"), 32, 32, hole())
-    write_png(os.path.join(root, "effects", "blood.png"), 64, 64, blood())
-    write_png(os.path.join(root, "effects", "puff.png"), 32, 32, puff())
+    root = genlib.resources()
+    genlib.write_png(os.path.join(root, "effects", "bullethole.png"), 32, 32, hole())
+    genlib.write_png(os.path.join(root, "effects", "blood.png"), 64, 64, blood())
+    genlib.write_png(os.path.join(root, "effects", "puff.png"), 32, 32, puff())
 
     mats = os.path.join(root, "materials")
-    write_json(os.path.join(mats, "bullethole.json"), particle_material("effects/bullethole"))
-    write_json(os.path.join(mats, "blood_decal.json"), particle_material("effects/blood"))
-    write_json(os.path.join(mats, "debris_puff.json"), particle_material("effects/puff"))
-    write_json(os.path.join(mats, "grenade_predict.json"), particle_material(None))
-    write_json(os.path.join(mats, "shell_brass.json"),
+    genlib.write_json(os.path.join(mats, "bullethole.json"), particle_material("effects/bullethole"))
+    genlib.write_json(os.path.join(mats, "blood_decal.json"), particle_material("effects/blood"))
+    genlib.write_json(os.path.join(mats, "debris_puff.json"), particle_material("effects/puff"))
+    genlib.write_json(os.path.join(mats, "grenade_predict.json"), particle_material(None))
+    genlib.write_json(os.path.join(mats, "shell_brass.json"),
                {"shader": "Mobile/Diffuse", "properties": {"_Color": [0.85, 0.65, 0.25, 1]}})
 
     prefabs = os.path.join(root, "prefabs")
-    write_json(os.path.join(prefabs, "BulletHole.json"), quad_template("BulletHole", "materials/bullethole"))
-    write_json(os.path.join(prefabs, "Blood.json"), quad_template("Blood", "materials/blood_decal"))
-    write_json(os.path.join(prefabs, "debris_smoke.json"), {
+    genlib.write_json(os.path.join(prefabs, "BulletHole.json"), quad_template("BulletHole", "materials/bullethole"))
+    genlib.write_json(os.path.join(prefabs, "Blood.json"), quad_template("Blood", "materials/blood_decal"))
+    genlib.write_json(os.path.join(prefabs, "debris_smoke.json"), {
         "name": "debris_smoke",
         "components": [{
             "type": "ParticleSystem",
@@ -181,8 +149,8 @@ def main():
         }],
         "children": [],
     })
-    patch_scene(os.path.join(root, "scenes", "start.json"))
-    write_json(os.path.join(prefabs, "ShellPistol.json"), {
+    genlib.patch_start_scene(root, patch_scene)
+    genlib.write_json(os.path.join(prefabs, "ShellPistol.json"), {
         "name": "ShellPistol",
         "transform": {"scale": [0.012, 0.012, 0.03]},
         "components": [

@@ -24,14 +24,14 @@ Standard library only; the output is the same on every run.
 Usage: tools/gen_indicators.py [resources folder]
 """
 
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 import gen_hud  # noqa: E402
-from gen_hud import box, circle, edge, image, raw_image, rect, text, ui, write_png  # noqa: E402
+from gen_hud import box, circle, edge, image, raw_image, rect, text, ui  # noqa: E402
 
 WHITE = (255, 255, 255)
 
@@ -267,16 +267,13 @@ def place_after_hud(obj, tree, hud_names):
     obj["children"] = kept[:at] + tree + kept[at:]
 
 
-def patch_scene(path):
-    with open(path) as f:
-        scene = json.load(f)
-    by_name = {o.get("name"): o for o in scene["objects"]}
+def patch_scene(scene):
     hud_canvas = {t["name"] for t in gen_hud.hud_tree()}
     hud_damage = {t["name"] for t in gen_hud.damage_tree()}
-    place_after_hud(by_name["CanvasDamage"], damage_tree(), hud_damage)
-    place_after_hud(by_name["Canvas"], marker_tree(), hud_canvas)
+    place_after_hud(genlib.root(scene, "CanvasDamage"), damage_tree(), hud_damage)
+    place_after_hud(genlib.root(scene, "Canvas"), marker_tree(), hud_canvas)
 
-    cross = by_name["CanvasCrosshair"]
+    cross = genlib.root(scene, "CanvasCrosshair")
     cross["layer"] = 5
     cross["rect"] = rect((0.5, 0.5), (0, 0), (0, 0), stretch=True)
     others = [c for c in cross.get("components", []) if c.get("type") not in ("Canvas", "CanvasScaler")]
@@ -285,24 +282,14 @@ def patch_scene(path):
                             "matchWidthOrHeight": 1}] + others
     place_after_hud(cross, crosshair_tree(), set())
 
-    hud = by_name["HUD"]
-    mine = ("HUDIndicator", "HUDCrosshair")
-    comps = [c for c in hud.get("components", []) if c.get("type") not in mine]
-    hud["components"] = comps + [{"type": t} for t in mine]
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=2)
-        f.write("\n")
+    genlib.place_components(genlib.root(scene, "HUD"), ("HUDIndicator", "HUDCrosshair"), genlib.HUD_COMPONENTS)
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    for name, (w, h, px) in sorted(all_pictures().items()):
-        write_png(os.path.join(res, name + ".png"), w, h, px)
-    patch_scene(os.path.join(res, "scenes", "start.json"))
-    os.makedirs(os.path.join(res, "prefabs", "ui"), exist_ok=True)
-    with open(os.path.join(res, "prefabs", "ui", "debugweapon.json"), "w") as f:
-        json.dump(debug_weapon(), f, indent=2)
-        f.write("\n")
+    res = genlib.resources()
+    genlib.draw_pictures(res, all_pictures())
+    genlib.patch_start_scene(res, patch_scene)
+    genlib.write_json(os.path.join(res, "prefabs", "ui", "debugweapon.json"), debug_weapon())
 
 
 if __name__ == "__main__":

@@ -27,7 +27,6 @@ Usage: tools/gen_ladder.py [resources folder]
 """
 
 import colorsys
-import json
 import math
 import os
 import struct
@@ -36,7 +35,8 @@ import wave
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_hud import circle, edge, image, rect, text, ui, write_png  # noqa: E402
+import genlib  # noqa: E402
+from gen_hud import circle, edge, image, rect, text, ui  # noqa: E402
 
 CENTRE = (0.5, 0.5)
 GOLD = (1, 0.82, 0.25, 1)
@@ -150,30 +150,6 @@ SKINS = {
         w_bowie_destiny w_karambit_goldrush
     """.split(),
 }
-def read_png(path):
-    """RGBA rows (top first) of a PNG this project's generators wrote: 8-bit RGBA, unfiltered rows."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat, w, h = 8, b"", 0, 0
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour != 6:
-                return None
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    stride = 1 + 4 * w
-    rows = []
-    for y in range(h):
-        line = raw[y * stride:(y + 1) * stride]
-        if line[0] != 0:
-            return None
-        rows.append([tuple(line[1 + 4 * x:5 + 4 * x]) for x in range(w)])
-    return w, h, rows
 
 
 def skin_icon(base, name):
@@ -207,7 +183,7 @@ def skin_icons(res):
             weapon = name.split("_")[1]
             if weapon not in bases:
                 path = os.path.join(res, "Res", "w_" + weapon + "_icon.png")
-                bases[weapon] = read_png(path) if os.path.exists(path) else None
+                bases[weapon] = genlib.read_png(path) if os.path.exists(path) else None
             if bases[weapon]:
                 out["weapons/skins/" + name + "_icon"] = skin_icon(bases[weapon], name)
     return out
@@ -293,33 +269,20 @@ def gun_game_ui():
     ])
 
 
-def write_json(path, obj):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(obj, f, indent=2)
-        f.write("\n")
-
-
-def patch_scene(path):
-    with open(path) as f:
-        scene = json.load(f)
-    hud = next(o for o in scene["objects"] if o.get("name") == "HUD")
-    comps = [c for c in hud.get("components", []) if c.get("type") != "HUDBadge"]
-    hud["components"] = comps + [{"type": "HUDBadge"}]
-    write_json(path, scene)
+def patch_scene(scene):
+    genlib.place_components(genlib.root(scene, "HUD"), ("HUDBadge",), genlib.HUD_COMPONENTS)
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    res = genlib.resources()
     pictures = {"icons/icon_star": star(), "gui/hud/gg_frag": frag_glow(), "gui/hud/badge_stat": stat_back()}
     pictures.update(skin_icons(res))
-    for name, (w, h, px) in sorted(pictures.items()):
-        write_png(os.path.join(res, name + ".png"), w, h, px)
+    genlib.draw_pictures(res, pictures)
     write_wav(os.path.join(res, "sounds", "gg_up.wav"), gg_up())
     write_wav(os.path.join(res, "sounds", "gg_frag.wav"), gg_frag())
-    write_json(os.path.join(res, "prefabs", "ui", "Badge.json"), badge())
-    write_json(os.path.join(res, "prefabs", "hudui", "GunGameUI.json"), gun_game_ui())
-    patch_scene(os.path.join(res, "scenes", "start.json"))
+    genlib.write_json(os.path.join(res, "prefabs", "ui", "Badge.json"), badge())
+    genlib.write_json(os.path.join(res, "prefabs", "hudui", "GunGameUI.json"), gun_game_ui())
+    genlib.patch_start_scene(res, patch_scene)
 
 
 if __name__ == "__main__":

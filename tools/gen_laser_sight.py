@@ -11,24 +11,20 @@
 Deterministic: the same files on every run. Usage: tools/gen_laser_sight.py [resources-dir]
 """
 
-import json
 import os
 import sys
 
-
-def write_json(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(data, indent=2) + "\n")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    write_json(os.path.join(root, "materials", "laser_dot.json"), {
+    root = genlib.resources()
+    genlib.write_json(os.path.join(root, "materials", "laser_dot.json"), {
         "shader": "Particles/Additive",
         "properties": {"_TintColor": [1.0, 0.1, 0.1, 0.9]},
     })
-    write_json(os.path.join(root, "prefabs", "LaserDot.json"), {
+    genlib.write_json(os.path.join(root, "prefabs", "LaserDot.json"), {
         "name": "LaserDot",
         "components": [],
         "children": [{
@@ -41,7 +37,7 @@ def main():
             "children": [],
         }],
     })
-    write_json(os.path.join(root, "prefabs", "ui", "Meters.json"), {
+    genlib.write_json(os.path.join(root, "prefabs", "ui", "Meters.json"), {
         "name": "Meters",
         "layer": 5,
         "rect": {

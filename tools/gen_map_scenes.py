@@ -27,12 +27,12 @@ material slot per surface by the MeshGroup component. Standard library only.
 Usage: tools/gen_map_scenes.py [resources folder]
 """
 
-import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 
 def box(name, pos, size, material, rot=(0, 0, 0)):
@@ -101,20 +101,6 @@ def menu_scene(floor, wall_a, wall_b, podium, crate):
         box("crate_c", (7.3, 0.5, 3.6), (1, 1, 1), crate),
         {"name": "CharPlace", "transform": {"position": [4.15, 0, 4.4], "rotation": [0, 315, 0]}},
     ]}
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) bytes, y down."""
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    rows = b"".join(b"\x00" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 # Top-down colours of the yard's surfaces.
@@ -248,11 +234,10 @@ def overview(picture, spec):
 
 
 def write_overview(root, picture, boxes, size_m, pixels, centre=(0.0, 0.0), height_px=None):
-    write_png(os.path.join(root, "Textures", picture + ".png"), pixels, height_px or pixels,
-              overview_picture(boxes, size_m, pixels, centre, height_px))
+    genlib.draw_png(os.path.join(root, "Textures", picture + ".png"), pixels, height_px or pixels,
+                    overview_picture(boxes, size_m, pixels, centre, height_px))
     material = {"shader": "Mobile/Diffuse", "properties": {"_Color": [1, 1, 1, 1], "_MainTex": "Textures/" + picture}}
-    with open(os.path.join(root, "materials", picture + ".json"), "w") as f:
-        f.write(json.dumps(material, indent=2) + "\n")
+    genlib.write_json(os.path.join(root, "materials", picture + ".json"), material)
 
 
 def trigger(name, kind, pos, size, targetname="", triggername=""):
@@ -383,7 +368,7 @@ CONFIGS = {
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    root = genlib.resources()
     scenes = {
         "map_vornmenu": menu_scene("materials/map_floor00", "materials/map_wall00", "materials/map_wall03",
                                    "materials/map_floor07", "materials/map_crate"),
@@ -394,9 +379,7 @@ def main():
         "map_vorndefrag1": defrag_scene(),
     }
     for name, scene in scenes.items():
-        text = json.dumps(scene, indent=2)
-        with open(os.path.join(root, "scenes", name + ".json"), "w") as f:
-            f.write(text + "\n")
+        genlib.write_json(os.path.join(root, "scenes", name + ".json"), scene)
     for name, lines in CONFIGS.items():
         folder = os.path.join(root, "maps", name)
         os.makedirs(folder, exist_ok=True)

@@ -12,21 +12,10 @@ Standard library only. Usage: tools/gen_map_textures.py [resources folder]
 
 import os
 import random
-import struct
 import sys
-import zlib
 
-
-def write_png(path, width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 
 def shade(c, k):
@@ -83,11 +72,9 @@ def planks(base, seed):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    root = genlib.resources()
     tex = os.path.join(root, "Textures")
     gui = os.path.join(root, "gui")
-    os.makedirs(tex, exist_ok=True)
-    os.makedirs(gui, exist_ok=True)
     surfaces = {
         "floor00": tiles((150, 146, 138), (90, 88, 84), 1),
         "floor02": tiles((120, 132, 110), (70, 76, 64), 2),
@@ -102,12 +89,12 @@ def main():
         "wall14": bricks((150, 176, 204), (232, 238, 246), 11),
     }
     for name, rows in surfaces.items():
-        write_png(os.path.join(tex, name + ".png"), 64, 64, rows)
+        genlib.write_png(os.path.join(tex, name + ".png"), 64, 64, rows)
     rows = []
     for y in range(36):
         k = 0.5 + 0.5 * (1 - y / 35)
         rows.append(bytearray(bytes((int(110 * k), 0, int(24 * k), 255)) * 64))
-    write_png(os.path.join(gui, "menu_back_spritehw22.png"), 64, 36, rows)
+    genlib.write_png(os.path.join(gui, "menu_back_spritehw22.png"), 64, 36, rows)
 
 
 if __name__ == "__main__":

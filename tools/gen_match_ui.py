@@ -17,9 +17,11 @@ Standard library only; the output is the same on every run.
 Usage: tools/gen_match_ui.py [resources folder]
 """
 
-import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
@@ -149,23 +151,16 @@ def material(color, light):
     return {"shader": "Mobile/Diffuse", "properties": {"_Color": c + [1]}}
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
-
-
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    write(os.path.join(res, "prefabs/hudui/PlayerPoint.json"), player_point())
-    write(os.path.join(res, "prefabs/hudui/BombPoint.json"), bomb_point())
-    write(os.path.join(res, "prefabs/ui/BarLeft.json"), spec_bar(True))
-    write(os.path.join(res, "prefabs/ui/BarRight.json"), spec_bar(False))
+    res = genlib.resources()
+    genlib.write_json(os.path.join(res, "prefabs/hudui/PlayerPoint.json"), player_point())
+    genlib.write_json(os.path.join(res, "prefabs/hudui/BombPoint.json"), bomb_point())
+    genlib.write_json(os.path.join(res, "prefabs/ui/BarLeft.json"), spec_bar(True))
+    genlib.write_json(os.path.join(res, "prefabs/ui/BarRight.json"), spec_bar(False))
     for kind, color in POWERUPS:
-        write(os.path.join(res, "prefabs/powerups/powerup_" + kind + ".json"), powerup(kind))
-        write(os.path.join(res, "materials/powerup_" + kind + ".json"), material(color, 1))
-        write(os.path.join(res, "materials/powerup_" + kind + "_core.json"), material(color, 0.4))
+        genlib.write_json(os.path.join(res, "prefabs/powerups/powerup_" + kind + ".json"), powerup(kind))
+        genlib.write_json(os.path.join(res, "materials/powerup_" + kind + ".json"), material(color, 1))
+        genlib.write_json(os.path.join(res, "materials/powerup_" + kind + "_core.json"), material(color, 0.4))
 
 
 if __name__ == "__main__":

@@ -17,29 +17,11 @@ Standard library only; the output is the same on every run. Usage: tools/gen_men
 
 import math
 import os
-import struct
 import sys
-import zlib
 
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) with y from the top, each 0..255."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = bytearray()
-    for y in range(height):
-        raw += b"\x00"
-        for x in range(width):
-            raw += bytes(pixel(x, y))
-    data = b"\x89PNG\r\n\x1a\n"
-    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    data += chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
+from genlib import box, circle, minus, ring, union  # noqa: E402
 
 
 def shape(size, inside, colour, back=(0, 0, 0, 0)):
@@ -62,18 +44,6 @@ def shape(size, inside, colour, back=(0, 0, 0, 0)):
     return pixel
 
 
-def circle(cx, cy, r):
-    return lambda u, v: (u - cx) ** 2 + (v - cy) ** 2 <= r * r
-
-
-def ring(cx, cy, r0, r1):
-    return lambda u, v: r0 * r0 <= (u - cx) ** 2 + (v - cy) ** 2 <= r1 * r1
-
-
-def box(x0, y0, x1, y1):
-    return lambda u, v: x0 <= u <= x1 and y0 <= v <= y1
-
-
 def triangle(a, b, c):
     def side(p, q, u, v):
         return (q[0] - p[0]) * (v - p[1]) - (q[1] - p[1]) * (u - p[0])
@@ -93,14 +63,6 @@ def bar(p, q, w):
         return (u - p[0] - t * dx) ** 2 + (v - p[1] - t * dy) ** 2 <= (w / 2) ** 2
 
     return inside
-
-
-def union(*fs):
-    return lambda u, v: any(f(u, v) for f in fs)
-
-
-def minus(f, g):
-    return lambda u, v: f(u, v) and not g(u, v)
 
 
 def gear(cx, cy, r0, r1, teeth):
@@ -132,14 +94,14 @@ ICONS = {
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    root = genlib.resources()
     gui = os.path.join(root, "gui")
 
     def out(name):
         return os.path.join(gui, name + ".png")
 
     for name, f in ICONS.items():
-        write_png(out(name), 64, 64, shape(64, f, WHITE))
+        genlib.draw_png(out(name), 64, 64, shape(64, f, WHITE))
 
     # The loading picture behind the pause menu and the menu load: dark with a soft vignette.
     def menu_back(x, y):
@@ -147,7 +109,7 @@ def main():
         g = round(28 + 20 * max(0.0, 1 - d))
         return (g, g + 2, g + 8, 255)
 
-    write_png(out("ongui/menu_back"), 128, 128, menu_back)
+    genlib.draw_png(out("ongui/menu_back"), 128, 128, menu_back)
 
     # The tab plate: a dark square with an orange bar along its right edge.
     def tab_back(x, y):
@@ -155,32 +117,32 @@ def main():
             return ORANGE
         return (18, 20, 26, 200)
 
-    write_png(out("menu/tab_back"), 64, 64, tab_back)
+    genlib.draw_png(out("menu/tab_back"), 64, 64, tab_back)
 
     # The backdrop strip: a dark gradient, densest at the left.
     def backdrop(x, y):
         return (10, 12, 18, round(235 - 90 * x / 255))
 
-    write_png(out("menu/backdrop"), 256, 4, backdrop)
+    genlib.draw_png(out("menu/backdrop"), 256, 4, backdrop)
 
     # The splash: a dark plate, a grey "low" bar, three coloured blocks and their bright flashes.
     def splash_back(x, y):
         edge = x < 3 or y < 3 or x >= 253 or y >= 125
         return (255, 150, 0, 255) if edge else (22, 24, 30, 255)
 
-    write_png(out("menu/splash_back"), 256, 128, splash_back)
-    write_png(out("menu/splash_low"), 64, 64, shape(64, box(0.1, 0.4, 0.9, 0.6), (120, 120, 120, 255)))
-    write_png(out("menu/splash_b"), 64, 64, shape(64, box(0.1, 0.1, 0.9, 0.9), (40, 110, 220, 255)))
-    write_png(out("menu/splash_p"), 64, 64, shape(64, circle(0.5, 0.5, 0.42), (255, 150, 0, 255)))
-    write_png(out("menu/splash_m"), 64, 64,
+    genlib.draw_png(out("menu/splash_back"), 256, 128, splash_back)
+    genlib.draw_png(out("menu/splash_low"), 64, 64, shape(64, box(0.1, 0.4, 0.9, 0.6), (120, 120, 120, 255)))
+    genlib.draw_png(out("menu/splash_b"), 64, 64, shape(64, box(0.1, 0.1, 0.9, 0.9), (40, 110, 220, 255)))
+    genlib.draw_png(out("menu/splash_p"), 64, 64, shape(64, circle(0.5, 0.5, 0.42), (255, 150, 0, 255)))
+    genlib.draw_png(out("menu/splash_m"), 64, 64,
               shape(64, triangle((0.5, 0.08), (0.92, 0.9), (0.08, 0.9)), (220, 50, 50, 255)))
-    write_png(out("menu/splash_full"), 64, 64, shape(64, box(0.04, 0.04, 0.96, 0.96), WHITE))
+    genlib.draw_png(out("menu/splash_full"), 64, 64, shape(64, box(0.04, 0.04, 0.96, 0.96), WHITE))
 
     # Master status: a dot with signal arcs, and the same crossed out.
     connect = union(circle(0.5, 0.72, 0.09), minus(ring(0.5, 0.72, 0.22, 0.32), box(0, 0.62, 1, 1)),
                     minus(ring(0.5, 0.72, 0.42, 0.52), box(0, 0.62, 1, 1)))
-    write_png(out("menu/status_connect"), 32, 32, shape(32, connect, WHITE))
-    write_png(out("menu/status_disconnect"), 32, 32,
+    genlib.draw_png(out("menu/status_connect"), 32, 32, shape(32, connect, WHITE))
+    genlib.draw_png(out("menu/status_disconnect"), 32, 32,
               shape(32, union(connect, bar((0.15, 0.15), (0.85, 0.85), 0.12)), WHITE))
 
 

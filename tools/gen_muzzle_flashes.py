@@ -24,30 +24,13 @@ Standard library only; the output is the same on every run. Usage:
   tools/gen_muzzle_flashes.py [resources folder]
 """
 
-import json
 import math
 import os
-import struct
 import sys
-import zlib
 
-
-def write_png(path, width, height, pixels):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    rows = [b"\x00" + b"".join(bytes(p) for p in row) for row in pixels]
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def clamp8(v):
-    return max(0, min(255, int(round(v))))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
+from genlib import channel  # noqa: E402
 
 
 # By kind: (core colour, outer colour, number of star points, spread, length of the side flame).
@@ -82,7 +65,7 @@ def front(kind, variant, size=32):
             w = min(1.0, reach * 1.3)
             col = [outer[i] * w + (core[i] - outer[i]) * glow for i in range(3)]
             alpha = min(1.0, w + glow)
-            row.append((clamp8(col[0]), clamp8(col[1]), clamp8(col[2]), clamp8(alpha * 255)))
+            row.append((channel(col[0]), channel(col[1]), channel(col[2]), channel(alpha * 255)))
         img.append(row)
     return img
 
@@ -101,7 +84,7 @@ def side(kind, variant, w=64, h=32):
             inside = max(0.0, 1.0 - dy) * (1.0 - min(1.0, t / max(length, 1e-6))) if length else 0.0
             hot = inside ** 0.5 * max(0.0, 1.0 - t * 2.5)
             col = [outer[i] * inside + (core[i] - outer[i]) * hot for i in range(3)]
-            row.append((clamp8(col[0]), clamp8(col[1]), clamp8(col[2]), clamp8(min(1.0, inside * 1.5) * 255)))
+            row.append((channel(col[0]), channel(col[1]), channel(col[2]), channel(min(1.0, inside * 1.5) * 255)))
         img.append(row)
     return img
 
@@ -136,11 +119,8 @@ def templates(root):
             quad_child("Side1", [0.5, 0.0, 0.0], turn("x", 90)),
         ],
     }
-    os.makedirs(os.path.join(root, "prefabs"), exist_ok=True)
     for name, obj in (("MuzzleF", muzzle_f), ("Muzzle", muzzle)):
-        with open(os.path.join(root, "prefabs", name + ".json"), "w") as f:
-            json.dump(obj, f, indent=2)
-            f.write("\n")
+        genlib.write_json(os.path.join(root, "prefabs", name + ".json"), obj)
 
 
 def materials(root):
@@ -149,11 +129,8 @@ def materials(root):
         "vertex_color_alpha_co": {"shader": "Particles/Alpha Blended",
                                   "properties": {"_TintColor": [0.5, 0.5, 0.5, 0.5]}},
     }
-    os.makedirs(os.path.join(root, "materials"), exist_ok=True)
     for name, m in mats.items():
-        with open(os.path.join(root, "materials", name + ".json"), "w") as f:
-            json.dump(m, f, indent=2)
-            f.write("\n")
+        genlib.write_json(os.path.join(root, "materials", name + ".json"), m)
 
 
 # --- the kill counter
@@ -255,15 +232,10 @@ def counter_mesh():
 
 def counter(root):
     out = os.path.join(root, "prefabs", "statsfrag")
-    os.makedirs(out, exist_ok=True)
-    write_png(os.path.join(out, "statsfrag.png"), 256, 256, counter_texture())
-    with open(os.path.join(out, "statsfrag_mesh.json"), "w") as f:
-        json.dump(counter_mesh(), f)
-        f.write("\n")
-    with open(os.path.join(out, "statsfrag_mat.json"), "w") as f:
-        json.dump({"shader": "Unlit/Texture", "properties": {"_MainTex": "prefabs/statsfrag/statsfrag"}}, f,
-                  indent=2)
-        f.write("\n")
+    genlib.write_png(os.path.join(out, "statsfrag.png"), 256, 256, counter_texture())
+    genlib.write_json(os.path.join(out, "statsfrag_mesh.json"), counter_mesh(), indent=None)
+    genlib.write_json(os.path.join(out, "statsfrag_mat.json"),
+                      {"shader": "Unlit/Texture", "properties": {"_MainTex": "prefabs/statsfrag/statsfrag"}})
     obj = {
         "name": "statsfrag",
         "components": [],
@@ -278,19 +250,16 @@ def counter(root):
             "children": [],
         }],
     }
-    with open(os.path.join(out, "statsfrag.json"), "w") as f:
-        json.dump(obj, f, indent=2)
-        f.write("\n")
+    genlib.write_json(os.path.join(out, "statsfrag.json"), obj)
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    root = genlib.resources()
     out = os.path.join(root, "muzzletex")
-    os.makedirs(out, exist_ok=True)
     for kind in range(7):
         for variant in range(2):
-            write_png(os.path.join(out, "Muzzle%d_%d.png" % (kind, variant)), 32, 32, front(kind, variant))
-            write_png(os.path.join(out, "Muzzle%d_%ds.png" % (kind, variant)), 64, 32, side(kind, variant))
+            genlib.write_png(os.path.join(out, "Muzzle%d_%d.png" % (kind, variant)), 32, 32, front(kind, variant))
+            genlib.write_png(os.path.join(out, "Muzzle%d_%ds.png" % (kind, variant)), 64, 32, side(kind, variant))
     templates(root)
     materials(root)
     counter(root)

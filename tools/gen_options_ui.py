@@ -13,11 +13,11 @@ Bars follow the slider bar layout the options code reads: "<bar>/Text" (label), 
 tools/gen_options_ui.py [resources folder]
 """
 
-import json
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 ORANGE = [1.0, 0.39215687, 0.0, 1.0]
 WHITE = [1, 1, 1, 1]
@@ -224,25 +224,6 @@ def layout():
                tabs + [control, game, video, audio, crosshair_page(), back, confirm])
 
 
-def write_png(path, width, height, pixel):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = bytearray()
-    for y in range(height):
-        raw += b"\x00"
-        for x in range(width):
-            raw += bytes(pixel(x, y))
-    data = b"\x89PNG\r\n\x1a\n"
-    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    data += chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-
-
 def outline_sprite(width):
     """White inside, a dark edge `width` texels wide; tinted by the crosshair colour when drawn."""
     size = 16
@@ -255,18 +236,12 @@ def outline_sprite(width):
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    if not os.path.isdir(res):
-        sys.exit(f"no resources folder at {res}")
-    path = os.path.join(res, "prefabs", "ui", "Options.json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(layout(), f, indent=2, ensure_ascii=False)
-        f.write("\n")
-    write_png(os.path.join(res, "gui", "crs", "white.png"), 8, 8, lambda x, y: (255, 255, 255, 255))
+    res = genlib.resources()
+    genlib.write_json(os.path.join(res, "prefabs", "ui", "Options.json"), layout())
+    genlib.draw_png(os.path.join(res, "gui", "crs", "white.png"), 8, 8, lambda x, y: (255, 255, 255, 255))
     for w in range(1, 6):
         size, pixel = outline_sprite(w)
-        write_png(os.path.join(res, "gui", "crs", f"crosshair_outline{w}.png"), size, size, pixel)
+        genlib.draw_png(os.path.join(res, "gui", "crs", f"crosshair_outline{w}.png"), size, size, pixel)
 
 
 if __name__ == "__main__":

@@ -16,7 +16,6 @@ The scene's other objects are left as they are; the nodes above are replaced on 
 output is the same each time. Standard library only. Usage: tools/gen_play_ui.py [resources folder]
 """
 
-import json
 import math
 import os
 import random
@@ -24,8 +23,10 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_home_ui import BUTTON, CENTRE, LEFT, PANEL, image, label, node, rect  # noqa: E402
-from gen_hud_banners import box, disc, icon, poly, ring, write_png  # noqa: E402
+import genlib  # noqa: E402
+from genlib import box, circle, poly, ring  # noqa: E402
+from gen_home_ui import BUTTON, CENTRE, LEFT, PANEL, image, label, node, rect, underline_tab  # noqa: E402
+from gen_hud_banners import icon  # noqa: E402
 
 TILE = (0.12, 0.16, 0.22, 1)
 TILE_ICONS = ["gui/play/mode_tdm", "gui/play/mode_sniper", "gui/play/mode_bomb", "gui/play/mode_gungame"]
@@ -164,21 +165,13 @@ def mode_ih():
     return tile
 
 
-def patch_scene(path):
-    with open(path, encoding="utf-8") as f:
-        scene = json.load(f)
-    menu = {o["name"]: o for o in scene["objects"]}["CanvasMenu"]
-    kids = menu["children"]
+def patch_scene(scene):
+    kids = genlib.root(scene, "CanvasMenu")["children"]
     kids[:] = [c for c in kids if c["name"] != "Play"]
     # After the profile screen, before the tab column, so that the tabs stay on top.
     at = next(i for i, c in enumerate(kids) if c["name"] == "Menu")
     kids.insert(at, play_root())
-    tab = next(c for c in next(c for c in kids if c["name"] == "Menu")["children"] if c["name"] == "Play")
-    tab["children"] = [c for c in tab.get("children", []) if c["name"] != "ActiveLine"]
-    tab["children"].append(node("ActiveLine", rect([0, 0], [1, 0], [0.5, 0], (0, 0), (0, 4)),
-                                [image(colour=(1, 0.6, 0.1, 1))], active=False))
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
+    underline_tab(kids, "Play")
 
 
 # ------------------------------------------------------------------------------------- pictures
@@ -190,26 +183,26 @@ def loading_icon(path):
     for k in range(8):
         a = math.radians(90 - 45 * k)
         alpha = 0.25 + 0.75 * (8 - k) / 8
-        layers.append((disc(0.5 + 0.34 * math.cos(a), 0.5 - 0.34 * math.sin(a), 0.045 + 0.05 * (8 - k) / 8),
+        layers.append((circle(0.5 + 0.34 * math.cos(a), 0.5 - 0.34 * math.sin(a), 0.045 + 0.05 * (8 - k) / 8),
                        (1.0, 0.62, 0.18, alpha)))
     icon(path, layers)
 
 
 def three_dots(path):
-    icon(path, [(disc(x, 0.5, 0.09), WHITE) for x in (0.22, 0.5, 0.78)], size=64)
+    icon(path, [(circle(x, 0.5, 0.09), WHITE) for x in (0.22, 0.5, 0.78)], size=64)
 
 
 def tile_icons(res):
     shapes = {
         # two figures side by side
-        "mode_tdm": [disc(0.36, 0.32, 0.1), poly((0.2, 0.8), (0.24, 0.48), (0.48, 0.48), (0.52, 0.8)),
-                     disc(0.64, 0.32, 0.1), poly((0.48, 0.8), (0.52, 0.48), (0.76, 0.48), (0.8, 0.8))],
+        "mode_tdm": [circle(0.36, 0.32, 0.1), poly((0.2, 0.8), (0.24, 0.48), (0.48, 0.48), (0.52, 0.8)),
+                     circle(0.64, 0.32, 0.1), poly((0.48, 0.8), (0.52, 0.48), (0.76, 0.48), (0.8, 0.8))],
         # a scope's cross
         "mode_sniper": [ring(0.5, 0.5, 0.28, 0.34), box(0.47, 0.1, 0.53, 0.4), box(0.47, 0.6, 0.53, 0.9),
-                        box(0.1, 0.47, 0.4, 0.53), box(0.6, 0.47, 0.9, 0.53), disc(0.5, 0.5, 0.05)],
+                        box(0.1, 0.47, 0.4, 0.53), box(0.6, 0.47, 0.9, 0.53), circle(0.5, 0.5, 0.05)],
         # a round bomb with its fuse
-        "mode_bomb": [disc(0.46, 0.58, 0.26), poly((0.56, 0.28), (0.64, 0.2), (0.76, 0.32), (0.68, 0.4)),
-                      disc(0.8, 0.2, 0.06)],
+        "mode_bomb": [circle(0.46, 0.58, 0.26), poly((0.56, 0.28), (0.64, 0.2), (0.76, 0.32), (0.68, 0.4)),
+                      circle(0.8, 0.2, 0.06)],
         # a pistol and a step arrow
         "mode_gungame": [poly((0.14, 0.34), (0.76, 0.34), (0.76, 0.5), (0.44, 0.5), (0.4, 0.78), (0.24, 0.78),
                               (0.28, 0.5), (0.14, 0.5)),
@@ -286,7 +279,7 @@ def preview(path, mapname, mode, width=192, height=128):
         k = v / horizon
         return (*[a + (b - a) * k for a, b in zip(sky_top, sky_low)], 1.0)
 
-    write_png(path, width, height, pixel)
+    genlib.draw_png(path, width, height, pixel, scale=255)
 
 
 def pictures(res):
@@ -297,21 +290,13 @@ def pictures(res):
         preview(os.path.join(res, "preview", f"preview_{name}.png"), name, mode)
 
 
-def write(res, rel, tree):
-    path = os.path.join(res, rel + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(tree, indent=2, ensure_ascii=False) + "\n")
-
-
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    write(res, "prefabs/ui/PlayInfo", play_info())
-    write(res, "prefabs/ui/PrimeOnly", prime_only())
-    write(res, "prefabs/ui/ServerBrowser", server_browser())
-    write(res, "prefabs/ui/ServerItem", server_item())
-    write(res, "prefabs/ui/MapItem", map_item())
-    write(res, "prefabs/ModeIH", mode_ih())
-    patch_scene(os.path.join(res, "scenes", "start.json"))
+    res = genlib.resources()
+    for rel, tree in (("prefabs/ui/PlayInfo", play_info()), ("prefabs/ui/PrimeOnly", prime_only()),
+                      ("prefabs/ui/ServerBrowser", server_browser()), ("prefabs/ui/ServerItem", server_item()),
+                      ("prefabs/ui/MapItem", map_item()), ("prefabs/ModeIH", mode_ih())):
+        genlib.write_json(os.path.join(res, rel + ".json"), tree)
+    genlib.patch_start_scene(res, patch_scene)
     pictures(res)
 
 

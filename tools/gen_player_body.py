@@ -30,12 +30,12 @@ Standard library only; the output is the same on every run. Usage:
   tools/gen_player_body.py [resources folder]
 """
 
-import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 # ---------------------------------------------------------------------------------------- maths
 
@@ -324,20 +324,6 @@ def build_mesh():
 
 
 # -------------------------------------------------------------------------------------- textures
-
-
-def write_png(path, width, height, px):
-    """px: list of rows, bottom row first, each a list of (r, g, b, a)."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    raw = b"".join(b"\x00" + b"".join(bytes(c) for c in row) for row in reversed(px))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 class Rng:
@@ -906,35 +892,36 @@ def prefab(name, body_mat, hand_mat, ctl):
     }
 
 
-def dump(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, separators=(",", ":"), sort_keys=False)
-        f.write("\n")
-
-
 def material(texture):
     return {"shader": "Standard", "properties": {"_MainTex": texture, "_Color": [1, 1, 1, 1], "_Glossiness": 0.1,
                                                  "_Metallic": 0}}
 
 
+def dump(path, data):
+    genlib.write_json(path, data, indent=None, separators=(",", ":"))
+
+
+def texture(path, size, rows):
+    """rows: bottom row first (y from the bottom, as the engine reads uv)."""
+    genlib.write_png(path, size, size, reversed(rows))
+
+
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                              "resources")
+    root = genlib.resources()
     out = os.path.join(root, "player")
     dump(os.path.join(out, "mesh", "body.json"), build_mesh())
     for skin in SKINS:
         code = skin[0]
         for zombie in (False, True):
             tex = f"body_{code}" + ("_z" if zombie else "")
-            write_png(os.path.join(out, "texture", tex + ".png"), TEX, TEX, body_texture(skin, zombie))
+            texture(os.path.join(out, "texture", tex + ".png"), TEX, body_texture(skin, zombie))
             dump(os.path.join(out, "material", tex + ".json"), material("player/texture/" + tex))
         name = f"player_w_{code}_prefab"
         dump(os.path.join(out, "prefab", name + ".json"),
              prefab(name, f"player/material/body_{code}", "player/material/hand_def", A + "player_controller"))
     for zombie in (False, True):
         tex = "hand_def" + ("_z" if zombie else "")
-        write_png(os.path.join(out, "texture", tex + ".png"), HAND_TEX, HAND_TEX, hand_texture(zombie))
+        texture(os.path.join(out, "texture", tex + ".png"), HAND_TEX, hand_texture(zombie))
         dump(os.path.join(out, "material", tex + ".json"), material("player/texture/" + tex))
     for code in ZOMBIE_CODES:
         name = f"player_w_{code}_z_prefab"

@@ -24,13 +24,13 @@ Standard library only; the output is the same on every run.
 Usage: tools/gen_scores_ui.py [resources folder]
 """
 
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_hud import box, circle, edge, rect, text, ui, write_png  # noqa: E402
+import genlib  # noqa: E402
+from gen_hud import box, circle, edge, rect, text, ui  # noqa: E402
 
 DARK = (0.06, 0.07, 0.09, 0.82)
 ROW = (0.12, 0.14, 0.18, 0.85)
@@ -308,38 +308,19 @@ def end_canvas():
 # --- output ---------------------------------------------------------------------------------------
 
 
-def patch_scene(path):
-    with open(path) as f:
-        scene = json.load(f)
-    objects = [o for o in scene["objects"] if o.get("name") != "CanvasScore"]
-    at = next((i for i, o in enumerate(objects) if o.get("name") == "HUD"), len(objects))
-    objects.insert(at, score_canvas())
-    scene["objects"] = objects
-    hud = next(o for o in objects if o.get("name") == "HUD")
-    comps = hud.setdefault("components", [])
-    if not any(c.get("type") == "HUDScore" for c in comps):
-        comps.append({"type": "HUDScore"})
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=2)
-        f.write("\n")
-
-
-def write_json(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
+def patch_scene(scene):
+    genlib.place_root(scene, score_canvas(), before="HUD")
+    genlib.place_components(genlib.root(scene, "HUD"), ("HUDScore",), genlib.HUD_COMPONENTS)
 
 
 def main():
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    for name, (w, h, px) in sorted(all_pictures().items()):
-        write_png(os.path.join(res, name + ".png"), w, h, px)
-    patch_scene(os.path.join(res, "scenes", "start.json"))
+    res = genlib.resources()
+    genlib.draw_pictures(res, all_pictures())
+    genlib.patch_start_scene(res, patch_scene)
     ui_dir = os.path.join(res, "prefabs", "ui")
-    write_json(os.path.join(ui_dir, "Score_loading.json"), loading_bar())
-    write_json(os.path.join(ui_dir, "gameend.json"), banner())
-    write_json(os.path.join(ui_dir, "Game_End.json"), end_canvas())
+    genlib.write_json(os.path.join(ui_dir, "Score_loading.json"), loading_bar())
+    genlib.write_json(os.path.join(ui_dir, "gameend.json"), banner())
+    genlib.write_json(os.path.join(ui_dir, "Game_End.json"), end_canvas())
 
 
 if __name__ == "__main__":

@@ -5,28 +5,24 @@ resources/scenes/start.json   only its root "SpectatorWeapon" (the ShooterDeathC
                               placed right after the root "Weapon"
 
 Idempotent: the root is replaced on every run, and the place it takes does not depend on the order
-the scene's generators run in.
+the scene's generators run in. Usage: tools/gen_spectator_weapon.py [resources folder]
 """
-import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
-def patch_scene(path):
-    with open(path, encoding="utf-8") as f:
-        scene = json.load(f)
-    roots = [o for o in scene["objects"] if o["name"] != "SpectatorWeapon"]
-    names = [o["name"] for o in roots]
-    at = names.index("Weapon") + 1 if "Weapon" in names else len(roots)
-    roots.insert(at, {"name": "SpectatorWeapon", "components": [{"type": "ShooterDeathCam"}]})
-    scene["objects"] = roots
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
+
+def patch_scene(scene):
+    # Right after Core while there is no "Weapon" yet: tools/gen_impact_effects.py puts that one
+    # right after Core, so it lands before this one whichever runs first.
+    genlib.place_root(scene, {"name": "SpectatorWeapon", "components": [{"type": "ShooterDeathCam"}]},
+                      after=("Weapon", "Core"))
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    patch_scene(os.path.join(root, "scenes", "start.json"))
+    genlib.patch_start_scene(genlib.resources(), patch_scene)
 
 
 if __name__ == "__main__":

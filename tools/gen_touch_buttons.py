@@ -24,46 +24,30 @@ scene changes).
 Standard library only, deterministic. Usage: tools/gen_touch_buttons.py [resources folder]
 """
 
-import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 SS = 4  # supersampling per axis
 
 
-def write_png(path, width, height, rgba):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    rows = []
-    for y in range(height):
-        row = bytearray(b"\x00")
-        for x in range(width):
-            row += bytes(rgba[y * width + x])
-        rows.append(bytes(row))
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def render(width, height, inside, colour=(255, 255, 255)):
-    """inside(x, y) -> opacity 0..1 at a point in pixel units (origin top-left)."""
+    """Rows of (r, g, b, a), top first; inside(x, y) -> opacity 0..1 at a point in pixel units
+    (origin top-left)."""
     out = []
     for py in range(height):
+        row = []
+        out.append(row)
         for px in range(width):
             acc = 0.0
             for sy in range(SS):
                 for sx in range(SS):
                     acc += inside(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
             a = int(round(255 * min(1.0, acc / (SS * SS))))
-            out.append((colour[0], colour[1], colour[2], a))
+            row.append((colour[0], colour[1], colour[2], a))
     return out
 
 
@@ -154,24 +138,17 @@ def pictures():
     }
 
 
-def patch_scene(path):
-    with open(path, encoding="utf-8") as f:
-        scene = json.load(f)
-    core = next(o for o in scene["objects"] if o["name"] == "Core")
-    comps = [c for c in core.get("components", []) if c.get("type") != "ControllTouch"]
-    core["components"] = comps + [{"type": "ControllTouch"}]
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
+def patch_scene(scene):
+    genlib.place_components(genlib.root(scene, "Core"), ("ControllTouch",))
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    root = genlib.resources()
     out = os.path.join(root, "gui")
-    os.makedirs(out, exist_ok=True)
     for name, (w, h, shape) in sorted(pictures().items()):
-        write_png(os.path.join(out, name + ".png"), w, h, render(w, h, shape))
+        genlib.write_png(os.path.join(out, name + ".png"), w, h, render(w, h, shape))
         print(f"gui/{name}.png {w}x{h}")
-    patch_scene(os.path.join(root, "scenes", "start.json"))
+    genlib.patch_start_scene(root, patch_scene)
 
 
 if __name__ == "__main__":

@@ -9,14 +9,15 @@
                                   every second column (0, 2, ..., 202); each colour fills a 2 x 2
                                   cell so the picture also reads well by eye.
 
-Standard library only. Usage: tools/gen_voxel_textures.py [output folder]
+Standard library only. Usage: tools/gen_voxel_textures.py [resources folder]
 """
 
 import colorsys
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 DIGITS = {  # 3 x 5, rows top to bottom
     "0": ["###", "#.#", "#.#", "#.#", "###"],
@@ -30,21 +31,6 @@ DIGITS = {  # 3 x 5, rows top to bottom
     "8": ["###", "#.#", "###", "#.#", "###"],
     "9": ["###", "#.#", "###", "..#", "###"],
 }
-
-
-def write_png(path, width, height, rows):
-    """rows: list of height bytearrays of width * 4 RGBA bytes, top row first."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def rgb(h, s, v):
@@ -111,11 +97,9 @@ def palette():
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "Textures")
-    os.makedirs(out, exist_ok=True)
-    write_png(os.path.join(out, "atlas.png"), *atlas())
-    write_png(os.path.join(out, "palette.png"), *palette())
+    out = os.path.join(genlib.resources(), "Textures")
+    genlib.write_png(os.path.join(out, "atlas.png"), *atlas())
+    genlib.write_png(os.path.join(out, "palette.png"), *palette())
     print("wrote", os.path.join(out, "atlas.png"), "and", os.path.join(out, "palette.png"))
 
 

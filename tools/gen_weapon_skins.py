@@ -20,6 +20,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 import gen_weapon_textures as wt  # noqa: E402
 
 # skin texture name: (drawing, colour changes to the shared palette)
@@ -38,13 +39,12 @@ def draw(path, art, palette):
         for x, ch in enumerate(row):
             if ch != ".":
                 pixels[(x, y)] = palette[ch] + (255,)
-    wt.write_png(path, len(art[0]), len(art), pixels)
+    wt.write_drawing(path, len(art[0]), len(art), pixels)
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    root = genlib.resources()
     out = os.path.join(root, "weapons", "skins")
-    os.makedirs(out, exist_ok=True)
     for name, (drawing, colours) in SKINS.items():
         art = wt.ITEMS[drawing][1]
         draw(os.path.join(out, name + ".png"), art, dict(wt.PALETTE, **colours))

@@ -32,29 +32,16 @@ Standard library only. Usage: tools/gen_weapon_textures.py [resources folder]
 """
 
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import genlib  # noqa: E402
 
 
-def write_png(path, width, height, pixels):
+def write_drawing(path, width, height, pixels):
     """pixels: dict (x, y_from_top) -> (r, g, b, a); the rest is transparent."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    rows = []
-    for y in range(height):
-        row = bytearray(b"\x00")
-        for x in range(width):
-            row += bytes(pixels.get((x, y), (0, 0, 0, 0)))
-        rows.append(bytes(row))
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    genlib.write_png(path, width, height,
+                     [[pixels.get((x, y), (0, 0, 0, 0)) for x in range(width)] for y in range(height)])
 
 
 MARKERS = {
@@ -196,10 +183,9 @@ def make(root, name, folder, art, thick, markers, palette=None, with_mask=True):
         r = 255 if (x, y) in mask else 0
         mask[(x, y)] = (r, g, b, 255)
     out = os.path.join(root, "Res", folder) if folder else os.path.join(root, "Res")
-    os.makedirs(out, exist_ok=True)
-    write_png(os.path.join(out, name + ".png"), width, height, tex)
+    write_drawing(os.path.join(out, name + ".png"), width, height, tex)
     if with_mask:
-        write_png(os.path.join(out, name + "_mask.png"), width, height, mask)
+        write_drawing(os.path.join(out, name + "_mask.png"), width, height, mask)
     return tex, width, height
 
 
@@ -219,11 +205,11 @@ def make_icon(root, name, folder, tex, width, height, scale=4):
             for dx in range(scale):
                 icon[(x * scale + dx, y * scale + dy)] = c
     out = os.path.join(root, "Res", folder) if folder else os.path.join(root, "Res")
-    write_png(os.path.join(out, name + "_icon.png"), pow2(width * scale), pow2(height * scale), icon)
+    write_drawing(os.path.join(out, name + "_icon.png"), pow2(width * scale), pow2(height * scale), icon)
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    root = genlib.resources()
     for name, (folder, art, thick, markers) in ITEMS.items():
         tex, width, height = make(root, name, folder, art, thick, markers)
         make_icon(root, name, folder, tex, width, height)

@@ -7,12 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 
@@ -349,21 +350,11 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    const fs::path resources = argv[1];
+    int exitCode = 0;
+    const auto folder = tools::ResourcesFolder(argc, argv, "make_sounds", kUsage, exitCode);
+    if (!folder) return exitCode;
+    const fs::path resources = *folder;
     std::error_code ec;
-    if (!fs::is_regular_file(resources / "scenes" / "build.txt", ec)) {
-        std::fprintf(stderr, "make_sounds: %s is not a resources folder (it has no scenes/build.txt)\n",
-                     resources.c_str());
-        return 2;
-    }
     for (const Sound& s : Sounds()) {
         const fs::path target = resources / (s.path + ".wav");
         fs::create_directories(target.parent_path(), ec);

@@ -7,10 +7,11 @@
 // logs an error nothing is written, so a wrong folder never leaves degraded maps behind.
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "HeadlessEngine.h"
+#include "ToolCommandLine.h"
 #include "app/GameSetup.h"
 #include "core/EngineSettings.h"
 #include "engine/io/Application.h"
@@ -109,27 +110,13 @@ bool Write(const char* name, void (*build)(), const fs::path& out) {
 int main(int argc, char** argv) {
     // The tool uses the game as the client does, with every floor wired.
     RegisterGame();
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    const fs::path resources = argv[1];
+    int exitCode = 0;
+    const auto folder = tools::ResourcesFolder(argc, argv, "make_voxel_maps", kUsage, exitCode);
+    if (!folder) return exitCode;
+    const fs::path resources = *folder;
     std::error_code ec;
-    if (!fs::is_regular_file(resources / "scenes" / "build.txt", ec)) {
-        std::fprintf(stderr, "make_voxel_maps: %s is not a resources folder (it has no scenes/build.txt)\n",
-                     resources.c_str());
-        return 2;
-    }
-    const fs::path scratch = fs::temp_directory_path() / "make_voxel_maps";
-    engine::EngineOptions o;
-    o.headless = true;
-    o.noRender = true;
-    o.manualClock = true;
-    o.userDir = scratch;
+    engine::EngineOptions o = tools::HeadlessOptions("make_voxel_maps");
+    const fs::path scratch = o.userDir;
     o.resources = resources;
     bool ok = false;
     {

@@ -19,9 +19,10 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "HeadlessEngine.h"
+#include "ToolCommandLine.h"
 #include "app/GameSetup.h"
 #include "core/Anim.h"
 #include "core/BaseItemInfo.h"
@@ -500,26 +501,17 @@ std::string Lower(std::string s) {
 int main(int argc, char** argv) {
     // The tool uses the game as the client does, with every floor wired.
     RegisterGame();
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::printf("usage: make_weapon_anims <resources folder>\n");
-        return 0;
-    }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_weapon_anims <resources folder>\n");
-        return 2;
-    }
-    const fs::path root = fs::absolute(argv[1]);
+    int exitCode = 0;
+    const auto folder =
+        tools::ResourcesArgument(argc, argv, "usage: make_weapon_anims <resources folder>\n", exitCode);
+    if (!folder) return exitCode;
+    const fs::path root = fs::absolute(*folder);
     if (!fs::is_regular_file(root / "Res" / "res.txt")) {
         std::fprintf(stderr, "%s has no item catalogue (Res/res.txt)\n", root.string().c_str());
         return 2;
     }
 
-    engine::EngineOptions o;
-    o.headless = true;
-    o.noRender = true;
-    o.manualClock = true;
-    o.userDir = fs::temp_directory_path() / "make_weapon_anims_user";
-    engine::Engine eng(o);
+    engine::Engine eng(tools::HeadlessOptions("make_weapon_anims_user"));
     engine::Debug::SetMirrorToStderr(false);
     engine::Resources::SetRoot(root);
     Main::UseMeshCacheLoad = false;

@@ -1,51 +1,28 @@
 // The voxel map generator run as a user would: --help, a folder that is not a resources folder,
 // and a real run, whose maps must be the committed ones (the generator is deterministic).
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 
-#include "tests/app/ChildProcess.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/ToolFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadFile;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class VoxelMapTool : public ::testing::Test {
+class VoxelMapTool : public testsupport::ToolFixture {
 protected:
-    void SetUp() override {
-        if (!fs::exists(tool)) GTEST_SKIP() << "make_voxel_maps is not built next to the tests";
-    }
-    const fs::path tool = testsupport::BuiltProgram("make_voxel_maps");
-    testsupport::TempDir dir;
+    VoxelMapTool() : ToolFixture("make_voxel_maps") {}
 };
 
 TEST_F(VoxelMapTool, HelpAndWrongFoldersWriteNothing) {
-    std::string out;
-    EXPECT_EQ(testsupport::RunProgram(tool, {"--help"}, out, {}, dir.path()), 0);
-    EXPECT_EQ(out.rfind("usage: make_voxel_maps", 0), 0u) << out;
-    EXPECT_EQ(testsupport::RunProgram(tool, {"--bogus"}, out, {}, dir.path()), 2);
-    EXPECT_EQ(testsupport::RunProgram(tool, {}, out, {}, dir.path()), 2);
-    fs::create_directory(dir.path() / "notresources");
-    EXPECT_EQ(testsupport::RunProgram(tool, {"notresources"}, out, {}, dir.path()), 2);
-    EXPECT_NE(out.find("notresources is not a resources folder"), std::string::npos) << out;
+    ExpectUsage();
+    ExpectRefusesFolderWithoutBuildList();
     // Only the folder made above: no "--help" folder, no Maps in the wrong one.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-    EXPECT_TRUE(fs::is_empty(dir.path() / "notresources"));
 }
 
 TEST_F(VoxelMapTool, WritesTheCommittedMapsAndNamesThem) {
-    const fs::path resources = CLIENT_RESOURCES_DIR;
-    const fs::path copy = dir.path() / "resources";
     fs::create_directories(copy);
     for (const char* part : {"scenes", "Textures", "materials"})
         fs::copy(resources / part, copy / part, fs::copy_options::recursive);

@@ -11,28 +11,14 @@
 #include "engine/render/Screenshot.h"
 #include "match/Controll.h"
 #include "match/PLHUtil.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/MapPicture.h"
 #include "tests/support/Pixels.h"
-#include "world/Map.h"
 
 namespace {
 
-class DropPicture : public testsupport::EngineFixture {
+class DropPicture : public testsupport::MapPictureFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        if (!StartPictureEngine(960, 540)) GTEST_SKIP() << "no OpenGL on this machine";
-        LoadSceneJson(R"({"objects": [
-            {"name": "Core", "components": [{"type": "Map"}]},
-            {"name": "MenuCamera", "components": [{"type": "Camera"}]},
-            {"name": "MenuImage", "components": [{"type": "Image"}]}]})",
-                      "start");
-        for (const char* root : {"Core", "MenuCamera", "MenuImage"})
-            Object::DontDestroyOnLoad(GameObject::Find(root, true));
-        Main::goMenuCamera = GameObject::Find("MenuCamera");
-        Main::camMenuCamera = Main::goMenuCamera->GetComponent<engine::Camera>();
-        Main::goMenuImage = GameObject::Find("MenuImage");
-    }
+    DropPicture() : MapPictureFixture(960, 540) {}
 };
 
 TEST_F(DropPicture, DroppedRifleAndPowerupsOnTheYardFloor) {
@@ -42,9 +28,7 @@ TEST_F(DropPicture, DroppedRifleAndPowerupsOnTheYardFloor) {
     Main::UseMeshCacheLoad = true;
     GameClass::BaseItemInfo* rifle = Items::GetItem(Items::GetItemID("AK47"));
     ASSERT_TRUE(rifle && rifle->pgo);
-    ASSERT_TRUE(Map::Load("yard"));
-    for (int i = 0; i < 20 && Map::cs->loading(); ++i) Step();
-    ASSERT_FALSE(Map::cs->loading());
+    ASSERT_NO_FATAL_FAILURE(LoadYard());
 
     // Thrown from eye height a little ahead of the camera; both come to rest on the floor.
     GameObject* dropped = ItemTools::Drop(rifle, 21, rifle->id, std::nullopt, Vector2(30, 0),

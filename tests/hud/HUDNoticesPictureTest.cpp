@@ -2,64 +2,36 @@
 // a damage arrow, the centre message and the crosshair with a kill marker.
 #include <memory>
 
-#include "core/BaseItemInfo.h"
-#include "core/GUIUtil.h"
-#include "core/Items.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
+#include "hud/HUDCrosshair.h"
 #include "hud/HUDIndicator.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
-#include "tests/hud/HudFixture.h"
+#include "tests/support/HudCanvas.h"
 #include "tests/support/HudNotices.h"
+#include "tests/support/MapPicture.h"
 #include "tests/support/Pixels.h"
-#include "world/Map.h"
 
 namespace {
 
-class NoticesPicture : public testsupport::EngineFixture {
+class NoticesPicture : public testsupport::MapPictureFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        if (!StartPictureEngine(1280, 720)) GTEST_SKIP() << "no OpenGL on this machine";
-        LoadSceneJson(R"({"objects": [
-            {"name": "Core", "components": [{"type": "Map"}]},
-            {"name": "MenuCamera", "components": [{"type": "Camera"}]},
-            {"name": "MenuImage", "components": [{"type": "Image"}]}]})",
-                      "start");
-        for (const char* root : {"Core", "MenuCamera", "MenuImage"})
-            Object::DontDestroyOnLoad(GameObject::Find(root, true));
-        Main::goMenuCamera = GameObject::Find("MenuCamera");
-        Main::camMenuCamera = Main::goMenuCamera->GetComponent<engine::Camera>();
-        Main::goMenuImage = GameObject::Find("MenuImage");
-        PLH::pgoPlayer = {Template::Load("player/prefab/player_w_sas_prefab"),
-                          Template::Load("player/prefab/player_w_ter_prefab")};
+        MapPictureFixture::SetUp();
+        if (IsSkipped()) return;
+        LoadPlayerBodies();
         ASSERT_TRUE(testsupport::MakeHud());
-    }
-
-    static void Weapon(int id, const char* icon) {
-        auto it = std::make_shared<GameClass::BaseItemInfo>(id, 0, icon);
-        it->icon = it->icon_gs = engine::Texture2D::Load(std::string("Res/") + icon + "_icon");
-        ASSERT_TRUE(it->icon) << icon;
-        it->vIcon = GUIUtil::CalcSize(it->icon);
-        it->vProp = it->vIcon.y > 0 ? it->vIcon.x / it->vIcon.y : 0;
-        Items::iteminfo[id] = it;
     }
 };
 
 TEST_F(NoticesPicture, KillFeedChatArrowAndHitMarker) {
-    ASSERT_TRUE(Map::Load("yard"));
-    for (int i = 0; i < 20 && Map::cs->loading(); ++i) Step();
-    ASSERT_FALSE(Map::cs->loading());
+    ASSERT_NO_FATAL_FAILURE(LoadYard());
     ASSERT_TRUE(Main::goCanvas->activeSelf());
     ASSERT_TRUE(Main::goCanvasCrosshair->activeSelf());
-    if (Controll::modebanner.go) Object::DestroyImmediate(Controll::modebanner.go.get());
+    ViewFromSpawn();
     Transform* cam = Main::goMenuCamera->transform();
-    cam->SetLocalPosition(Controll::spawnpos + Vector3(0.0f, 1.7f, 0.0f));
-    cam->SetLocalEulerAngles(Vector3(12.0f, Controll::spawnrot, 0.0f));
-    Main::camMenuCamera->fieldOfView = 70.0f;
     Controll::trCamera = cam;
 
     const char* names[] = {"Rook", "Vela", "Nox", "Kestrel", "Ash", "Juno"};
@@ -71,9 +43,9 @@ TEST_F(NoticesPicture, KillFeedChatArrowAndHitMarker) {
         PLH::player[static_cast<size_t>(i)] = p;
     }
     Controll::localid = 0;
-    Weapon(5, "w_ak47");
-    Weapon(2, "w_glock18");
-    Weapon(52, "w_awp");
+    IconWeapon(5, "w_ak47");
+    IconWeapon(2, "w_glock18");
+    IconWeapon(52, "w_awp");
     HUDIndicator::SetDeathMsg(1, 2, 0, 5);
     HUDIndicator::SetDeathMsg(3, 4, 3, 52);
     HUDIndicator::SetDeathMsg(0, 5, 3, 2);

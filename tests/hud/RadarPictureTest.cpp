@@ -2,53 +2,32 @@
 // from the local player of one team, once spectating a player of the other, and the two side by
 // side. Each shows the map's picture, the arrow and the teammates' dots in their team's colour.
 #include <memory>
+#include <vector>
 
 #include "combat/DeathCam.h"
-#include "core/BaseItemInfo.h"
-#include "core/GUIUtil.h"
-#include "core/Items.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
-#include "hud/HUDInv.h"
+#include "engine/ui/RectTransform.h"
+#include "hud/HUD.h"
 #include "hud/Radar.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
-#include "net/Client.h"
-#include "tests/hud/HudFixture.h"
-#include "tests/support/Pictures.h"
-#include "world/Map.h"
+#include "tests/support/HudCanvas.h"
+#include "tests/support/MapPicture.h"
 
 namespace {
 
-class RadarPicture : public testsupport::EngineFixture {
+class RadarPicture : public testsupport::MapPictureFixture {
 protected:
+    RadarPicture() : MapPictureFixture(1280, 720, R"({"type": "Map"}, {"type": "Client"})") {}
+
     void SetUp() override {
-        EngineFixture::SetUp();
-        if (!StartPictureEngine(1280, 720)) GTEST_SKIP() << "no OpenGL on this machine";
-        LoadSceneJson(R"({"objects": [
-            {"name": "Core", "components": [{"type": "Map"}, {"type": "Client"}]},
-            {"name": "MenuCamera", "components": [{"type": "Camera"}]},
-            {"name": "MenuImage", "components": [{"type": "Image"}]}]})",
-                      "start");
-        for (const char* root : {"Core", "MenuCamera", "MenuImage"})
-            Object::DontDestroyOnLoad(GameObject::Find(root, true));
-        Main::goMenuCamera = GameObject::Find("MenuCamera");
-        Main::camMenuCamera = Main::goMenuCamera->GetComponent<engine::Camera>();
-        Main::goMenuImage = GameObject::Find("MenuImage");
+        MapPictureFixture::SetUp();
+        if (IsSkipped()) return;
         ASSERT_NE(testsupport::MakeHud(), nullptr);
         GameObject::Find("HUD", true)->BroadcastMessage("LoadEnd");
         ASSERT_NE(Radar::cs, nullptr);
-    }
-
-    static void Weapon(int id, const char* icon) {
-        auto it = std::make_shared<GameClass::BaseItemInfo>(id, 0, icon);
-        it->icon = it->icon_gs = engine::Texture2D::Load(std::string("Res/") + icon + "_icon");
-        ASSERT_TRUE(it->icon) << icon;
-        it->vIcon = GUIUtil::CalcSize(it->icon);
-        it->vProp = it->vIcon.y > 0 ? it->vIcon.x / it->vIcon.y : 0;
-        Items::iteminfo[id] = it;
     }
 
     // A player of the match with an (unseen) body at `pos` facing `yaw`.
@@ -72,17 +51,10 @@ protected:
 };
 
 TEST_F(RadarPicture, WheelOpenAndTheRadarOfEachTeam) {
-    ASSERT_TRUE(Map::Load("yard"));
-    for (int i = 0; i < 20 && Map::cs->loading(); ++i) Step();
-    ASSERT_FALSE(Map::cs->loading());
-    if (Controll::modebanner.go) Object::DestroyImmediate(Controll::modebanner.go.get());
+    ASSERT_NO_FATAL_FAILURE(LoadYard());
     ASSERT_TRUE(Radar::m_Inited) << "the map load turns the radar on";
     ASSERT_TRUE(Radar::cs->goRadarOverview) << "the yard's overview";
-
-    Transform* cam = Main::goMenuCamera->transform();
-    cam->SetLocalPosition(Controll::spawnpos + Vector3(0.0f, 1.7f, 0.0f));
-    cam->SetLocalEulerAngles(Vector3(12.0f, Controll::spawnrot, 0.0f));
-    Main::camMenuCamera->fieldOfView = 70.0f;
+    ViewFromSpawn();
     if (!Controll::goCharacter) Controll::goCharacter = GameObject::Create("character");
     Controll::goCharacter->transform()->SetPositionAndRotation(Controll::spawnpos,
                                                                Quaternion::Euler(0, Controll::spawnrot, 0));
@@ -99,15 +71,7 @@ TEST_F(RadarPicture, WheelOpenAndTheRadarOfEachTeam) {
     Player(5, 1, Vector3(4, 0, 9), 30);
     Player(7, 1, Vector3(11, 0, -11), 45);
 
-    Weapon(5, "w_ak47");
-    Weapon(2, "w_glock18");
-    Weapon(40, "w_knifect");
-    Weapon(63, "w_hegrenade");
-    HUDInv::AddWeapon(0, 5, 777, 0, 0, 0, 0, 0, 0);
-    HUDInv::AddWeapon(1, 2, 777, 0, 0, 0, 0, 0, 0);
-    HUDInv::AddWeapon(2, 40, 777, 0, 0, 0, 0, 0, 0);
-    HUDInv::AddWeapon(3, 63, 777, 0, 0, 0, 0, 0, 0);
-    HUD::SetWeapon(Items::iteminfo[5].get());
+    FillWeaponWheel();
     HUD::SetHealth(100, 100);
     HUD::SetAmmo(30, 90);
     HUD::OnWeaponSelectStart();
