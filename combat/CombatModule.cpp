@@ -16,6 +16,7 @@
 
 void CombatModule::Register() {
     RegisterWords();
+    RegisterPlayers();
     Main::AddStartStep(StartStep::FirstFrame, [] {
         DeathCam::Init();
         Misc::Init();

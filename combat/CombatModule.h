@@ -1,11 +1,12 @@
-// The start-up of this floor of the game (the first-person weapon, shots, grenades, drops and effects): what it adds to the
-// console, the start sequence, the list of statics to reset and the seams of the floors below it.
-// Register runs once, from the application's wiring, after every floor below has registered.
+// The start-up of this floor of the game (the first-person weapon, shots, grenades, drops and effects): what
+// it adds to the console, the start sequence, the list of statics to reset and the seams of the floors below
+// it. Register runs once, from the application's wiring, after every floor below has registered.
 #pragma once
 
 namespace CombatModule {
 
 void Register();
 void RegisterWords();
+void RegisterPlayers();
 
 }  // namespace CombatModule

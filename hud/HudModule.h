@@ -7,5 +7,6 @@ namespace HudModule {
 
 void Register();
 void RegisterWords();
+void RegisterPlayers();
 
 }  // namespace HudModule

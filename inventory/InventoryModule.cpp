@@ -10,6 +10,7 @@
 
 void InventoryModule::Register() {
     RegisterWords();
+    RegisterPlayers();
     GameStatics::Add([] {
         GUICraftSkin::cs = nullptr;
         GUIPrevProgress::cs = nullptr;

@@ -1,5 +1,5 @@
-// The start-up of this floor of the game (inventory, preview, cases, crafting, shop and market): what it adds to the
-// console, the start sequence, the list of statics to reset and the seams of the floors below it.
+// The start-up of this floor of the game (inventory, preview, cases, crafting, shop and market): what it adds
+// to the console, the start sequence, the list of statics to reset and the seams of the floors below it.
 // Register runs once, from the application's wiring, after every floor below has registered.
 #pragma once
 
@@ -7,5 +7,6 @@ namespace InventoryModule {
 
 void Register();
 void RegisterWords();
+void RegisterPlayers();
 
 }  // namespace InventoryModule

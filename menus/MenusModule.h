@@ -7,5 +7,6 @@ namespace MenusModule {
 
 void Register();
 void RegisterWords();
+void RegisterPlayers();
 
 }  // namespace MenusModule
