@@ -99,7 +99,9 @@ void SV::OnMapLoaded() {
     Controll::localid = 0;
     const int team = Draw(0, 2);
     PLH::Add(0, Main::playername, team, 0, Main::avatar, team, Main::prime);
-    if (auto* pl = PLH::Get(0)) pl->health = 100;
+    // Through the table, so that the HUD shows it too (after a death it still shows 0); a new slot
+    // has no armour.
+    PLH::Health(0, 100, 0);
     Console::Command(team == 1 ? "tw 31" : "tw 14");
     PLHHooks::defaultWeapons(team);
     std::string armed;

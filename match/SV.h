@@ -34,7 +34,8 @@ public:
     void Update() override;
 
     // Starts the offline match on the loaded map: breakables, configuration, the local player in
-    // slot 0 with a starter weapon.
+    // slot 0 with full health (on the HUD too, whatever the last match left there) and a starter
+    // weapon.
     void OnMapLoaded();
     // Reads "maps/<map>/<map>_cfg"; a missing file is logged and skipped.
     void LoadConfig(std::string_view map);
