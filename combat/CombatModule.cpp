@@ -19,6 +19,7 @@ void CombatModule::Register() {
     RegisterCore();
     RegisterControls();
     RegisterWorld();
+    RegisterPlayers();
     Main::AddStartStep(StartStep::FirstFrame, [] {
         DeathCam::Init();
         Misc::Init();

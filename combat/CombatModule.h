@@ -10,5 +10,6 @@ void RegisterWords();
 void RegisterCore();
 void RegisterControls();
 void RegisterWorld();
+void RegisterPlayers();
 
 }  // namespace CombatModule

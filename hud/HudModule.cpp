@@ -18,6 +18,7 @@ void HudModule::Register() {
     RegisterControls();
     RegisterWorld();
     RegisterCombat();
+    RegisterPlayers();
     Main::AddStartStep(StartStep::VoxelKind, [] { HUD::moneytype = 1; });
     Main::AddStartStep(StartStep::VoxelHud, [] { HUD::IntiVoxel(); });
     Console::showStats.Set([](bool on) { HUD::AddStats(on); });

@@ -10,5 +10,6 @@ void RegisterWords();
 void RegisterControls();
 void RegisterWorld();
 void RegisterCombat();
+void RegisterPlayers();
 
 }  // namespace HudModule

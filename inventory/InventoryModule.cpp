@@ -13,6 +13,7 @@ void InventoryModule::Register() {
     RegisterMenus();
     RegisterMaster();
     RegisterHud();
+    RegisterPlayers();
     GameStatics::Add([] {
         GUICraftSkin::cs = nullptr;
         GUIPrevProgress::cs = nullptr;

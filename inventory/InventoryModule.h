@@ -10,5 +10,6 @@ void RegisterWords();
 void RegisterMenus();
 void RegisterMaster();
 void RegisterHud();
+void RegisterPlayers();
 
 }  // namespace InventoryModule

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 
-#include "combat/DeathCam.h"
-#include "combat/Grenade.h"
-#include "combat/ItemTools.h"
 #include "core/Console.h"
 #include "core/InvItem.h"
 #include "core/Items.h"
@@ -24,9 +21,9 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "inventory/GUIPrevAttach.h"
 #include "match/Controll.h"
 #include "match/ExampleCharacterController.h"
+#include "match/PLHHooks.h"
 #include "match/VoxelControll.h"
 #include "net/Client.h"
 
@@ -53,8 +50,8 @@ engine::Collider* LocalPlayerCollider(Ref<engine::Collider>& cache) {
 void CEntBomb::Update() {
     if (!Controll::csCam || !goUI || !visible) return;
     const Vector3 anchor = transform()->position() + Vector3(0, 1, 0);
-    const Vector3 screen =
-        DeathCam::show() ? DeathCam::GetScreenPoint(anchor) : Controll::csCam->WorldToScreenPoint(anchor);
+    const Vector3 screen = PLHHooks::deathCamShown() ? PLHHooks::deathCamScreenPoint(anchor)
+                                                     : Controll::csCam->WorldToScreenPoint(anchor);
     if (screen.z < 0.0f) {
         goUI->SetActive(false);
         return;
@@ -82,7 +79,7 @@ void CEntItem::OnTriggerEnter(engine::Collider* other) {
     engine::Collider* local = LocalPlayerCollider(lc);
     if (!local || other != local) return;
     // Still flying: the pick-up waits for the item to rest.
-    if (g && g->active) return;
+    if (inFlight(*this)) return;
     if (Client::cs) Client::cs->send_pickupitem(uid);
 }
 
@@ -103,11 +100,11 @@ void cecmd::Start() {
     if (itemid <= 0) return;
     GameClass::BaseItemInfo* it = Items::GetItem(itemid);
     if (!it || !it->pgo) return;
-    ItemTools::Data data;
+    std::optional<std::array<int, 12>> data;
     if (Main::gid > 0) {
         data.emplace();
         data->fill(0);
-        const GameClass::AttachConfig cfg = GUIPrevAttach::LocalLoadConfig(itemid, false);
+        const GameClass::AttachConfig cfg = savedAttachments(itemid);
         for (size_t k = 0; k < cfg.aid.size(); ++k) (*data)[k] = cfg.aid[k];
         (*data)[5] = Prefs::GetInt(fmt::format("qvx_inv_weaponskin_wid{}_{}", itemid, Main::gid), 0);
         if ((*data)[3] == 0) {
@@ -117,7 +114,7 @@ void cecmd::Start() {
                 (*data)[3] = Items::catoffset[4] + 5;
         }
     }
-    GameObject* go = ItemTools::DummyItem(it, data);
+    GameObject* go = itemModel(it, data);
     if (!go) return;
     go->transform()->SetParent(transform(), false);
     go->transform()->SetLocalPosition(Vector3());

@@ -1,13 +1,18 @@
 // The entity components made at run time for server entities (an item on the floor, a planted bomb
 // with its screen marker, a power-up) and the map's own: a volume that runs a console command, a
 // decorative model and the world settings. Pick-up triggers report the local player's collider;
-// which collider that is depends on the world kind, and is looked up again once destroyed.
+// which collider that is depends on the world kind, and is looked up again once destroyed. The
+// grenade flight, the item models and the saved attachments come from the floors above through seams.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/EngineNames.h"
+#include "core/Hook.h"
+#include "core/InvItem.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
@@ -27,6 +32,9 @@ public:
     int itemid = -1;
     Ref<Grenade> g;  // its flight
     static Ref<engine::Collider> lc;
+
+    // Seams to the floors above, set at start-up.
+    static inline Hook<bool(const CEntItem&)> inFlight;  // its flight `g` is still under way
 
     void Awake() override;
     void OnTriggerEnter(engine::Collider* other) override;
@@ -60,6 +68,13 @@ public:
     int itemid = -1;
     float reloadtime = -1;
     static Ref<engine::Collider> lc;
+
+    // Seams to the floors above, set at start-up.
+    // The attachments the player saved for the item (the item model shows them).
+    static inline Hook<GameClass::AttachConfig(int itemid)> savedAttachments;
+    // The item's display model with the attachment ids and skin of `data`; none without a model.
+    static inline Hook<GameObject*(GameClass::BaseItemInfo*, const std::optional<std::array<int, 12>>& data)>
+        itemModel;
 
     void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "combat/Gib.h"
 #include "engine/render/Camera.h"
 #include "match/BotAISystem.h"
 #include "match/CEntities.h"

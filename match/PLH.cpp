@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-#include "combat/DeathCam.h"
-#include "combat/ItemTools.h"
-#include "combat/Misc.h"
-#include "combat/Shooter.h"
-#include "combat/ShooterDeathCam.h"
-#include "combat/Tracer.h"
 #include "core/BaseItemInfo.h"
 #include "core/Items.h"
 #include "core/Lang.h"
@@ -19,17 +13,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "hud/HUD.h"
-#include "hud/HUDBadge.h"
-#include "hud/HUDIndicator.h"
-#include "hud/HUDInv.h"
-#include "hud/HUDWeapon.h"
-#include "hud/MatchScreens.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "match/NMAMove.h"
+#include "match/PLHHooks.h"
 #include "match/PLHUtil.h"
-#include "menus/GUIOptions.h"
 #include "net/Client.h"
 #include "net/DemoRec.h"
 
@@ -109,13 +97,13 @@ void PLH::Add(int id, const std::string& name, int team, int gid, int avatar, in
         CreatePlayerUISpecBar(p.get());
     }
     p->pc = CreatePlayerComponent(id);
-    HUD::RefreshTop();
+    PLHHooks::tableChanged();
 }
 
 void PLH::Delete(int id) {
     PlayerData* p = Get(id);
     if (!p) return;
-    HUDScore::DeletePlayerPanel(id);
+    PLHHooks::slotEmptied(id);
     DestroyPlayerUI(p);
     if (Main::DeathCamFirstPersonNew) RemovePlayerWeapons(p);
     if (p->pc && p->pc->go) Object::Destroy(p->pc->go.get());
@@ -126,7 +114,7 @@ void PLH::Delete(int id) {
     }
     if (p->bot && p->botagent) Object::Destroy(p->botagent.get());
     player[id].reset();
-    HUD::RefreshTop();
+    PLHHooks::tableChanged();
 }
 
 void PLH::Move(int id, Vector3 pos, float pitch, float yaw, int bits) {
@@ -173,14 +161,14 @@ void PLH::Spawn(int id, float x, float y, float z, float yaw) {
     if (p->localplayer) {
         // A recording has no controller to place and no server to acknowledge the spawn to.
         if (!DemoRec::isDemo()) {
-            DeathCam::Deactivate();
+            PLHHooks::deathCamStop();
             Controll::SetActive(true);
-            if (!GUIOptions::show) {
+            if (!PLHHooks::optionsShown()) {
                 if (Main::goCanvas) Main::goCanvas->SetActive(true);
                 if (Main::goCanvasCrosshair) Main::goCanvasCrosshair->SetActive(true);
                 ControllTouch::active = true;
             }
-            GUITeam::SetActive(false);
+            PLHHooks::teamMenuClosed();
             Controll::Spawn(x, y, z, yaw);
             if (!hideself && p->po) {
                 SetVisible(p->po.get(), true);
@@ -188,22 +176,19 @@ void PLH::Spawn(int id, float x, float y, float z, float yaw) {
                 p->lerpPos = Vector3(x, y, z);
                 p->lerpRot = {0.0f, yaw};
             }
-            HUDInv::RefillWeapons();
-            HUD::SetHealth(100, 100);
-            HUD::ResetFrag();
-            Misc::GC();
+            PLHHooks::localRespawned();
             if (Client::cs) Client::cs->send_spawn();
             DisablePlayerPhys();
         }
     } else if (p->po) {
-        if (DeathCam::FirstPerson() && Main::DeathCamFirstPersonNew) p->po->SetDefaultLayers();
+        if (PLHHooks::deathCamFirstPerson() && Main::DeathCamFirstPersonNew) p->po->SetDefaultLayers();
         SetVisible(p->po.get(), true);
         Move(id, Vector3(x, y, z), 0.0f, yaw, 0);
         p->lerpPos = Vector3(x, y, z);
         p->lerpRot = {0.0f, yaw};
         if (p->bot && p->botcs) p->botcs->Spawn(p, x, y, z);
     }
-    HUD::RefreshTop();
+    PLHHooks::tableChanged();
 }
 
 void PLH::UpdateData(int id, int team, int skin, int prime) {
@@ -246,9 +231,9 @@ void PLH::UpdateData(int id, int team, int skin, int prime) {
             CreatePlayerUI(o.get());
             CreatePlayerUISpecBar(o.get());
         }
-        HUDWeapon::SetDefaultWeapons(team);
+        PLHHooks::defaultWeapons(team);
     }
-    HUD::RefreshTop();
+    PLHHooks::tableChanged();
 }
 
 void PLH::Shoot(int id) {
@@ -286,42 +271,34 @@ void PLH::Shoot(int id) {
         engine::RaycastHit hit;
         _end = engine::Physics::Raycast(_start, p->Dir, hit, 500.0f) ? hit.point : _start + p->Dir * 500.0f;
         const bool sniper = subid == 4 && (w->itemid < 55 || w->itemid > 58);
-        if (sniper || p->bulletcount % 3 == 0) Tracer::Add(_start, _end, p->Dir, sniper);
+        if (sniper || p->bulletcount % 3 == 0) PLHHooks::tracer(_start, _end, p->Dir, sniper);
     }
-    DeathCam::Shoot(id);
+    PLHHooks::deathCamShot(id);
 }
 
 void PLH::Damage(int id, int victim, int hitbox) {
     PlayerData* v = WithBody(victim);
     if (!v) return;
     if (!IsLocal(id)) {
-        Misc::CreateBlood(v->lerpPos + Vector3(0.0f, 1.5f, 0.0f), 1.0f);
+        PLHHooks::blood(v->lerpPos + Vector3(0.0f, 1.5f, 0.0f));
         ReceiveDamage(victim, hitbox);
     }
     PlayerData* shooter = Get(id);
     if (v->localplayer && shooter) {
-        HUDIndicator::Set(id, shooter->Pos);
+        PLHHooks::hitIndicator(id, shooter->Pos);
     } else if (shooter && shooter->localplayer && v->health > 0) {
-        HUDCrosshair::Hitmark(false);
+        PLHHooks::hitmark(false);
     }
 }
 
 void PLH::Health(int id, int health, int armor) {
     PlayerData* p = Get(id);
     if (!p) return;
-    if (p->localplayer) {
-        HUDWeapon::fullarmor = armor >= 100;
-        HUD::SetHealth(health, armor);
-        if (health < p->health) {
-            HUD::SetFade(Color(1, 0, 0, 1), 0.25f, 0.25f);
-            HUD::SetFadeBar(Color(1, 0, 0, 1), 0.5f, 1.0f);
-            Misc::PlayHitSelf();
-        }
-    }
+    if (p->localplayer) PLHHooks::localHealth(health, armor, health < p->health);
     p->health = health;
     p->armor = armor;
     UpdatePlayerUISpecBarHealth(p);
-    if (!p->localplayer) ShooterDeathCam::SetUIHealth(p);
+    if (!p->localplayer) PLHHooks::watchedHealth(p);
 }
 
 void PLH::Kill(int id, int victim, int hitbox, int) {
@@ -330,15 +307,15 @@ void PLH::Kill(int id, int victim, int hitbox, int) {
     p->health = 0;
     UpdatePlayerUISpecBarHealth(p);
     if (IsLocal(id)) {
-        HUDCrosshair::Hitmark(true);
-        if (id != victim) HUD::SetFrag(hitbox);
+        PLHHooks::hitmark(true);
+        if (id != victim) PLHHooks::fragShown(hitbox);
     }
     if (p->localplayer)
         Kill_LocalPlayer(p, id, victim);
     else
         Kill_OtherPlayer(p, id, victim);
     SetVisible(p->po.get(), false);
-    HUD::RefreshTop();
+    PLHHooks::tableChanged();
 }
 
 // A dead zombie's ragdoll wears the zombie materials.
@@ -358,22 +335,20 @@ void PLH::Kill_LocalPlayer(PlayerData* p, int id, int vid) {
     GiveZombieLook(
         p, PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->po ? p->po->go.get() : nullptr, p->skin,
                                   true, p->Pos, angles, dir));
-    DeathCam::DeathCamActivate(id, vid, p->Pos, angles, dir * 300.0f);
-    Misc::PlayDeathSelf();
+    PLHHooks::deathCamStart(id, vid, p->Pos, angles, dir * 300.0f);
+    PLHHooks::deathSound();
     Health(vid, 0, 0);
-    HUDIndicator::SetDefuse(4);
-    Shooter::Kill();
-    Shooter::HidePredictGrenade();
+    PLHHooks::localDied();
 }
 
 void PLH::Kill_OtherPlayer(PlayerData* p, int id, int vid) {
     if (!p || !p->po || !p->po->go) return;
     Transform* t = p->po->go->transform();
     const Vector3 dir = IsLocal(id) ? Controll::GetPlayerDir() : t->forward() * -1.0f;
-    ShooterDeathCam::SetUIHealth(p);
+    PLHHooks::watchedHealth(p);
     GiveZombieLook(p, PLHUtil::InstantiateRD(GameClass::EntityTypes::Player, p->po->go.get(), p->skin, false,
                                              t->localPosition(), t->localEulerAngles(), dir));
-    DeathCam::DeathCamActivate(id, vid, p->Pos, t->localEulerAngles(), dir * 300.0f);
+    PLHHooks::deathCamStart(id, vid, p->Pos, t->localEulerAngles(), dir * 300.0f);
 }
 
 void PLH::SilentKill(int id) {
@@ -382,25 +357,25 @@ void PLH::SilentKill(int id) {
     p->health = 0;
     UpdatePlayerUISpecBarHealth(p);
     SetVisible(p->po.get(), false);
-    HUD::RefreshTop();
+    PLHHooks::tableChanged();
 }
 
 void PLH::Assist(int victim) {
     PlayerData* p = Get(victim);
     if (!p) return;
-    HUDIndicator::SetFragMsgInfo(Lang::GetString("ASSIST_ELIMINATION") + " <color=orange>" +
-                                 EscapeRich(p->playername) + "</color>");
+    PLHHooks::fragMessage(Lang::GetString("ASSIST_ELIMINATION") + " <color=orange>" +
+                          EscapeRich(p->playername) + "</color>");
 }
 
 void PLH::SpecPlayer(int id) {
-    DeathCam::TryFollowNextSpecPlayer(id, 0);
+    PLHHooks::followPlayer(id);
 }
 
 void PLH::Reload(int id) {
     PlayerData* p = WithBody(id);
     if (!p || p->localplayer || !p->po->anim || !p->po->anim->isActiveAndEnabled()) return;
     p->po->anim->Play("weapon_reload", 1, 0.0f);
-    DeathCam::Reload(id);
+    PLHHooks::deathCamReload(id);
 }
 
 void PLH::SetStats(int id, int field, int value) {
@@ -446,8 +421,7 @@ void PLH::SetZombie(int id, int state) {
 
 void PLH::KillBadge(int id, int weapon, int skin, int ufrags, int efrags, int udamage, int edamage) {
     const PlayerData* killer = Get(id);
-    if (!killer || !HUDBadge::cs) return;
-    HUDBadge::cs->Show(killer->avatar, killer->playername, 0, weapon, skin, ufrags, efrags, udamage, edamage);
+    if (killer) PLHHooks::killedByCard(*killer, weapon, skin, ufrags, efrags, udamage, edamage);
 }
 
 void PLH::CreateEntDynamic(int itemid, int uid, float rx, float ry, Vector3 pos, Vector3 vel, int, int kind,
@@ -468,10 +442,10 @@ void PLH::CreateEntDynamic(int itemid, int uid, float rx, float ry, Vector3 pos,
     }
     const Vector2 r(rx, ry);
     if (kind == 3)
-        e.go = ItemTools::DropGrenade(it, uid, itemid, r, pos, vel, -1);
+        e.go = PLHHooks::dropGrenade(it, uid, itemid, r, pos, vel, -1);
     else if (kind == 4)
-        e.go = ItemTools::DropPowerup(it, uid, itemid, e.data, r, pos, vel, 60);
+        e.go = PLHHooks::dropPowerup(it, uid, itemid, e.data, r, pos, vel, 60);
     else
-        e.go = ItemTools::Drop(it, uid, itemid, e.data, r, pos, vel, 60);
+        e.go = PLHHooks::dropWeapon(it, uid, itemid, e.data, r, pos, vel, 60);
     entdynamic.push_back(std::move(e));
 }

@@ -1,10 +1,11 @@
 // The player table: every player of a match in ten slots, what the game-server messages do to them
 // (spawns, moves, shots, damage, kills, team changes) with the local player's own paths into the
-// match hub, the death camera and the HUD, and the avatars that show the slots in the world (bodies,
-// smoothed movement, animation, name tags, spectator bars, the weapons they carry). The table is
-// static; one component placed in the start-up scene loads the body templates on its first frame
-// and updates the avatars every frame. Every operation checks its own ids, the shooter's and the
-// killer's included; a slot filled again without a disconnect loses its old objects first.
+// match hub, the death camera and the HUD (the last two through the seams of PLHHooks.h), and the
+// avatars that show the slots in the world (bodies, smoothed movement, animation, name tags,
+// spectator bars, the weapons they carry). The table is static; one component placed in the start-up
+// scene loads the body templates on its first frame and updates the avatars every frame. Every
+// operation checks its own ids, the shooter's and the killer's included; a slot filled again
+// without a disconnect loses its old objects first.
 #pragma once
 
 #include <array>

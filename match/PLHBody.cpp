@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/DeathCam.h"
-#include "combat/ShooterDeathCam.h"
 #include "core/BaseItemInfo.h"
 #include "core/GUIDevWeapon.h"
 #include "core/GUIM.h"
@@ -33,10 +31,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "hud/HUD.h"
-#include "hud/MatchScreens.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
+#include "match/PLHHooks.h"
 #include "match/PLHUtil.h"
 #include "match/PlayerAudio.h"
 #include "match/PlayerPhys.h"
@@ -235,8 +232,8 @@ void PLH::CreatePlayerUISpecBar(PlayerData* pl) {
     po->goSBSelect = FindChildObject(go, "Select");
     if (auto* t = FindChild<engine::Text>(go, "Playername")) t->text = pl->playername;
     po->tSBText = FindChild<engine::Text>(go, "Text");
-    HUDScore::SetAvatar(po->imgSB.get(), pl->avatar);
-    if (po->imgSBBar) po->imgSBBar->color = HUD::color_team_dark[static_cast<size_t>(pl->team)];
+    PLHHooks::avatarIcon(po->imgSB.get(), pl->avatar);
+    if (po->imgSBBar) po->imgSBBar->color = PLHHooks::teamDarkColor(pl->team);
     UpdatePlayerUISpecBarHealth(pl);
     UpdatePlayerUISpecBarWeapon(pl);
     UpdatePlayerUISpecBarPositions();
@@ -289,7 +286,7 @@ void PLH::ActivatePlayerUISpecBar(bool val) {
     for (auto& p : player) {
         if (!p || !p->po || !p->po->goSB) continue;
         p->po->goSB->SetActive(val);
-        if (val && p->po->goSBSelect) p->po->goSBSelect->SetActive(p->id == DeathCam::FollowId());
+        if (val && p->po->goSBSelect) p->po->goSBSelect->SetActive(p->id == PLHHooks::deathCamFollowId());
     }
     if (Main::goEventSystem) Main::goEventSystem->SetActive(val);
     if (Main::goCanvas)
@@ -377,7 +374,7 @@ void PLH::SetFPSpectatingMode(PlayerData* pl, bool activate) {
         pl->SpectatingMode = true;
         pl->po->SetSpectateLayers();
         if (pl->currwpn) SelectWeapon(pl->id, pl->currwpn->slot);
-        ShooterDeathCam::SetUIHealth(pl);
+        PLHHooks::watchedHealth(pl);
     } else if (!activate && pl->SpectatingMode) {
         pl->SpectatingMode = false;
         pl->po->SetDefaultLayers();
@@ -448,11 +445,11 @@ void PlaceNameTag(PlayerData* p) {
         po->goUI->SetActive(false);
         return;
     }
-    const bool death = DeathCam::show();
+    const bool death = PLHHooks::deathCamShown();
     const float up = death ? (Controll::voxelplayer ? 3.0f : 2.0f) : (Controll::voxelplayer ? 2.8f : 2.0f);
     const Vector3 anchor = po->go->transform()->position() + Vector3(0, up, 0);
     const Vector3 screen =
-        death ? DeathCam::GetScreenPoint(anchor) : Controll::csCam->WorldToScreenPoint(anchor);
+        death ? PLHHooks::deathCamScreenPoint(anchor) : Controll::csCam->WorldToScreenPoint(anchor);
     if (screen.z < 0.0f) {
         po->goUI->SetActive(false);
         return;

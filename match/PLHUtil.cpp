@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "combat/GOC.h"
-#include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
 #include "core/Game.h"
 #include "core/Items.h"
@@ -22,6 +20,7 @@
 #include "match/CFuncBreakable.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
+#include "match/PLHHooks.h"
 #include "match/RDFreeze.h"
 #include "match/VoxelControll.h"
 #include "world/Map.h"
@@ -351,7 +350,7 @@ GameObject* PLHUtil::InstantiateRD(EntityTypes kind, GameObject* org, int skin, 
     else
         CopyTransform(org, go, false);
     if (Game::theme == 1) go->AddComponent<RDFreeze>();
-    GOC::Add(go, 5.0f, 0);
+    PLHHooks::expire(go, 5.0f, 0);
     return go;
 }
 
@@ -404,7 +403,7 @@ bool PLHUtil::RaycastPlayer(const PlayerObject* po, Vector3 pos, float maxdist) 
     for (const auto& box : po->trhb) {
         if (!box) continue;
         engine::RaycastHit hit;
-        if (!engine::Physics::Linecast(pos, box->position(), hit, Shooter::layerMask)) continue;
+        if (!engine::Physics::Linecast(pos, box->position(), hit, kShotMask)) continue;
         if (hit.collider && hit.collider->transform() == box.get() && hit.distance <= maxdist) return true;
     }
     return false;
@@ -504,7 +503,7 @@ GameObject* PLHUtil::CreateBomb(int uid, Vector3 pos) {
     auto* bomb = go->AddComponent<CEntBomb>();
     bomb->uid = uid;
     CreateBombUI(bomb);
-    if (Shooter::cs) Shooter::cs->BombFound = false;
+    PLHHooks::bombPlaced();
     return go;
 }
 

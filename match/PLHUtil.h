@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/EngineNames.h"
+#include "core/Layers.h"
 #include "core/PlayerData.h"
 
 class CEntBomb;
@@ -85,7 +86,9 @@ public:
     static void SetTransformDefault(GameObject* go);
     static void CopyTransform(GameObject* go, GameObject* go2, bool kinematic);
 
-    // Hits and sight.
+    // Hits and sight. The line-of-sight tests cast on the layers of the weapon's hit-scan rays: every
+    // layer but ragdolls, the death camera and clip (the weapon checks that its mask agrees).
+    static constexpr int kShotMask = ~(1 << Layers::Ragdoll | 1 << Layers::Deathcam | 1 << Layers::Clip);
     static std::optional<GameClass::HitData> GetHitData(const engine::Collider* collider);
     static int GetTransformId(const GameClass::PlayerObject* po, const Transform* tr);
     static bool RaycastPlayer(const GameClass::PlayerObject* po, Vector3 pos, float maxdist);

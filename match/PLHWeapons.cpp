@@ -4,8 +4,6 @@
 // of body bones, so a rebuilt body takes them along while the slot records stay.
 #include <fmt/format.h>
 
-#include "combat/DeathCam.h"
-#include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
 #include "core/GUIDevWeapon.h"
 #include "core/Items.h"
@@ -19,9 +17,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Template.h"
-#include "hud/HUD.h"
-#include "hud/HUDInv.h"
 #include "match/PLH.h"
+#include "match/PLHHooks.h"
 #include "match/PLHUtil.h"
 #include "weapons_data/PrefabGen.h"
 #include "weapons_data/WSkin.h"
@@ -287,7 +284,7 @@ void PLH::AddPlayerWeapon(PlayerData* pd, int slot, int itemid, int uid, int ski
 
     model->SetActive(preview);
     pd->wpn[static_cast<size_t>(slot)] = w;
-    if (DeathCam::FirstPerson() && Main::DeathCamFirstPersonNew)
+    if (PLHHooks::deathCamFirstPerson() && Main::DeathCamFirstPersonNew)
         SceneObjectExtensions::ChangeLayers(model, pd->SpectatingMode ? 15 : 0);
 }
 
@@ -317,8 +314,8 @@ void PLH::SelectWeapon(int id, int slot) {
     }
     p->currwpn->SetActive(true);
     p->currwpn->SetPosition(0, p);
-    if (DeathCam::FirstPerson() && Main::DeathCamFirstPersonNew && DeathCam::show() &&
-        DeathCam::FollowId() == id)
+    if (PLHHooks::deathCamFirstPerson() && Main::DeathCamFirstPersonNew && PLHHooks::deathCamShown() &&
+        PLHHooks::deathCamFollowId() == id)
         p->currwpn->ActivateDeathCamWeapon(id);
     PLHUtil::UpdateWeaponSpine(p);
     UpdatePlayerUISpecBarWeapon(p);
@@ -335,8 +332,5 @@ void PLH::ClearWeapons(int id) {
     RemovePlayerWeapons(p);
     p->currwpn.reset();
     if (!p->localplayer) return;
-    HUDInv::ClearWeapons();
-    // Init lets go of the weapon in the hands.
-    if (Shooter::cs) Shooter::cs->Init();
-    HUD::ClearWeaponIcon();
+    PLHHooks::localWeaponsCleared();
 }

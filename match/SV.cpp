@@ -6,8 +6,6 @@
 #include <charconv>
 #include <vector>
 
-#include "combat/Misc.h"
-#include "combat/Shooter.h"
 #include "core/BaseItem.h"
 #include "core/BaseItemInfo.h"
 #include "core/Console.h"
@@ -19,15 +17,12 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
-#include "hud/HUD.h"
-#include "hud/HUDInv.h"
-#include "hud/HUDWeapon.h"
 #include "match/BotsControl.h"
 #include "match/Controll.h"
 #include "match/MapTriggers.h"
 #include "match/PLH.h"
+#include "match/PLHHooks.h"
 #include "match/VoxelControll.h"
-#include "menus/GUIPlay.h"
 #include "net/Client.h"
 #include "world/CMapEnt.h"
 #include "world/Map.h"
@@ -76,14 +71,6 @@ void PlaceBomb(const Vector3& at) {
     go->AddComponent<cebomb>();
 }
 
-// The weapon in the hands and its inventory slot.
-GameClass::WeaponObject* HeldWeapon(int& slot) {
-    if (!Shooter::cs) return nullptr;
-    slot = Shooter::cs->HeldSlot();
-    if (slot < 0 || slot >= static_cast<int>(Shooter::weapon.size())) return nullptr;
-    return Shooter::weapon[static_cast<size_t>(slot)].get();
-}
-
 bool IsOffline() {
     return !Client::cs || Client::cs->isOffline();
 }
@@ -112,12 +99,15 @@ void SV::OnMapLoaded() {
     Controll::localid = 0;
     const int team = Draw(0, 2);
     PLH::Add(0, Main::playername, team, 0, Main::avatar, team, Main::prime);
-    if (auto* pl = PLH::Get(0)) pl->health = 100;
+    // Through the table, so that the HUD shows it too (after a death it still shows 0); a new slot
+    // has no armour.
+    PLH::Health(0, 100, 0);
     Console::Command(team == 1 ? "tw 31" : "tw 14");
-    HUDWeapon::SetDefaultWeapons(team);
+    PLHHooks::defaultWeapons(team);
     std::string armed;
-    for (const auto& w : HUDInv::wpn)
-        if (w && w->info) armed += fmt::format(" {} in slot {}", w->info->id, w->slot);
+    if (const auto* wpn = inventory())
+        for (const auto& w : *wpn)
+            if (w && w->info) armed += fmt::format(" {} in slot {}", w->info->id, w->slot);
     engine::Debug::Logf("offline match on '{}': slot 0, team {}, armed with{}", Map::mapname, team,
                         armed.empty() ? " nothing" : armed);
     // The in-map advert boards are not part of this client, so a classic map is ready here.
@@ -125,7 +115,7 @@ void SV::OnMapLoaded() {
 }
 
 void SV::StartVoxel() {
-    Console::Command("qvmap " + GUIPlay::connect_mapname);
+    Console::Command("qvmap " + voxelMapName());
     Console::Command("tw 2");
     static constexpr std::array<int, 6> kSecond = {24, 33, 37, 40, 47, 1};
     Console::Command(fmt::format("tw {}", kSecond[static_cast<size_t>(Draw(0, 6))]));
@@ -166,12 +156,8 @@ void SV::OnRecvAttackBlock(int x, int y, int z) {
     VoxelMap::SetBlock(x, y, z, Color(1, 1, 1, 1), 0);
     VoxelMap::RenderBlock(x, y, z);
     VoxelMap::TryRenderGlass();
-    Misc::DeleteHoles(x, y, z);
-    if (type == VoxelAtlas::FlagGlassDynamic)
-        Misc::CreateGlassFX(x, y, z, color);
-    else
-        Misc::CreateBlockFX(x, y, z, color);
-    HUD::SetMoney(1, 1);
+    blockShotAway(x, y, z, color, type == VoxelAtlas::FlagGlassDynamic);
+    moneyEarned(1, 1);
 }
 
 void SV::OnRecvReload(float seconds) {
@@ -196,14 +182,14 @@ void SV::Update() {
 void SV::UpdateReload() {
     if (!Controll::inReload || Time::time() < tReload) return;
     int slot = -1;
-    GameClass::WeaponObject* w = HeldWeapon(slot);
+    GameClass::WeaponObject* w = heldWeapon(slot);
     if (!w) return;
     const auto& mag = w->ait[2];
     const int size = mag && (mag->subid == 2 || mag->subid == 3) ? w->magazine_ext : w->magazine;
     int clip = 0, backpack = 0;
     ReloadFill(w->_clip, w->_backpack, size, clip, backpack);
     w->SetAmmo(clip, backpack);
-    Shooter::cs->SetAmmo(slot, clip, backpack);
+    ammoRefilled(slot, clip, backpack);
     Controll::inReload = false;
 }
 

@@ -1,6 +1,5 @@
 #include "match/cebreakable.h"
 
-#include "combat/Gib.h"
 #include "match/Controll.h"
 
 static engine::ComponentType<cebreakable> kCebreakableType("cebreakable");
@@ -18,5 +17,5 @@ void cebreakable::ReceiveDamage(int attacker, int damage) {
     gameObject()->SetActive(false);
     Vector3 dir;
     if (attacker == -1 && Controll::csCam) dir = Controll::csCam->transform()->forward();
-    Gib::Spawn(ent ? ent->gibmodel : std::string(), transform()->localPosition(), 10, dir);
+    gibs(ent ? ent->gibmodel : std::string(), transform()->localPosition(), 10, dir);
 }

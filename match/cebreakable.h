@@ -2,7 +2,10 @@
 // game server hides and shatters breakables itself.
 #pragma once
 
+#include <string_view>
+
 #include "core/EngineNames.h"
+#include "core/Hook.h"
 #include "match/CFuncBreakable.h"
 
 class cebreakable : public Component {
@@ -15,4 +18,10 @@ public:
     // Nothing once broken; at 0 or below the object is hidden and its gibs thrown (along the control
     // camera's view for the local player, attacker -1).
     void ReceiveDamage(int attacker, int damage);
+
+    // Seams to the floors above, set at start-up.
+    // Throws `count` pieces of the gib model from `position` along `direction`.
+    static inline Hook<void(std::string_view model, const Vector3& position, int count,
+                            const Vector3& direction)>
+        gibs;
 };

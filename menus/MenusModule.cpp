@@ -23,6 +23,7 @@ void MenusModule::Register() {
     RegisterHud();
     RegisterWorld();
     RegisterCombat();
+    RegisterPlayers();
     Main::AddStartStep(StartStep::RootsFound, [] {
         if (Main::goGUI)
             if (auto* menu = Main::goGUI->GetComponent<GUIMain>()) menu->PostAwake();

@@ -12,5 +12,6 @@ void RegisterControls();
 void RegisterHud();
 void RegisterWorld();
 void RegisterCombat();
+void RegisterPlayers();
 
 }  // namespace MenusModule

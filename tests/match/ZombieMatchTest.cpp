@@ -1,15 +1,19 @@
 // An offline match on the training ground, as the menu starts it: the player walks through the gap
 // in the firing line, which starts the zombie game and calls the first wave in; for a minute of game
 // time the bots find the player, run at them and strike, and the player's health falls with the
-// strikes. A second run draws the bots coming at the player.
+// strikes. Killed there and entered again from the play menu, the player starts with full health on
+// the HUD. A second run draws the bots coming at the player.
 #include <gtest/gtest.h>
 
+#include "core/Main.h"
 #include "core/PlayerData.h"
 #include "engine/render/Screenshot.h"
+#include "hud/HUD.h"
 #include "match/BotsControl.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
 #include "menus/GUIMain.h"
+#include "menus/GUIPlay.h"
 #include "tests/support/EngineFixture.h"
 #include "world/Map.h"
 
@@ -94,6 +98,30 @@ TEST_F(ZombieMatch, BotsFindChaseAndStrikeThePlayerForAMinute) {
     RecordProperty("found", found);
     RecordProperty("health", me->health);
     RecordProperty("closest_cm", static_cast<int>(closest * 100));
+}
+
+TEST_F(ZombieMatch, EnteredAgainAfterADeathTheHudShowsFullHealth) {
+    StartMatch();
+    ASSERT_TRUE(HUD::cs && HUD::cs->health_text && HUD::cs->armor_text);
+    EXPECT_EQ(HUD::cs->health_text->text, "100");
+    target->TakeDamage(1000.0f);  // the wave's last strike
+    ASSERT_EQ(PLH::Get(Controll::localid)->health, 0);
+    ASSERT_EQ(HUD::cs->health_text->text, "0") << "the player died";
+    StepSeconds(1.0f);
+
+    GUIMain::ExitToMenu();
+    StepSeconds(1.0f);
+    ASSERT_FALSE(PLH::Get(0));
+    ASSERT_TRUE(GUIPlay::cs);
+    GUIPlay::cs->SelectPoligon();  // the play menu's training ground
+    for (int i = 0; i < 600 && !(Map::mapname == "vornpoligon" && PLH::Get(0) && Controll::goCharacter); ++i)
+        Step();
+    ASSERT_TRUE(PLH::Get(0)) << "back on the training ground";
+    StepSeconds(0.5f);
+    EXPECT_EQ(PLH::Get(0)->health, 100);
+    EXPECT_EQ(HUD::cs->health_text->text, "100");
+    EXPECT_EQ(HUD::cs->armor_text->text, "0") << "a new slot has no armour";
+    EXPECT_TRUE(Main::goCanvas && Main::goCanvas->activeInHierarchy()) << "and the HUD is up";
 }
 
 class ZombieMatchPicture : public ZombieMatch {
