@@ -16,6 +16,7 @@
 
 void CombatModule::Register() {
     RegisterWords();
+    RegisterClient();
     Main::AddStartStep(StartStep::FirstFrame, [] {
         DeathCam::Init();
         Misc::Init();

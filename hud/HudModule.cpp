@@ -15,6 +15,7 @@
 
 void HudModule::Register() {
     RegisterWords();
+    RegisterClient();
     Main::AddStartStep(StartStep::VoxelKind, [] { HUD::moneytype = 1; });
     Main::AddStartStep(StartStep::VoxelHud, [] { HUD::IntiVoxel(); });
     Console::showStats.Set([](bool on) { HUD::AddStats(on); });

@@ -10,6 +10,7 @@
 
 void InventoryModule::Register() {
     RegisterWords();
+    RegisterClient();
     GameStatics::Add([] {
         GUICraftSkin::cs = nullptr;
         GUIPrevProgress::cs = nullptr;

@@ -21,6 +21,7 @@
 
 void MatchModule::Register() {
     RegisterWords();
+    RegisterClient();
     Main::voxelKind.Set([] { return Controll::voxelplayer; });
     Main::AddStartStep(StartStep::VoxelKind, [] { Controll::voxelplayer = true; });
     Main::AddStartStep(StartStep::PlayerSounds, [] { PlayerAudio::Init(); });

@@ -18,6 +18,7 @@
 
 void MenusModule::Register() {
     RegisterWords();
+    RegisterClient();
     Main::AddStartStep(StartStep::RootsFound, [] {
         if (Main::goGUI)
             if (auto* menu = Main::goGUI->GetComponent<GUIMain>()) menu->PostAwake();

@@ -7,5 +7,6 @@ namespace MenusModule {
 
 void Register();
 void RegisterWords();
+void RegisterClient();  // the game client's hooks this floor answers (net/ClientHooks.h)
 
 }  // namespace MenusModule

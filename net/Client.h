@@ -166,9 +166,6 @@ public:
     // One destruction makes at most this many debris pieces; past them its blocks just vanish.
     static constexpr int kMaxDestrPieces = 8;
 
-    // Whether a map name of a join reply names a classic map scene of the build exactly.
-    static bool IsMapOfBuild(std::string_view mapname);
-
     // --- senders
     void send_get();
     void send_startserver(const GameClass::PacketStartServer& p);

@@ -12,6 +12,7 @@
 
 void SocialModule::Register() {
     RegisterWords();
+    RegisterClient();
     Main::AddStartStep(StartStep::Attribution, [] { Main::goCore->AddComponent<AttributionTracker>(); });
     GameStatics::Add([] {
         AdsMediation::cs = nullptr;

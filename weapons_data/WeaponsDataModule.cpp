@@ -12,6 +12,7 @@
 
 void WeaponsDataModule::Register() {
     RegisterWords();
+    RegisterClient();
     Main::AddStartStep(StartStep::WeaponData, [] {
         auto* handler = Main::goCore->AddComponent<WeaponDataHandler>();
         handler->Init();

@@ -23,6 +23,7 @@
 
 void WorldModule::Register() {
     RegisterWords();
+    RegisterClient();
     GameStatics::Add([] {
         MapReloader::cs = nullptr;
         ShaderMod::cs = nullptr;
