@@ -46,7 +46,7 @@ void MenusModule::RegisterClient() {
         ++GUIPlay::iSelectModeCount;
         GUIPlay::JoinSelectedMode();
     });
-    H::notice.Set([](std::string_view text, bool keep) { GUIHome::SetNotification(255, 0, text, keep); });
+    H::notice.Set([](std::string_view text, bool cached) { GUIHome::SetNotification(255, 0, text, cached); });
     H::exitToMenu.Set([] { GUIMain::ExitToMenu(); });
 
     H::inGameMenuOpen.Set([] { return GUIMain::showingame; });

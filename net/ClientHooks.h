@@ -40,8 +40,9 @@ struct ClientHooks {
     static constexpr int kGunGameLadder = 32;
 
     // --- connection, join and leaving (menus, inventory, social, hud)
-    static inline Hook<int()> clientAuth;  // 1 once the server took the join, 0 from each new connection
-    static inline Hook<void(int)> setClientAuth;  //
+    // The join state: 1 once the server took the join, 0 from each new connection.
+    static inline Hook<int()> clientAuth;
+    static inline Hook<void(int)> setClientAuth;
     static inline Hook<void()> clearSentLoadout;  // a new connection sends the loadout messages again
     // The pending start of a user-hosted server and its password, taken for the join.
     static inline Hook<std::optional<GameClass::PacketStartServer>()> takeStartServer;
@@ -50,8 +51,8 @@ struct ClientHooks {
     // A join that failed: the server's row (when there is a server) and the play screen's log line.
     static inline Hook<void(const BaseClient*, std::string_view)> joinFailed;
     static inline Hook<void()> retryJoin;  // the next try of the selected mode after a full server
-    // A pop-up on the home screen; `keep` holds it until the menu shows.
-    static inline Hook<void(std::string_view text, bool keep)> notice;
+    // A text pop-up on the home screen; `cached` is passed on as given (a text is never held back).
+    static inline Hook<void(std::string_view text, bool cached)> notice;
     static inline Hook<void()> exitToMenu;  // leaves the match (or the demo) for the main menu
     // The join state of the match and the map named by the join reply; the player table emptied.
     static inline Hook<void(int slot, int mode, std::string_view map)> joined;
@@ -62,7 +63,7 @@ struct ClientHooks {
     // --- game end (hud, menus)
     static inline Hook<void()> teamMenuHidden;
     static inline Hook<bool()> inGameMenuOpen;        // the in-match pause menu is open
-    static inline Hook<void()> customizeControlsOff;  // the touch-control editor ends
+    static inline Hook<void()> customizeControlsOff;  // the control-layout editor closes
     static inline Hook<void()> inGameMenusClosed;     // the options and the pause menu close
     static inline Hook<void()> gameEndShown;          // the final scores and the end-of-match screen
 
@@ -135,10 +136,10 @@ struct ClientHooks {
     static inline Hook<void(const std::string& text)> advert;
 
     // --- voxel world (world, match, combat, hud)
-    // A packed 16-block cube at cube coordinates; then the whole world is meshed and shown.
+    // A packed 16-block cube at cube coordinates, unpacked into the world.
     static inline Hook<void(int cx, int cy, int cz, std::span<const uint8_t> packed)> chunk;
-    static inline Hook<void()> mapStreamed;
-    static inline Hook<void()> mapReset;  // palette, atlas and an empty world before a new size
+    static inline Hook<void()> mapStreamed;  // the whole world meshed and shown, with its radar
+    static inline Hook<void()> mapReset;     // palette, atlas and an empty world before a new size
     static inline Hook<void(int x, int y, int z)> mapCreate;      // in 16-block units, already capped
     static inline Hook<void(int x, int y, int z)> blockAttacked;  // and its break effect
     // A built block; no colour index when the frame was cut short (white, fallback type).

@@ -13,7 +13,6 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/BaseItemInfo.h"
 #include "core/Game.h"
