@@ -20,6 +20,7 @@ void CombatModule::Register() {
     RegisterControls();
     RegisterWorld();
     RegisterPlayers();
+    RegisterClient();
     Main::AddStartStep(StartStep::FirstFrame, [] {
         DeathCam::Init();
         Misc::Init();

@@ -11,5 +11,6 @@ void RegisterCore();
 void RegisterControls();
 void RegisterWorld();
 void RegisterPlayers();
+void RegisterClient();  // the game client's hooks this floor answers (net/ClientHooks.h)
 
 }  // namespace CombatModule

@@ -19,6 +19,7 @@ void HudModule::Register() {
     RegisterWorld();
     RegisterCombat();
     RegisterPlayers();
+    RegisterClient();
     Main::AddStartStep(StartStep::VoxelKind, [] { HUD::moneytype = 1; });
     Main::AddStartStep(StartStep::VoxelHud, [] { HUD::IntiVoxel(); });
     Console::showStats.Set([](bool on) { HUD::AddStats(on); });

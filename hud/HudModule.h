@@ -11,5 +11,6 @@ void RegisterControls();
 void RegisterWorld();
 void RegisterCombat();
 void RegisterPlayers();
+void RegisterClient();  // the game client's hooks this floor answers (net/ClientHooks.h)
 
 }  // namespace HudModule

@@ -14,6 +14,7 @@ void InventoryModule::Register() {
     RegisterMaster();
     RegisterHud();
     RegisterPlayers();
+    RegisterClient();
     GameStatics::Add([] {
         GUICraftSkin::cs = nullptr;
         GUIPrevProgress::cs = nullptr;

@@ -11,5 +11,6 @@ void RegisterMenus();
 void RegisterMaster();
 void RegisterHud();
 void RegisterPlayers();
+void RegisterClient();  // the game client's hooks this floor answers (net/ClientHooks.h)
 
 }  // namespace InventoryModule

@@ -24,6 +24,7 @@ void MatchModule::Register() {
     RegisterCore();
     RegisterWorld();
     RegisterWeaponsData();
+    RegisterClient();
     Main::voxelKind.Set([] { return Controll::voxelplayer; });
     Main::AddStartStep(StartStep::VoxelKind, [] { Controll::voxelplayer = true; });
     Main::AddStartStep(StartStep::PlayerSounds, [] { PlayerAudio::Init(); });

@@ -11,5 +11,6 @@ void RegisterWords();
 void RegisterCore();
 void RegisterWorld();
 void RegisterWeaponsData();
+void RegisterClient();  // the game client's hooks this floor answers (net/ClientHooks.h)
 
 }  // namespace MatchModule

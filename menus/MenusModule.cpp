@@ -24,6 +24,7 @@ void MenusModule::Register() {
     RegisterWorld();
     RegisterCombat();
     RegisterPlayers();
+    RegisterClient();
     Main::AddStartStep(StartStep::RootsFound, [] {
         if (Main::goGUI)
             if (auto* menu = Main::goGUI->GetComponent<GUIMain>()) menu->PostAwake();

@@ -13,5 +13,6 @@ void RegisterHud();
 void RegisterWorld();
 void RegisterCombat();
 void RegisterPlayers();
+void RegisterClient();  // the game client's hooks this floor answers (net/ClientHooks.h)
 
 }  // namespace MenusModule

@@ -9,21 +9,10 @@
 #include "core/Log.h"
 #include "core/Main.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "hud/HUD.h"
-#include "hud/MatchScreens.h"
-#include "inventory/GUIInv.h"
-#include "match/Controll.h"
-#include "match/PLH.h"
-#include "menus/GUICanvas.h"
-#include "menus/GUIHome.h"
-#include "menus/GUIMain.h"
-#include "menus/GUIOptions.h"
-#include "menus/GUIPlay.h"
+#include "net/ClientHooks.h"
 #include "net/DemoRec.h"
 #include "net/MessageIds.h"
 #include "net/NET.h"
-#include "social/FriendEchoClient.h"
-#include "world/Map.h"
 
 Client* Client::cs = nullptr;
 
@@ -57,7 +46,7 @@ void Client::Update() {
     cl->Update();
     // A server that closes the stream (or sent one that was refused) while the player is in its
     // match is a lost connection like a failed send; after the game end the close is expected.
-    if (cl->TakeServerClose() && GUIMain::clientauth > 0 && !DemoRec::isDemo()) {
+    if (cl->TakeServerClose() && ClientHooks::clientAuth() > 0 && !DemoRec::isDemo()) {
         Debug::Logf("game: {}:{} closed the connection{}", cl->IP, cl->PORT,
                     cl->IsCloseExpected() ? " after the game end" : "");
         cl->ConnectionFailed();
@@ -79,12 +68,12 @@ void Client::UpdateKeepAlive() {
     const float t = Time::time();
     if (sendtimer != 0.0f && t <= sendtimer) return;
     sendtimer = t + kKeepAliveInterval;
-    if (GUIMain::clientauth > 0) send_ping();
+    if (ClientHooks::clientAuth() > 0) send_ping();
 }
 
 void Client::OnPing() {
-    if (GUIOptions::d_stats <= 0 || !cl) return;
-    HUD::UpdateStats(Console::fps, cl->GetPingTime());
+    if (!Console::statsOption() || !cl) return;
+    ClientHooks::statsUpdated(Console::fps, cl->GetPingTime());
 }
 
 // --- connection
@@ -95,7 +84,7 @@ void Client::Set(const std::string& address, int port) {
 
 void Client::Connect() {
     offline = false;
-    GUIInv::ClearItemGameSend();
+    ClientHooks::clearSentLoadout();
     if (!cl) return;
     // A join is always a new connection: one still open (to this or another server) is closed first,
     // so that the join cannot go to the server of the last match.
@@ -107,27 +96,19 @@ void Client::Connect() {
 void Client::AcceptConnect() {
     if (cl && cl->Active) {
         Debug::Logf("game: connected to {}:{}", cl->IP, cl->PORT);
-        GUIMain::clientauth = 0;
-        if (GUIPlay::pStartServer) {
-            send_startserver(*GUIPlay::pStartServer);
-            GUIPlay::pStartServer.reset();
-        }
-        if (GUIPlay::pPassword) {
-            send_password(*GUIPlay::pPassword);
-            GUIPlay::pPassword.reset();
-        }
+        ClientHooks::setClientAuth(0);
+        if (const auto start = ClientHooks::takeStartServer()) send_startserver(*start);
+        if (const auto password = ClientHooks::takePassword()) send_password(*password);
         DemoRec::StartRecord();
         send_get();
         return;
     }
     Log::Add("CL not connected");
     if (cl) Debug::Logf("game: cannot connect to {}:{}", cl->IP, cl->PORT);
-    GUIMain::SetError("NOT CONNECTED");
-    if (cl) GUIPlay::UpdateServer(cl->IP, cl->PORT, 10);
-    GUIPlay::AddLog("ОШИБКА: НЕУДАЛОСЬ ПОДКЛЮЧИТЬСЯ (попробуйте снова)");
-    GUIPlay::inConnect = false;
+    ClientHooks::showError("NOT CONNECTED");
+    ClientHooks::joinFailed(cl.get(), "ОШИБКА: НЕУДАЛОСЬ ПОДКЛЮЧИТЬСЯ (попробуйте снова)");
     if (noreconnect) {
-        GUIHome::SetNotification(255, 0, "ERROR CONNECTING TO SERVER", false);
+        ClientHooks::notice("ERROR CONNECTING TO SERVER", false);
         noreconnect = false;
     }
 }
@@ -145,8 +126,8 @@ void Client::OnDisconnect() {
     const int code = cl->GetErrorCode();
     if (code <= 0) return;
     Debug::Logf("game: connection to {}:{} lost, error {}", cl->IP, cl->PORT, code);
-    GUIMain::ExitToMenu();
-    GUIHome::SetNotification(255, 0, fmt::format("Connection error #{}", code), true);
+    ClientHooks::exitToMenu();
+    ClientHooks::notice(fmt::format("Connection error #{}", code), true);
 }
 
 // --- dispatch
@@ -376,10 +357,6 @@ void Client::OnRecvPacket() {
     }
 }
 
-bool Client::IsMapOfBuild(std::string_view mapname) {
-    return Map::isValidMap(Map::mapprefix() + std::string(mapname));
-}
-
 void Client::recv_auth() {
     const int result = NET::READ_BYTE();
     const int slot = NET::READ_BYTE();
@@ -387,15 +364,11 @@ void Client::recv_auth() {
     const std::string mapname = NET::READ_STRING();
     if (result != 0) return;
     Debug::Logf("game: joined in slot {}, mode {}, map '{}'", slot, mode, mapname);
-    Controll::localid = slot;
-    Controll::gamemode = mode;
-    // The voxel world is streamed by the server; a classic map must be a map scene of this build.
-    Map::Load(Controll::voxelplayer ? std::string_view("null") : std::string_view(mapname));
-    GUIMain::clientauth = 1;
-    PLH::Clear();
+    ClientHooks::joined(slot, mode, mapname);
+    ClientHooks::setClientAuth(1);
+    ClientHooks::playersCleared();
     // A recorded join puts the player in no game: friends hear nothing of a replay.
-    if (!DemoRec::isDemo() && Main::gid > 0 && FriendEchoClient::cs && cl)
-        FriendEchoClient::cs->send_gamestatus(Main::gid, cl->rawIP, cl->rawPort);
+    if (!DemoRec::isDemo() && Main::gid > 0 && cl) ClientHooks::playingOn(Main::gid, cl->rawIP, cl->rawPort);
 }
 
 void Client::recv_drop() {
@@ -406,43 +379,36 @@ void Client::recv_drop() {
         dropreconnect();
         return;
     }
-    GUIHome::SetNotification(255, 0, "SERVER IS FULL", false);
+    ClientHooks::notice("SERVER IS FULL", false);
     noreconnect = false;
 }
 
 void Client::dropreconnect() {
-    if (cl) GUIPlay::UpdateServer(cl->IP, cl->PORT, 10);
-    GUIPlay::AddLog("ERROR: SERVER IS FULL (please try again)");
-    GUIPlay::inConnect = false;
+    ClientHooks::joinFailed(cl.get(), "ERROR: SERVER IS FULL (please try again)");
     DisconnectNoEvent();
-    if (GUIPlay::iSelectModeCount > 5) return;
-    ++GUIPlay::iSelectModeCount;
-    GUIPlay::JoinSelectedMode();
+    ClientHooks::retryJoin();
 }
 
 void Client::recv_gameend() {
     Game::winteam = NET::READ_BYTE();
-    GUITeam::SetActive(false);
+    ClientHooks::teamMenuHidden();
     if (cl) cl->SetCloseConnection();
-    if (GUIMain::showingame) {
+    if (ClientHooks::inGameMenuOpen()) {
         DisableControl();
-        GUIOptions::SetActive(false);
-        GUIMain::SetActiveIngame(false);
+        ClientHooks::inGameMenusClosed();
     }
-    HUDScore::SetActive(true);
-    GameEnd::SetData();
-    HUDScore::SetActive(false);
-    GameEnd::StartGameEnd();
+    ClientHooks::gameEndShown();
 }
 
 void Client::DisableControl() {
-    if (!Main::goCanvas || !GUICanvas::cs) return;
+    // The control-layout editor is open while the canvas takes pointer input.
+    if (!Main::goCanvas) return;
     if (auto* ray = Main::goCanvas->GetComponent<engine::GraphicRaycaster>(); ray && ray->enabled())
-        GUICanvas::cs->CustomizeControllDisabled();
+        ClientHooks::customizeControlsOff();
 }
 
 void Client::recv_dropmsg() {
     const std::string text = NET::READ_STRING();
-    GUIMain::ExitToMenu();
-    GUIHome::SetNotification(255, 0, text, true);
+    ClientHooks::exitToMenu();
+    ClientHooks::notice(text, true);
 }

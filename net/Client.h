@@ -1,9 +1,11 @@
 // The one client of a game server: owns the TCP transport of the game connection, sends the join
 // (with a pending user-hosted start and password first), keeps the connection alive while joined,
-// and hands every received frame to the handler of its message id. Demo playback feeds recorded
-// frames through the same dispatch. It also carries the offline flag: while the match runs against
-// the offline local server nothing goes to the network. Every message the client sends is one
-// `send_` method (ClientSenders.cpp). A scene component on the Core root; main thread only.
+// and hands every received frame to the handler of its message id. Each handler reads and bounds its
+// message here and hands what it decoded to the floor above that owns the effect (ClientHooks.h).
+// Demo playback feeds recorded frames through the same dispatch. It also carries the offline flag:
+// while the match runs against the offline local server nothing goes to the network. Every message
+// the client sends is one `send_` method (ClientSenders.cpp). A scene component on the Core root;
+// main thread only.
 //
 // PlayerInfo and UpdateInfo each build a player's avatar: the dispatch paces them to one per frame,
 // whatever their handlers do, so that a burst of joining players never stalls one frame.
@@ -165,9 +167,6 @@ public:
     static constexpr int kMaxDestrVertices = 64872;
     // One destruction makes at most this many debris pieces; past them its blocks just vanish.
     static constexpr int kMaxDestrPieces = 8;
-
-    // Whether a map name of a join reply names a classic map scene of the build exactly.
-    static bool IsMapOfBuild(std::string_view mapname);
 
     // --- senders
     void send_get();

@@ -1,8 +1,9 @@
 // The handlers of the game-server messages that run a match: players and movement, shots and
 // damage, kills and scores, weapons and ammunition, rounds and money, map entities, bots, spectating,
 // gun game, themes, adverts and the server's access to the preferences store. Each reads its fields
-// from the current frame (missing ones read as 0 or empty text) and hands them to the player table,
-// the combat layer or the interface; none keeps state of its own.
+// from the current frame (missing ones read as 0 or empty text) and hands them to the hook of the
+// floor that owns the effect (ClientHooks: the player table, the combat layer, the interface); none
+// keeps state of its own.
 //
 // Ids that index a fixed table of the client (weapon slots, power-up kinds, the gun-game ladder) are
 // checked here: a message with an id out of range is ignored with a log line. Player ids are checked
@@ -12,40 +13,17 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "combat/DeathCam.h"
-#include "combat/Misc.h"
-#include "combat/Shooter.h"
+#include "core/BaseItemInfo.h"
 #include "core/Game.h"
 #include "core/Items.h"
 #include "core/Lang.h"
 #include "core/Main.h"
-#include "core/PlayerData.h"
 #include "engine/io/KeyStore.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
-#include "hud/HUD.h"
-#include "hud/HUDGG.h"
-#include "hud/HUDIndicator.h"
-#include "hud/HUDInv.h"
-#include "hud/HUDWeapon.h"
-#include "hud/MatchScreens.h"
-#include "match/CEntities.h"
-#include "match/Controll.h"
-#include "match/ControllTouch.h"
-#include "match/NMAMove.h"
-#include "match/NavUtil.h"
-#include "match/PLH.h"
-#include "match/PLHUtil.h"
-#include "menus/GUIOptions.h"
 #include "net/Client.h"
+#include "net/ClientHooks.h"
 #include "net/DemoRec.h"
 #include "net/NET.h"
-#include "social/MapAdvertSet.h"
-#include "weapons_data/PrefabGen.h"
-#include "world/Map.h"
-#include "world/VoxelMap.h"
 
 namespace {
 
@@ -102,46 +80,11 @@ int SlotOfClass(int subid) {
     }
 }
 
-// Every active component of type T in the loaded scenes, in tree order.
-template <typename T>
-std::vector<T*> SceneComponents() {
-    std::vector<T*> out;
-    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
-        if (!root) continue;
-        for (T* c : root->GetComponentsInChildren<T>())
-            if (!c->gameObject()->IsDestroyPending()) out.push_back(c);
-    }
-    return out;
-}
-
-template <typename T>
-T* FindEntity(int uid) {
-    for (T* c : SceneComponents<T>())
-        if (c->uid == uid) return c;
-    return nullptr;
-}
-
 // The cached login and anything sealed by the key store stay out of the server's reach.
 bool IsCredentialKey(std::string_view key) {
     if (key == "qvx_auth_id" || key == "qvx_auth_key") return true;
     return Prefs::HasKey(key) && engine::KeyStore::IsProtected(Prefs::GetString(key));
 }
-
-struct SpectateView {
-    std::string_view map;
-    Vector3 pos, rot;
-};
-
-constexpr std::array<SpectateView, 8> kSpectateViews{{
-    {"vornhouse", {-16, 6, 4}, {10, 135, 0}},
-    {"vorndust", {-35, 7, -5}, {15, 115, 0}},
-    {"vornbomb0", {12, 13, -12}, {15, -50, 0}},
-    {"vornroof", {-6, 7.5f, 31.5f}, {25, -140, 0}},
-    {"vorn1x1roof", {-11, 4.5f, 15}, {10, 135, 0}},
-    {"vorn1x1bunker", {5.75f, 6.3f, 0}, {26, 270, 0}},
-    {"vorn1x1cont", {16, 8, 0}, {13, 270, 0}},
-    {"vorn1x1factory", {11.44f, 7.57f, 2.3f}, {17.6f, -107, 0}},
-}};
 
 }  // namespace
 
@@ -153,7 +96,7 @@ void Client::recv_pos() {
     const float pitch = NET::READ_FLOAT();
     const float yaw = NET::READ_FLOAT();
     const int bits = NET::READ_BYTE();
-    PLH::Move(id, pos, pitch, yaw, bits);
+    ClientHooks::playerMoved(id, pos, pitch, yaw, bits);
 }
 
 void Client::recv_playerinfo() {
@@ -165,26 +108,25 @@ void Client::recv_playerinfo() {
     const int skin = FitSkin(team, NET::READ_BYTE());
     const int prime = NET::READ_BYTE();
     if (Main::lumo && gid != Main::gid) name = fmt::format("PLAYER_{}", gid);
-    PLH::Add(id, name, team, gid, avatar, skin, prime);
+    ClientHooks::playerJoined(id, name, team, gid, avatar, skin, prime);
 }
 
 void Client::recv_disconnect() {
-    PLH::Delete(NET::READ_BYTE());
+    ClientHooks::playerLeft(NET::READ_BYTE());
 }
 
 void Client::recv_chatmsg() {
     const int sender = NET::READ_BYTE();
     const int teamflag = NET::READ_BYTE();
     const std::string text = NET::READ_STRING();
-    if (GUIOptions::disable_chat > 0) return;
-    HUDIndicator::SetChatMsg(sender, teamflag, text);
+    ClientHooks::chatMessage(sender, teamflag, text);
 }
 
 void Client::recv_spawn() {
     const int id = NET::READ_BYTE();
     const Vector3 pos = ReadVector();
     const float yaw = NET::READ_FLOAT();
-    PLH::Spawn(id, pos.x, pos.y, pos.z, yaw);
+    ClientHooks::playerSpawned(id, pos, yaw);
 }
 
 void Client::recv_updateinfo() {
@@ -192,31 +134,19 @@ void Client::recv_updateinfo() {
     const int team = NET::READ_BYTE();
     const int skin = FitSkin(team, NET::READ_BYTE());
     const int prime = NET::READ_BYTE();
-    PLH::UpdateData(id, team, skin, prime);
+    ClientHooks::playerUpdated(id, team, skin, prime);
 }
 
 void Client::recv_botai() {
     const int id = NET::READ_BYTE();
     if (id > 9) return;
-    GameClass::PlayerData* p = PLH::Get(id);
-    if (!p) return;
-    NavUtil::Generate();
-    // A slot handed over again keeps one mover, not two.
-    if (p->botagent) Object::Destroy(p->botagent.get());
-    GameObject* go = GameObject::Create("Bot_");
-    go->name = fmt::format("Bot_{}", go->GetInstanceID());
-    go->transform()->SetPosition(p->Pos);
-    NMAMove* mover = go->AddComponent<NMAMove>();
-    mover->botid = id;
-    p->bot = true;
-    p->botagent = go;
-    p->botcs = mover;
+    ClientHooks::botAssigned(id);
 }
 
 void Client::recv_80() {
     const int id = NET::READ_BYTE();
     const int state = NET::READ_BYTE();
-    PLH::SetZombie(id, state);
+    ClientHooks::zombie(id, state);
 }
 
 // --- shots, health, kills
@@ -224,12 +154,12 @@ void Client::recv_80() {
 void Client::recv_attack() {
     const int payload = std::max(0, NET::readlen - NET::READ_POS());
     const int shooter = NET::READ_BYTE();
-    PLH::Shoot(shooter);
+    ClientHooks::playerShot(shooter);
     const int pairs = payload / 2;
     for (int i = 0; i < pairs; ++i) {
         const int victim = NET::READ_BYTE();
         const int hitbox = NET::READ_BYTE();
-        PLH::Damage(shooter, victim, hitbox);
+        ClientHooks::playerHit(shooter, victim, hitbox);
     }
 }
 
@@ -237,7 +167,7 @@ void Client::recv_health() {
     const int id = NET::READ_BYTE();
     const int health = NET::READ_SHORT();
     const int armor = NET::READ_BYTE();
-    PLH::Health(id, health, armor);
+    ClientHooks::playerHealth(id, health, armor);
 }
 
 void Client::recv_kill() {
@@ -245,17 +175,15 @@ void Client::recv_kill() {
     const int victim = NET::READ_BYTE();
     const int hitbox = NET::READ_BYTE();
     const int weapon = NET::READ_BYTE();
-    PLH::Kill(killer, victim, hitbox, weapon);
-    HUDIndicator::SetDeathMsg(killer, victim, hitbox, weapon);
-    HUDIndicator::SetFragMsg(killer, victim, 0);
+    ClientHooks::kill(killer, victim, hitbox, weapon);
 }
 
 void Client::recv_protect() {
-    HUDIndicator::SetShield(NET::READ_BYTE());
+    ClientHooks::shield(NET::READ_BYTE());
 }
 
 void Client::recv_protecthit() {
-    HUDCrosshair::HitmarkShield();
+    ClientHooks::shieldHit();
 }
 
 void Client::recv_damagecount() {
@@ -263,28 +191,27 @@ void Client::recv_damagecount() {
     const int flags = NET::READ_BYTE();
     const bool kill = flags > 9;
     const bool headshot = (flags >= 10 ? flags - 10 : flags) == 1;
-    HUDIndicator::SetDmgCount(damage, headshot, kill);
+    ClientHooks::damageCount(damage, headshot, kill);
 }
 
 void Client::recv_silentkill() {
-    PLH::SilentKill(NET::READ_BYTE());
+    ClientHooks::silentKill(NET::READ_BYTE());
 }
 
 void Client::recv_assist() {
-    PLH::Assist(NET::READ_BYTE());
+    ClientHooks::assist(NET::READ_BYTE());
 }
 
 void Client::recv_killbadge() {
     std::array<int, 7> v{};
     for (int& x : v) x = NET::READ_BYTE();
-    PLH::KillBadge(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    ClientHooks::killBadge(v);
 }
 
 void Client::recv_bullethole() {
     const Vector3 pos = ReadCoordPosition();
     const Vector3 normal = ReadVector();
-    Misc::CreateSmoke(pos, Color(Shooter::smoke_r, Shooter::smoke_g, Shooter::smoke_b, Shooter::smoke_a));
-    Misc::CreateHole(pos, normal);
+    ClientHooks::bulletHole(pos, normal);
 }
 
 // --- scores, stats, rounds, money
@@ -292,27 +219,24 @@ void Client::recv_bullethole() {
 void Client::recv_score() {
     const int t0 = NET::READ_BYTE();
     const int t1 = NET::READ_BYTE();
-    HUD::SetScore(t0, t1);
-    HUDScore::SetScore(t0, t1);
+    ClientHooks::score(t0, t1);
 }
 
 void Client::recv_scorebig() {
     const int t0 = NET::READ_SHORT();
     const int t1 = NET::READ_SHORT();
-    HUD::SetScore(t0, t1);
-    HUDScore::SetScore(t0, t1);
+    ClientHooks::score(t0, t1);
 }
 
 void Client::recv_timeleft() {
-    HUD::SetTimer(NET::READ_SHORT());
+    ClientHooks::timeLeft(NET::READ_SHORT());
 }
 
 void Client::recv_playerstats() {
     const int id = NET::READ_BYTE();
     const int field = NET::READ_BYTE();
     const int value = NET::READ_BYTE();
-    PLH::SetStats(id, field, value);
-    HUDScore::UpdateStats(id);
+    ClientHooks::playerStat(id, field, value);
 }
 
 void Client::recv_playerstatsfull() {
@@ -321,28 +245,23 @@ void Client::recv_playerstatsfull() {
     const int assists = NET::READ_BYTE();
     const int deaths = NET::READ_BYTE();
     const int money = NET::READ_SHORT();
-    PLH::SetStats(id, frags, assists, deaths, money);
-    HUDScore::UpdateStats(id);
+    ClientHooks::playerStats(id, frags, assists, deaths, money);
 }
 
 void Client::recv_playerstatsmoney() {
     const int id = NET::READ_BYTE();
     const int money = NET::READ_SHORT();
-    PLH::SetStats(id, 3, money);
+    ClientHooks::playerMoney(id, money);
 }
 
 void Client::recv_buyzone() {
     const int inside = NET::READ_BYTE();
-    HUD::SetBuyZone(inside);
-    Controll::inBuy = inside > 0;
-    if (!Controll::inBuy) HUDWeapon::Show(false);
+    ClientHooks::buyZone(inside);
 }
 
 void Client::recv_buytime() {
     const int seconds = NET::READ_BYTE();
-    HUDIndicator::SetBuytime(seconds);
-    Controll::inFreeze = true;
-    Controll::freezetime = Time::time() + static_cast<float>(seconds);
+    ClientHooks::buyTime(seconds);
 }
 
 void Client::recv_roundinfo() {
@@ -350,30 +269,29 @@ void Client::recv_roundinfo() {
     const int v0 = NET::READ_BYTE();
     const int v1 = NET::READ_BYTE();
     if (kind == 255) {
-        HUDIndicator::SetFragMsgInfo(Lang::GetString("CHANGE_OF_SIDES"));
+        ClientHooks::fragInfo(Lang::GetString("CHANGE_OF_SIDES"));
         return;
     }
-    Controll::SetMsgRoundInfo(kind, v0, v1);
+    ClientHooks::roundInfo(kind, v0, v1);
 }
 
 void Client::recv_money() {
     const int kind = NET::READ_BYTE();
     const int value = NET::READ_SHORT();
     if (kind == 0) {
-        Controll::Money = value;
-        HUD::FinallyUpdateMoney(1);
+        ClientHooks::localMoney(value);
         return;
     }
-    HUD::SetMoney(kind, value);
+    ClientHooks::money(kind, value);
 }
 
 void Client::recv_warmup() {
-    HUD::SetWarmup(NET::READ_BYTE());
+    ClientHooks::warmup(NET::READ_BYTE());
 }
 
 void Client::recv_theme() {
     Game::theme = NET::READ_BYTE();
-    if (Game::theme > 0) PrefabGen::SetTheme(Game::theme);
+    if (Game::theme > 0) ClientHooks::theme(Game::theme);
 }
 
 // --- weapons
@@ -382,11 +300,11 @@ void Client::recv_selectslot() {
     const int id = NET::READ_BYTE();
     const int slot = NET::READ_BYTE();
     if (RefuseSlot("select slot", slot)) return;
-    PLH::SelectWeapon(id, slot);
+    ClientHooks::selectSlot(id, slot);
 }
 
 void Client::recv_reload() {
-    PLH::Reload(NET::READ_BYTE());
+    ClientHooks::reload(NET::READ_BYTE());
 }
 
 void Client::recv_setammo() {
@@ -394,7 +312,7 @@ void Client::recv_setammo() {
     const int clip = NET::READ_BYTE();
     const int reserve = NET::READ_SHORT();
     if (RefuseSlot("set ammo", slot)) return;
-    if (Shooter::cs) Shooter::cs->SetAmmo(slot, clip, reserve);
+    ClientHooks::setAmmo(slot, clip, reserve);
 }
 
 void Client::recv_addweapon() {
@@ -408,54 +326,47 @@ void Client::recv_addweapon() {
     const int stock = NET::READ_BYTE();
     const GameClass::BaseItemInfo* it = Items::GetItem(itemid);
     if (!it) return;
-    const int slot = SlotOfClass(it->subid);
-    GameClass::PlayerData* p = PLH::Get(id);
-    if (!p) return;
-    PLH::AddPlayerWeapon(p, slot, itemid, kServerWeaponUid, skin, muzzle, foregrip, magazine, scope, stock,
-                         0);
-    if (id != Controll::localid) return;
-    HUDInv::AddWeapon(slot, itemid, kServerWeaponUid, skin, muzzle, foregrip, magazine, scope, stock);
-    HUDInv::RefillWeapon(slot);
+    ServerWeapon w;
+    w.player = id;
+    w.slot = SlotOfClass(it->subid);
+    w.item = itemid;
+    w.uid = kServerWeaponUid;
+    w.skin = skin;
+    w.scope = scope;
+    w.muzzle = muzzle;
+    w.foregrip = foregrip;
+    w.magazine = magazine;
+    w.stock = stock;
+    ClientHooks::addWeapon(w);
 }
 
 void Client::recv_forceselectweapon() {
     const int slot = NET::READ_BYTE();
     if (RefuseSlot("force select", slot)) return;
-    if (Shooter::cs) Shooter::cs->SelectWeapon(slot, false, true);
+    ClientHooks::forceSelect(slot);
 }
 
 void Client::recv_clearweapon() {
     const int id = NET::READ_BYTE();
     const int slot = NET::READ_BYTE();
     if (slot == 255) {
-        PLH::ClearWeapons(id);
+        ClientHooks::clearWeapons(id);
         return;
     }
     if (RefuseSlot("clear weapon", slot)) return;
-    PLH::ClearWeapon(id, slot);
+    ClientHooks::clearWeapon(id, slot);
 }
 
 void Client::recv_clearweaponclient() {
     const int slot = NET::READ_BYTE();
     if (RefuseSlot("clear local weapon", slot)) return;
-    HUDInv::ClearWeapon(slot);
+    ClientHooks::clearLocalWeapon(slot);
 }
 
 // --- entities
 
 void Client::recv_entremove() {
-    const int uid = NET::READ_LONG();
-    if (CEntItem* item = FindEntity<CEntItem>(uid)) {
-        Object::Destroy(item->gameObject());
-        return;
-    }
-    if (CEntBomb* bomb = FindEntity<CEntBomb>(uid)) {
-        if (bomb->goUI) Object::Destroy(bomb->goUI.get());
-        Object::Destroy(bomb->gameObject());
-        return;
-    }
-    if (!Controll::voxelplayer) return;
-    if (CEntPowerup* pw = FindEntity<CEntPowerup>(uid)) Object::Destroy(pw->gameObject());
+    ClientHooks::entityRemoved(NET::READ_LONG());
 }
 
 void Client::ReadEntDynamic(bool withdata) {
@@ -472,7 +383,7 @@ void Client::ReadEntDynamic(bool withdata) {
         data.emplace();
         for (int& v : *data) v = NET::READ_SHORT();
     }
-    PLH::CreateEntDynamic(itemid, uid, rx, ry, pos, vel, count, kind, data);
+    ClientHooks::entDynamic(itemid, uid, rx, ry, pos, vel, count, kind, data);
 }
 
 void Client::recv_entdynamic() {
@@ -485,7 +396,7 @@ void Client::recv_entdynamicdata() {
 
 void Client::recv_entbomb() {
     const int uid = NET::READ_LONG();
-    PLHUtil::CreateBomb(uid, ReadCoordPosition());
+    ClientHooks::bomb(uid, ReadCoordPosition());
 }
 
 void Client::recv_entpowerup() {
@@ -496,93 +407,71 @@ void Client::recv_entpowerup() {
         Debug::LogWarningf("game: power-up {} of kind {} out of range; ignored", uid, kind);
         return;
     }
-    PLHUtil::CreatePowerup(uid, pos, kind);
+    ClientHooks::powerup(uid, pos, kind);
 }
 
 void Client::recv_entbreakable() {
     const int index = NET::READ_SHORT();
     const int state = NET::READ_BYTE();
-    if (Map::cs) Map::cs->UpdateEnt(index, state);
+    ClientHooks::breakableState(index, state);
 }
 
 void Client::recv_gibbreakable() {
     const int index = NET::READ_SHORT();
     const int attacker = NET::READ_BYTE();
-    if (Map::cs) Map::cs->GibEnt(index, attacker);
+    ClientHooks::breakableGibbed(index, attacker);
 }
 
 void Client::recv_bombfound() {
     NET::READ_BYTE();
-    for (CEntBomb* bomb : SceneComponents<CEntBomb>()) bomb->visible = true;
-    if (Shooter::cs) Shooter::cs->BombFound = true;
-    HUDIndicator::SetFragMsgInfo(Lang::GetString("BOMB_FOUND"));
+    ClientHooks::bombsRevealed();
+    ClientHooks::bombFound();
+    ClientHooks::fragInfo(Lang::GetString("BOMB_FOUND"));
 }
 
 void Client::recv_defuse() {
     const int id = NET::READ_BYTE();
     const int state = NET::READ_BYTE();
     NET::READ_BYTE();
-    if (id == Controll::localid) HUDIndicator::SetDefuse(state);
+    ClientHooks::defuse(id, state);
 }
 
 // --- spectating
 
 void Client::recv_spectator() {
     if (NET::READ_BYTE() != 255) return;
-    ControllTouch::active = true;
-    bool known = false;
-    for (const SpectateView& v : kSpectateViews) {
-        if (Map::mapname != v.map) continue;
-        DeathCam::SetMapSpectatePosition(v.pos, v.rot);
-        DeathCam::MapSpectatorActivate();
-        known = true;
-        break;
-    }
-    if (!known) GUITeam::SetActive(false);
-    if (Controll::voxelplayer) {
-        DeathCam::SetMapSpectatePosition(
-            Vector3(VoxelMap::BLOCK_SIZE_X / 2.0f, 32.0f, VoxelMap::BLOCK_SIZE_Z / 2.0f), Vector3(90, 0, 0));
-        DeathCam::FollowNextPlayerOrMapCameraActivate();
-        HUDWeapon::Toggle();
-        HUDWeapon::OnSelectorCreate(3);
-        return;
-    }
-    DeathCam::FollowNextPlayerOrMapCameraActivate();
-    HUDIndicator::SetFragMsgInfo(Lang::GetString("ROUND_AWAITING"));
+    ClientHooks::spectate();
 }
 
 // --- gun game
 
 void Client::recv_gglist() {
     int length = NET::READ_BYTE();
-    std::array<int, HUDGG::kLadder> ids{};
+    constexpr int kLadder = ClientHooks::kGunGameLadder;
+    std::array<int, kLadder> ids{};
     for (int& id : ids) id = NET::READ_BYTE();
-    if (length > HUDGG::kLadder) {
-        Debug::LogWarningf("game: gun-game ladder of {} entries cut to {}", length, HUDGG::kLadder);
-        length = HUDGG::kLadder;
+    if (length > kLadder) {
+        Debug::LogWarningf("game: gun-game ladder of {} entries cut to {}", length, kLadder);
+        length = kLadder;
     }
     if (!Main::goHUD) {
         Debug::LogWarning("game: gun-game ladder without a HUD root; ignored");
         return;
     }
-    // A ladder sent again replaces the list of the one ladder and keeps its panel; a second
-    // component would leave its own panel behind on the persistent HUD root.
-    HUDGG* gg = Main::goHUD->GetComponent<HUDGG>();
-    if (!gg) gg = Main::goHUD->AddComponent<HUDGG>();
-    gg->SetList(ids, length);
+    ClientHooks::gunGameLadder(ids, length);
 }
 
 void Client::recv_ggcount() {
     const int level = NET::READ_BYTE();
     const int flag = NET::READ_BYTE();
     // A level past the ladder shows no current weapon; the panel handles it.
-    if (HUDGG::cs) HUDGG::cs->SetLevel(level, flag);
+    ClientHooks::gunGameLevel(level, flag);
 }
 
 // --- adverts and preferences
 
 void Client::recv_advert() {
-    MapAdvertSet::Set(NET::READ_STRING());
+    ClientHooks::advert(NET::READ_STRING());
 }
 
 namespace {

@@ -11,10 +11,8 @@
 #include "core/PlayerData.h"
 #include "core/ServerData.h"
 #include "engine/io/SystemInfo.h"
-#include "inventory/GUIInv.h"
-#include "match/Controll.h"
-#include "menus/GUIMain.h"
 #include "net/Client.h"
+#include "net/ClientHooks.h"
 #include "net/DemoRec.h"
 #include "net/MessageIds.h"
 #include "net/NET.h"
@@ -212,10 +210,11 @@ void Client::send_weaponconfig(GameClass::InvItem* item) {
 }
 
 void Client::send_botattack(int bot) {
-    if (Controll::localid < 0) return;
+    const int localid = ClientHooks::localId();
+    if (localid < 0) return;
     NET::BEGIN_WRITE(kMarker, GameToServer::BotAttack);
     NET::WRITE_BYTE(bot);
-    NET::WRITE_BYTE(Controll::localid);
+    NET::WRITE_BYTE(localid);
     Send();
 }
 
@@ -288,7 +287,7 @@ void Client::send_clientinfo() {
     NET::WRITE_LONG(SystemInfo::graphicsMemorySize());
     NET::WRITE_LONG(SystemInfo::systemMemorySize());
     NET::WRITE_BYTE(0);
-    NET::WRITE_BYTE(DataUtil::isAuthData() ? 1 : (GUIMain::cs ? GUIMain::cs->adstatus : 0));
+    NET::WRITE_BYTE(DataUtil::isAuthData() ? 1 : ClientHooks::adStatus());
     Send();
 }
 
@@ -308,8 +307,8 @@ void Client::send_77(std::string_view key, int value) {
 
 void Client::send_78() {
     NET::BEGIN_WRITE(kMarker, GameToServer::Wp);
-    for (int level : GUIInv::wp) NET::WRITE_BYTE(level);
-    NET::WRITE_STRING(GUIInv::wpkey);
+    for (int level : ClientHooks::weaponLevels()) NET::WRITE_BYTE(level);
+    NET::WRITE_STRING(ClientHooks::weaponLevelsKey());
     Send();
 }
 

@@ -3,34 +3,19 @@
 // falling debris pieces, and the two voxel-mode interface messages. Every size and count comes from
 // the server: the world size is capped before anything is made, a packed cube inflates into at most
 // one cube and a destruction's cells into at most its box, and a destruction makes at most
-// kMaxDestrPieces debris pieces however many blocks it clears.
+// kMaxDestrPieces debris pieces however many blocks it clears. The blocks, meshes and effects
+// themselves are the voxel world's and the combat layer's, reached through ClientHooks.
 #include <algorithm>
+#include <vector>
 
-#include "combat/GOC.h"
-#include "combat/Misc.h"
-#include "combat/VDestr.h"
-#include "core/Layers.h"
 #include "engine/math/Random.h"
 #include "engine/net/Gzip.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "hud/HUD.h"
-#include "match/Controll.h"
 #include "net/Client.h"
+#include "net/ClientHooks.h"
 #include "net/NET.h"
-#include "world/VoxelAtlas.h"
-#include "world/VoxelMap.h"
-#include "world/VoxelMultList.h"
-#include "world/VoxelPalette.h"
-#include "world/VoxelRadar.h"
-#include "world/_BlockBuilder.h"
-#include "world/_MeshBuilder.h"
 
 namespace {
 
-constexpr int kChunk = VoxelMap::SERVER_CHUNK_SIZE;
 constexpr int kBuiltBlockFallback = 40;
 
 // Payload bytes of the frame being dispatched.
@@ -46,19 +31,14 @@ void Client::recv_zchunk() {
     const int cz = NET::READ_BYTE();
     const int pos = std::min(NET::READ_POS(), NET::readlen);
     // Inflated straight from the frame: no copy of the packed bytes.
-    VoxelMap::skipplayerclip = true;
-    VoxelMap::UncompressAndSetBlock(
-        NET::readbuffer.subspan(static_cast<size_t>(pos), static_cast<size_t>(NET::readlen - pos)),
-        cx * kChunk, cy * kChunk, cz * kChunk, true);
-    VoxelMap::skipplayerclip = false;
+    ClientHooks::chunk(
+        cx, cy, cz,
+        NET::readbuffer.subspan(static_cast<size_t>(pos), static_cast<size_t>(NET::readlen - pos)));
 }
 
 void Client::recv_zchunk_finish() {
     // The scene's light probes would go here; the engine keeps none.
-    VoxelMap::RenderAll();
-    VoxelRadar::GenerateRadar();
-    Controll::CreateRadar();
-    VoxelMap::LoadBackground();
+    ClientHooks::mapStreamed();
 }
 
 void Client::recv_mapinfo() {
@@ -67,32 +47,20 @@ void Client::recv_mapinfo() {
     const int z = NET::READ_BYTE();
     NET::READ_STRING();
     NET::READ_STRING();
-    VoxelPalette::Init(false);
-    VoxelAtlas::Init();
-    VoxelMap::Clear();
+    ClientHooks::mapReset();
     if (x > kMaxMapUnitsXZ || y > kMaxMapUnitsY || z > kMaxMapUnitsXZ) {
         Debug::LogErrorf("game: map size {},{},{} refused (at most {},{},{})", x, y, z, kMaxMapUnitsXZ,
                          kMaxMapUnitsY, kMaxMapUnitsXZ);
         return;
     }
-    VoxelMap::Create(x, y, z, "Map", engine::Vector3Int(0, 0, 0));
+    ClientHooks::mapCreate(x, y, z);
 }
 
 void Client::recv_attackblock() {
     const int x = NET::READ_SHORT();
     const int y = NET::READ_SHORT();
     const int z = NET::READ_SHORT();
-    const int type = VoxelMap::GetBlock(x, y, z);
-    if (type <= 0) return;
-    const Color c = VoxelMap::GetLastColorFixed();
-    VoxelMap::SetBlock(x, y, z, Color::white(), 0);
-    VoxelMap::RenderBlock(x, y, z);
-    VoxelMap::TryRenderGlass();
-    Misc::DeleteHoles(x, y, z);
-    if (type == VoxelAtlas::FlagGlassDynamic)
-        Misc::CreateGlassFX(x, y, z, c);
-    else
-        Misc::CreateBlockFX(x, y, z, c);
+    ClientHooks::blockAttacked(x, y, z);
 }
 
 void Client::recv_buildblock() {
@@ -102,32 +70,24 @@ void Client::recv_buildblock() {
     const int index = NET::READ_BYTE();
     const int type = NET::READ_BYTE();
     if (NET::READ_ERROR())
-        VoxelMap::SetBlock(x, y, z, Color::white(), kBuiltBlockFallback);
+        ClientHooks::blockBuilt(x, y, z, std::nullopt, kBuiltBlockFallback);
     else
-        VoxelMap::SetBlock(x, y, z, VoxelPalette::GetColor(index), type);
-    VoxelMap::RenderBlock(x, y, z);
-    VoxelMap::TryRenderGlass();
+        ClientHooks::blockBuilt(x, y, z, index, type);
 }
 
 void Client::recv_attackblockmulti() {
     const int n = PayloadLength() / 3;
     if (n == 0) {
-        VoxelMap::RenderDirty();
-        VoxelMap::TryRenderGlass();
+        ClientHooks::editsRendered(true);
         return;
     }
     for (int i = 0; i < n; ++i) {
         const int x = NET::READ_BYTE();
         const int y = NET::READ_BYTE();
         const int z = NET::READ_BYTE();
-        VoxelMap::SetBlock(x, y, z, Color::white(), 0);
-        if (n == 1)
-            VoxelMap::RenderBlock(x, y, z);
-        else
-            VoxelMap::SetBlockNearDirtyUpdate(x, y, z);
+        ClientHooks::blockCleared(x, y, z, n > 1);
     }
-    if (n > 1) VoxelMap::RenderDirty();
-    VoxelMap::TryRenderGlass();
+    ClientHooks::editsRendered(n > 1);
 }
 
 void Client::recv_destruction() {
@@ -166,7 +126,7 @@ void Client::recv_destruction() {
         return last < base ? 0 : static_cast<int>(std::min<size_t>(static_cast<size_t>(h), last - base + 1));
     };
 
-    _MeshBuilder::Create();
+    ClientHooks::debrisMeshStarted();
     engine::Random random(static_cast<uint32_t>(x0 + y0 + z0 + w + h + d));
     float tx = random.NextRange(-2.0f, 2.0f);
     float ty = random.NextRange(-2.0f, 2.0f);
@@ -178,17 +138,12 @@ void Client::recv_destruction() {
             for (int j = 0; j < rows; ++j) {
                 const size_t n = at(i, j, k);
                 if (!marked(n)) continue;
-                const int x = x0 + i, y = y0 + j, z = z0 + k;
-                if (VoxelMap::GetBlock(x, y, z) != VoxelAtlas::FlagGlassDynamic) continue;
-                cells[n] = 0;
-                const Color color = VoxelMap::GetLastColor();
-                VoxelMap::SetBlock(x, y, z, Color::white(), 0);
-                Misc::CreateGlassFX(x, y, z, color);
+                if (ClientHooks::glassBroken(x0 + i, y0 + j, z0 + k)) cells[n] = 0;
             }
 
     const float lifetime = 2.0f + 0.02f * static_cast<float>(h);
     const Vector3 corner(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(z0));
-    VoxelMultList::Begin();
+    ClientHooks::boxClearStarted();
     int blockcount = 0;
     // Past the cap the blocks are still cleared, but no more debris is made of them: a box over a
     // large solid world would otherwise turn every cell into falling meshes.
@@ -199,27 +154,19 @@ void Client::recv_destruction() {
             for (int j = 0; j < rows; ++j) {
                 if (!marked(at(i, j, k))) continue;
                 ++blockcount;
-                const int x = x0 + i, y = y0 + j, z = z0 + k;
-                const int type = VoxelMap::GetBlock(x, y, z);
-                if (type <= 0) continue;
-                const Color color = VoxelMap::GetLastColor();
-                VoxelMap::SetBlock(x, y, z, Color::white(), 0);
-                VoxelMultList::Add(x, y, z);
-                if (capped) continue;
-                _BlockBuilder::Build(
-                    type, Vector3(static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)),
-                    Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)), color);
-                if (_MeshBuilder::GetVerticesCount() > kMaxDestrVertices) {
+                const int vertices = ClientHooks::blockToDebris(engine::Vector3Int(x0 + i, y0 + j, z0 + k),
+                                                                engine::Vector3Int(i, j, k), !capped);
+                if (vertices < 0 || capped) continue;
+                if (vertices > kMaxDestrVertices) {
                     CreateDestr(corner, lifetime, 0, 0, 0, blockcount);
                     blockcount = 0;
                     tx = ty = tz = 0;
                     if (++pieces < kMaxDestrPieces) {
-                        _MeshBuilder::Create();
+                        ClientHooks::debrisMeshStarted();
                         continue;
                     }
                     capped = true;
-                    _MeshBuilder::mesh.reset();
-                    _MeshBuilder::Clear();
+                    ClientHooks::debrisMeshDropped();
                     Debug::LogWarningf(
                         "game: destruction at {},{},{} ({}x{}x{}) reached {} debris pieces; its other "
                         "blocks vanish",
@@ -228,42 +175,19 @@ void Client::recv_destruction() {
             }
     const float scale = blockcount <= 16 ? 1.0f : 0.1f;
     if (!capped) CreateDestr(corner, lifetime, tx * scale, ty * scale, tz * scale, blockcount);
-    VoxelMultList::End();
-    VoxelMap::RenderDirty();
-    VoxelMap::TryRenderGlass();
-    Misc::DeleteHoles(engine::Vector3Int(x0, y0, z0), engine::Vector3Int(w, h, d));
+    ClientHooks::boxCleared(engine::Vector3Int(x0, y0, z0), engine::Vector3Int(w, h, d));
 }
 
 void Client::CreateDestr(Vector3 position, float lifetime, float tx, float ty, float tz, int blockcount) {
-    if (_MeshBuilder::GetVerticesCount() == 0) {
-        _MeshBuilder::mesh.reset();
-        return;
-    }
-    GameObject* go = GameObject::Create("destr");
-    go->name = fmt::format("destr_{}", go->GetInstanceID());
-    go->transform()->SetLocalPosition(position);
-    go->transform()->SetLocalRotation(engine::Quaternion::identity());
-    std::shared_ptr<engine::Mesh> mesh = _MeshBuilder::ToMesh();
-    go->AddComponent<engine::MeshRenderer>()->sharedMaterials = {VoxelAtlas::mat};
-    go->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
-    auto* body = go->AddComponent<engine::Rigidbody>();
-    body->AddRelativeTorque(Vector3(tx, ty, tz), engine::ForceMode::Impulse);
-    body->interpolation = engine::RigidbodyInterpolation::Interpolate;
-    go->layer = Layers::Destr;
-    go->AddComponent<VDestr>()->blockcount = blockcount;
-    auto* collider = go->AddComponent<engine::MeshCollider>();
-    collider->sharedMesh = mesh;
-    collider->convex = true;
-    collider->isTrigger = true;
-    GOC::Add(go, lifetime, 0);
+    ClientHooks::debrisPiece(position, lifetime, Vector3(tx, ty, tz), blockcount);
 }
 
 void Client::recv_uipowerup() {
     const int kind = NET::READ_BYTE();
     const int seconds = NET::READ_BYTE();
-    HUD::SetPowerup(kind, seconds);
+    ClientHooks::powerupShown(kind, seconds);
 }
 
 void Client::recv_hastephase() {
-    HUD::SetHastePhase(NET::READ_BYTE());
+    ClientHooks::hastePhase(NET::READ_BYTE());
 }

@@ -16,9 +16,9 @@
 #include "engine/io/Debug.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/Gzip.h"
-#include "menus/GUIMain.h"
 #include "net/BaseClient.h"
 #include "net/Client.h"
+#include "net/ClientHooks.h"
 #include "net/MessageIds.h"
 #include "net/NET.h"
 
@@ -319,7 +319,7 @@ void DemoRec::UpdateDemo() {
 bool DemoRec::AutoStop() {
     if (ppos >= 0 && static_cast<size_t>(ppos) < plist.size()) return false;
     StopDemo();
-    GUIMain::ExitToMenu();
+    ClientHooks::exitToMenu();
     return true;
 }
 

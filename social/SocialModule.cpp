@@ -14,6 +14,7 @@ void SocialModule::Register() {
     RegisterWords();
     RegisterMenus();
     RegisterMaster();
+    RegisterClient();
     Main::AddStartStep(StartStep::Attribution, [] { Main::goCore->AddComponent<AttributionTracker>(); });
     GameStatics::Add([] {
         AdsMediation::cs = nullptr;

@@ -9,5 +9,6 @@ void Register();
 void RegisterWords();
 void RegisterMenus();
 void RegisterMaster();
+void RegisterClient();  // the game client's hooks this floor answers (net/ClientHooks.h)
 
 }  // namespace SocialModule

@@ -14,6 +14,7 @@ void WeaponsDataModule::Register() {
     RegisterWords();
     RegisterCore();
     RegisterWorld();
+    RegisterClient();
     Main::AddStartStep(StartStep::WeaponData, [] {
         auto* handler = Main::goCore->AddComponent<WeaponDataHandler>();
         handler->Init();

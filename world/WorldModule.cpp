@@ -24,6 +24,7 @@
 void WorldModule::Register() {
     RegisterWords();
     RegisterCore();
+    RegisterClient();
     GameStatics::Add([] {
         MapReloader::cs = nullptr;
         ShaderMod::cs = nullptr;

@@ -8,5 +8,6 @@ namespace WorldModule {
 void Register();
 void RegisterWords();
 void RegisterCore();
+void RegisterClient();  // the game client's hooks this floor answers (net/ClientHooks.h)
 
 }  // namespace WorldModule
