@@ -5,12 +5,17 @@
 //   ("CanvasMenu/Profile") or a bare name searched in every tree, as GameObject::Find reads it.
 // - Below an object (FindBelow, FindComponentBelow): a slash path of child names under `root`,
 //   root's own name not counted, as Transform::Find reads it; none when root is none.
+// - Every component of a type in the loaded scene (SceneComponents), in tree order, leaving out
+//   objects already marked for destruction.
 // An object by exact name at any depth inside one tree is EngineUtil::FindObject.
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "core/EngineNames.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 namespace SceneLookup {
 
@@ -31,6 +36,17 @@ template <typename T>
 T* FindComponentBelow(GameObject* root, std::string_view path) {
     GameObject* go = FindBelow(root, path);
     return go ? go->GetComponent<T>() : nullptr;
+}
+
+template <typename T>
+std::vector<T*> SceneComponents() {
+    std::vector<T*> out;
+    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        if (!root) continue;
+        for (T* c : root->GetComponentsInChildren<T>())
+            if (!c->gameObject()->IsDestroyPending()) out.push_back(c);
+    }
+    return out;
 }
 
 }  // namespace SceneLookup

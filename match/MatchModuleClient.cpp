@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/PlayerData.h"
+#include "core/SceneLookup.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "match/CEntities.h"
@@ -25,21 +26,9 @@
 
 namespace {
 
-// Every active component of type T in the loaded scenes, in tree order.
-template <typename T>
-std::vector<T*> SceneComponents() {
-    std::vector<T*> out;
-    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
-        if (!root) continue;
-        for (T* c : root->GetComponentsInChildren<T>())
-            if (!c->gameObject()->IsDestroyPending()) out.push_back(c);
-    }
-    return out;
-}
-
 template <typename T>
 T* FindEntity(int uid) {
-    for (T* c : SceneComponents<T>())
+    for (T* c : SceneLookup::SceneComponents<T>())
         if (c->uid == uid) return c;
     return nullptr;
 }
@@ -123,7 +112,7 @@ void MatchModule::RegisterClient() {
     H::bomb.Set([](int uid, Vector3 pos) { PLHUtil::CreateBomb(uid, pos); });
     H::powerup.Set([](int uid, Vector3 pos, int kind) { PLHUtil::CreatePowerup(uid, pos, kind); });
     H::bombsRevealed.Set([] {
-        for (CEntBomb* bomb : SceneComponents<CEntBomb>()) bomb->visible = true;
+        for (CEntBomb* bomb : SceneLookup::SceneComponents<CEntBomb>()) bomb->visible = true;
     });
 
     H::mapStreamed.Set([] {

@@ -122,18 +122,6 @@ void Fade(const Ref<GameObject>& go, float alpha, float duration) {
     if (auto* g = GraphicOf(go)) UiTween::Fade(g, alpha, duration).SetEase(Ease::Linear);
 }
 
-// Every component of type T in the loaded scene, in tree order.
-template <typename T>
-std::vector<T*> SceneComponents() {
-    std::vector<T*> out;
-    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
-        if (!root) continue;
-        for (T* c : root->GetComponentsInChildren<T>())
-            if (!c->gameObject()->IsDestroyPending()) out.push_back(c);
-    }
-    return out;
-}
-
 }  // namespace
 
 GUIMain::GUIMain() {
@@ -562,7 +550,7 @@ void GUIMain::ExitToMenu() {
 }
 
 void GUIMain::GameClear() {
-    for (CEntBomb* bomb : SceneComponents<CEntBomb>()) {
+    for (CEntBomb* bomb : SceneLookup::SceneComponents<CEntBomb>()) {
         if (bomb->goUI) Object::Destroy(bomb->goUI.get());
         Object::Destroy(bomb->gameObject());
     }

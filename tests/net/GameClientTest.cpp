@@ -368,8 +368,10 @@ TEST_F(GameClient, HostileServerFloodLeavesTheClientRunning) {
     auto last = JoinReply(0, 9, 42, "dust");
     flood.insert(flood.end(), last.begin(), last.end());
     peer.RunAsync([flood](ScriptedTcpPeer& p) { p.Send(flood); });
+    // The deadline only guards against a hang: the sanitizer build alone takes some 15 s here, and a
+    // loaded machine more.
     EXPECT_TRUE(StepUntil(
-        [] { return Controll::gamemode == 42 && Controll::localid == 9 && Map::mapname == "dust"; }, 20000));
+        [] { return Controll::gamemode == 42 && Controll::localid == 9 && Map::mapname == "dust"; }, 120000));
     peer.Join();
     EXPECT_TRUE(client->isConnected());
     EXPECT_GT(DemoRec::plist.size(), 9000u);
