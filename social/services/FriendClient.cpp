@@ -4,6 +4,8 @@
 #include "core/Main.h"
 #include "engine/gui/Utf8.h"
 #include "menus/GUIHome.h"
+#include "menus/GUIMain.h"
+#include "net/MasterClient.h"
 #include "net/MessageIds.h"
 #include "net/NET.h"
 #include "social/FriendsChat.h"
@@ -30,6 +32,12 @@ void FriendClient::Awake() {
     cl->onConnect.Add([this] { OnConnect(); });
     cl->onDisconnect.Add([this] { OnDisconnect(); });
     cl->onError.Add([this] { OnError(); });
+    // With the master moved to the second region, the master's transport is pointed there again;
+    // this client stays on the services host.
+    if (GUIMain::cs && GUIMain::cs->connect_eu > 0 && MasterClient::cs && MasterClient::cs->cl) {
+        const auto ep = MasterClient::ReadEndpoint(MasterClient::kMirror2Setting);
+        MasterClient::cs->cl->SetAddr(ep.host, ep.port);
+    }
 }
 
 void FriendClient::Start() {

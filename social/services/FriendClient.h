@@ -6,6 +6,8 @@
 // It connects on its first frame, blocking for up to 2 s, and never retries. Main thread only.
 //
 // The endpoint is the services host (ServiceHost) on port 30003, 1000 higher in the jx edition.
+// While the master connection is on the second-region mirror, a new client also points the master's
+// transport at that mirror.
 // Log lines never carry the login signature.
 #pragma once
 

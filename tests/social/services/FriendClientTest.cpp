@@ -12,6 +12,8 @@
 #include "engine/io/Settings.h"
 #include "engine/net/TcpSocket.h"
 #include "engine/scene/GameObject.h"
+#include "menus/GUIMain.h"
+#include "net/MasterClient.h"
 #include "social/FriendsChat.h"
 #include "social/UIFriends.h"
 #include "social/services/FriendClient.h"
@@ -141,6 +143,23 @@ TEST_F(FriendService, EndpointIsTheServicesHostOnItsPort) {
         EXPECT_EQ(client->cl->PORT, c.port) << c.jx;
         GameObject::DestroyImmediate(client);  // before its first frame: no connect
         EXPECT_EQ(FriendClient::cs, nullptr);
+    }
+}
+
+TEST_F(FriendService, OnTheSecondRegionTheMasterIsPointedThereAndTheClientStaysHome) {
+    engine::Settings::Set(MasterClient::kMirror2Setting, "10.9.8.7:31000");
+    auto* master = core->AddComponent<MasterClient>();
+    auto* menu = GameObject::Create("Menu")->AddComponent<GUIMain>();
+    GUIMain::cs = menu;  // as once the menu scene is up
+    for (int eu : {0, 1}) {
+        menu->connect_eu = eu;
+        master->cl->SetAddr("10.0.0.1", 30000);
+        auto* client = core->AddComponent<FriendClient>();
+        EXPECT_EQ(master->cl->IP, eu ? "10.9.8.7" : "10.0.0.1");
+        EXPECT_EQ(master->cl->PORT, eu ? 31000 : 30000);
+        EXPECT_EQ(client->cl->IP, "127.0.0.1");
+        EXPECT_EQ(client->cl->PORT, 30003);
+        GameObject::DestroyImmediate(client);  // before its first frame: no connect
     }
 }
 
