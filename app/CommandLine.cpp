@@ -10,6 +10,8 @@
 #include "engine/render/Texture.h"
 #include "engine/sdk/PlatformSignIn.h"
 #include "net/MasterClient.h"
+#include "social/FriendEchoClient.h"
+#include "social/services/ServiceHost.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ const std::vector<SettingHelp>& KnownSettings() {
         {MasterClient::kMirror1Setting, "the first mirror, tried after three failed connects to the master"},
         {MasterClient::kMirror2Setting, "the second mirror, tried after the first"},
         {MasterClient::kPortSetting, "the port of a host given without one (default 30000)"},
+        {ServiceHost::kSetting, "the host of the friends, presence, daily, reward and rating services"},
+        {FriendEchoClient::kKeySetting, "the key the presence service expects (a whole number; default 0)"},
         {engine::PlatformSignIn::kTokenSetting, "the token the platform sign-in answers with"},
         {Main::kKindSetting, "\"voxel\" plays the voxel kind (block worlds), else the classic kind"},
     };

@@ -23,6 +23,9 @@ struct MenusHooks {
     static inline Hook<void()> showRewardedAd;
     // The game the player is in (gid, address, port), told to the friends' service.
     static inline Hook<void(int, int, int)> reportGameStatus;
+    // The player logged in with an account (gid, avatar, level): the friends' presence service is told
+    // who the player is, its client started at the first such login.
+    static inline Hook<void(int, int, int)> fullStatus;
     // A new platform sign-in, and the platform account signed out.
     static inline Hook<void()> startAuth;
     static inline Hook<void()> signOut;

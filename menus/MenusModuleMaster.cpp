@@ -42,9 +42,10 @@ void MenusModule::RegisterMaster() {
         if (id > 0) {
             UIHomeFriends::SetActive(true);
             UIHomeDaily::SetActive(true);
+            UIHomeFriends::UpdateFullStatus();
         }
-        // With an account, the menu character, the presence announcement and the analytics user id
-        // follow here once those parts exist.
+        // With an account, the menu character and the analytics user id follow here once those parts
+        // exist.
     });
     H::stopSignIn.Set([] { GUIHome::stopauth = true; });
     H::closeSignIn.Set([](float delay) { GUIHome::DestroyAuth(delay); });

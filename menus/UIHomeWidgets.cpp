@@ -240,6 +240,11 @@ void UIHomeFriends::SetNotifyCount(int count) {
         Instance->_notifyCountText->text = count <= 0 ? "" : std::to_string(count);
 }
 
+void UIHomeFriends::UpdateFullStatus() {
+    const int level = Prefs::GetInt("qvx_level_" + std::to_string(Main::gid), 1);
+    MenusHooks::fullStatus(Main::gid, Main::avatar, level);
+}
+
 void UIHomeFriends::OnButtonClick() {
     if (GUIMain::cs) GUIMain::cs->SelectMenu(5);
 }

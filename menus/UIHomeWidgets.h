@@ -94,5 +94,7 @@ public:
     void OnDestroy() override;
     static void SetActive(bool val);
     static void SetNotifyCount(int count);
+    // After a login with an account: the presence service hears the account, avatar and stored level.
+    static void UpdateFullStatus();
     void OnButtonClick();
 };

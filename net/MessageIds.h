@@ -198,3 +198,34 @@ enum class EchoAnswer : uint8_t {
     FullStatus = 0,
     GameStatus = 1,
 };
+
+// Requests of the friends client to the friends service (marker 245).
+enum class FriendServiceRequest : uint8_t {
+    Auth = 0,
+    FriendList = 1,
+    RequestList = 2,
+    Find = 3,
+    BanList = 4,
+    ChatMsg = 5,
+    FriendRequest = 6,
+    AcceptFriend = 7,
+    DeclineFriend = 8,
+    DeleteFriend = 9,
+    BlockFriend = 10,
+    UnblockFriend = 11,
+    ChatBegin = 13,
+    DeclineFriendOut = 14,
+    Ping = 199,
+};
+
+// Answers and messages of the friends service (marker 245).
+enum class FriendServiceAnswer : uint8_t {
+    Auth = 0,
+    Friend = 1,
+    Request = 2,
+    Find = 3,
+    Ban = 4,
+    Chat = 5,
+    ClearTab = 100,
+    Notification = 200,
+};

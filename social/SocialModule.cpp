@@ -5,10 +5,13 @@
 #include "social/AdsMediation.h"
 #include "social/AttributionTracker.h"
 #include "social/FriendEchoClient.h"
+#include "social/FriendsChat.h"
 #include "social/GUIDevEventsDate.h"
 #include "social/GUIRating.h"
 #include "social/MapAdvertSet.h"
 #include "social/PlatformAuth.h"
+#include "social/UIFriends.h"
+#include "social/services/FriendClient.h"
 
 void SocialModule::Register() {
     RegisterWords();
@@ -19,6 +22,10 @@ void SocialModule::Register() {
     GameStatics::Add([] {
         AdsMediation::cs = nullptr;
         FriendEchoClient::cs = nullptr;
+        FriendClient::cs = nullptr;
+        FriendsChat::Clear();
+        UIFriends::Instance = nullptr;
+        UIFriends::msgloaded = false;
         GUIDevEventsDate::cs = nullptr;
         PlatformAuth::cs = nullptr;
         GUIRating::gexp.fill(0);

@@ -1,5 +1,7 @@
 // What the menu screens ask of the platform services: adverts, the platform sign-in and sign-out,
-// and the game status told to the friends' service. Each does nothing while its service is not up.
+// and what the friends' presence service hears: who the player is after each login with an account
+// (its client starts at the first) and the game the player is in. Each does nothing while its
+// service is not up.
 #include "core/Main.h"
 #include "menus/MenusHooks.h"
 #include "social/AdsMediation.h"
@@ -19,6 +21,10 @@ void SocialModule::RegisterMenus() {
     });
     MenusHooks::reportGameStatus.Set([](int gid, int rawip, int rawport) {
         if (FriendEchoClient::cs) FriendEchoClient::cs->send_gamestatus(gid, rawip, rawport);
+    });
+    MenusHooks::fullStatus.Set([](int gid, int avatar, int level) {
+        if (!FriendEchoClient::cs && Main::goCore) Main::goCore->AddComponent<FriendEchoClient>();
+        if (FriendEchoClient::cs) FriendEchoClient::cs->send_fullstatus(gid, avatar, level);
     });
     MenusHooks::startAuth.Set([] {
         if (PlatformAuth::cs) PlatformAuth::cs->AuthNew();
