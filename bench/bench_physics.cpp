@@ -1,16 +1,25 @@
 // Ray casts: 10,000 rays against a map-sized mesh collider (a 256 x 256 height field of 131,072
 // triangles), next to the same rays against one box as the baseline, and among 1,000 small static
 // boxes (many colliders, as a map of chunks has). Reported as rays per second.
+// Fixed steps: one step with one falling shell above 4,000 static chunk colliders (see
+// BenchChunks.h), next to the same step with no chunks; the summary gives their ratio, which stays
+// near 1 when the statics cost a step nothing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
+#include "bench/BenchChunks.h"
 #include "bench/BenchLoopback.h"
+#include "bench/BenchSummary.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -117,4 +126,60 @@ void BM_RaysAmongThousandBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_RaysAmongThousandBoxes)->Unit(benchmark::kMillisecond);
 
+constexpr int kChunks = 4000;
+constexpr float kStep = 0.02f;
+
+// Steps a small body falling through open air above the chunk field (when there is one), put back
+// at the top every second so that it never lands, sleeps or runs away.
+void StepFallingShell(benchmark::State& state, int chunks) {
+    World::Get().Clear();
+    Physics::Reset();
+    benchchunks::Field(chunks, nullptr);
+    GameObject* shell = GameObject::Create("shell");
+    auto* rb = shell->AddComponent<Rigidbody>();
+    shell->AddComponent<BoxCollider>()->size = {0.012f, 0.012f, 0.04f};
+    const Vector3 top(160, 200, 160);
+    shell->transform()->SetPosition(top);
+    physics::PhysicsWorld& world = physics::PhysicsWorld::Get();
+    world.Step(kStep);  // every collider built and placed before timing
+    float lowest = top.y;
+    int n = 0;
+    for (auto _ : state) {
+        if (++n % 50 == 0) {
+            lowest = std::min(lowest, shell->transform()->position().y);
+            shell->transform()->SetPosition(top);
+            rb->SetVelocity(Vector3::zero());
+        }
+        world.Step(kStep);
+    }
+    // A second of falling from rest: about 4.9 m.
+    state.counters["fell m"] = top.y - lowest;
+    state.counters["statics"] = chunks;
+    World::Get().Clear();
+    Physics::Reset();
+}
+
+void BM_StepShellAboveChunks(benchmark::State& state) {
+    StepFallingShell(state, kChunks);
+}
+BENCHMARK(BM_StepShellAboveChunks)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+void BM_StepShellAlone(benchmark::State& state) {
+    StepFallingShell(state, 0);
+}
+BENCHMARK(BM_StepShellAlone)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchsummary::Reporter reporter;
+    if (!benchsummary::Run(argc, argv, reporter)) return 1;
+    const auto* with = reporter.Find("BM_StepShellAboveChunks");
+    const auto* none = reporter.Find("BM_StepShellAlone");
+    if (with && none && none->seconds > 0)
+        std::printf("\nstep with %d static chunks / step with none: %.2f\n", kChunks,
+                    with->seconds / none->seconds);
+    else
+        std::printf("\nstep with %d static chunks / step with none: n/a\n", kChunks);
+    return 0;
+}

@@ -38,10 +38,6 @@ std::mutex& LogLock() {
     return m;
 }
 
-bool IsToggleKey(engine::KeyCode k) {
-    return k == engine::KeyCode::F10 || k == engine::KeyCode::BackQuote;
-}
-
 }  // namespace
 
 Console::Console() {
@@ -118,7 +114,7 @@ void Console::Update() {
     using engine::KeyCode;
     // The key's release is the one place that shows or hides the console; the GUI pass only keeps
     // the key away from the input line.
-    if (Input::GetKeyUp(KeyCode::F10) || Input::GetKeyUp(KeyCode::BackQuote)) {
+    if (Input::GetKeyUp(KeyCode::F10)) {
         show = !show;
         if (!show) command.clear();
         return;
@@ -167,11 +163,12 @@ void Console::OnGUI() {
     using engine::GUI;
     using engine::KeyCode;
     using engine::TextAnchor;
-    // On top even while hidden: the toggle keys reach the console before any field that holds the
-    // keyboard, so they never type into it (the release in Update does the toggling).
+    // On top even while hidden: the toggle key reaches the console before any field that holds the
+    // keyboard, so it never reaches that field (the release in Update does the toggling). The
+    // back-quote is the in-game menu's key, not the console's.
     GUI::depth = -5;
     Event& e = Event::current();
-    if (e.type == EventType::KeyDown && IsToggleKey(e.keyCode)) {
+    if (e.type == EventType::KeyDown && e.keyCode == KeyCode::F10) {
         command.clear();
         e.Use();
     }

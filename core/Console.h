@@ -1,8 +1,8 @@
-// The text console and its command interpreter. F10 (or the back-quote key) shows it over the upper
-// half of the screen with the last log lines, an input line and a SEND button. The interpreter is
-// also the game's script hook: map triggers, the offline server and offline buying run lines
-// through Command. The console also measures the frame rate for the statistics overlay and keeps the
-// engine's error, warning and exception lines.
+// The text console and its command interpreter. F10 shows it over the upper half of the screen
+// with the last log lines, an input line and a SEND button. The interpreter is also the game's
+// script hook: map triggers, the offline server and offline buying run lines through Command. The
+// console also measures the frame rate for the statistics overlay and keeps the engine's error,
+// warning and exception lines.
 //
 // Two parsers: the user parser knows only "fps_max" and "show_stats"; the full parser knows every
 // word. Typed lines reach the full parser only through a gate (premium and 1000 hard currency); the

@@ -154,6 +154,21 @@ def overview_picture(boxes, size_m, pixels=128, centre=(0.0, 0.0), height_px=Non
     return pixel
 
 
+def ramp(name, top_edge, slope, length, size, material):
+    """A slab rising towards -x at `slope` degrees whose upper face ends on the edge `top_edge`
+    (x, y at the middle of the edge, z of the slab's middle), so it meets a platform's top there;
+    its lower end runs just under the floor. size: thickness and width (z)."""
+    thickness, width = size
+    a = math.radians(slope)
+    # A positive turn about z lifts the +x end; the ramp climbs towards -x, so it turns the other way.
+    down = (math.cos(a), -math.sin(a))
+    normal = (math.sin(a), math.cos(a))
+    x, y, z = top_edge
+    cx = x + down[0] * length / 2 - normal[0] * thickness / 2
+    cy = y + down[1] * length / 2 - normal[1] * thickness / 2
+    return box(name, (round(cx, 4), round(cy, 4), z), (length, thickness, width), material, rot=(0, 0, -slope))
+
+
 def yard_pieces():
     return [
         box("floor_a", (0, -0.25, 0), (24, 0.5, 24), "materials/map_floor00"),
@@ -163,8 +178,7 @@ def yard_pieces():
         box("wall_e", (12, 2, 0), (0.5, 4, 24), "materials/map_wall03"),
         box("wall_w", (-12, 2, 0), (0.5, 4, 24), "materials/map_wall03"),
         box("platform", (-7, 1, 6), (6, 2, 8), "materials/map_wall03"),
-        # 20 degrees up towards the platform's edge at x = -4.
-        box("ramp", (-1.3, 0.9, 6), (5.9, 0.3, 3), "materials/map_floor02", rot=(0, 0, 20)),
+        ramp("ramp", top_edge=(-4, 2, 6), slope=20, length=6, size=(0.3, 3), material="materials/map_floor02"),
         box("pillar", (4, 1.5, -4), (1, 3, 1), "materials/map_wall00"),
         box("crates", (9, 0.75, -9), (3, 1.5, 3), "materials/map_crate"),
         # A slab against the north wall, low enough that walking under it needs a crouch.

@@ -145,10 +145,20 @@ void PhysicsWorld::DropHooks() {
 
 void PhysicsWorld::AddToWorld(Body& b) {
     if (b.inWorld) return;
-    if (b.kind == BodyKind::Rigid)
-        m_dynamics->addRigidBody(static_cast<btRigidBody*>(b.object.get()), 1, -1);
-    else
-        m_dynamics->addCollisionObject(b.object.get(), 1, -1);
+    btCollisionObject* obj = b.object.get();
+    if (b.kind == BodyKind::Rigid) {
+        m_dynamics->addRigidBody(static_cast<btRigidBody*>(obj), 1, -1);
+    } else if (b.kind == BodyKind::BodyTrigger) {
+        m_dynamics->addCollisionObject(obj, 1, -1);
+    } else {
+        // A static object goes into the broadphase only, where pairs and queries find it, and not
+        // into the world's list of objects, which every step walks (boxes, islands) whatever they
+        // are: thousands of static chunks then cost a step nothing. As the world would add it.
+        btVector3 mn, mx;
+        obj->getCollisionShape()->getAabb(obj->getWorldTransform(), mn, mx);
+        obj->setBroadphaseHandle(m_broadphase->createProxy(mn, mx, obj->getCollisionShape()->getShapeType(),
+                                                           obj, 1, -1, m_dispatcher.get()));
+    }
     b.inWorld = true;
     if (IsTrigger(b)) ++m_triggersInWorld;
     if (b.kind == BodyKind::BodyTrigger) ++m_bodyTriggersInWorld;
@@ -167,10 +177,17 @@ void PhysicsWorld::RemoveFromWorld(Body& b) {
     if (!b.inWorld) return;
     // Bodies resting on it must not stay asleep in the air.
     if (!IsTrigger(b)) WakeContacts(b.object.get());
-    if (b.kind == BodyKind::Rigid)
-        m_dynamics->removeRigidBody(static_cast<btRigidBody*>(b.object.get()));
-    else
-        m_dynamics->removeCollisionObject(b.object.get());
+    btCollisionObject* obj = b.object.get();
+    if (b.kind == BodyKind::Rigid) {
+        m_dynamics->removeRigidBody(static_cast<btRigidBody*>(obj));
+    } else if (b.kind == BodyKind::BodyTrigger) {
+        m_dynamics->removeCollisionObject(obj);
+    } else if (btBroadphaseProxy* proxy = obj->getBroadphaseHandle()) {
+        // As the world removes one of its own.
+        m_dynamics->getPairCache()->cleanProxyFromPairs(proxy, m_dispatcher.get());
+        m_broadphase->destroyProxy(proxy, m_dispatcher.get());
+        obj->setBroadphaseHandle(nullptr);
+    }
     b.inWorld = false;
     if (IsTrigger(b)) --m_triggersInWorld;
     if (b.kind == BodyKind::BodyTrigger) --m_bodyTriggersInWorld;
@@ -554,7 +571,7 @@ void PhysicsWorld::Step(float dt) {
     // Pairs form only with a dynamic body on one side, or a trigger on one side and a body on
     // either (Collides). Without them and with no contact left to end, a step reports nothing and
     // moves nothing; of its work only the kinematic bodies' velocity bookkeeping is left, done here
-    // for them alone. Skipping Bullet's step spares its walks over every static object of the map.
+    // for them alone. Skipping Bullet's step spares its walks over the bodies and its solver set-up.
     bool anyBody = false, anyDynamic = false;
     for (Rigidbody* rb : m_bodies) {
         const Body& b = rb->m_state->body;

@@ -3,7 +3,8 @@
 // frame) and is dropped by Physics::Reset.
 //
 // Placement of colliders in Bullet:
-//   - a static collider or static trigger is a collision object of its own;
+//   - a static collider or static trigger is a collision object of its own, in Bullet's broadphase
+//     but not in the world's list of objects (which each step walks), so statics cost a step nothing;
 //   - a solid collider with a body is a child of that body's compound shape;
 //   - a trigger with a body is a collision object of its own that follows its transform, so the
 //     body's contacts are never mixed with trigger overlaps.

@@ -1,31 +1,26 @@
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
-
 #include "engine/render/Material.h"
 
 namespace engine {
 
-namespace {
 // Never destroyed: renderers still alive when the process exits (objects of a world that was not
 // stopped) leave it during static destruction, whatever the order of the statics.
-std::vector<Renderer*>& List() {
-    static auto* list = new std::vector<Renderer*>;
+SlotList<Renderer, Renderer::ListSlot>& Renderer::List() {
+    static auto* list = new SlotList<Renderer, ListSlot>;
     return *list;
 }
-}  // namespace
 
 Renderer::Renderer() {
-    List().push_back(this);
+    List().PushBack(this);
 }
 
 Renderer::~Renderer() {
-    auto& l = List();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    List().Remove(this);
 }
 
 const std::vector<Renderer*>& Renderer::All() {
-    return List();
+    return List().items();
 }
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {

@@ -10,6 +10,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/render/DrawItem.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SlotList.h"
 
 namespace engine {
 
@@ -49,7 +50,13 @@ public:
     static const std::vector<Renderer*>& All();
 
 private:
+    struct ListSlot {
+        static int& Of(Renderer* r) { return r->m_listSlot; }
+    };
+    static SlotList<Renderer, ListSlot>& List();
+
     std::shared_ptr<Material> OwnCopy(size_t index);
+    int m_listSlot = -1;  // in All(), so that leaving it needs no search
     // The copies this renderer made; a slot someone replaced since is copied again.
     std::vector<Material*> m_ownCopies;
 };

@@ -115,6 +115,7 @@ private:
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
+    bool m_startQueued = false;    // in the start queue: joining and leaving it need no search
     bool m_enabledCalled = false;  // OnEnable delivered without a matching OnDisable
     std::string m_typeName;
     std::map<std::string, std::function<void(const MessageArg&)>, std::less<>> m_messages;

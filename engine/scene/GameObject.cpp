@@ -71,8 +71,9 @@ bool GameObject::ReplaceTransform(Transform* t) {
         t->NoteMoved();
     }
     if (old->m_parent)
-        for (Transform*& sibling : old->m_parent->m_children)
-            if (sibling == old) sibling = t;
+        old->m_parent->m_children.Replace(old, t);
+    else
+        t->m_slot = old->m_slot;
     m_transform = t;
     auto oldAt =
         std::find_if(m_components.begin(), m_components.end(), [&](auto& c) { return c.get() == old; });

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/SlotList.h"
+
 namespace engine {
 
 class GameObject;
@@ -16,14 +18,17 @@ public:
     int buildIndex = -1;
     bool isLoaded = false;
 
-    const std::vector<GameObject*>& GetRootGameObjects() const { return m_roots; }
+    const std::vector<GameObject*>& GetRootGameObjects() const { return m_roots.items(); }
     int rootCount() const { return static_cast<int>(m_roots.size()); }
 
 private:
     friend class World;
     friend class GameObject;
     friend class Transform;
-    std::vector<GameObject*> m_roots;
+    struct RootSlot {
+        static int& Of(GameObject* go);
+    };
+    SlotList<GameObject, RootSlot> m_roots;
 };
 
 }  // namespace engine

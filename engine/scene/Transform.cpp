@@ -96,40 +96,34 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
-    return m_children[static_cast<size_t>(index)];
+    return m_children.items()[static_cast<size_t>(index)];
+}
+
+// A root's place among its scene's roots is kept on its transform.
+int& Scene::RootSlot::Of(GameObject* go) {
+    return go->transform()->m_slot;
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
-    std::vector<Transform*> roots;
+    int at = -1;
     if (m_parent) {
-        list = &m_parent->m_children;
-    } else {
-        Scene* s = gameObject()->scene();
-        if (!s) return 0;
-        for (GameObject* g : s->GetRootGameObjects()) roots.push_back(g->transform());
-        list = &roots;
+        at = m_parent->m_children.IndexOf(this);
+    } else if (Scene* s = gameObject()->scene()) {
+        at = s->m_roots.IndexOf(gameObject());
     }
-    auto it = std::find(list->begin(), list->end(), this);
-    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+    return std::max(at, 0);
 }
 
 void Transform::SetSiblingIndex(int index) {
+    const auto at = static_cast<size_t>(std::max(index, 0));
     if (m_parent) {
-        auto& v = m_parent->m_children;
-        v.erase(std::find(v.begin(), v.end(), this));
-        index = std::clamp(index, 0, static_cast<int>(v.size()));
-        v.insert(v.begin() + index, this);
+        m_parent->m_children.Remove(this);
+        m_parent->m_children.Insert(at, this);
         return;
     }
     Scene* s = gameObject()->scene();
-    if (!s) return;
-    auto& v = s->m_roots;
-    auto it = std::find(v.begin(), v.end(), gameObject());
-    if (it == v.end()) return;
-    v.erase(it);
-    index = std::clamp(index, 0, static_cast<int>(v.size()));
-    v.insert(v.begin() + index, gameObject());
+    if (!s || !s->m_roots.Remove(gameObject())) return;
+    s->m_roots.Insert(at, gameObject());
 }
 
 void Transform::SetAsLastSibling() {
@@ -143,7 +137,7 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         const Transform* next = nullptr;
-        for (Transform* c : cur->m_children) {
+        for (Transform* c : cur->m_children.items()) {
             if (c->gameObject()->name == part && !c->gameObject()->IsDestroyPending()) {
                 next = c;
                 break;
@@ -156,7 +150,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::RemoveChild(Transform* child) {
-    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    m_children.Remove(child);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -177,16 +171,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (m_parent) {
         m_parent->RemoveChild(this);
     } else if (scene) {
-        auto& roots = scene->m_roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+        scene->m_roots.Remove(go);
     }
     m_parent = newParent;
     if (newParent) {
-        newParent->m_children.push_back(this);
+        newParent->m_children.PushBack(this);
         go->m_scene = nullptr;
     } else {
         go->m_scene = scene ? scene : &World::Get().activeScene();
-        go->m_scene->m_roots.push_back(go);
+        go->m_scene->m_roots.PushBack(go);
     }
     if (carried) CountColliders(newParent, carried);
     NoteMoved();
@@ -208,7 +201,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-    auto copy = m_children;
+    auto copy = m_children.items();
     for (Transform* c : copy) c->SetParent(nullptr, true);
 }
 

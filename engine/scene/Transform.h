@@ -8,6 +8,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SlotList.h"
 
 namespace engine {
 
@@ -76,7 +77,7 @@ public:
 
     int childCount() const { return static_cast<int>(m_children.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return m_children; }
+    const std::vector<Transform*>& children() const { return m_children.items(); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -101,6 +102,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Scene;
+    struct ChildSlot {
+        static int& Of(Transform* t) { return t->m_slot; }
+    };
     void RemoveChild(Transform* child);
     void NoteMoved() {
         if (m_collidersBelow && !m_movedQueued) {
@@ -114,7 +119,10 @@ private:
     Quaternion m_localRotation = Quaternion::identity();
     Vector3 m_localScale{1, 1, 1};
     Transform* m_parent = nullptr;
-    std::vector<Transform*> m_children;
+    // The index among the parent's children, or for a root among its scene's roots; kept by the
+    // lists, so that leaving one of them costs no search.
+    int m_slot = -1;
+    SlotList<Transform, ChildSlot> m_children;
     uint32_t m_collidersBelow = 0;
     bool m_movedQueued = false;
     inline static std::vector<Transform*> s_moved;

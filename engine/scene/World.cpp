@@ -26,7 +26,7 @@ World::~World() {
     for (auto& entry : m_objects) {
         Transform* t = entry.second->transform();
         t->m_parent = nullptr;
-        t->m_children.clear();
+        t->m_children.Clear();
     }
 }
 
@@ -44,14 +44,14 @@ GameObject* World::NewGameObject(std::string name, Scene* scene) {
     GameObject* raw = go.get();
     raw->name = std::move(name);
     raw->m_scene = scene ? scene : m_active;
-    raw->m_scene->m_roots.push_back(raw);
-    raw->AddComponent<Transform>();
+    raw->AddComponent<Transform>();  // first: a root's place in its scene is kept on its transform
+    raw->m_scene->m_roots.PushBack(raw);
     m_objects.emplace(raw->GetInstanceID(), std::move(go));
     return raw;
 }
 
 Scene& World::ReplaceActiveScene(std::string name, std::string path, int buildIndex) {
-    auto roots = m_active->m_roots;
+    auto roots = m_active->m_roots.items();
     for (GameObject* r : roots) DestroyNow(r);
     m_activeOwned = std::make_unique<Scene>();
     m_active = m_activeOwned.get();
@@ -66,10 +66,9 @@ void World::MoveToPersistent(GameObject* root) {
     if (!root || root->transform()->parent()) return;
     Scene* old = root->m_scene;
     if (old == &m_persistent) return;
-    if (old)
-        old->m_roots.erase(std::remove(old->m_roots.begin(), old->m_roots.end(), root), old->m_roots.end());
+    if (old) old->m_roots.Remove(root);
     root->m_scene = &m_persistent;
-    m_persistent.m_roots.push_back(root);
+    m_persistent.m_roots.PushBack(root);
 }
 
 void World::RegisterBehaviour(Component* c) {
@@ -146,7 +145,7 @@ void World::ForgetBehaviour(Component* c) {
     auto it = SeqPosition(m_behaviours, c->m_seq);
     if (it != m_behaviours.end() && it->c == c) {
         it->c = nullptr;
-        m_behavioursDirty = true;
+        ++m_behaviourHoles;
     }
 }
 
@@ -208,9 +207,10 @@ void World::WakeComponent(Component* c) {
         c->OnEnable();
         if (!keep) return;
     }
-    if (!c->m_started && c->m_enabled &&
-        std::find(m_startQueue.begin(), m_startQueue.end(), c) == m_startQueue.end())
+    if (!c->m_started && c->m_enabled && !c->m_startQueued) {
+        c->m_startQueued = true;
         m_startQueue.push_back(c);
+    }
 }
 
 void World::ActivateTree(GameObject* go) {
@@ -255,6 +255,7 @@ void World::Wake(GameObject* root) {
 void World::RunStarts() {
     auto queue = std::move(m_startQueue);
     m_startQueue.clear();
+    for (Component* c : queue) c->m_startQueued = false;
     std::vector<Ref<Component>> refs(queue.begin(), queue.end());
     for (auto& r : refs) {
         Component* c = r.get();
@@ -274,14 +275,27 @@ void World::ForEachBehaviour(const std::function<void(Component&)>& fn) {
         fn(*c);
     }
     --m_iterating;
-    if (m_behavioursDirty && m_iterating == 0) CompactBehaviours();
+    if (m_behaviourHoles && m_iterating == 0) CompactBehaviours();
 }
 
 void World::CompactBehaviours() {
     m_behaviours.erase(
         std::remove_if(m_behaviours.begin(), m_behaviours.end(), [](const Entry& e) { return !e.c; }),
         m_behaviours.end());
-    m_behavioursDirty = false;
+    m_behaviourHoles = 0;
+}
+
+void World::LeaveStartQueue(Component* c) {
+    if (!c->m_startQueued) return;
+    c->m_startQueued = false;
+    m_startQueue.erase(std::remove(m_startQueue.begin(), m_startQueue.end(), c), m_startQueue.end());
+}
+
+void World::SweepAfterDestroy() {
+    // Walks skip the holes; sweeping only once they are half the list keeps destroying n
+    // components one by one linear in n.
+    if (m_iterating == 0 && m_behaviourHoles > 0 && m_behaviourHoles * 2 >= m_behaviours.size())
+        CompactBehaviours();
 }
 
 void World::ScheduleDestroy(Object* obj, float delay) {
@@ -328,7 +342,7 @@ void World::DestroyComponent(Component* c) {
     }
     if (c->m_awoken) c->OnDestroy();
     ForgetBehaviour(c);
-    m_startQueue.erase(std::remove(m_startQueue.begin(), m_startQueue.end(), c), m_startQueue.end());
+    LeaveStartQueue(c);
     GameObject* go = c->gameObject();
     auto& comps = go->m_components;
     auto cit = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
@@ -339,7 +353,7 @@ void World::DestroyComponent(Component* c) {
     }
     g_dying.erase(id);
     doomed.reset();
-    if (m_behavioursDirty && m_iterating == 0) CompactBehaviours();
+    SweepAfterDestroy();
 }
 
 void World::DestroyObjectTree(GameObject* go) {
@@ -366,11 +380,11 @@ void World::DestroyObjectTree(GameObject* go) {
     if (Transform* p = go->transform()->parent()) {
         p->RemoveChild(go->transform());
     } else if (Scene* s = go->m_scene) {
-        s->m_roots.erase(std::remove(s->m_roots.begin(), s->m_roots.end(), go), s->m_roots.end());
+        s->m_roots.Remove(go);
     }
     for (Component* c : comps) {
         ForgetBehaviour(c);
-        m_startQueue.erase(std::remove(m_startQueue.begin(), m_startQueue.end(), c), m_startQueue.end());
+        LeaveStartQueue(c);
         g_dying.erase(c->GetInstanceID());
     }
     // Free children before parents.
@@ -379,7 +393,7 @@ void World::DestroyObjectTree(GameObject* go) {
         g_dying.erase(id);
         m_objects.erase(id);
     }
-    if (m_behavioursDirty && m_iterating == 0) CompactBehaviours();
+    SweepAfterDestroy();
 }
 
 // --- routines
@@ -437,8 +451,8 @@ void World::ResumeRoutines(detail::WaitPhase phase) {
 
 void World::Clear() {
     for (int pass = 0; pass < 4; ++pass) {
-        auto roots = m_active->m_roots;
-        auto kept = m_persistent.m_roots;
+        auto roots = m_active->m_roots.items();
+        auto kept = m_persistent.m_roots.items();
         roots.insert(roots.end(), kept.begin(), kept.end());
         if (roots.empty()) break;
         for (GameObject* r : roots) DestroyNow(r);

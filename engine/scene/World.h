@@ -89,6 +89,8 @@ private:
     void DestroyObjectTree(GameObject* go);
     void DestroyComponent(Component* c);
     void CompactBehaviours();
+    void SweepAfterDestroy();
+    void LeaveStartQueue(Component* c);
     void Unlist(Component* c);
     void ForgetBehaviour(Component* c);
 
@@ -124,7 +126,7 @@ private:
     std::vector<Entry> m_behaviours;
     uint64_t m_nextSeq = 1;
     CallbackList m_lists[kCallbackCount];
-    bool m_behavioursDirty = false;
+    size_t m_behaviourHoles = 0;  // entries of destroyed components, swept up in one pass
     int m_iterating = 0;
     std::vector<Component*> m_startQueue;
     std::vector<PendingDestroy> m_pendingDestroys;

@@ -426,7 +426,7 @@ TEST_F(ConsoleTest, KeysOfTheInputLine) {
     EXPECT_EQ(Console::cmdoffset, -1);
 }
 
-TEST_F(ConsoleTest, TheToggleKeysWorkAndTypeNothingWhileAnotherFieldHasTheKeyboard) {
+TEST_F(ConsoleTest, F10TogglesAndTypesNothingWhileAnotherFieldHasTheKeyboard) {
     // A chat line of another screen holds the keyboard, as when a player types in it.
     std::string chat;
     guitest::MakeHook("chat", [&] {
@@ -435,17 +435,31 @@ TEST_F(ConsoleTest, TheToggleKeysWorkAndTypeNothingWhileAnotherFieldHasTheKeyboa
         if (!Console::show) engine::GUI::FocusControl("chat");
     });
     Step();
-    for (KeyCode key : {KeyCode::BackQuote, KeyCode::F10}) {
-        SCOPED_TRACE(static_cast<int>(key));
-        for (bool shown : {true, false}) {
-            PressKey(key);
-            if (key == KeyCode::BackQuote) engine::Input::QueueText("`");
-            Step();
-            ReleaseKey(key);
-            Step();
-            EXPECT_EQ(Console::show, shown);
-            EXPECT_EQ(chat, "") << "the toggle key types nothing";
-        }
+    for (bool shown : {true, false}) {
+        PressKey(KeyCode::F10);
+        Step();
+        ReleaseKey(KeyCode::F10);
+        Step();
+        EXPECT_EQ(Console::show, shown);
+        EXPECT_EQ(chat, "") << "the toggle key types nothing";
+    }
+}
+
+// The back-quote belongs to the in-game menu: it neither shows nor hides the console, nor clears
+// or types into its line.
+TEST_F(ConsoleTest, BackQuoteLeavesTheConsoleAlone) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        Console::show = shown;
+        console->command = "half";
+        Step();
+        PressKey(KeyCode::BackQuote);
+        engine::Input::QueueText("`");
+        Step();
+        ReleaseKey(KeyCode::BackQuote);
+        Step();
+        EXPECT_EQ(Console::show, shown);
+        EXPECT_EQ(console->command, "half");
     }
 }
 

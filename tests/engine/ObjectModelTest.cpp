@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -243,4 +244,80 @@ TEST_F(ObjectModel, TransformsComposeThroughParents) {
     child->transform()->SetParent(nullptr, true);
     EXPECT_NEAR(child->transform()->position().x, 11.0f, 1e-5f);
     EXPECT_NEAR(child->transform()->eulerAngles().y, 90.0f, 1e-3f);
+}
+
+// Children and roots leave from anywhere in their lists (destroyed at the end of the frame, at once,
+// or moved to another parent); the others keep their order, and every index read afterwards, by
+// position or by sibling index, sees the list without gaps.
+TEST_F(ObjectModel, SiblingOrderHoldsWhileMembersLeaveFromAnywhere) {
+    GameObject* parent = GameObject::Create("parent");
+    std::vector<GameObject*> kids, roots;
+    for (int i = 0; i < 8; ++i) {
+        kids.push_back(GameObject::Create("c" + std::to_string(i)));
+        kids.back()->transform()->SetParent(parent->transform(), false);
+        roots.push_back(GameObject::Create("r" + std::to_string(i)));
+    }
+    GameObject* other = GameObject::Create("other");
+    auto names = [](const std::vector<Transform*>& list) {
+        std::string out;
+        for (Transform* t : list) out += t->gameObject()->name + " ";
+        return out;
+    };
+    auto rootNames = [&] {
+        std::string out;
+        for (GameObject* g : SceneManager::GetActiveScene().GetRootGameObjects())
+            if (g->name[0] == 'r') out += g->name + " ";
+        return out;
+    };
+
+    Object::Destroy(kids[0]);
+    Object::Destroy(kids[5]);
+    Object::DestroyImmediate(kids[3]);
+    kids[6]->transform()->SetParent(other->transform(), false);
+    Object::Destroy(roots[7]);
+    Object::DestroyImmediate(roots[2]);
+    roots[4]->transform()->SetParent(other->transform(), false);
+    Step();
+    EXPECT_EQ(names(parent->transform()->children()), "c1 c2 c4 c7 ");
+    EXPECT_EQ(rootNames(), "r0 r1 r3 r5 r6 ");
+    ASSERT_EQ(parent->transform()->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        Transform* t = parent->transform()->GetChild(i);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->GetSiblingIndex(), i) << t->gameObject()->name;
+    }
+    EXPECT_EQ(names(other->transform()->children()), "c6 r4 ");
+
+    // Reordering after the removals, and a removal right after a reorder.
+    kids[7]->transform()->SetAsFirstSibling();
+    roots[6]->transform()->SetSiblingIndex(0);
+    Object::DestroyImmediate(kids[2]);
+    EXPECT_EQ(names(parent->transform()->children()), "c7 c1 c4 ");
+    EXPECT_EQ(kids[4]->transform()->GetSiblingIndex(), 2);
+    EXPECT_EQ(rootNames(), "r6 r0 r1 r3 r5 ");
+    EXPECT_EQ(roots[6]->transform()->GetSiblingIndex(), 0);
+    kids[1]->transform()->SetParent(nullptr, false);
+    EXPECT_EQ(parent->transform()->Find("c1"), nullptr);
+    EXPECT_EQ(kids[4]->transform()->GetSiblingIndex(), 1);
+
+    // Every child gone, one by one: the list is empty and takes new ones in order.
+    Object::DestroyImmediate(kids[7]);
+    Object::DestroyImmediate(kids[4]);
+    EXPECT_EQ(parent->transform()->childCount(), 0);
+    GameObject* late = GameObject::Create("late");
+    late->transform()->SetParent(parent->transform(), false);
+    EXPECT_EQ(late->transform()->GetSiblingIndex(), 0);
+    EXPECT_EQ(parent->transform()->GetChild(0), late->transform());
+}
+
+// A component destroyed before its first frame never starts; the ones beside it do.
+TEST_F(ObjectModel, DestroyedBeforeItsFirstFrameNeverStarts) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    a->AddComponent<Recorder>();
+    b->AddComponent<Recorder>();
+    Object::DestroyImmediate(a);
+    Step();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.Start"), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "b.Start"), 1);
 }

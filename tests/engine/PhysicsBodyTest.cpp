@@ -461,4 +461,35 @@ TEST_F(PhysicsBodyTest, CollidersAndBodiesFromSceneFilesAndCopies) {
     EXPECT_NEAR((arm2->transform()->Find("Hand")->position() - Vector3(0, 9, 30)).magnitude(), 0, 0.05f);
 }
 
+// A body asleep on a static floor falls once the floor stops holding it, whichever way: the floor
+// destroyed, its collider switched off, moved away, or put on a layer the body ignores.
+TEST_F(PhysicsBodyTest, ASleepingBodyFallsWhenItsStaticFloorGoes) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject* floor);
+    } cases[] = {
+        {"destroyed", [](GameObject* floor) { Object::Destroy(floor); }},
+        {"disabled", [](GameObject* floor) { floor->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"moved",
+         [](GameObject* floor) {
+             floor->transform()->SetPosition({0, -20, 0});
+         }},
+        {"ignored", [](GameObject*) { Physics::IgnoreLayerCollision(8, 9); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Physics::IgnoreLayerCollision(8, 9, false);
+        GameObject* floor = MakeBox("floor", {0, -0.5f, 0}, {10, 1, 10}, 9);
+        Ref<GameObject> floorRef(floor);
+        Rigidbody* rb = Body("crate", {0, 0.5f, 0}, 8);
+        StepSeconds(4.0f);
+        ASSERT_TRUE(rb->IsSleeping());
+        c.change(floor);
+        StepSeconds(1.0f);
+        EXPECT_LT(rb->transform()->position().y, -2.0f);
+        Object::DestroyImmediate(rb->gameObject());
+        if (floorRef) Object::DestroyImmediate(floorRef.get());
+    }
+}
+
 }  // namespace

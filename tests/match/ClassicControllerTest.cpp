@@ -1,8 +1,10 @@
 // The classic character on the motor: the held jump, the freeze, speeds by weapon, the automatic
 // crouch under an overhang inside a volume, the recoil on the camera, and position sending (pull-back
-// along the history, the spawn resend, what counts as a change, the movement bits).
+// along the history, the spawn resend, what counts as a change, the movement bits), and the walk up
+// the yard map's ramp onto its platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,7 +29,8 @@ class ClassicController : public PhysicsFixture {
 protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
-        MakeBox("floor", {0, -0.5f, 0}, {60, 1, 60});
+        MakeGround();
+        if (HasFatalFailure()) return;
         GameObject* ch = GameObject::Create("ExampleCharacter");
         GameObject* root = GameObject::Create("Root");
         root->transform()->SetParent(ch->transform(), false);
@@ -47,6 +50,9 @@ protected:
         StepSeconds(0.3f);
         ASSERT_TRUE(motor->groundingStatus().isStableOnGround);
     }
+
+    // Where the character stands; made before it, since a scene load would take it away.
+    virtual void MakeGround() { MakeBox("floor", {0, -0.5f, 0}, {60, 1, 60}); }
 
     void Spawn(Vector3 at, float yaw) { ExamplePlayer::SpawnAt(at.x, at.y, at.z, yaw); }
 
@@ -286,6 +292,31 @@ TEST_F(ClassicController, PitchAloneSendsNothingYawDoes) {
     EXPECT_NEAR(ctrl->sendrot[1], 30, 1e-3f);
     EXPECT_NEAR(ctrl->sendrot[0], 20, 1e-3f) << "the pitch goes with the next message";
     EXPECT_EQ(ctrl->skippedsend, 0);
+}
+
+// The same character in the classic yard map, on its level collision.
+class ClassicControllerInYard : public ClassicController {
+protected:
+    void MakeGround() override { ASSERT_TRUE(LoadScene("scenes/map_yard")); }
+};
+
+// From the floor at the ramp's foot, walking -x: up the ramp and onto the 2 m platform it leads to.
+TEST_F(ClassicControllerInYard, WalksUpTheRampOntoThePlatform) {
+    Spawn({3, 0, 6}, 270);
+    FixedStep(2);
+    ControllTouch::movex = 1;
+    float highest = 0;
+    for (int i = 0; i < 200 && motor->transientPosition().x > -6.5f; ++i) {
+        FixedStep();
+        highest = std::max(highest, motor->transientPosition().y);
+    }
+    ControllTouch::movex = 0;
+    FixedStep(5);
+    const Vector3 at = motor->transientPosition();
+    EXPECT_LE(at.x, -6.5f) << "stopped at " << at.x << " " << at.y;
+    EXPECT_NEAR(at.y, 2.0f, 0.05f);
+    EXPECT_LT(highest, 2.1f) << "no step up at the platform's edge";
+    EXPECT_TRUE(motor->groundingStatus().isStableOnGround);
 }
 
 TEST(ClassicControllerBits, MovementBits) {

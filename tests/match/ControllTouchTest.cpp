@@ -1,8 +1,8 @@
 // The touch controls driven by scripted fingers on a 1280 x 720 screen (one reference unit is one
 // pixel): the default layout and its stored copy, the weapon key's tap, drag and drop, the stick's
 // dead zone and full value, which fingers turn the view, the buy menu and the in-game menu gating,
-// the chat line's length and refusal counts, both drop paths, and the desktop keys with the
-// captured mouse.
+// the chat line's length and refusal counts, both drop paths, and the desktop keys (the in-game
+// menu's Escape and back-quote among them) with the captured mouse.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "core/AM.h"
 #include "core/BaseItem.h"
 #include "core/BaseItemInfo.h"
+#include "core/Console.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "hud/HUD.h"
 #include "hud/HUDInv.h"
@@ -510,14 +511,21 @@ TEST_F(Touches, DesktopKeysAndTheCapturedMouse) {
     Step();
     EXPECT_FALSE(sh->currhudweapon);
 
-    PressKey(KeyCode::Escape);
-    Step();
-    EXPECT_TRUE(GUIMain::showingame);
-    Step();
-    EXPECT_FALSE(Input::cursorLocked()) << "released in the menu";
-    GUIMain::showingame = false;
-    Step();
-    EXPECT_TRUE(Input::cursorLocked());
+    // Escape and the back-quote open the in-game menu; the console keeps to its own key.
+    GameObject::Create("Core")->AddComponent<Console>();
+    for (KeyCode key : {KeyCode::Escape, KeyCode::BackQuote}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        PressKey(key);
+        Step();
+        ReleaseKey(key);
+        EXPECT_TRUE(GUIMain::showingame);
+        Step();
+        EXPECT_FALSE(Console::show);
+        EXPECT_FALSE(Input::cursorLocked()) << "released in the menu";
+        GUIMain::showingame = false;
+        Step();
+        EXPECT_TRUE(Input::cursorLocked());
+    }
     GUIMain::show = true;
     Step();
     EXPECT_FALSE(Input::cursorLocked());

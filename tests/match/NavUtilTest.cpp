@@ -59,15 +59,15 @@ TEST_F(NavUtilMap, BuildsTheClassicMapOnce) {
     EXPECT_FLOAT_EQ(surface->navMeshData()->settings().agentClimb, 0.75f);
     EXPECT_EQ(NavMesh::Current(), surface->navMeshData().get());
 
-    // From the spawn point round the pillar and up the ramp; neither the crates (1.5 m) nor the
-    // platform (2 m, with the ramp rising away from it) can be climbed.
+    // From the spawn point round the pillar, up the ramp and onto the platform (2 m) it leads to;
+    // the crates (1.5 m) cannot be climbed.
     struct Case {
         Vector3 to;
         NavMeshPathStatus status;
     } cases[] = {{Vector3(6, 0, 6), NavMeshPathStatus::PathComplete},
-                 {Vector3(0.5f, 1.7f, 6), NavMeshPathStatus::PathComplete},
-                 {Vector3(9, 1.5f, -9), NavMeshPathStatus::PathPartial},
-                 {Vector3(-7, 2, 6), NavMeshPathStatus::PathPartial}};
+                 {Vector3(-1, 0.91f, 6), NavMeshPathStatus::PathComplete},
+                 {Vector3(-7, 2, 6), NavMeshPathStatus::PathComplete},
+                 {Vector3(9, 1.5f, -9), NavMeshPathStatus::PathPartial}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.to.x << " " << c.to.y << " " << c.to.z);
         NavMeshPath path;
