@@ -22,9 +22,10 @@ class SdlWindow : public GLSurface {
 public:
     SdlWindow(SDL_Window* w, SDL_GLContext c) : m_window(w), m_context(c) {
         g_open = true;
-        Screen::SetResolutionHandler([w](int width, int height, bool fullscreen) {
-            SDL_SetWindowFullscreen(w, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
-            SDL_SetWindowSize(w, width, height);
+        // The resolution asked for is the scene's (Screen::sceneWidth); the window keeps its size, and
+        // its full screen is the desktop's, so the monitor's mode is never changed.
+        Screen::SetResolutionHandler([w](int, int, bool fullscreen) {
+            SDL_SetWindowFullscreen(w, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         });
     }
     ~SdlWindow() override {
