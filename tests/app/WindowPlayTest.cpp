@@ -106,8 +106,8 @@ protected:
         // The server picks a free display number itself and writes it on the first line it prints.
         xvfb = std::make_unique<ChildProcess>(
             tools["Xvfb"], std::vector<std::string>{"-displayfd", "1", "-screen", "0",
-                                                    fmt(kWidth) + "x" + fmt(kHeight) + "x24", "-nolisten",
-                                                    "tcp", "-noreset"});
+                                                    fmt(screenWidth) + "x" + fmt(screenHeight) + "x24",
+                                                    "-nolisten", "tcp", "-noreset"});
         const auto until = std::chrono::steady_clock::now() + 15s;
         while (display.empty() && std::chrono::steady_clock::now() < until) {
             xvfb->WaitFor("\n", 200ms);
@@ -276,6 +276,7 @@ protected:
     fs::path outDir;
     testsupport::TempDir tmp, data;
     std::unique_ptr<ChildProcess> xvfb, client;
+    int screenWidth = kWidth, screenHeight = kHeight;  // the X server's screen
     std::string display;
     std::optional<std::string> oldDisplay;
     int kept = 0;
@@ -686,6 +687,46 @@ TEST_F(WindowPlay, NumberKeysTakeEachWeaponAndQuickClicksFireOneRoundEach) {
             EXPECT_GT(testsupport::ChangedShare(*before, *after, ammo), 0.02) << "the count of click " << k;
         }
     }
+}
+
+// An X server with no window manager and a screen larger than the window: nobody carries out the
+// desktop full screen the client asks for, and the window keeps its size in the middle of the
+// screen. The menu still fills the window, and a click lands where it is shown.
+class WindowPlayOnALargerScreen : public WindowPlay {
+protected:
+    WindowPlayOnALargerScreen() {
+        screenWidth = 1600;
+        screenHeight = 900;
+    }
+};
+
+TEST_F(WindowPlayOnALargerScreen, TheMenuFillsTheWindowAndClicksLandWhereShown) {
+    client =
+        std::make_unique<ChildProcess>(clientPath,
+                                       std::vector<std::string>{"--user-dir", data.path().string(), "--size",
+                                                                fmt(kWidth) + "x" + fmt(kHeight)},
+                                       std::vector<std::string>{"WAYLAND_DISPLAY"});
+    // SDL centres the window on the screen.
+    const int x0 = (1600 - kWidth) / 2, y0 = (900 - kHeight) / 2;
+    const Rgb orange{255, 150, 0};
+    auto menu = WaitScreen(
+        "larger-menu", [&](const Capture& c) { return Near(c.At(x0 + 139, y0 + 400), orange); }, 40s);
+    ASSERT_TRUE(menu);
+    // The tab column's top (the profile tab) is in the window, not cut off above it.
+    EXPECT_TRUE(Near(menu->At(x0 + 139, y0 + 20), orange)) << "the menu is drawn for a larger window";
+    Click(x0 + 72, y0 + 230);
+    auto play = WaitScreen("larger-play", [&](const Capture& c) {
+        return Near(c.At(x0 + 284, y0 + 300), {199, 179, 89}, 60);
+    });
+    ASSERT_TRUE(play);
+    // The offline page behind the small button right of the player servers (low in the window,
+    // where a wrong height would miss it).
+    Click(x0 + 1030, y0 + 656);
+    EXPECT_TRUE(WaitScreen("larger-offline", [&](const Capture& c) {
+        const Rgb row = c.At(x0 + 700, y0 + 124);
+        return row.b - row.r >= 15 && row.b < 100 &&
+               testsupport::ChangedShare(*play, c, {x0 + 160, y0 + 90, x0 + 1240, y0 + 560}) > 0.3;
+    }));
 }
 
 // A start in a window on a machine where no sound output opens (here OpenAL Soft is given only ALSA,
