@@ -9,6 +9,7 @@
 #include "core/Console.h"
 #include "engine/input/Input.h"
 #include "engine/io/Debug.h"
+#include "engine/io/Settings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Engine.h"
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
     RegisterGame();
     engine::Engine engine(cl.options);
     for (const auto& key : UnknownSettingKeys())
-        engine::Debug::LogWarningf(
-            "setting {} (settings.json or --set) is not one this client reads; see --help", key);
+        engine::Debug::LogWarningf("setting {} (from {}) is not one this client reads; see --help", key,
+                                   engine::Settings::SourceOf(key));
     if (!engine.LoadStartScene()) return 1;
     // The --exec lines run through the console at the end of the first frame, once start-up has
     // created every component of the start scene.

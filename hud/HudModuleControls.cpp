@@ -60,6 +60,10 @@ void HudModule::RegisterControls() {
         [](Vector2 from, Vector2 to) { HUD::OnWeaponSelectUpdate(Misc::AngleTo(from, to)); });
     H::weaponWheelOverDrop.Set([](bool over) { HUD::UpdateDropButton(over); });
     H::weaponWheelClose.Set([](bool select) { HUD::OnWeaponSelectEnd(select); });
+    H::weaponWheelChoose.Set([](int slot) {
+        if (HUD::cs) HUD::cs->select_slot = slot;
+        HUD::OnWeaponSelectEnd(true);
+    });
     H::showScoreboard.Set([](bool shown) { HUDScore::SetActive(shown); });
     H::chatSelectOpen.Set([] { HUD::OnChatSelectStart(); });
     H::chatSelectClose.Set([] { HUD::OnChatSelectEnd(); });

@@ -43,6 +43,7 @@ struct ControllHooks {
     static inline Hook<void(Vector2 from, Vector2 to)> weaponWheelAim;
     static inline Hook<void(bool over)> weaponWheelOverDrop;  // the drag is over the drop key
     static inline Hook<void(bool select)> weaponWheelClose;   // true takes the aimed weapon
+    static inline Hook<void(int slot)> weaponWheelChoose;     // a key takes the wheel's slot 0 to 3
     static inline Hook<void(bool shown)> showScoreboard;
     static inline Hook<void()> chatSelectOpen;
     static inline Hook<void()> chatSelectClose;

@@ -47,6 +47,8 @@ float ControllTouch::stopspeed = 0.25f;
 bool ControllTouch::inJumpKey = false;
 bool ControllTouch::inJumpKeyUsed = false;
 bool ControllTouch::inAttackKey = false;
+bool ControllTouch::attackTapped = false;
+bool ControllTouch::jumpTapped = false;
 bool ControllTouch::inWeaponKey = false;
 float ControllTouch::inWeaponKeyTime = 0.0f;
 bool ControllTouch::inWeaponSelect = false;
@@ -153,6 +155,7 @@ void ControllTouch::ResetStatic() {
     minspeed = 0.4f;
     stopspeed = 0.25f;
     inJumpKey = inJumpKeyUsed = inAttackKey = inWeaponKey = false;
+    attackTapped = jumpTapped = false;
     inWeaponKeyTime = 0.0f;
     inWeaponSelect = inScoreKey = inChatKey = inBuyKey = inZoomKey = false;
     WeaponPositionStart = WeaponPosition = ChatPosition = Vector2();
@@ -358,6 +361,10 @@ bool ControllTouch::DropCurrentWeapon() {
 
 void ControllTouch::UpdateKeyPC() {
     if (Input::GetKeyDown(KeyCode::G) && !engine::TouchScreenKeyboard::visible()) DropCurrentWeapon();
+    // The wheel cannot be reached while the mouse looks; the number keys choose its slots instead.
+    for (int slot = 0; slot < 4 && !activebuy && !engine::TouchScreenKeyboard::visible(); ++slot)
+        if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + slot)))
+            ControllHooks::weaponWheelChoose(slot);
     if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::BackQuote)) {
         ControllHooks::openIngameMenu();
         engine::TouchScreenKeyboard::CloseAll();
@@ -699,17 +706,25 @@ void ControllTouch::UpdateLook() {
 void ControllTouch::UpdateDesktop() {
     UpdateKeyPC();
     if (engine::TouchScreenKeyboard::visible() || ControllHooks::ingameMenuShown()) return;
+    // A press let go within its frame still counts: the key reads as held in that frame and as let
+    // go in the next, so a quick click fires once and a quick tap jumps.
     if (Input::cursorLocked()) {
-        if (Input::GetMouseButtonDown(0)) inAttackKey = true;
-        if (Input::GetMouseButtonUp(0)) inAttackKey = false;
+        if (Input::GetMouseButtonDown(0))
+            inAttackKey = true;
+        else if (Input::GetMouseButtonUp(0) || attackTapped)
+            inAttackKey = false;
+        attackTapped = Input::GetMouseButtonDown(0) && !Input::GetMouseButton(0);
         if (Input::GetMouseButtonDown(1)) {
             inZoomKey = true;
             ControllHooks::toggleZoom();
         }
         if (Input::GetMouseButtonUp(1)) inZoomKey = false;
     }
-    if (Input::GetKeyDown(KeyCode::Space)) inJumpKey = true;
-    if (Input::GetKeyUp(KeyCode::Space)) inJumpKey = inJumpKeyUsed = false;
+    if (Input::GetKeyDown(KeyCode::Space))
+        inJumpKey = true;
+    else if (Input::GetKeyUp(KeyCode::Space) || jumpTapped)
+        inJumpKey = inJumpKeyUsed = false;
+    jumpTapped = Input::GetKeyDown(KeyCode::Space) && !Input::GetKey(KeyCode::Space);
     if (activebuy) return;
     if (Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow))
         movex = 1.0f;

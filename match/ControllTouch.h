@@ -88,7 +88,8 @@ public:
     static bool isPressed(int finger);
     static bool isPressedTouch(int finger);
     static bool isContain(Vector2 point, int index);
-    // Desktop keys: G drops, Escape or the back-quote opens the in-game menu.
+    // Desktop keys: G drops, Escape or the back-quote opens the in-game menu, 1 to 4 take the weapon
+    // wheel's slots 0 to 3.
     static void UpdateKeyPC();
     // The knob's rectangle at the stick centre.
     static engine::Rect OnResizeStick();
@@ -120,4 +121,7 @@ private:
     const engine::Touch* FindTouch(int finger) const;
     static bool Playing();
     static bool Desktop();
+
+    // The left button or Space went down and up within the last frame: it reads as let go now.
+    static bool attackTapped, jumpTapped;
 };

@@ -192,6 +192,7 @@ void VoxelControll::_Update() {
         fdifFrame = now - fcurrFrame - cl_fps;
         if (fdifFrame >= cl_fps) fdifFrame = 0.0f;
         UpdateMove2();
+        if (!Input::GetKey(KeyCode::Space)) inJumpKey = false;
         UpdatePhysics();
         UpdateStuck();
         UpdateSendPos();
@@ -207,11 +208,11 @@ void VoxelControll::UpdateKey() {
     if (Input::GetKeyUp(KeyCode::LeftControl)) inDuckKey = false;
     if (Input::GetKeyDown(KeyCode::LeftShift)) inSpeedKey = true;
     if (Input::GetKeyUp(KeyCode::LeftShift)) inSpeedKey = false;
+    // Space is let go only after a movement step (_Update), so that a press of any shortness reaches one.
     if (Input::GetKeyDown(KeyCode::Space)) {
         inJumpKey = true;
         inJumpKeyPressed = false;
     }
-    if (Input::GetKeyUp(KeyCode::Space)) inJumpKey = false;
 }
 
 void VoxelControll::UpdateMoveKey() {

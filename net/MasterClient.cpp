@@ -45,13 +45,15 @@ MasterClient::Endpoint MasterClient::ReadEndpoint(std::string_view hostSetting) 
     // "host:port" names its own port; a text with more than one ':' is taken as a host as it stands.
     auto colon = text.find(':');
     if (colon != std::string::npos && text.find(':', colon + 1) == std::string::npos) {
-        if (!ParsePort(std::string_view(text).substr(colon + 1), ep.port))
+        if (!ParsePort(std::string_view(text).substr(colon + 1), ep.port) &&
+            engine::Settings::FirstWarning(hostSetting, text))
             Debug::LogWarningf("setting {}: '{}' has no port from 1 to 65535; using port {}", hostSetting,
                                text, ep.port);
         text.resize(colon);
     }
     if (text.empty()) {
-        Debug::LogWarningf("setting {} names no host; using {}", hostSetting, kLoopback);
+        if (engine::Settings::FirstWarning(hostSetting, text))
+            Debug::LogWarningf("setting {} names no host; using {}", hostSetting, kLoopback);
         text = kLoopback;
     }
     ep.host = std::move(text);

@@ -4,8 +4,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -235,9 +239,39 @@ private:
     bool m_allPaused = false;
 };
 
+// ALSA's own messages (it prints a line for every card and plug-in it fails to open), as its error
+// handler gets them.
+__attribute__((format(printf, 5, 6))) void AlsaMessage(const char* file, int line, const char* function,
+                                                       int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Debug::Logf("audio: ALSA {}:{} ({}): {}{}", file ? file : "?", line, function ? function : "?", text,
+                err ? fmt::format(" (error {})", err) : std::string());
+}
+
+// The sound libraries write to stderr on their own, which a start without a sound device would fill
+// with their failures: ALSA's messages go to the debug log instead, and OpenAL Soft's own log is off
+// unless ALSOFT_LOGLEVEL asks for it. ALSA is loaded here only to set its handler, and stays loaded
+// (OpenAL Soft loads the same library).
+void QuietSoundLibraries() {
+    static const bool kDone = [] {
+        setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL))
+            if (void* set = dlsym(alsa, "snd_lib_error_set_handler"))
+                reinterpret_cast<int (*)(Handler)>(set)(&AlsaMessage);
+        return true;
+    }();
+    (void)kDone;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> MakeOpenALDevice() {
+    QuietSoundLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
     ALCcontext* context = alcCreateContext(device, nullptr);

@@ -43,7 +43,7 @@ Vector2 FromWindow(Uint32 windowId, float x, float y) {
     float sx = 1, sy = 1;
     if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
         int ww = 0, wh = 0;
-        SDL_GetWindowSize(w, &ww, &wh);
+        render::Window::Size(w, ww, wh);
         if (ww > 0 && wh > 0) {
             sx = static_cast<float>(Screen::width()) / static_cast<float>(ww);
             sy = static_cast<float>(Screen::height()) / static_cast<float>(wh);

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
 
 #include "engine/io/Debug.h"
 
@@ -15,6 +17,17 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string, std::less<>>& Values() {
     static std::map<std::string, std::string, std::less<>> values;
     return values;
+}
+
+std::map<std::string, std::string, std::less<>>& Sources() {
+    static std::map<std::string, std::string, std::less<>> sources;
+    return sources;
+}
+
+// The key and value pairs already warned about.
+std::set<std::pair<std::string, std::string>>& Warned() {
+    static std::set<std::pair<std::string, std::string>> warned;
+    return warned;
 }
 
 }  // namespace
@@ -33,8 +46,9 @@ int Settings::GetInt(std::string_view key, int defaultValue, int min, int max) {
     int n = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || p != text.data() + text.size() || n < min || n > max) {
-        Debug::LogWarningf("setting {}: '{}' is not a whole number from {} to {}; using {}", key, text, min,
-                           max, defaultValue);
+        if (FirstWarning(key, text))
+            Debug::LogWarningf("setting {}: '{}' is not a whole number from {} to {}; using {}", key, text,
+                               min, max, defaultValue);
         return defaultValue;
     }
     return n;
@@ -51,12 +65,25 @@ std::vector<std::string> Settings::Keys() {
     return keys;
 }
 
-void Settings::Set(std::string_view key, std::string_view value) {
+void Settings::Set(std::string_view key, std::string_view value, std::string_view source) {
     Values()[std::string(key)] = std::string(value);
+    Sources()[std::string(key)] = std::string(source);
+}
+
+bool Settings::FirstWarning(std::string_view key, std::string_view value) {
+    return Warned().emplace(std::string(key), std::string(value)).second;
+}
+
+std::string Settings::SourceOf(std::string_view key) {
+    auto& s = Sources();
+    auto it = s.find(key);
+    return it == s.end() ? std::string() : it->second;
 }
 
 void Settings::Clear() {
     Values().clear();
+    Sources().clear();
+    Warned().clear();
 }
 
 bool Settings::LoadFile(const fs::path& file) {
@@ -80,9 +107,9 @@ bool Settings::LoadFile(const fs::path& file) {
     }
     for (const auto& [key, value] : root.items()) {
         if (value.is_string())
-            Set(key, value.get<std::string>());
+            Set(key, value.get<std::string>(), file.string());
         else if (value.is_number() || value.is_boolean())
-            Set(key, value.dump());
+            Set(key, value.dump(), file.string());
         else
             Debug::LogWarningf("settings: {}: key \"{}\" is neither text, number nor true/false; skipped",
                                file.string(), key);

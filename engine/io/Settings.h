@@ -20,12 +20,19 @@ public:
     static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
     static std::string Get(std::string_view key, std::string_view defaultValue = {});
-    // A whole number in [min, max]; a value of another form gives the default and a warning.
+    // A whole number in [min, max]; a value of another form gives the default and a warning (once a
+    // run for each key and value).
     static int GetInt(std::string_view key, int defaultValue, int min = INT_MIN, int max = INT_MAX);
     static bool Has(std::string_view key);
     // Every key that holds a value, in order.
     static std::vector<std::string> Keys();
-    static void Set(std::string_view key, std::string_view value);
+    // `source` says where the value came from (the settings file, "--set"), for messages about it.
+    static void Set(std::string_view key, std::string_view value, std::string_view source = {});
+    // Where a key's value came from; empty when it was not said or the key holds no value.
+    static std::string SourceOf(std::string_view key);
+    // True the first time in a run that a key's value is found wrong: a setting that is read again
+    // and again is warned about once.
+    static bool FirstWarning(std::string_view key, std::string_view value);
     static void Clear();
 
     // Adds the values of a settings file: texts as they are, numbers and true/false as their JSON

@@ -134,17 +134,29 @@ void DrawScene(Camera& cam, const CameraState& state, const RectInt& viewport) {
     for (auto& d : visible) device.DrawMesh(*d.mesh, d.subMesh, *d.material, d.model);
 }
 
+// While a frame is drawn at a scene size other than the screen's: the picture the cameras that draw
+// on the screen draw into instead, scaled up to the screen once they all have.
+RenderTexture* g_scene = nullptr;
+int g_sceneWidth = 0, g_sceneHeight = 0;
+
 }  // namespace
 
 void SceneRenderer::RenderCamera(Camera& cam) {
     GraphicsDevice& device = GraphicsDevice::Current();
     if (device.isNull() || !cam.gameObject()) return;
     Rect pr = cam.pixelRect();
+    RenderTexture* target = cam.targetTexture.get();
+    if (!target && g_scene) {
+        // The camera's rectangle stays in screen pixels for everyone else; only the drawing shrinks.
+        const float sx = static_cast<float>(g_scene->width()) / static_cast<float>(Screen::width());
+        const float sy = static_cast<float>(g_scene->height()) / static_cast<float>(Screen::height());
+        pr = Rect(pr.x * sx, pr.y * sy, pr.width * sx, pr.height * sy);
+        target = g_scene;
+    }
     RectInt viewport{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(pr.y)),
                      static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
     if (viewport.width <= 0 || viewport.height <= 0) return;
     CameraState state = MakeState(cam);
-    RenderTexture* target = cam.targetTexture.get();
 
     std::vector<ImageEffect*> effects;
     for (auto* e : cam.gameObject()->GetComponents<ImageEffect>())
@@ -182,11 +194,30 @@ void SceneRenderer::RenderFrame() {
     GraphicsDevice& device = GraphicsDevice::Current();
     if (device.isNull()) return;
     device.BeginFrame();
-    device.SetTarget(nullptr);
-    device.SetViewport({0, 0, Screen::width(), Screen::height()});
+    g_sceneWidth = Screen::sceneWidth();
+    g_sceneHeight = Screen::sceneHeight();
+    std::shared_ptr<RenderTexture> scene;
+    if (g_sceneWidth != Screen::width() || g_sceneHeight != Screen::height()) {
+        scene = RenderTexture::GetTemporary(g_sceneWidth, g_sceneHeight, 24);
+        g_scene = scene.get();
+    }
+    device.SetTarget(g_scene);
+    device.SetViewport({0, 0, g_sceneWidth, g_sceneHeight});
     device.Clear(true, true, Color::black());
     for (Camera* cam : Camera::allCameras()) RenderCamera(*cam);
+    g_scene = nullptr;
     device.SetTarget(nullptr);
+    if (scene) {
+        device.SetViewport({0, 0, Screen::width(), Screen::height()});
+        device.Clear(false, true, Color::black());
+        device.Blit(scene.get(), nullptr);
+        RenderTexture::ReleaseTemporary(scene);
+    }
+}
+
+void SceneRenderer::LastSceneSize(int& width, int& height) {
+    width = g_sceneWidth;
+    height = g_sceneHeight;
 }
 
 }  // namespace engine::render

@@ -2,6 +2,7 @@
 // the device may dim it.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -22,9 +23,11 @@ public:
     }
     static int sleepTimeout;
 
-    // Asks for a drawing resolution (at least one pixel each way) and full screen or a window. A
-    // window takes it at once (SetResolutionHandler); an off-screen surface keeps the size it was
-    // made with, so only the request is kept. Logged when it changes.
+    // Asks for a drawing resolution (at least one pixel each way) and full screen or a window. In a
+    // window (SetResolutionHandler) it is the size the scene renders at, scaled up to the window,
+    // while the interface draws at the window's own size; full screen is the desktop's (the
+    // monitor's mode stays as it is). An off-screen surface keeps the size it was made with, so only
+    // the request is kept. Logged when it changes.
     static void SetResolution(int w, int h, bool fullscreen) {
         if (w < 1) w = 1;
         if (h < 1) h = 1;
@@ -40,6 +43,14 @@ public:
     static int resolutionWidth() { return s_resWidth; }
     static int resolutionHeight() { return s_resHeight; }
     static bool fullScreen() { return s_fullScreen; }
+    // The size the cameras that draw on the screen render at: in a window the asked-for resolution,
+    // never more than the screen; else the screen's size.
+    static int sceneWidth() {
+        return s_onResolution && s_resWidth > 0 ? std::min(s_resWidth, s_width) : s_width;
+    }
+    static int sceneHeight() {
+        return s_onResolution && s_resHeight > 0 ? std::min(s_resHeight, s_height) : s_height;
+    }
     // The window that applies requested resolutions, or none; also forgets the last request.
     static void SetResolutionHandler(std::function<void(int, int, bool)> fn) {
         s_onResolution = std::move(fn);

@@ -2,6 +2,7 @@
 // off-screen and copied into the window at Present, so screenshots read the same picture in a
 // window as off-screen.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
@@ -11,25 +12,54 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 
+// Last: it brings in Xlib, whose macros (None, Status, ...) would break the headers above.
+#include <SDL_syswm.h>
+
 namespace engine::render {
 
 namespace {
 
 std::function<void(const SDL_Event&)> g_listener;
 bool g_open = false;
+// The open window's size (Window::Size), taken again whenever SDL says it changed.
+int g_width = 0, g_height = 0;
+
+// The window's size as the X server has it. With no window manager running (a bare X server such as
+// Xvfb) nobody carries out a full-screen request, yet SDL then reports the desktop's size; the
+// server's own figure keeps the drawing and the pointer on the window's real pixels. libX11 is the
+// one SDL has loaded already.
+bool X11Size(SDL_Window* w, int& width, int& height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    using GetAttributes = Status (*)(Display*, ::Window, XWindowAttributes*);
+    static const auto kGet = [] {
+        void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!x11) x11 = dlopen("libX11.so.6", RTLD_NOW);
+        return x11 ? reinterpret_cast<GetAttributes>(dlsym(x11, "XGetWindowAttributes")) : nullptr;
+    }();
+    XWindowAttributes a{};
+    if (!kGet || !kGet(info.info.x11.display, info.info.x11.window, &a) || a.width < 1 || a.height < 1)
+        return false;
+    width = a.width;
+    height = a.height;
+    return true;
+}
 
 class SdlWindow : public GLSurface {
 public:
     SdlWindow(SDL_Window* w, SDL_GLContext c) : m_window(w), m_context(c) {
         g_open = true;
-        Screen::SetResolutionHandler([w](int width, int height, bool fullscreen) {
-            SDL_SetWindowFullscreen(w, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
-            SDL_SetWindowSize(w, width, height);
+        // The resolution asked for is the scene's (Screen::sceneWidth); the window keeps its size, and
+        // its full screen is the desktop's, so the monitor's mode is never changed.
+        Screen::SetResolutionHandler([w](int, int, bool fullscreen) {
+            SDL_SetWindowFullscreen(w, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         });
     }
     ~SdlWindow() override {
         Screen::SetResolutionHandler(nullptr);
         g_open = false;
+        g_width = g_height = 0;
         SDL_GL_DeleteContext(m_context);
         SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -38,13 +68,20 @@ public:
         return std::string("SDL2 window (") + SDL_GetCurrentVideoDriver() + ")";
     }
     bool hasWindow() const override { return true; }
-    void DrawableSize(int& w, int& h) const override { SDL_GL_GetDrawableSize(m_window, &w, &h); }
+    void DrawableSize(int& w, int& h) const override {
+        if (!X11Size(m_window, w, h)) SDL_GL_GetDrawableSize(m_window, &w, &h);
+    }
+    // Takes the window's size again, for Window::Size.
+    void TakeSize() const {
+        if (!X11Size(m_window, g_width, g_height)) SDL_GetWindowSize(m_window, &g_width, &g_height);
+    }
     void Swap() override { SDL_GL_SwapWindow(m_window); }
     void PumpEvents() override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) Application::Quit();
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                TakeSize();
                 int w = 0, h = 0;
                 DrawableSize(w, h);
                 Screen::SetSize(w, h);
@@ -65,6 +102,15 @@ void Window::SetEventListener(std::function<void(const SDL_Event&)> listener) {
 }
 bool Window::isOpen() {
     return g_open;
+}
+
+void Window::Size(SDL_Window* window, int& width, int& height) {
+    if (g_open && window == SDL_GL_GetCurrentWindow() && g_width > 0) {
+        width = g_width;
+        height = g_height;
+    } else {
+        SDL_GetWindowSize(window, &width, &height);
+    }
 }
 
 bool Window::HasDisplay() {
@@ -112,6 +158,7 @@ std::unique_ptr<GLSurface> CreateSdlWindow(int width, int height, std::string& e
     // The frame loop paces itself (Application::targetFrameRate).
     SDL_GL_SetSwapInterval(0);
     auto surface = std::make_unique<SdlWindow>(w, c);
+    surface->TakeSize();
     int dw = 0, dh = 0;
     surface->DrawableSize(dw, dh);
     Screen::SetSize(dw, dh);

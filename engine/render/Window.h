@@ -6,6 +6,7 @@
 #include <functional>
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace engine::render {
 
@@ -17,6 +18,10 @@ public:
     // True when the environment names a display server (DISPLAY or WAYLAND_DISPLAY). Without one a
     // window is made with SDL's off-screen driver: nothing is shown.
     static bool HasDisplay();
+    // The window's size in the units its events give positions in: SDL's figure, except that under
+    // X the server's own is taken (with no window manager SDL reports a full-screen size that nobody
+    // carried out).
+    static void Size(SDL_Window* window, int& width, int& height);
 };
 
 }  // namespace engine::render

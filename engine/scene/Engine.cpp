@@ -83,7 +83,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     Prefs::Open(Application::persistentDataPath() / "prefs.json", dataWritable);
     Settings::Clear();
     Settings::LoadFile(Application::persistentDataPath() / Settings::kFileName);
-    for (const auto& [key, value] : m_options.settings) Settings::Set(key, value);
+    for (const auto& [key, value] : m_options.settings) Settings::Set(key, value, "--set");
     std::error_code ec;
     if (!std::filesystem::is_directory(Resources::Root(), ec))
         Debug::LogErrorf("the resources folder {} does not exist", Resources::Root().string());

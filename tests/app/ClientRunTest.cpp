@@ -111,12 +111,14 @@ TEST_F(ClientRun, AnUnusableDataFolderIsReportedOnceAtStartUp) {
     }
 }
 
+// Each unknown key is warned about once, naming where it came from.
 TEST_F(ClientRun, UnknownSettingsGetOneWarningEach) {
     std::ofstream(dir.path() / "settings.json") << R"({"master.hots": "10.0.0.1", "master.port": 30001})";
     std::string out;
     EXPECT_EQ(Run({"--frames", "3", "--set", "bogus=1", "--set", "master.host=127.0.0.1"}, out), 0) << out;
-    EXPECT_EQ(Count(out, "setting master.hots "), 1u) << out;
-    EXPECT_EQ(Count(out, "setting bogus "), 1u) << out;
+    EXPECT_EQ(Count(out, "setting master.hots (from " + (dir.path() / "settings.json").string() + ") "), 1u)
+        << out;
+    EXPECT_EQ(Count(out, "setting bogus (from --set) "), 1u) << out;
     EXPECT_EQ(out.find("setting master.port"), std::string::npos) << out;
     EXPECT_EQ(out.find("setting master.host "), std::string::npos) << out;
 }

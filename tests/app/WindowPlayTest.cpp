@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,6 +29,8 @@
 
 #include "tests/app/ChildProcess.h"
 #include "tests/app/WindowCapture.h"
+#include "tests/net/GameClientTestUtil.h"
+#include "tests/support/ScriptedTcpPeer.h"
 #include "tests/support/TempDir.h"
 
 // A sanitized client runs too slowly for steps timed by its running clock.
@@ -45,6 +50,7 @@ using testsupport::BuiltProgram;
 using testsupport::Capture;
 using testsupport::ChildProcess;
 using testsupport::Rgb;
+using testsupport::ScriptedTcpPeer;
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kCentreX = kWidth / 2, kCentreY = kHeight / 2;  // the crosshair
@@ -100,8 +106,8 @@ protected:
         // The server picks a free display number itself and writes it on the first line it prints.
         xvfb = std::make_unique<ChildProcess>(
             tools["Xvfb"], std::vector<std::string>{"-displayfd", "1", "-screen", "0",
-                                                    fmt(kWidth) + "x" + fmt(kHeight) + "x24", "-nolisten",
-                                                    "tcp", "-noreset"});
+                                                    fmt(screenWidth) + "x" + fmt(screenHeight) + "x24",
+                                                    "-nolisten", "tcp", "-noreset"});
         const auto until = std::chrono::steady_clock::now() + 15s;
         while (display.empty() && std::chrono::steady_clock::now() < until) {
             xvfb->WaitFor("\n", 200ms);
@@ -270,6 +276,7 @@ protected:
     fs::path outDir;
     testsupport::TempDir tmp, data;
     std::unique_ptr<ChildProcess> xvfb, client;
+    int screenWidth = kWidth, screenHeight = kHeight;  // the X server's screen
     std::string display;
     std::optional<std::string> oldDisplay;
     int kept = 0;
@@ -451,6 +458,318 @@ TEST_F(WindowPlay, FromTheMainMenuIntoTheTrainingGroundToBreakATargetAndFightZom
     // Whether one comes under the crosshair in the time depends on where the wave runs; the count
     // goes with the results.
     RecordProperty("bursts_at_zombies", bursts);
+}
+
+// A scripted master and game server on 127.0.0.1 for a match played in the window: the master signs
+// the player in and lists the one game server; the game server lets the player in and spawns them
+// with a rifle in hand (five rounds, none in reserve), a pistol and a hand grenade, and notes what
+// the client sends back.
+struct OnlineMatch {
+    ScriptedTcpPeer master, game, refused;
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::vector<int> slots;  // the weapon slots the client said it took, in order
+    int attacks = 0, grenades = 0;
+    bool spawned = false;
+
+    OnlineMatch() {
+        refused.StopListening();
+        master.RunAsync([this](ScriptedTcpPeer& m) { Master(m); });
+        game.RunAsync([this](ScriptedTcpPeer& g) { Game(g); });
+    }
+    ~OnlineMatch() {
+        stop = true;
+        master.Join();
+        game.Join();
+    }
+    std::vector<std::string> ClientArgs() const {
+        std::vector<std::string> args;
+        for (const char* key : {"master.host", "master.host_voxel"})
+            args.insert(args.end(),
+                        {"--set", std::string(key) + "=127.0.0.1:" + std::to_string(master.Port())});
+        for (const char* key : {"master.mirror1", "master.mirror2"})
+            args.insert(args.end(),
+                        {"--set", std::string(key) + "=127.0.0.1:" + std::to_string(refused.Port())});
+        args.insert(args.end(), {"--set", "platform.id_token=tok"});
+        return args;
+    }
+    template <class T>
+    T Read(T OnlineMatch::*field) {
+        std::lock_guard lock(mutex);
+        return this->*field;
+    }
+    int LastSlot() {
+        std::lock_guard lock(mutex);
+        return slots.empty() ? -1 : slots.back();
+    }
+
+    static void Send(ScriptedTcpPeer& peer, const gctest::Frame& f) { peer.Send(f.b); }
+
+    void Master(ScriptedTcpPeer& m) {
+        while (!m.Accept(200))
+            if (stop) return;
+        while (!stop) {
+            auto f = m.ReceiveFrame(100);
+            if (!f) continue;
+            switch ((*f)[1]) {
+                case 100:  // the build is accepted
+                    Send(m, gctest::Frame(100));
+                    break;
+                case 0:  // the first login: no account yet
+                    Send(m, gctest::Frame(0).B(0).L(0).Z("").Z(""));
+                    break;
+                case 202:  // the platform token's login: credentials for it
+                    Send(m, gctest::Frame(202).Z("acc812").Z("key812"));
+                    break;
+                case 6:  // the login with the credentials
+                    Send(m, gctest::Frame(0).B(0).L(812).Z("Ann").Z("sig812"));
+                    break;
+                case 41: {  // the server list: one official server of the first mode
+                    gctest::Frame list(41);
+                    list.B(1).B(1);
+                    for (int o : {127, 0, 0, 1}) list.B(o);
+                    list.B(game.Port() >> 8).B(game.Port() & 0xff);
+                    list.B(0).B(1).B(6).B(12).B(0).B(0).B(0);
+                    list.Z("OFFICIAL").Z("yard").B(1).B(0).L(0);
+                    Send(m, list);
+                    Send(m, gctest::Frame(41).B(2));
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+
+    void Game(ScriptedTcpPeer& g) {
+        while (!g.Accept(200))
+            if (stop) return;
+        while (!stop) {
+            auto f = g.ReceiveFrame(100);
+            if (!f) continue;
+            std::lock_guard lock(mutex);
+            switch ((*f)[1]) {
+                case 0:  // the join: the map, the player and the clock
+                    Send(g, gctest::Frame(0).B(0).B(0).B(0).Z("yard"));
+                    Send(g, gctest::Frame(2).B(0).Z("Ann").B(2).L(812).B(1).B(2).B(0));
+                    Send(g, gctest::Frame(20).S(300));
+                    Send(g, gctest::Frame(12).B(0).B(0));
+                    break;
+                case 5:  // a team: joined, and spawned armed
+                    Send(g, gctest::Frame(7).B(0).B(f->size() > 4 ? (*f)[4] : 0).B(1).B(0));
+                    Send(g, gctest::Frame(6).B(0).V(0, 0.5f, -8).F(0));
+                    for (int item : {1, 2, 64})  // AK47 (slot 0), GLOCK18 (slot 1), HEGRENADE (slot 3)
+                        Send(g, gctest::Frame(26).B(0).B(item).B(0).B(0).B(0).B(0).B(0).B(0));
+                    Send(g, gctest::Frame(27).B(0));
+                    Send(g, gctest::Frame(15).B(0).B(5).S(0));
+                    spawned = true;
+                    break;
+                case 13:  // a weapon taken up
+                    if (f->size() > 4) slots.push_back((*f)[4]);
+                    break;
+                case 62:  // a shot
+                    ++attacks;
+                    break;
+                case 39:  // a grenade thrown
+                    ++grenades;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+};
+
+// Waits for `done` for at most `limit`.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        Sleep(50ms);
+    }
+    return true;
+}
+
+// A desktop player in an online match: the number keys take the rifle, the pistol and the grenade
+// (each told to the server), firing throws the grenade, and single quick clicks (pressed and let go
+// at once, as a mouse does) each fire one round: five clicks empty the five-round magazine, a sixth
+// fires nothing.
+TEST_F(WindowPlay, NumberKeysTakeEachWeaponAndQuickClicksFireOneRoundEach) {
+    OnlineMatch servers;
+    std::vector<std::string> args = {"--user-dir", data.path().string(), "--size",
+                                     fmt(kWidth) + "x" + fmt(kHeight)};
+    for (const auto& a : servers.ClientArgs()) args.push_back(a);
+    client = std::make_unique<ChildProcess>(clientPath, args, std::vector<std::string>{"WAYLAND_DISPLAY"});
+
+    // The profile page with its LOGIN button, then home, the play tab, quick join and the first team.
+    const Rgb panel{41, 51, 69};
+    ASSERT_TRUE(WaitScreen(
+        "login", [&](const Capture& c) { return Near(c.At(640, 420), panel, 20); }, 40s));
+    Click(712, 433);
+    ASSERT_TRUE(WaitScreen("home", [&](const Capture& c) { return !Near(c.At(640, 420), panel, 20); }));
+    Sleep(1s);
+    Click(72, 227);
+    ASSERT_TRUE(WaitScreen("play", [&](const Capture& c) {
+        return Near(c.At(284, 300), {199, 179, 89}, 60);
+    }));
+    Click(280, 333);
+    ASSERT_TRUE(WaitScreen("team", [&](const Capture& c) {
+        return Near(c.At(260, 250), {41, 93, 197}, 40);  // the first team's panel, above its emblem
+    }));
+    Click(400, 387);
+    ASSERT_TRUE(WaitUntil([&] { return servers.Read(&OnlineMatch::spawned); }, 20s)) << client->output();
+    auto rifle = WaitScreen("rifle", [&](const Capture& c) {
+        const Rgb sky = c.At(kCentreX, 100);
+        return sky.b > 200 && sky.b - sky.r > 40;
+    });
+    ASSERT_TRUE(rifle);
+    Sleep(2s);  // the rifle is drawn
+
+    // Each key tells the server the slot it took; 3 takes nothing (no knife was handed out).
+    const Box hands{760, 360, kWidth, kHeight};
+    struct Pick {
+        const char* key;
+        int slot;
+        const char* name;
+    };
+    std::optional<Capture> held = rifle;
+    for (const Pick& p : {Pick{"2", 1, "pistol"}, Pick{"3", 1, "no-knife"}, Pick{"4", 3, "grenade"}}) {
+        const size_t before = servers.Read(&OnlineMatch::slots).size();
+        Xdo({"key", p.key});
+        if (std::string(p.key) == "3") {
+            Sleep(800ms);
+            EXPECT_EQ(servers.Read(&OnlineMatch::slots).size(), before) << "an empty slot is refused";
+            continue;
+        }
+        EXPECT_TRUE(WaitUntil([&] { return servers.LastSlot() == p.slot; })) << p.key;
+        Sleep(1500ms);
+        auto now = Shot(p.name);
+        ASSERT_TRUE(now);
+        EXPECT_GT(testsupport::ChangedShare(*held, *now, hands), 0.05)
+            << "the hands did not change for " << p.key;
+        held = now;
+    }
+
+    // Firing throws the grenade; once it is gone the rifle comes back into the hands.
+    const size_t picks = servers.Read(&OnlineMatch::slots).size();
+    Xdo({"click", "1"});
+    EXPECT_TRUE(WaitUntil([&] { return servers.Read(&OnlineMatch::grenades) == 1; })) << "no grenade thrown";
+    EXPECT_TRUE(WaitUntil([&] {
+        return servers.Read(&OnlineMatch::slots).size() > picks && servers.LastSlot() == 0;
+    })) << "no weapon taken after the throw";
+    Keep(*Shot(), "thrown");
+
+    // The pistol and back to the rifle.
+    Xdo({"key", "2"});
+    EXPECT_TRUE(WaitUntil([&] { return servers.LastSlot() == 1; }));
+    Sleep(1s);
+    Xdo({"key", "1"});
+    EXPECT_TRUE(WaitUntil([&] { return servers.LastSlot() == 0; }));
+    Sleep(2s);  // drawn again
+
+    // Quick clicks well apart: one round each, shown in the ammunition count; the sixth finds the
+    // magazine empty.
+    const Box ammo{1100, 5, 1180, 45};
+    const int first = servers.Read(&OnlineMatch::attacks);
+    for (int k = 1; k <= 6; ++k) {
+        auto before = Shot();
+        ASSERT_TRUE(before);
+        Xdo({"click", "1"});
+        const int want = first + std::min(k, 5);
+        if (k <= 5) {
+            EXPECT_TRUE(WaitUntil([&] { return servers.Read(&OnlineMatch::attacks) >= want; }, 5s)) << k;
+        }
+        Sleep(600ms);
+        EXPECT_EQ(servers.Read(&OnlineMatch::attacks), want) << "click " << k;
+        auto after = Shot(k <= 5 ? "click-" + fmt(k) : "click-empty");
+        ASSERT_TRUE(after);
+        if (k <= 5) {
+            EXPECT_GT(testsupport::ChangedShare(*before, *after, ammo), 0.02) << "the count of click " << k;
+        }
+    }
+}
+
+// An X server with no window manager and a screen larger than the window: nobody carries out the
+// desktop full screen the client asks for, and the window keeps its size in the middle of the
+// screen. The menu still fills the window, and a click lands where it is shown.
+class WindowPlayOnALargerScreen : public WindowPlay {
+protected:
+    WindowPlayOnALargerScreen() {
+        screenWidth = 1600;
+        screenHeight = 900;
+    }
+};
+
+TEST_F(WindowPlayOnALargerScreen, TheMenuFillsTheWindowAndClicksLandWhereShown) {
+    client =
+        std::make_unique<ChildProcess>(clientPath,
+                                       std::vector<std::string>{"--user-dir", data.path().string(), "--size",
+                                                                fmt(kWidth) + "x" + fmt(kHeight)},
+                                       std::vector<std::string>{"WAYLAND_DISPLAY"});
+    // SDL centres the window on the screen.
+    const int x0 = (1600 - kWidth) / 2, y0 = (900 - kHeight) / 2;
+    const Rgb orange{255, 150, 0};
+    auto menu = WaitScreen(
+        "larger-menu", [&](const Capture& c) { return Near(c.At(x0 + 139, y0 + 400), orange); }, 40s);
+    ASSERT_TRUE(menu);
+    // The tab column's top (the profile tab) is in the window, not cut off above it.
+    EXPECT_TRUE(Near(menu->At(x0 + 139, y0 + 20), orange)) << "the menu is drawn for a larger window";
+    Click(x0 + 72, y0 + 230);
+    auto play = WaitScreen("larger-play", [&](const Capture& c) {
+        return Near(c.At(x0 + 284, y0 + 300), {199, 179, 89}, 60);
+    });
+    ASSERT_TRUE(play);
+    // The offline page behind the small button right of the player servers (low in the window,
+    // where a wrong height would miss it).
+    Click(x0 + 1030, y0 + 656);
+    EXPECT_TRUE(WaitScreen("larger-offline", [&](const Capture& c) {
+        const Rgb row = c.At(x0 + 700, y0 + 124);
+        return row.b - row.r >= 15 && row.b < 100 &&
+               testsupport::ChangedShare(*play, c, {x0 + 160, y0 + 90, x0 + 1240, y0 + 560}) > 0.3;
+    }));
+}
+
+// A start in a window on a machine where no sound output opens (here OpenAL Soft is given only ALSA,
+// and ALSA a configuration without any device) says so in one warning line: the sound libraries'
+// own complaints go to the debug log.
+TEST_F(WindowPlay, AStartWithoutASoundDeviceSaysSoOnce) {
+    const fs::path conf = tmp.path() / "asound.conf";
+    std::ofstream(conf) << "";
+    std::map<std::string, std::optional<std::string>> saved;
+    const std::map<std::string, std::string> env = {{"ALSOFT_DRIVERS", "alsa"},
+                                                    {"ALSA_CONFIG_PATH", conf.string()}};
+    for (const auto& [name, value] : env) {
+        const char* old = std::getenv(name.c_str());
+        saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    client =
+        std::make_unique<ChildProcess>(clientPath,
+                                       std::vector<std::string>{"--user-dir", data.path().string(), "--size",
+                                                                fmt(kWidth) + "x" + fmt(kHeight)},
+                                       std::vector<std::string>{"WAYLAND_DISPLAY", "ALSOFT_LOGLEVEL"});
+    for (const auto& [name, value] : saved)
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+
+    const Rgb orange{255, 150, 0};
+    ASSERT_TRUE(WaitScreen(
+        "quiet-menu", [&](const Capture& c) { return Near(c.At(139, 400), orange); }, 40s));
+    client->Signal(SIGTERM);
+    EXPECT_EQ(client->Finish(20s), 0);
+    const std::string out = client->output();
+    client.reset();
+    std::vector<std::string> lines;
+    std::stringstream text(out);
+    // Resources the menu asks for and the tree lacks are content's own matter, reported on their
+    // own lines; everything else the start prints is counted.
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty() && line.find("not found in the resources") == std::string::npos)
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u) << out;
+    EXPECT_EQ(lines[0], "[warning] audio: no output device opened; sounds go to the null device");
 }
 
 }  // namespace

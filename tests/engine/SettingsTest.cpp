@@ -33,6 +33,10 @@ TEST_F(SettingsTest, FileThenCommandLine) {
     EXPECT_TRUE(Logged("\"list\""));
     EXPECT_EQ(Settings::Get("a"), "command line");
     EXPECT_EQ(Settings::Get("missing", "fallback"), "fallback");
+    // Where each value came from, for the messages about it.
+    EXPECT_EQ(Settings::SourceOf("a"), "--set");
+    EXPECT_EQ(Settings::SourceOf("flag"), (userDir->path() / Settings::kFileName).string());
+    EXPECT_EQ(Settings::SourceOf("missing"), "");
 
     // A restart forgets values that no source gives any more.
     options.settings.clear();
@@ -54,4 +58,26 @@ TEST_F(SettingsTest, BadFilesAndValuesFallBackToDefaults) {
         Settings::Set("master.port", bad);
         EXPECT_EQ(Settings::GetInt("master.port", 30000, 1, 65535), 30000) << bad;
     }
+}
+
+// A setting read again and again (the master's address at every connect) is warned about once a run
+// for each wrong value.
+TEST_F(SettingsTest, AWrongValueIsWarnedOnceARun) {
+    auto warnings = [&] {
+        int n = 0;
+        for (const auto& l : log)
+            n += l.type == engine::LogType::Warning && l.message.rfind("setting master.port", 0) == 0;
+        return n;
+    };
+    Settings::Set("master.port", "x");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Settings::GetInt("master.port", 30000, 1, 65535), 30000);
+    EXPECT_EQ(warnings(), 1);
+    Settings::Set("master.port", "0");
+    for (int i = 0; i < 3; ++i) Settings::GetInt("master.port", 30000, 1, 65535);
+    EXPECT_EQ(warnings(), 2) << "another wrong value is warned about too";
+    StartEngine();
+    log.clear();
+    Settings::Set("master.port", "x");
+    Settings::GetInt("master.port", 30000, 1, 65535);
+    EXPECT_EQ(warnings(), 1) << "and again in the next run";
 }

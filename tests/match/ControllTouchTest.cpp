@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "combat/DeathCam.h"
@@ -529,6 +530,83 @@ TEST_F(Touches, DesktopKeysAndTheCapturedMouse) {
     GUIMain::show = true;
     Step();
     EXPECT_FALSE(Input::cursorLocked());
+}
+
+// A press let go within one frame (a quick click or tap at a low frame rate) counts in that frame
+// and lets go in the next; a held one lasts until it is let go.
+TEST_F(Touches, QuickClicksAndTapsCountInTheirFrameHeldOnesUntilLetGo) {
+    Controll::active = true;
+    Step();
+    ASSERT_TRUE(Input::cursorLocked());
+    const Vector2 at(600, 300);
+    struct Case {
+        const char* what;
+        std::function<void()> press, release;
+        const bool& flag;
+    };
+    const Case cases[] = {
+        {"left button", [&] { Input::QueueMouseDown(at, 0); }, [&] { Input::QueueMouseUp(at, 0); },
+         CT::inAttackKey},
+        {"Space", [&] { PressKey(KeyCode::Space); }, [&] { ReleaseKey(KeyCode::Space); }, CT::inJumpKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.press();
+        c.release();
+        Step();
+        EXPECT_TRUE(c.flag) << "pressed and let go in one frame";
+        Step();
+        EXPECT_FALSE(c.flag) << "let go in the next";
+        Step();
+        EXPECT_FALSE(c.flag);
+
+        c.press();
+        Step(3);
+        EXPECT_TRUE(c.flag) << "held";
+        c.release();
+        Step();
+        EXPECT_FALSE(c.flag);
+    }
+    // A jump used while Space is held is used up until Space is let go.
+    PressKey(KeyCode::Space);
+    Step();
+    CT::inJumpKeyUsed = true;
+    Step();
+    EXPECT_TRUE(CT::inJumpKeyUsed);
+    ReleaseKey(KeyCode::Space);
+    Step();
+    EXPECT_FALSE(CT::inJumpKeyUsed);
+}
+
+// The number keys take the weapon wheel's slots, with the wheel's refusals: an empty slot, the
+// weapon already in hand, the buy menu open.
+TEST_F(Touches, NumberKeysChooseTheWheelsSlots) {
+    ASSERT_NE(testsupport::MakeHud(), nullptr);
+    Controll::active = true;
+    Shooter* sh = Arm();
+    HUDInv::wpn[1] = testsupport::FakeCarriedWeapon(1);
+    HUDInv::wpn[3] = testsupport::FakeCarriedWeapon(3);
+    sh->SelectWeapon(0, true, false);
+    ASSERT_EQ(sh->HeldSlot(), 0);
+    struct Case {
+        KeyCode key;
+        int held;  // after the key
+    };
+    const Case cases[] = {
+        {KeyCode::Alpha2, 1}, {KeyCode::Alpha4, 3}, {KeyCode::Alpha3, 3},  // slot 2 is empty
+        {KeyCode::Alpha4, 3}, {KeyCode::Alpha1, 0}, {KeyCode::Alpha5, 0},  // no fifth slot on a key
+    };
+    for (const Case& c : cases) {
+        PressKey(c.key);
+        Step();
+        ReleaseKey(c.key);
+        Step();
+        EXPECT_EQ(sh->HeldSlot(), c.held) << static_cast<int>(c.key);
+    }
+    CT::activebuy = true;
+    PressKey(KeyCode::Alpha2);
+    Step();
+    EXPECT_EQ(sh->HeldSlot(), 0) << "not while the buy menu is open";
 }
 
 TEST_F(ChatAndDrop, KeyboardLineGoesToChatWhenDoneNotWhenCancelled) {

@@ -238,6 +238,40 @@ TEST_F(Walk, JumpCurveAndRepeatWhileHeld) {
     }
 }
 
+// A press of Space of any shortness jumps once: let go in its own frame, or before any step ran.
+TEST_F(Walk, AQuickTapOfSpaceStillJumpsOnce) {
+    struct Case {
+        const char* what;
+        float pressFrame, releaseFrame;  // frame lengths in seconds; 0: let go in the press frame
+    };
+    const Case cases[] = {
+        {"let go in the frame of the press", 0.06f, 0},
+        {"pressed and let go between two steps", 0.005f, 0.005f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spawn(Vector3(8.5f, 1, 8.5f), 0);
+        PressKey(KeyCode::Space);
+        if (c.releaseFrame == 0) ReleaseKey(KeyCode::Space);
+        Step(1, c.pressFrame);
+        if (c.releaseFrame > 0) {
+            ReleaseKey(KeyCode::Space);
+            Step(1, c.releaseFrame);
+        }
+        int jumps = 0;
+        bool wasUp = false;
+        for (int i = 0; i < 30; ++i) {
+            Steps(1);
+            const bool up = VC::Pos.y > 1.0f;
+            if (up && !wasUp) ++jumps;
+            wasUp = up;
+        }
+        EXPECT_EQ(jumps, 1);
+        EXPECT_FALSE(VC::inJumpKey);
+        EXPECT_FLOAT_EQ(VC::Pos.y, 1.0f);
+    }
+}
+
 TEST_F(Walk, SpeedFactors) {
     // Walking settles at one unit of velocity: 0.35 per step.
     Hold(KeyCode::W);

@@ -589,3 +589,35 @@ TEST_F(MasterLogin, FreshStartSceneReachesItsMaster) {
     EXPECT_EQ(GUIMain::auth, 1);
     EXPECT_EQ(Main::gid, 55);
 }
+
+// The master's address is read at every connect: a wrong one is warned about once a run, and the
+// default stands in for what cannot be used.
+TEST_F(MasterLogin, AWrongAddressIsWarnedOnceAndTheDefaultsStandIn) {
+    struct Case {
+        const char* host;
+        const char* port;
+        std::string wantHost;
+        int wantPort;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"10.0.0.1:99999", "30001", "10.0.0.1", 30001, "has no port from 1 to 65535"},
+        {":30002", "30001", "127.0.0.1", 30002, "names no host"},
+        {"10.0.0.1", "x", "10.0.0.1", MasterClient::kPort, "is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        Restart();
+        Settings::Set(MasterClient::kHostSetting, c.host);
+        Settings::Set(MasterClient::kPortSetting, c.port);
+        for (int i = 0; i < 3; ++i) {
+            const MasterClient::Endpoint ep = MasterClient::ReadEndpoint(MasterClient::kHostSetting);
+            EXPECT_EQ(ep.host, c.wantHost);
+            EXPECT_EQ(ep.port, c.wantPort);
+        }
+        int warnings = 0;
+        for (const auto& l : log) warnings += l.type == engine::LogType::Warning;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(Logged(c.warning));
+    }
+}
