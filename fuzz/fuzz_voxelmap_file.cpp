@@ -41,5 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : VoxelMap::mapent)
         if (e->x < 0 || e->x > 65535 || e->y < 0 || e->y > 65535) __builtin_trap();
     VoxelMap::Clear();
+    // The world's objects are destroyed at the end of a frame: without one they would pile up.
+    fuzzsupport::EndOfFrame();
     return 0;
 }

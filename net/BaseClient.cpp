@@ -197,6 +197,13 @@ void BaseClient::CloseSocket() {
     client.reset();
 }
 
+int BaseClient::NextQueuedId() const {
+    if (skipframe || TCopylist.empty()) return -1;
+    const RecvData& r = TCopylist.front();
+    if (r.Len < 2 || r.Buffer.size() < static_cast<size_t>(r.Len) || r.Buffer[0] != kTcpMarker) return -1;
+    return r.Buffer[1];
+}
+
 void BaseClient::SkipFrame() {
     skipframe = true;
 }

@@ -99,6 +99,9 @@ public:
     // True once after an Update that completed a close by the server or a refused stream; cleared
     // by Connect.
     bool TakeServerClose() { return std::exchange(serverclosed, false); }
+    // The id of the next frame this Update dispatches after the current one (-1 when none, or when
+    // it is no frame of this protocol).
+    int NextQueuedId() const;
     // The bytes of frames queued and not yet dispatched (both lists).
     size_t QueuedBytes() const { return queuedBytes; }
     void SetPingThink(float interval, uint8_t cmd);

@@ -43,6 +43,7 @@ void Client::Subscribe(BaseClient& c) {
 
 void Client::Update() {
     if (!cl) return;
+    framework = 0;
     cl->Update();
     // A server that closes the stream (or sent one that was refused) while the player is in its
     // match is a lost connection like a failed send; after the game end the close is expected.
@@ -136,7 +137,21 @@ void Client::UpdateDemo(std::span<const uint8_t> buffer, int len) {
     if (!cl || len < 4 || static_cast<size_t>(len) > buffer.size()) return;
     cl->buffer.assign(buffer.begin(), buffer.begin() + len);
     cl->len = len;
+    indemo = true;
     OnRecvPacket();
+    indemo = false;
+}
+
+void Client::SpendWork(size_t cells) {
+    framework += cells;
+    // Playback keeps its own pace (DemoRec asks FrameFull); the transport's flag would hold back
+    // the next program frame's network frames instead.
+    if (FrameFull() && cl && !indemo) cl->SkipFrame();
+}
+
+int Client::NextInBatch() const {
+    if (indemo) return DemoRec::NextDueId();
+    return cl ? cl->NextQueuedId() : -1;
 }
 
 void Client::OnRecvPacket() {

@@ -8,7 +8,10 @@
 // main thread only.
 //
 // PlayerInfo and UpdateInfo each build a player's avatar: the dispatch paces them to one per frame,
-// whatever their handlers do, so that a burst of joining players never stalls one frame.
+// whatever their handlers do, so that a burst of joining players never stalls one frame. Heavy voxel
+// messages (the cells of a destruction, the closing message of a map stream) count their work, and
+// once a program frame has done kFrameWork cells of it the frames behind wait for the next one, so
+// that the pings still go out while a server floods the client with them.
 #pragma once
 
 #include <array>
@@ -66,6 +69,11 @@ public:
 
     // Records and dispatches the transport's current frame.
     void OnRecvPacket();
+    // Cells of voxel work after which the dispatch leaves the other frames for the next program
+    // frame: one destruction box of the largest size.
+    static constexpr size_t kFrameWork = size_t{255} * 255 * 255;
+    // Whether this program frame has done its voxel work.
+    bool FrameFull() const { return framework >= kFrameWork; }
     // Playback entry: a recorded frame (frames shorter than a header are ignored).
     void UpdateDemo(std::span<const uint8_t> buffer, int len);
 
@@ -211,7 +219,15 @@ public:
 
 private:
     void Send();
+    // Counts voxel work; once the frame is full, the transport's frames behind wait.
+    void SpendWork(size_t cells);
+    // The id of the frame handed over right after the one being dispatched, in the same program
+    // frame (the transport's queue, or the demo frames already due), or -1.
+    int NextInBatch() const;
     // EntDynamic and EntDynamicData; the latter carries the dropped weapon's extra data.
     void ReadEntDynamic(bool withdata);
     void Subscribe(BaseClient& c);
+
+    size_t framework = 0;  // voxel work of this program frame
+    bool indemo = false;   // the frame being dispatched comes from demo playback
 };

@@ -139,7 +139,9 @@ struct ClientHooks {
     // A packed 16-block cube at cube coordinates, unpacked into the world.
     static inline Hook<void(int cx, int cy, int cz, std::span<const uint8_t> packed)> chunk;
     static inline Hook<void()> mapStreamed;  // the whole world meshed and shown, with its radar
-    static inline Hook<void()> mapReset;     // palette, atlas and an empty world before a new size
+    // The world's extent in blocks, from the origin: no block lies beyond it (zero without a world).
+    static inline Hook<engine::Vector3Int()> worldExtent;
+    static inline Hook<void()> mapReset;  // palette, atlas and an empty world before a new size
     static inline Hook<void(int x, int y, int z)> mapCreate;      // in 16-block units, already capped
     static inline Hook<void(int x, int y, int z)> blockAttacked;  // and its break effect
     // A built block; no colour index when the frame was cut short (white, fallback type).

@@ -3,15 +3,22 @@
 // falling debris pieces, and the two voxel-mode interface messages. Every size and count comes from
 // the server: the world size is capped before anything is made, a packed cube inflates into at most
 // one cube and a destruction's cells into at most its box, and a destruction makes at most
-// kMaxDestrPieces debris pieces however many blocks it clears. The blocks, meshes and effects
-// themselves are the voxel world's and the combat layer's, reached through ClientHooks.
+// kMaxDestrPieces debris pieces however many blocks it clears. A destruction keeps only its marked
+// cells and walks only those inside the world, and a run of closing messages does its work once, so
+// that what a message costs follows what it changes; both count their work for the dispatch's
+// pacing (Client.h). The blocks, meshes and effects themselves are the voxel world's and the combat
+// layer's, reached through ClientHooks.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "engine/math/Random.h"
 #include "engine/net/Gzip.h"
+#include "engine/net/Inflater.h"
 #include "net/Client.h"
 #include "net/ClientHooks.h"
+#include "net/MessageIds.h"
 #include "net/NET.h"
 
 namespace {
@@ -22,6 +29,75 @@ constexpr int kBuiltBlockFallback = 40;
 int PayloadLength() {
     return std::max(0, NET::readlen - 4);
 }
+
+// The marked cells of a destruction box, one bit each in the order its passes walk them (x
+// outermost, then z, then y innermost), so that a column is a run of bits and a walk costs what is
+// marked, not the box. Nothing is allocated until a cell is marked.
+class DestrCells {
+public:
+    DestrCells(int w, int h, int d) : m_w(w), m_h(h), m_d(d) {}
+
+    bool empty() const { return m_bits.empty(); }
+    // The first bit of column (i, k); its cells j = 0 .. h - 1 follow.
+    size_t Column(int i, int k) const {
+        return static_cast<size_t>(m_h) * (static_cast<size_t>(k) + static_cast<size_t>(m_d) * i);
+    }
+    // Marks the non-zero bytes of a run of cells in the frame's order (x fastest, then y, then z)
+    // that starts at cell `first`.
+    void Mark(size_t first, std::span<const uint8_t> bytes) {
+        const size_t n = bytes.size();
+        const uint8_t* p = bytes.data();
+        for (size_t at = 0; at < n;) {
+            uint64_t word = 0;
+            if (at + sizeof word <= n) {
+                std::memcpy(&word, p + at, sizeof word);
+                if (word == 0) {
+                    at += sizeof word;
+                    continue;
+                }
+            }
+            if (p[at] != 0) Set(first + at);
+            ++at;
+        }
+    }
+    void Clear(size_t bit) { m_bits[bit >> 6] &= ~(uint64_t{1} << (bit & 63)); }
+    // Marked bits in [from, to).
+    size_t Count(size_t from, size_t to) const {
+        size_t n = 0;
+        ForWords(from, to, [&](size_t, uint64_t bits) { n += static_cast<size_t>(std::popcount(bits)); });
+        return n;
+    }
+    // Calls f(bit) for each marked bit in [from, to), in order; f may clear the bit it is given.
+    template <typename F>
+    void ForEach(size_t from, size_t to, F&& f) const {
+        ForWords(from, to, [&](size_t base, uint64_t bits) {
+            for (; bits != 0; bits &= bits - 1) f(base + static_cast<size_t>(std::countr_zero(bits)));
+        });
+    }
+
+private:
+    void Set(size_t cell) {
+        if (m_bits.empty()) m_bits.assign((static_cast<size_t>(m_w) * m_h * m_d + 63) / 64, 0);
+        const size_t w = static_cast<size_t>(m_w), h = static_cast<size_t>(m_h);
+        const size_t i = cell % w, j = cell / w % h, k = cell / w / h;
+        const size_t bit = j + Column(static_cast<int>(i), static_cast<int>(k));
+        m_bits[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
+    // f(first bit of the word, its bits within [from, to)) for each word with a bit marked there.
+    template <typename F>
+    void ForWords(size_t from, size_t to, F&& f) const {
+        if (m_bits.empty() || from >= to) return;
+        for (size_t word = from >> 6, last = (to - 1) >> 6; word <= last; ++word) {
+            uint64_t bits = m_bits[word];
+            if (word == from >> 6) bits &= ~uint64_t{0} << (from & 63);
+            if (word == last && (to & 63) != 0) bits &= ~(~uint64_t{0} << (to & 63));
+            if (bits != 0) f(word << 6, bits);
+        }
+    }
+
+    int m_w, m_h, m_d;
+    std::vector<uint64_t> m_bits;
+};
 
 }  // namespace
 
@@ -37,8 +113,14 @@ void Client::recv_zchunk() {
 }
 
 void Client::recv_zchunk_finish() {
+    // A closing message handed over right behind this one does the same work on the same world:
+    // only the last of a run does it, so that a burst of them meshes the world and draws its radar
+    // picture once.
+    if (NextInBatch() == static_cast<int>(GameToClient::ZChunkFinish)) return;
     // The scene's light probes would go here; the engine keeps none.
     ClientHooks::mapStreamed();
+    const engine::Vector3Int world = ClientHooks::worldExtent();
+    SpendWork(static_cast<size_t>(std::max(world.x, 0)) * static_cast<size_t>(std::max(world.z, 0)));
 }
 
 void Client::recv_mapinfo() {
@@ -101,30 +183,30 @@ void Client::recv_destruction() {
     const size_t cellcount = static_cast<size_t>(w) * h * d;
     const int pos = std::min(NET::READ_POS(), NET::readlen);
     std::span<const uint8_t> rest(NET::readbuffer.data() + pos, static_cast<size_t>(NET::readlen - pos));
-    // Cells the frame does not hold read as 0.
-    std::vector<uint8_t> cells;
+    // Cells the frame does not hold read as 0. Only the marked cells are kept, so that a stream
+    // inflating to a whole box of zeros costs its inflating and nothing after.
+    DestrCells cells(w, h, d);
+    size_t read = 0;
     if (compressed == 1) {
-        if (engine::Gzip::Decompress(rest, cellcount, cells) == engine::Gzip::Result::Damaged)
+        size_t at = 0;
+        auto mark = [&](std::span<const uint8_t> piece) {
+            cells.Mark(at, piece);
+            at += piece.size();
+        };
+        const auto result = engine::Inflater::Inflate(rest, cellcount, mark, read);
+        if (result == engine::Gzip::Result::Damaged)
             Debug::LogWarningf("game: destruction cells at {},{},{} are damaged ({} of {} read)", x0, y0, z0,
-                               cells.size(), cellcount);
+                               read, cellcount);
     } else {
-        cells.assign(rest.begin(),
-                     rest.begin() + static_cast<std::ptrdiff_t>(std::min(rest.size(), cellcount)));
+        read = std::min(rest.size(), cellcount);
+        cells.Mark(0, rest.first(read));
     }
-    auto at = [&](int i, int j, int k) {
-        return static_cast<size_t>(i) + static_cast<size_t>(w) * (j + static_cast<size_t>(h) * k);
-    };
-    auto marked = [&](size_t n) { return n < cells.size() && cells[n] != 0; };
-    // A box may have up to 255^3 cells while the frame holds a few: each column of the walk (x
-    // outermost, then z, then y) stops where the cells the frame holds end, and the walk of an x
-    // stops at the first column they do not reach.
-    auto heldRows = [&](int i, int k) -> int {
-        const size_t held = cells.size();
-        if (held <= static_cast<size_t>(i)) return 0;
-        const size_t last = (held - 1 - static_cast<size_t>(i)) / static_cast<size_t>(w);  // j + h * k
-        const size_t base = static_cast<size_t>(h) * static_cast<size_t>(k);
-        return last < base ? 0 : static_cast<int>(std::min<size_t>(static_cast<size_t>(h), last - base + 1));
-    };
+    SpendWork(read);
+
+    // The world's extent in blocks: cells beyond it read as air, so they only count.
+    const engine::Vector3Int world = ClientHooks::worldExtent();
+    const int inX = std::clamp(world.x - x0, 0, w), inZ = std::clamp(world.z - z0, 0, d);
+    const int inY = std::clamp(world.y - y0, 0, h);
 
     ClientHooks::debrisMeshStarted();
     engine::Random random(static_cast<uint32_t>(x0 + y0 + z0 + w + h + d));
@@ -132,13 +214,15 @@ void Client::recv_destruction() {
     float ty = random.NextRange(-2.0f, 2.0f);
     float tz = random.NextRange(-2.0f, 2.0f);
 
-    // Glass breaks where it stands; it never falls.
-    for (int i = 0; i < w; ++i)
-        for (int k = 0, rows = heldRows(i, 0); k < d && rows > 0; rows = heldRows(i, ++k))
-            for (int j = 0; j < rows; ++j) {
-                const size_t n = at(i, j, k);
-                if (!marked(n)) continue;
-                if (ClientHooks::glassBroken(x0 + i, y0 + j, z0 + k)) cells[n] = 0;
+    // Glass breaks where it stands; it never falls. Both passes walk x outermost, then z, then y.
+    if (!cells.empty())
+        for (int i = 0; i < inX; ++i)
+            for (int k = 0; k < inZ; ++k) {
+                const size_t column = cells.Column(i, k);
+                cells.ForEach(column, column + static_cast<size_t>(inY), [&](size_t bit) {
+                    const int j = static_cast<int>(bit - column);
+                    if (ClientHooks::glassBroken(x0 + i, y0 + j, z0 + k)) cells.Clear(bit);
+                });
             }
 
     const float lifetime = 2.0f + 0.02f * static_cast<float>(h);
@@ -149,29 +233,34 @@ void Client::recv_destruction() {
     // large solid world would otherwise turn every cell into falling meshes.
     int pieces = 0;
     bool capped = false;
-    for (int i = 0; i < w; ++i)
-        for (int k = 0, rows = heldRows(i, 0); k < d && rows > 0; rows = heldRows(i, ++k))
-            for (int j = 0; j < rows; ++j) {
-                if (!marked(at(i, j, k))) continue;
-                ++blockcount;
-                const int vertices = ClientHooks::blockToDebris(engine::Vector3Int(x0 + i, y0 + j, z0 + k),
-                                                                engine::Vector3Int(i, j, k), !capped);
-                if (vertices < 0 || capped) continue;
-                if (vertices > kMaxDestrVertices) {
-                    CreateDestr(corner, lifetime, 0, 0, 0, blockcount);
-                    blockcount = 0;
-                    tx = ty = tz = 0;
-                    if (++pieces < kMaxDestrPieces) {
-                        ClientHooks::debrisMeshStarted();
-                        continue;
-                    }
-                    capped = true;
-                    ClientHooks::debrisMeshDropped();
-                    Debug::LogWarningf(
-                        "game: destruction at {},{},{} ({}x{}x{}) reached {} debris pieces; its other "
-                        "blocks vanish",
-                        x0, y0, z0, w, h, d, kMaxDestrPieces);
-                }
+    auto toDebris = [&](int i, int j, int k) {
+        ++blockcount;
+        const int vertices = ClientHooks::blockToDebris(engine::Vector3Int(x0 + i, y0 + j, z0 + k),
+                                                        engine::Vector3Int(i, j, k), !capped);
+        if (vertices < 0 || capped || vertices <= kMaxDestrVertices) return;
+        CreateDestr(corner, lifetime, 0, 0, 0, blockcount);
+        blockcount = 0;
+        tx = ty = tz = 0;
+        if (++pieces < kMaxDestrPieces) {
+            ClientHooks::debrisMeshStarted();
+            return;
+        }
+        capped = true;
+        ClientHooks::debrisMeshDropped();
+        Debug::LogWarningf(
+            "game: destruction at {},{},{} ({}x{}x{}) reached {} debris pieces; its other blocks vanish", x0,
+            y0, z0, w, h, d, kMaxDestrPieces);
+    };
+    if (!cells.empty())
+        for (int i = 0; i < w; ++i)
+            for (int k = 0; k < d; ++k) {
+                const size_t column = cells.Column(i, k);
+                const size_t top = column + static_cast<size_t>(h);
+                // The cells of a column inside the world lie below those above it.
+                const size_t in = i < inX && k < inZ ? column + static_cast<size_t>(inY) : column;
+                cells.ForEach(column, in,
+                              [&](size_t bit) { toDebris(i, static_cast<int>(bit - column), k); });
+                blockcount += static_cast<int>(cells.Count(in, top));
             }
     const float scale = blockcount <= 16 ? 1.0f : 0.1f;
     if (!capped) CreateDestr(corner, lifetime, tx * scale, ty * scale, tz * scale, blockcount);

@@ -313,7 +313,18 @@ void DemoRec::UpdateDemo() {
         ++ppos;
         if (!play) return;  // a handler left the match, which ended playback
         if (AutoStop()) return;
+        if (Client::cs && Client::cs->FrameFull()) return;
     }
+}
+
+int DemoRec::NextDueId() {
+    if (!play || ppos < 0) return -1;
+    const size_t next = static_cast<size_t>(ppos) + 1;
+    if (next >= plist.size()) return -1;
+    const RecData& r = plist[next];
+    if (!(BaseClient::RealTime() - starttime > r.time - timeoffset)) return -1;
+    if (r.packetid == kPrefTextId || r.packetid == kPrefIntId || r.Len < 4) return -1;
+    return r.packetid;
 }
 
 bool DemoRec::AutoStop() {

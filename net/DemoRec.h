@@ -78,8 +78,12 @@ public:
     // file cannot be read or is damaged (the list is then empty too).
     static bool Load(const std::string& name);
     static bool isDemo() { return play; }
-    // The playback step of each frame.
+    // The playback step of each frame. It stops early once the game client's dispatch has done a
+    // frame's voxel work; the frames still due follow in the next program frame.
     static void UpdateDemo();
+    // The id of the frame playback hands over after the one being dispatched in this step, or -1
+    // when none is due yet (or it is not replayed).
+    static int NextDueId();
     // Ends playback at the end of the list and returns to the main menu; true when it did.
     static bool AutoStop();
     static void StopDemo();

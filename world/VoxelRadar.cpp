@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "world/CChunk.h"
 #include "world/VoxelMap.h"
 #include "world/_BlockBuilder.h"
 #include "world/_MeshBuilder.h"
@@ -37,6 +38,56 @@ void DestroyOverview() {
     VoxelRadar::goRadar.reset();
 }
 
+bool AllAir(const uint8_t* cells, int n) {
+    for (int i = 0; i < n; ++i)
+        if (cells[i] != 0) return false;
+    return true;
+}
+
+// The colour of each block column's highest block into `pixels` (row z, column x), read chunk by
+// chunk straight from the blocks: a column of chunks is walked from its top chunk down, layer by
+// layer, until each of its block columns has its block, and missing or empty chunks are skipped
+// whole. Columns without a block keep what `pixels` holds. The colour is GetHighBlock's.
+void DrawColumns(std::vector<engine::Color32>& pixels, int w, int h) {
+    if (!VoxelMap::chunks) return;
+    const int ex = std::max(VoxelMap::CHUNK_SIZE_X, 1), ey = std::max(VoxelMap::CHUNK_SIZE_Y, 1);
+    const int ez = std::max(VoxelMap::CHUNK_SIZE_Z, 1);
+    std::vector<uint8_t> found(static_cast<size_t>(ex) * static_cast<size_t>(ez));
+    for (int cx = 0; cx < VoxelMap::MAP_SIZE_X; ++cx)
+        for (int cz = 0; cz < VoxelMap::MAP_SIZE_Z; ++cz) {
+            // Block columns of this chunk column inside the picture.
+            const int nx = std::clamp(w - cx * ex, 0, ex), nz = std::clamp(h - cz * ez, 0, ez);
+            int left = nx * nz;
+            std::fill(found.begin(), found.end(), 0);
+            for (int cy = VoxelMap::MAP_SIZE_Y - 1; cy >= 0 && left > 0; --cy) {
+                const CChunk* chunk = VoxelMap::chunks->Get(cx, cy, cz);
+                if (!chunk || chunk->count == 0) continue;
+                // A chunk made at another chunk size reads as air outside its own cells.
+                const int sx = std::min(nx, chunk->sizeX()), sz = std::min(nz, chunk->sizeZ());
+                const int top = std::min({ey, chunk->sizeY(), VoxelMap::BLOCK_SIZE_Y - cy * ey});
+                for (int ly = top - 1; ly >= 0 && left > 0; --ly)
+                    for (int lx = 0; lx < sx; ++lx) {
+                        const int first = chunk->Index(lx, ly, 0);
+                        const uint8_t* row = chunk->block.data() + first;
+                        if (AllAir(row, sz)) continue;
+                        for (int lz = 0; lz < sz; ++lz) {
+                            uint8_t& done = found[static_cast<size_t>(lx) * ez + lz];
+                            if (done || row[lz] == 0) continue;
+                            done = 1;
+                            --left;
+                            VoxelMap::lastFlag = row[lz];
+                            VoxelMap::lastColor = chunk->color[static_cast<size_t>(first + lz)];
+                            Color c = VoxelMap::GetLastColorFixed();
+                            c.a -= 0.25f;
+                            const size_t x = static_cast<size_t>(cx) * ex + lx;
+                            const size_t z = static_cast<size_t>(cz) * ez + lz;
+                            pixels[z * static_cast<size_t>(w) + x] = engine::Color32(c);
+                        }
+                    }
+            }
+        }
+}
+
 }  // namespace
 
 VoxelRadar::VoxelRadar() {
@@ -45,30 +96,17 @@ VoxelRadar::VoxelRadar() {
 
 void VoxelRadar::GenerateRadar() {
     const int w = VoxelMap::BLOCK_SIZE_X, h = VoxelMap::BLOCK_SIZE_Z;
-    tRadar = engine::Texture2D::Create(w, h, engine::TextureFormat::RGBA32, false);
-    tRadar->SetFilterMode(engine::FilterMode::Point);
+    // A world of the size of the last one is drawn into the texture it had: a burst of closing
+    // messages, or a new map of the same size, makes no texture beside the one shown.
+    if (!tRadar || tRadar->width() != w || tRadar->height() != h) {
+        tRadar = engine::Texture2D::Create(w, h, engine::TextureFormat::RGBA32, false);
+        tRadar->SetFilterMode(engine::FilterMode::Point);
+    }
     // Create refuses sizes it cannot hold and gives a 1 x 1 texture instead.
     if (tRadar->width() == w && tRadar->height() == h) {
         std::vector<engine::Color32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h),
                                             engine::Color32(no));
-        // Columns of the chunk grid without any chunk are all air: their pixels stay `no`, so that
-        // a large, mostly empty world is not probed cell by cell.
-        const int mx = VoxelMap::MAP_SIZE_X, my = VoxelMap::MAP_SIZE_Y, mz = VoxelMap::MAP_SIZE_Z;
-        std::vector<uint8_t> filled(
-            static_cast<size_t>(std::max(mx, 0)) * static_cast<size_t>(std::max(mz, 0)), 0);
-        if (VoxelMap::chunks)
-            for (int cx = 0; cx < mx; ++cx)
-                for (int cz = 0; cz < mz; ++cz)
-                    for (int cy = 0; cy < my && !filled[static_cast<size_t>(cx) * mz + cz]; ++cy)
-                        filled[static_cast<size_t>(cx) * mz + cz] =
-                            VoxelMap::chunks->Get(cx, cy, cz) != nullptr;
-        const int ex = std::max(VoxelMap::CHUNK_SIZE_X, 1), ez = std::max(VoxelMap::CHUNK_SIZE_Z, 1);
-        for (int x = 0; x < w; ++x)
-            for (int z = 0; z < h; ++z) {
-                const size_t column = static_cast<size_t>(x / ex) * mz + static_cast<size_t>(z / ez);
-                if (column < filled.size() && filled[column])
-                    pixels[static_cast<size_t>(z) * w + x] = engine::Color32(GetHighBlock(x, z));
-            }
+        DrawColumns(pixels, w, h);
         tRadar->SetPixels32(pixels);
     }
     tRadar->Apply(false);

@@ -26,7 +26,8 @@ public:
     Color a{1, 1, 1, 0.2f};
     engine::Rect rRadar;
 
-    // Rebuilds the overview texture (BLOCK_SIZE_X x BLOCK_SIZE_Z) and its object.
+    // Draws the overview texture (BLOCK_SIZE_X x BLOCK_SIZE_Z; the texture of the last world when
+    // it has that size) and makes its object again.
     static void GenerateRadar();
     // The overview colour of column (x, z): the effect colour of its highest block with alpha lowered
     // by 0.25, or `no` for an empty column.

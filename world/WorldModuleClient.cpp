@@ -44,6 +44,12 @@ void WorldModule::RegisterClient() {
         VoxelMap::TryRenderGlass();
     });
 
+    H::worldExtent.Set([] {
+        if (!VoxelMap::chunks) return engine::Vector3Int();
+        return engine::Vector3Int(VoxelMap::MAP_SIZE_X * VoxelMap::CHUNK_SIZE_X,
+                                  VoxelMap::MAP_SIZE_Y * VoxelMap::CHUNK_SIZE_Y,
+                                  VoxelMap::MAP_SIZE_Z * VoxelMap::CHUNK_SIZE_Z);
+    });
     H::debrisMeshStarted.Set([] { _MeshBuilder::Create(); });
     H::debrisMeshDropped.Set([] {
         _MeshBuilder::mesh.reset();

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -31,18 +32,15 @@ namespace engine {
 
 Engine* Engine::s_instance = nullptr;
 
-namespace {
-
 // Ctrl-C and SIGTERM ask for the same orderly quit as the console's "quit": the loop stops at the
-// end of the frame, so the preferences and the last picture are still written. The handler goes
-// after the first signal (SA_RESETHAND), so a second one ends a client that no longer quits.
-void OnQuitSignal(int) {
-    Application::Quit();
-}
-
-class QuitSignals {
+// end of the frame, and the engine then writes the last picture and saves the preferences. They stay
+// caught until the engine is gone, so that an impatient second signal during that quit changes
+// nothing instead of ending the client in the middle of the save; a third ends it at once, for a
+// client that no longer gets out of its quit (a save held by a hung disk).
+class Engine::QuitSignals {
 public:
     QuitSignals() {
+        s_count = 0;
         Catch(SIGINT, m_oldInt);
         Catch(SIGTERM, m_oldTerm);
     }
@@ -54,20 +52,39 @@ public:
     QuitSignals& operator=(const QuitSignals&) = delete;
 
 private:
+    static constexpr int kSignalsToEnd = 3;
+
+    static void OnSignal(int sig) {
+        const int n = s_count.fetch_add(1) + 1;
+        if (n == 1) {
+            Application::Quit();
+        } else if (n >= kSignalsToEnd) {
+            // Ends the process as the signal does by default, once this handler returns.
+            struct sigaction sa {};
+            sa.sa_handler = SIG_DFL;
+            sigemptyset(&sa.sa_mask);
+            sigaction(sig, &sa, nullptr);
+            raise(sig);
+        }
+    }
     static void Catch(int sig, struct sigaction& old) {
         sigaction(sig, nullptr, &old);
         if (old.sa_handler == SIG_IGN) return;  // started to ignore it (nohup, a background job)
         struct sigaction sa {};
-        sa.sa_handler = OnQuitSignal;
+        sa.sa_handler = OnSignal;
         sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESETHAND;
+        // Either signal counts towards the end, whichever comes: neither interrupts the other.
+        sigaddset(&sa.sa_mask, SIGINT);
+        sigaddset(&sa.sa_mask, SIGTERM);
+        sa.sa_flags = SA_RESTART;
         sigaction(sig, &sa, nullptr);
     }
+
+    static inline std::atomic<int> s_count{0};
+    static_assert(std::atomic<int>::is_always_lock_free, "counted in a signal handler");
     struct sigaction m_oldInt {};
     struct sigaction m_oldTerm {};
 };
-
-}  // namespace
 
 Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     s_instance = this;
@@ -114,6 +131,8 @@ Engine::~Engine() {
     Prefs::Close();
     if (s_instance == this) s_instance = nullptr;
     Debug::SetMirrorToStderr(false);
+    // Only now that the preferences are saved.
+    m_quitSignals.reset();
 }
 
 bool Engine::LoadStartScene() {
@@ -182,7 +201,7 @@ void Engine::Frame() {
 int Engine::Run() {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
-    QuitSignals signals;
+    if (!m_quitSignals) m_quitSignals = std::make_unique<QuitSignals>();
     while (!Application::IsQuitRequested()) {
         if (m_options.frames >= 0 && m_framesRun >= m_options.frames) break;
         Frame();

@@ -77,12 +77,14 @@ public:
     void RemoveHook(int token);
 
 private:
+    class QuitSignals;
     void RunHooks(FramePhase phase);
 
     EngineOptions m_options;
     int m_framesRun = 0;
     int m_nextHook = 1;
     std::map<int, std::pair<FramePhase, std::function<void()>>> m_hooks;
+    std::unique_ptr<QuitSignals> m_quitSignals;      // from the first Run until the preferences are saved
     std::unique_ptr<render::RenderSystem> m_render;  // last member: goes after the world is cleared
     static Engine* s_instance;
 };

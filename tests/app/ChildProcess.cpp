@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace testsupport {
 
@@ -84,6 +86,21 @@ bool ChildProcess::WaitFor(const std::string& text, std::chrono::milliseconds li
 
 void ChildProcess::Signal(int sig) {
     if (m_pid > 0) ::kill(m_pid, sig);
+}
+
+bool ChildProcess::StillRunningAfter(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        siginfo_t info{};
+        // WNOWAIT: an ended child stays to be reaped by Finish.
+        if (m_pid <= 0 ||
+            ::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            info.si_pid != 0)
+            return false;
+        if (std::chrono::steady_clock::now() >= until) return true;
+        if (!ReadSome(std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(20))))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 int ChildProcess::Finish(std::chrono::milliseconds limit) {

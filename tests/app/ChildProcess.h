@@ -27,6 +27,9 @@ public:
     // Reads until the output holds `text`; false when the child ended or `limit` passed first.
     bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(30));
     void Signal(int sig);
+    pid_t pid() const { return m_pid; }
+    // True while the child has not ended (its output is read meanwhile), checked for `limit`.
+    bool StillRunningAfter(std::chrono::milliseconds limit);
     // Reads to the end and waits for the child; a child still running after `limit` is killed.
     // The exit code, or 128 + the signal that ended it.
     int Finish(std::chrono::milliseconds limit = std::chrono::seconds(60));

@@ -3,10 +3,16 @@
 // Ctrl-C and SIGTERM ask for.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/ChildProcess.h"
@@ -140,6 +146,50 @@ TEST_F(ClientRun, InterruptAndTerminateQuitInOrder) {
             EXPECT_TRUE(fs::is_regular_file(shot)) << child.output();
         }
     }
+}
+
+// The system call the child's main thread waits in (-1 while it runs, or when unknown).
+long WaitingIn(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    std::string first;
+    in >> first;
+    if (first.empty() || first == "running") return -1;
+    return std::strtol(first.c_str(), nullptr, 10);
+}
+
+TEST_F(ClientRun, ASecondSignalSoonAfterTheFirstLetsTheQuitSaveThePreferences) {
+    testsupport::TempDir data;
+    ChildProcess child(client, {"--headless", "--user-dir", data.path().string(), "--exec", "demolimit 7"});
+    ASSERT_TRUE(child.WaitFor("exec: 'demolimit 7'")) << child.output();
+    const auto start = std::chrono::steady_clock::now();
+    child.Signal(SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    child.Signal(SIGINT);
+    EXPECT_EQ(child.Finish(), 0) << child.output();
+    std::fprintf(stderr, "two signals 0.1 s apart: ended %.2f s after the first\n",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_NE(ReadFile(data.path() / "prefs.json").find("\"qv_demolimit\""), std::string::npos)
+        << child.output();
+    EXPECT_FALSE(fs::exists(data.path() / "prefs.json.tmp"));
+}
+
+TEST_F(ClientRun, AQuitHeldInTheSaveOutlastsASecondSignalAndEndsOnTheThird) {
+    testsupport::TempDir data;
+    // A disk that never takes the save: opening the new file for writing waits for a reader.
+    const fs::path held = data.path() / "prefs.json.tmp";
+    ASSERT_EQ(::mkfifo(held.c_str(), 0600), 0);
+    ChildProcess child(client, {"--headless", "--user-dir", data.path().string(), "--exec", "demolimit 7"});
+    ASSERT_TRUE(child.WaitFor("exec: 'demolimit 7'")) << child.output();
+    child.Signal(SIGINT);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (WaitingIn(child.pid()) != SYS_openat && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(WaitingIn(child.pid()), SYS_openat) << "the quit reaches the save";
+    child.Signal(SIGINT);
+    EXPECT_TRUE(child.StillRunningAfter(std::chrono::milliseconds(500))) << child.output();
+    child.Signal(SIGINT);
+    EXPECT_EQ(child.Finish(), 128 + SIGINT) << child.output();
+    EXPECT_FALSE(fs::exists(data.path() / "prefs.json"));
 }
 
 }  // namespace

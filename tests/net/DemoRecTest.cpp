@@ -4,6 +4,7 @@
 // server and played back through the match handlers to the same final state.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "core/BaseItem.h"
 #include "core/BaseItemInfo.h"
 #include "core/Console.h"
+#include "core/Hook.h"
 #include "core/PlayerData.h"
 #include "core/PlayerWeaponObject.h"
 #include "engine/io/Prefs.h"
@@ -28,7 +30,9 @@
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
 #include "match/PLH.h"
+#include "net/ClientHooks.h"
 #include "tests/net/GameClientTestUtil.h"
+#include "world/VoxelRadar.h"
 
 using gctest::Bytes;
 using gctest::Frame;
@@ -602,6 +606,42 @@ TEST_F(RecordedRound, ARecordedRefusalNeitherLeavesNorJoinsAnotherServer) {
     EXPECT_EQ(GUIPlay::sLog, "");
     EXPECT_EQ(testsupport::HudScores().substr(0, 2), "2:") << "the demo plays on to its end";
     EXPECT_TRUE(GUIMain::show);
+}
+
+// Resident memory of the process in bytes.
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(DemoRecTest, ABurstOfClosingMessagesInOneStepDrawsTheRadarOnce) {
+    // 61 bytes: a world of 200 x 1 x 200 units, then 300 closing messages at the same time.
+    const fs::path file =
+        fs::path(CLIENT_RESOURCES_DIR) / ".." / "tests" / "net" / "data" / "radar_burst.qvdm0";
+    ASSERT_EQ(fs::file_size(file), 61u);
+    fs::create_directories(DemoRec::DemoFolder());
+    fs::copy_file(file, DemoRec::DemoFolder() / "radar_burst.qvdm0");
+    int streams = 0;
+    const Hook<void()> inner = ClientHooks::mapStreamed;
+    ClientHooks::mapStreamed.Set([&] {
+        ++streams;
+        inner();
+    });
+    const size_t before = ResidentBytes();
+    DemoRec::PlayDemo("radar_burst");
+    ASSERT_EQ(DemoRec::plist.size(), 301u);
+    now += 1.0f;
+    Step(1, 0.0f);  // every frame is due at once
+    const size_t after = ResidentBytes();
+    ClientHooks::mapStreamed = inner;
+    EXPECT_FALSE(DemoRec::isDemo()) << "played to its end";
+    EXPECT_EQ(streams, 1);
+    ASSERT_TRUE(VoxelRadar::tRadar);
+    EXPECT_EQ(VoxelRadar::tRadar->width(), 3200);
+    // One picture of 3200 x 3200 is 41 MB; each closing message drawn anew would keep its own.
+    EXPECT_LT(after, before + 2 * size_t{3200} * 3200 * 4);
 }
 
 }  // namespace

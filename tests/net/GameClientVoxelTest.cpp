@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "combat/VDestr.h"
 #include "core/Console.h"
 #include "core/EngineSettings.h"
+#include "core/Hook.h"
 #include "core/Layers.h"
 #include "engine/net/Gzip.h"
 #include "engine/physics/MeshCollider.h"
@@ -22,6 +26,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
+#include "net/ClientHooks.h"
 #include "tests/net/GameClientTestUtil.h"
 #include "tests/support/Pixels.h"
 #include "world/VoxelAtlas.h"
@@ -395,6 +400,211 @@ TEST_F(GameClientVoxel, ADestructionOverALargeSolidWorldMakesAFewPiecesAndClears
             for (int z : {0, 77, 254}) EXPECT_EQ(VoxelMap::GetBlock(x, y, z), 0) << x << "," << y << "," << z;
     EXPECT_EQ(VoxelMap::GetBlock(255, 10, 10), 1);  // just outside the box
     EXPECT_FALSE(AnyDirty()) << "the cleared chunks are meshed again";
+}
+
+// A gzip stream of 32 MiB of zeros: far more cells than the largest box holds, in about 33 KB.
+const Bytes& ZeroStream() {
+    static const Bytes stream = engine::Gzip::Compress(Bytes(size_t{32} << 20, 0));
+    return stream;
+}
+
+// Counts the closing work of a map stream (meshing, radar picture, background) while it lives.
+class MapStreamCount {
+public:
+    MapStreamCount() : m_inner(ClientHooks::mapStreamed) {
+        ClientHooks::mapStreamed.Set([this] {
+            ++count;
+            m_inner();
+        });
+    }
+    ~MapStreamCount() { ClientHooks::mapStreamed = m_inner; }
+    int count = 0;
+
+private:
+    Hook<void()> m_inner;
+};
+
+// The peer's side of a hostile run: it sends `bytes`, then takes every frame the client sends and
+// notes when each of its pings arrived, until Stop. The client's pings run on the real clock.
+class PingWatch {
+public:
+    PingWatch(ScriptedTcpPeer& peer, Bytes bytes) : m_peer(peer) {
+        // The wall clock from one fixed start, so that a later watch goes on from where the
+        // client's next ping is due.
+        static const gctest::Clock::time_point start = gctest::Clock::now();
+        BaseClient::SetRealTimeSource(
+            [] { return std::chrono::duration<float>(gctest::Clock::now() - start).count(); });
+        peer.RunAsync([this, bytes = std::move(bytes)](ScriptedTcpPeer& p) {
+            if (!bytes.empty()) p.Send(bytes);
+            while (!m_stop)
+                if (auto f = p.ReceiveFrame(200); f && (*f)[1] == Client::kPingId)
+                    m_times.push_back(gctest::Clock::now());
+        });
+    }
+    ~PingWatch() { Stop(); }
+    // Stops reading; the longest time between two pings in seconds.
+    double Stop() {
+        m_stop = true;
+        m_peer.Join();
+        double longest = 0;
+        for (size_t i = 1; i < m_times.size(); ++i)
+            longest = std::max(longest, std::chrono::duration<double>(m_times[i] - m_times[i - 1]).count());
+        return longest;
+    }
+    size_t pings() const { return m_times.size(); }
+
+private:
+    ScriptedTcpPeer& m_peer;
+    std::atomic<bool> m_stop{false};
+    std::vector<gctest::Clock::time_point> m_times;
+};
+
+Bytes Joined(const std::vector<Bytes>& frames) {
+    Bytes all;
+    for (const Bytes& f : frames) all.insert(all.end(), f.begin(), f.end());
+    return all;
+}
+
+TEST_F(GameClientVoxel, AFewMarkedCellsInTheLargestBoxClearExactlyThoseCells) {
+    DeliverAll({Frame(152).B(16).B(1).B(16).Z("m").Z("").b});  // 256 x 16 x 256 blocks
+    ASSERT_TRUE(VoxelMap::chunks);
+    constexpr int kSide = 255;
+    struct Cell {
+        int x, y, z;
+    };
+    // Corners and a middle cell of the box, each among solid neighbours, and one marked cell above
+    // the world, which only counts.
+    const Cell marked[] = {{0, 0, 0}, {254, 15, 254}, {100, 7, 3}};
+    const Cell above{3, 200, 3};
+    for (const Cell& c : marked)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dz = -1; dz <= 1; ++dz)
+                    VoxelMap::SetBlock(c.x + dx, c.y + dy, c.z + dz, Color::white(), 3);
+    VoxelMap::RenderDirty();
+    // The stream goes on with zeros and ones far past the box's last cell.
+    Bytes cells(size_t{32} << 20, 0);
+    auto at = [&](const Cell& c) { return static_cast<size_t>(c.x + kSide * (c.y + kSide * c.z)); };
+    for (const Cell& c : marked) cells[at(c)] = 1;
+    cells[at(above)] = 7;
+    for (size_t n = size_t{kSide} * kSide * kSide; n < cells.size(); n += 4099) cells[n] = 1;
+    DeliverAll({DestructionFrame(0, 0, 0, kSide, kSide, kSide, cells, true)});
+
+    for (const Cell& c : marked)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dz = -1; dz <= 1; ++dz) {
+                    const int x = c.x + dx, y = c.y + dy, z = c.z + dz;
+                    if (VoxelMap::GetBlock(x, y, z) < 0) continue;  // outside the world
+                    EXPECT_EQ(VoxelMap::GetBlock(x, y, z), dx == 0 && dy == 0 && dz == 0 ? 0 : 3)
+                        << x << "," << y << "," << z;
+                }
+    const auto pieces = Roots("destr_");
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0]->GetComponent<VDestr>()->blockcount, 4);
+    EXPECT_FALSE(AnyDirty());
+}
+
+TEST_F(GameClientVoxel, AFloodOfInflatingDestructionsKeepsThePingsGoing) {
+    StreamFloorWorld(1, 1, 1);
+    const Bytes bomb = RawDestructionFrame(1, 0, 0, 0, 255, 255, 255, ZeroStream());
+    ASSERT_LT(bomb.size(), 40000u);
+    constexpr size_t kBombs = 200;
+    DemoRec::active = DemoRec::record = true;  // the recorder counts what was dispatched
+    DemoRec::plist.clear();
+
+    // A control run first: the same steps with nothing arriving.
+    double quiet = 0;
+    {
+        PingWatch watch(peer, {});
+        const auto until = gctest::Clock::now() + std::chrono::seconds(3);
+        while (gctest::Clock::now() < until) {
+            Step(1, 0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        quiet = watch.Stop();
+    }
+
+    PingWatch watch(peer, Joined(std::vector<Bytes>(kBombs, bomb)));
+    const auto start = gctest::Clock::now();
+    int frames = 0;
+    // The deadline only guards against a hang.
+    while (DemoRec::plist.size() < kBombs && gctest::Clock::now() < start + std::chrono::seconds(300)) {
+        Step(1, 0.0f);
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const double took = std::chrono::duration<double>(gctest::Clock::now() - start).count();
+    const double longest = watch.Stop();
+    std::fprintf(stderr,
+                 "%zu zero-stream destructions: %.2f s over %d frames, %zu pings, longest gap %.2f s "
+                 "(%.2f s without them)\n",
+                 kBombs, took, frames, watch.pings(), longest, quiet);
+    ASSERT_EQ(DemoRec::plist.size(), kBombs);
+    // Each fills a frame's work, so the others wait: one a frame, with the pings between them.
+    EXPECT_GE(frames, static_cast<int>(kBombs));
+    EXPECT_LT(longest, 10.0) << "generous for a loaded machine; about 1 s on a quiet one";
+    EXPECT_TRUE(client->isConnected());
+    EXPECT_EQ(VoxelMap::GetBlock(0, 0, 0), 2);  // zeros clear nothing
+}
+
+TEST_F(GameClientVoxel, BurstsOfClosingMessagesMeshAndDrawTheWorldOnceEach) {
+    MapStreamCount streams;
+    DeliverAll({Frame(152).B(100).B(1).B(100).Z("m").Z("").b,
+                ChunkFrame(3, 0, 4, engine::Gzip::Compress(NetCube().Set(1, 2, 3, 5, 3).cells))});
+    ASSERT_TRUE(VoxelMap::chunks);
+    constexpr int kBurst = 40;
+    std::shared_ptr<engine::Texture2D> picture;
+    size_t before = 0;
+    for (int burst = 0; burst < 3; ++burst) {
+        ASSERT_TRUE(peer.Send(Joined(std::vector<Bytes>(kBurst, Frame(151).b))));
+        // The whole burst waits in the client's queue, so that one program frame hands it over.
+        const size_t queued = kBurst * (4 + BaseClient::kQueuedFrameOverhead);
+        const auto until = gctest::Clock::now() + std::chrono::seconds(10);
+        while (client->cl->QueuedBytes() < queued && gctest::Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GE(client->cl->QueuedBytes(), queued);
+        Step(1, 0.0f);
+        EXPECT_EQ(client->cl->QueuedBytes(), 0u);
+        EXPECT_EQ(streams.count, burst + 1);
+        ASSERT_TRUE(VoxelRadar::tRadar && VoxelRadar::goRadar);
+        EXPECT_EQ(VoxelRadar::goRadar->transform()->localScale(), Vector3(1600, 1, 1600));
+        EXPECT_NEAR(VoxelRadar::tRadar->GetPixel(49, 67).a, 0.75f,
+                    1.0f / 255);  // the one block, seen from above
+        if (burst == 0) {
+            picture = VoxelRadar::tRadar;
+            before = ResidentBytes();
+        }
+        EXPECT_EQ(VoxelRadar::tRadar, picture) << "drawn into the texture it had";
+    }
+    // One picture of 1600 x 1600 is 10 MB.
+    EXPECT_LT(ResidentBytes(), before + (size_t{40} << 20));
+}
+
+TEST_F(GameClientVoxel, TheClosingMessageOfTheLargestWorldKeepsThePingsGoing) {
+    DeliverAll({Frame(152).B(255).B(1).B(255).Z("m").Z("").b});
+    ASSERT_TRUE(VoxelMap::chunks);
+    for (int x = 0; x < 4080; x += 397)
+        for (int z = 0; z < 4080; z += 389) VoxelMap::SetBlock(x, 5, z, Color::white(), 2);
+    DemoRec::active = DemoRec::record = true;
+    DemoRec::plist.clear();
+    PingWatch watch(peer, Frame(151).b);
+    const auto start = gctest::Clock::now();
+    const auto until = start + std::chrono::seconds(2);
+    // Pings on each side of it.
+    while (gctest::Clock::now() < until || DemoRec::plist.empty()) {
+        Step(1, 0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (gctest::Clock::now() > start + std::chrono::seconds(120)) break;
+    }
+    const double longest = watch.Stop();
+    std::fprintf(stderr, "closing message of a 4080 x 16 x 4080 world: longest ping gap %.2f s\n", longest);
+    ASSERT_EQ(DemoRec::plist.size(), 1u);
+    ASSERT_TRUE(VoxelRadar::tRadar);
+    EXPECT_EQ(VoxelRadar::tRadar->width(), 4080);
+    EXPECT_NEAR(VoxelRadar::tRadar->GetPixel(397, 389).a, 0.75f, 1.0f / 255);
+    EXPECT_EQ(VoxelRadar::tRadar->GetPixel(398, 389).a, 0.0f);
+    EXPECT_LT(longest, 10.0) << "generous for a loaded machine";
 }
 
 // A built-in map streamed cube by cube, drawn headless.

@@ -2,6 +2,8 @@
 // lowered by 0.25, transparent over empty columns, on a quad scaled to the map's footprint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/Layers.h"
 #include "core/TEX.h"
 #include "engine/render/Material.h"
@@ -60,6 +62,45 @@ TEST_F(VoxelRadarTest, AColumnShowsItsHighestBlockALittleTransparent) {
         ExpectColor(tex.GetPixel(c.x, 1), c.want, 1.0f / 255);
     }
     ExpectColor(tex.GetPixel(1, 2), {0, 0, 0, 0}, 0);
+}
+
+TEST_F(VoxelRadarTest, ThePictureHoldsEachColumnsHighestBlockAndAWorldOfTheSameSizeReusesIt) {
+    // Two chunk layers, blocks at every height, a cleared chunk and columns off the chunk grid's
+    // first column: every pixel is what GetHighBlock says of its column.
+    NewWorld(3, 2, 2);
+    for (int x = 0; x < 48; ++x)
+        for (int z = 0; z < 32; ++z) {
+            int top = (x * 7 + z * 13) % 37 - 4;  // below 0: an empty column
+            if (x >= 32 && z < 16) top = std::min(top, 12);
+            for (int y = 0; y <= top; y += 3)
+                VoxelMap::SetBlock(x, y, z, Color(x / 48.0f, 0.5f, z / 32.0f), 1 + (x + y) % 9);
+        }
+    // An upper chunk whose only block is gone again.
+    VoxelMap::SetBlock(40, 25, 5, Color::white(), 3);
+    VoxelMap::SetBlock(40, 25, 5, Color::white(), 0);
+    ASSERT_TRUE(VoxelMap::GetChunkByBlock(40, 25, 5));
+    VoxelRadar::GenerateRadar();
+    const std::shared_ptr<engine::Texture2D> tex = VoxelRadar::tRadar;
+    ASSERT_EQ(tex->width(), 48);
+    ASSERT_EQ(tex->height(), 32);
+    for (int x = 0; x < 48; ++x)
+        for (int z = 0; z < 32; ++z) {
+            SCOPED_TRACE(testing::Message() << x << "," << z);
+            ExpectColor(tex->GetPixel(x, z), VoxelRadar::GetHighBlock(x, z), 1.0f / 255);
+        }
+
+    // The next world of that size is drawn into the same texture, without the old one's blocks.
+    NewWorld(3, 2, 2);
+    VoxelMap::SetBlock(5, 20, 6, Color::white(), 5);
+    VoxelRadar::GenerateRadar();
+    EXPECT_EQ(VoxelRadar::tRadar, tex);
+    ExpectColor(tex->GetPixel(5, 6), {0.5f, 0.5f, 0.5f, 0.75f}, 1.0f / 255);
+    ExpectColor(tex->GetPixel(0, 1), {0, 0, 0, 0}, 0);
+    // Another size gets a texture of its own.
+    NewWorld(2, 1, 2);
+    VoxelRadar::GenerateRadar();
+    EXPECT_NE(VoxelRadar::tRadar, tex);
+    EXPECT_EQ(VoxelRadar::tRadar->width(), 32);
 }
 
 TEST_F(VoxelRadarTest, TheOverviewQuadCoversTheMapFootprint) {
