@@ -6,8 +6,8 @@ weapon's texture, so the model's texels line up): a pattern and colours of its o
 skin's name (ice skins are icy, fire skins burn, camouflage is blotched, digital skins are
 pixelated...), with the light and dark of the weapon's parts kept, and the rarity showing in the
 colours: common skins are muted, each rarity up is brighter, rare and better ones carry the rarity
-colour as an accent, epic ones a sheen, legendary ones a gold rim. Output, for every row of the
-skin table (the rows of weapons_data/WSkin.cpp, in id order):
+colour as an accent, epic ones a sheen, legendary ones gold along their top edge. Output, for every
+row of the skin table (the rows of weapons_data/WSkin.cpp, in id order):
 
   resources/weapons/skins/NAME.png        the skin texture, the size of the weapon's texture
   resources/weapons/skins/NAME_alt.png    the sniper rifle's (item 34) skins on its second look
@@ -284,11 +284,10 @@ def paint(texels, skin, rarity, width, shift=(0, 0), pale=False):
         c = blend(cols, pattern_value(kind, px, py, seed, width))
         # The parts keep their light and dark: black steel darker, light steel and blades brighter.
         c = tuple(v * (0.55 + 0.9 * light_of(ch)) for v in c)
-        edge = any((x + dx, y + dy) not in texels for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
         if rarity >= 3 and (px - py) % 9 in (0, 1):
             c = mix(c, (255, 255, 255), 0.35)  # the epic sheen
-        if rarity == 4 and edge:
-            c = RARITY[4]  # the legendary rim
+        if rarity == 4 and (x, y - 1) not in texels:
+            c = mix(c, RARITY[4], 0.7)  # the legendary gold along the top
         if pale:
             c = mix(c, (235, 225, 200), 0.35)
         out[(x, y)] = tuple(genlib.channel(v) for v in c) + (255,)

@@ -68,14 +68,6 @@ class Art:
                     continue
                 self.put(x + i, y + j, "." if ch == " " else ch)
 
-    def recolour(self, swaps, where=None):
-        """Changes characters by `swaps` ({old: new}), only inside the box `where` when given."""
-        for (x, y), ch in list(self.px.items()):
-            if where and not (where[0] <= x <= where[2] and where[1] <= y <= where[3]):
-                continue
-            if ch in swaps:
-                self.px[(x, y)] = swaps[ch]
-
     def mark(self, name, x, y):
         assert name in MARKERS, name
         self.marks[name] = (x, y)
@@ -308,7 +300,7 @@ def muzzle_device(art, kind, xe, row=1):
 
 def long_gun(recv=14, recv_ch="s", port="l", hand=8, hand_ch="d", hand_style="full", vents=None, barrel=9,
              barrel_ch="k", fsight="post", fsight_x=None, muzzle=None, top=None, grip="slant", grip_ch="w",
-             grip_x=2, trigger_dx=6, bullpup=False, mag="front", stock_mark=True, scope=True, scope_y=None,
+             grip_x=2, trigger_dx=6, mag="front", stock_mark=True, scope=True, scope_y=None,
              foregrip=True, extras=(), thick=None):
     """A rifle-like gun. Returns (Art, thick characters)."""
     a = Art()
@@ -399,7 +391,7 @@ def long_gun(recv=14, recv_ch="s", port="l", hand=8, hand_ch="d", hand_style="fu
 
 def shotgun(recv=11, recv_ch="s", barrel=26, tube=24, pump=11, pump_at=1, pump_ch="p", grip="slant",
             grip_ch="p", grip_x=2, trigger_dx=6, top=None, fsight="bead", stock_mark=True, mag=None,
-            bullpup=False, extras=(), thick=None):
+            extras=(), thick=None):
     """A pump or semi-automatic shotgun: a barrel over a tube, the fore-end round the tube."""
     a = Art()
     a.rect(0, 0, recv - 1, 2, recv_ch)

@@ -96,11 +96,15 @@ TEST_F(Content, EveryCatalogueNameResolves) {
         ASSERT_TRUE(w->pgo) << "every weapon has a model";
         EXPECT_NE(w->icon, Items::RedTexture());
         EXPECT_TRUE(w->magazine_tex && w->magazine_mask && w->stock_tex && w->stock_mask);
-        if (w->goBoneMagazine) EXPECT_TRUE(w->goMagazine);
-        if (w->goBoneStock) EXPECT_TRUE(w->goStock);
-        EXPECT_NE(WSkin::GetTextureStock(w->id), TEX::tGray);
-        if (w->tex) {
+        if (w->goBoneMagazine) {
+            EXPECT_TRUE(w->goMagazine);
+        }
+        if (w->goBoneStock) {
+            EXPECT_TRUE(w->goStock);
+        }
+        if (w->tex) {  // the weapons drawn by templates have no side view
             EXPECT_TRUE(w->mask);
+            EXPECT_NE(WSkin::GetTextureStock(w->id), TEX::tGray);
             auto pixels = w->tex->GetPixels();
             for (const auto& [code, other] : drawn[w->subid])
                 EXPECT_NE(pixels, other) << "drawn like " << code;

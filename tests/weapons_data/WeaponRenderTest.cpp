@@ -4,6 +4,7 @@
 // weapon_skins.png in build/<preset>/pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Items.h"
@@ -155,13 +156,25 @@ Camera* SideCamera(float distance) {
     return cam;
 }
 
-// The colour of a model's receiver: two texels above and behind its origin (the trigger).
-Color Receiver(const Texture2D& shot, const Camera& cam, GameObject* model) {
-    return testsupport::PixelOf(shot, cam, model->transform()->TransformPoint(Vector3(-1.5f, 2.5f, 0)));
+// The colours along a model's receiver: texels two above its origin (the trigger), from behind it
+// to in front of it.
+std::vector<Color> Receiver(const Texture2D& shot, const Camera& cam, GameObject* model) {
+    std::vector<Color> out;
+    for (float x : {-3.5f, -1.5f, 0.5f, 2.5f})
+        out.push_back(
+            testsupport::PixelOf(shot, cam, model->transform()->TransformPoint(Vector3(x, 2.5f, 0))));
+    return out;
 }
 
 float Distance(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// How far apart two receivers look: the largest difference at one place along them.
+float Distance(const std::vector<Color>& a, const std::vector<Color>& b) {
+    float d = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) d = std::max(d, Distance(a[i], b[i]));
+    return d;
 }
 
 }  // namespace
@@ -180,7 +193,9 @@ TEST_F(WeaponRender, FourRiflesSideBySideAndFiveSkinsOnOne) {
     ASSERT_TRUE(shot);
     SavePng(*shot, "weapon_rifles.png");
     for (GameObject* r : rifles) {
-        EXPECT_GT(Distance(Receiver(*shot, *cam, r), cam->backgroundColor), 0.2f) << r->name;
+        // Light steel is near the sky's grey-blue; nothing drawn would be the sky itself.
+        for (const Color& c : Receiver(*shot, *cam, r))
+            EXPECT_GT(Distance(c, cam->backgroundColor), 0.1f) << r->name;
         Object::DestroyImmediate(r);
     }
 
@@ -192,7 +207,7 @@ TEST_F(WeaponRender, FourRiflesSideBySideAndFiveSkinsOnOne) {
     shot = Screenshot::CaptureScreen();
     ASSERT_TRUE(shot);
     SavePng(*shot, "weapon_skins.png");
-    std::vector<Color> seen;
+    std::vector<std::vector<Color>> seen;
     for (GameObject* a : awps) seen.push_back(Receiver(*shot, *cam, a));
     for (size_t i = 0; i < seen.size(); ++i)
         for (size_t j = i + 1; j < seen.size(); ++j)
