@@ -161,8 +161,10 @@ THEMES = [
      [(15, 15, 20), (60, 55, 75), (150, 140, 170)], "fade"),
     (("coral", "octopus", "otcopus", "leviathan", "sea", "ocean", "waronsea"),
      [(20, 60, 80), (40, 160, 170), (250, 130, 110)], "waves"),
-    (("rainbow", "graffiti", "painted", "greenshot", "lucky", "flora", "leaves", "fern"),
-     [(40, 120, 50), (240, 200, 30), (230, 60, 140)], "splatter"),
+    (("rainbow",), [(120, 30, 30), (230, 60, 60), (255, 230, 120)], "rainbow"),
+    (("greenshot", "lucky", "flora", "leaves", "fern"), [(25, 70, 30), (60, 160, 60), (190, 235, 120)],
+     "splatter"),
+    (("graffiti", "painted"), [(40, 120, 50), (240, 200, 30), (230, 60, 140)], "splatter"),
 ]
 PATTERNS = ("stripes", "camo", "digital", "fade", "marble", "waves", "shards", "splatter", "circuit")
 
@@ -281,7 +283,10 @@ def paint(texels, skin, rarity, width, shift=(0, 0), pale=False):
     out = {}
     for (x, y), ch in texels.items():
         px, py = x - shift[0], y - shift[1]
-        c = blend(cols, pattern_value(kind, px, py, seed, width))
+        if kind == "rainbow":  # bands of every hue running across the weapon
+            c = saturate(hsv((px + py // 2) / 14.0, 0.75, 0.95), (0.45, 0.75, 1.0, 1.1, 1.2)[rarity])
+        else:
+            c = blend(cols, pattern_value(kind, px, py, seed, width))
         # The parts keep their light and dark: black steel darker, light steel and blades brighter.
         c = tuple(v * (0.55 + 0.9 * light_of(ch)) for v in c)
         if rarity >= 3 and (px - py) % 9 in (0, 1):
