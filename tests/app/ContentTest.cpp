@@ -229,13 +229,13 @@ TEST_F(Content, AShotOfEveryClassIsHeard) {
             auto w = std::make_shared<GameClass::WeaponObject>();
             w->it = Items::iteminfo[static_cast<size_t>(it->id)];
             w->_clip = 10;
-            w->sFire = engine::AudioClip::Load(fire);
-            w->sFireS = engine::AudioClip::Load(fire + "_s");
-            ASSERT_TRUE(w->sFire && w->sFireS);
-            if (suppressed) w->ait[0] = suppressor;
-            const auto& clip = suppressed ? w->sFireS : w->sFire;
+            const auto clip = engine::AudioClip::Load(suppressed ? fire + "_s" : fire);
+            ASSERT_TRUE(clip);
             EXPECT_GT(PeakDb(*clip), -30.0);
             EXPECT_LT(PeakDb(*clip), -0.5) << "normalised below full scale";
+            // Only the clip the shot must pick is there, so picking the other one plays nothing.
+            (suppressed ? w->sFireS : w->sFire) = clip;
+            if (suppressed) w->ait[0] = suppressor;
             Controll::asW->Stop();
             sh->currweapon = w;
             sh->UpdateAttack_0();
