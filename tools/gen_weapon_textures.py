@@ -13,7 +13,7 @@ tools/weapon_art.py gets, under resources/Res/:
       with r = 255 when the marker sits on a thick texel (so it stays thick) and 0 elsewhere.
   NAME_icon.png   the whole weapon (its magazine and stock fitted) four times enlarged in the upper
                   left corner of a transparent power-of-two picture, the way the catalogue measures
-                  icons.
+                  icons, never taller than wide.
 The catalogue finds a weapon's magazine and stock as "magazine_"/"stock_" + class name + "_" + the
 texture name's second piece, else "magazine_"/"stock_" + class name (with "_short" for the short
 magazines, "_ak" for the AK stock); this writes the weapons' own parts and every class's, so every
@@ -118,7 +118,9 @@ def icon_texels(texels, scale=4):
                 out[(x * scale + dx, y * scale + dy)] = c
     w = max(x for x, _ in texels) + 1
     h = max(y for _, y in texels) + 1
-    return pow2(w * scale), pow2(h * scale), out
+    # Never taller than wide: the catalogue takes an icon's proportion as its width over its height
+    # in whole numbers, and a taller picture gets 0 and is drawn with no size.
+    return max(pow2(w * scale), pow2(h * scale)), pow2(h * scale), out
 
 
 def write_icon(path, texels):

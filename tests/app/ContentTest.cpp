@@ -95,6 +95,8 @@ TEST_F(Content, EveryCatalogueNameResolves) {
         EXPECT_TRUE(engine::AudioClip::Load("sounds/s_" + w->codename + "_s"));
         ASSERT_TRUE(w->pgo) << "every weapon has a model";
         EXPECT_NE(w->icon, Items::RedTexture());
+        EXPECT_GT(w->vProp, 0) << "an icon the menus can size (none taller than wide)";
+        EXPECT_GT(w->vIcon.x * w->vIcon.y, 0);
         EXPECT_TRUE(w->magazine_tex && w->magazine_mask && w->stock_tex && w->stock_mask);
         if (w->goBoneMagazine) {
             EXPECT_TRUE(w->goMagazine);
