@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Generates the name and avatar dialogs, the account panel and the shared confirmation dialog:
 
-  pictures   gui/avatars/vorn_ava_3 .. vorn_ava_6       the other stock avatars (5 and 6 premium)
+  pictures   gui/avatars/vorn_ava_0                      the picture of a player without an account:
+                                                         a grey figure on a grey plate
+             gui/avatars/vorn_ava_3 .. vorn_ava_6       the other stock avatars (5 and 6 premium)
              gui/account/edit                            the pencil in the empty name field
   templates  prefabs/ui/AccountMenu                      the account panel (UIAccount)
              prefabs/ui/UnlockBar                        the confirmation dialog over a blurred backdrop
@@ -31,8 +33,10 @@ BOTTOM = [0.5, 0]
 # ---- pictures ----
 
 def pictures(res):
-    # Same head-and-shoulders look as the first two; the premium ones get a gold rim.
-    looks = {3: ((40, 150, 90, 255), (235, 200, 160, 255), None),
+    # Same head-and-shoulders look as the first two; the premium ones get a gold rim, the one without
+    # an account is all greys.
+    looks = {0: ((88, 94, 102, 255), (168, 174, 182, 255), None),
+             3: ((40, 150, 90, 255), (235, 200, 160, 255), None),
              4: ((120, 70, 170, 255), (140, 95, 65, 255), None),
              5: ((30, 30, 36, 255), (235, 200, 160, 255), (235, 180, 40, 255)),
              6: ((200, 40, 60, 255), (170, 120, 85, 255), (235, 180, 40, 255))}

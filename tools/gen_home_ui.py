@@ -211,7 +211,9 @@ def name_block():
                   "tProgressValue": f"{p}/Progress/Value", "tLVLValueInt": f"{p}/LVL/Value",
                   "tLVLLabel": f"{p}/LVL/Label"}],
                 [node("Avatar", rect([0, 0.5], [0, 0.5], [0, 0.5], (8, 0), (80, 80)),
-                      [{"type": "RawImage", "raycastTarget": True}, {"type": "Button"}]),
+                      # The picture of a player without an account until the account's own is known.
+                      [{"type": "RawImage", "raycastTarget": True, "texture": "gui/avatars/vorn_ava_0"},
+                       {"type": "Button"}]),
                  node("Name", rect(TL, TL, TL, (100, -8), (240, 34)),
                       [text("PLAYER", 26, LEFT), {"type": "Button"}]),
                  label("ID", "", (100, -40), (240, 20), 14, LEFT, (0.7, 0.75, 0.8, 1), amin=TL, amax=TL, pivot=TL),

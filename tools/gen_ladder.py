@@ -13,9 +13,6 @@
   resources/icons/icon_star.png           the star past the ladder's last weapon
   resources/gui/hud/gg_frag.png           the frag flash: a soft orange glow ring
   resources/gui/hud/badge_stat.png        the backing of a duel of numbers
-  resources/weapons/skins/NAME_icon.png   the card's picture of a weapon skin: the weapon's icon
-                                          (Res/w_WEAPON_icon, from tools/gen_weapon_textures.py) in
-                                          the skin's colours, for the skins whose weapon has one
   resources/sounds/gg_up.wav              level up: a rising three-note chime
   resources/sounds/gg_frag.wav            a kill towards the next weapon: a short bright blip
 
@@ -26,13 +23,11 @@ Standard library only; the output is the same on every run.
 Usage: tools/gen_ladder.py [resources folder]
 """
 
-import colorsys
 import math
 import os
 import struct
 import sys
 import wave
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import genlib  # noqa: E402
@@ -90,103 +85,6 @@ def stat_back(w=64, h=32):
         return (255, 255, 255, 255 * a * (0.9 - 0.3 * y / h))
 
     return w, h, px
-
-
-# The skin table's texture names by rarity (the card colours the name line by rarity; the icon
-# pattern only needs the name).
-SKINS = {
-    0: """
-        w_ak47_confrontation w_deagle_confrontation w_nova_lastsunset w_p2000_blizzard w_p2000_coralreef
-        w_sscout_burningworms w_sscout_coralreef w_fiveseven_thespiritofvandalism w_famas_leviathan
-        w_fiveseven_icescale w_glock18_neonbax w_glock18_stickysituation w_m4a4_blizzard
-        w_m4a4_coralreef w_awp_confrontation w_neostead_neon w_neostead_moon w_knifect_snowcamo
-        w_famas_fernblooming w_galil_thespiritofvandalism w_m4a4_gingerbread w_ak47_tree w_aug_tree
-        w_awp_icicle w_deagle_caramel w_glock18_cold w_nova_caramel w_sscout_icicle w_an94_lost
-        w_ak47_monochrome w_hk416_redeye w_mp5_scout w_mp5_shield w_neostead_darkghost w_r8revolver_fire
-        w_r8revolver_oxid w_tar21_combat w_usp_purple w_glock18_demoneye w_mp5_cyberpumpkin
-        w_glock18_infected w_hk416_redfox w_mp5_bonesky w_m4a1_redfox w_nova_enfected w_usp_zombie
-        w_tar21_snake w_m4a4_firedemon w_m4a4_toy w_awp_cold w_beretta92_glacier w_cz75auto_glacier
-        w_galil_holiday w_glock18_blaster w_hk416_present w_r8revolver_holiday w_sscout_holiday
-        w_usp_greenshot w_cz75_reflect w_fiveseven_other w_glock18_suntime w_vityaz_bluefire
-        w_mac10_scorpion w_mp7_painted w_tec9_purple w_waltherp99_spy w_sig550s_predator w_microuzi_neon
-    """.split(),
-    1: """
-        w_nova_distortion w_ak47_distortion w_awp_icescale w_galil_nightfrag w_m4a4_warrior
-        w_ak47_thespiritofvandalism w_glock18_chocolote w_m4a1_digitalgoddess w_mp5_oldschool
-        w_nova_grenze w_p2000_icescale w_qbz95_digitalgoddess w_sv98_blazethrower w_ump_chipset
-        w_usp_blazethrower w_qbz95_shock w_awp_digitalrain w_knifeter_goldotcopus w_knifeter_waronsea
-        w_ump_dungeon w_mp5_rage w_deagle_neonbax w_usp_electronic w_sig556_mramor w_sig556_moonlord
-        w_sscout_mechanist w_m4a4_mramor w_glock18_valhalla w_galil_freezer w_famas_order w_awp_neonbax
-        w_awp_mramor w_aug_sport w_aug_horizon w_knifect_icebreaker w_knifeter_snowpiercer w_awp_caramel
-        w_nova_cold w_ump_snowman w_usp_caramel w_ump_riot w_r8revolver_markv w_tar21_yellownight
-        w_hk416_cyborg w_usp_match w_ak47_nightpumpkin w_deagle_halloween w_m4a4_inferno w_ak47_dungeon
-        w_awp_pumpkinsport w_glock18_toxicfire w_hk416_halloween w_ak47_modern w_cz75auto_platoon
-        w_daewook2_bloodhunt w_iwijericho941_steel w_m60_danger w_m249_armored w_coltm1911_platoon
-        w_mp5sd_armored w_mp7_monster w_waltherp99_modern w_sigp250_alpha w_mgpk_soldier w_an94_holiday
-        w_deagle_glacier w_ak47_greenshot w_ak47_glacier w_aug_wintertech w_beretta92_led w_cz75_led
-        w_m4a4_blaster w_m4a4_wintergold w_m60_holiday w_m249_holiday w_negev_wintergold w_tec9_present
-        w_m4a4_sandstorm w_nova_alien w_p90_plazma w_vintorez_monochrome w_negev_technocamo
-        w_daewook2_toxic w_g3sg1_metro w_ktecksg_danger w_fmg9_breaker w_mp5sd_alien w_negev_lucky
-        w_p90_nitro w_sig550s_nitro w_krissvector_ore w_vintorez_alien w_ak47_bloodstrike
-        w_daewook2_angryrage w_famas_hunter w_mp9_redsun w_waltherp99_mortalfire w_scarssr_bloodtech
-    """.split(),
-    2: """
-        w_galil_octopus w_m4a4_rage w_nova_griffin w_m4a1_shock w_awp_void w_deagle_digitalrain
-        w_karambit_leaves w_knifect_mechhanist w_knifeter_redstone w_m4a4_electronic w_qbz95_elitesquad
-        w_aug_spacewar w_ak47_ultrafrag w_karambit_snowball w_hk416_graffiti w_tar21_retrowave
-        w_mp5_sport w_gut_nightspider w_karambit_witch w_mgpk_combat w_ssg08_bloodhound
-        w_krissvector_newera w_tar21_gold w_r8revolver_gold w_gut_crystal w_deagle_holiday w_awp_glacier
-        w_aug_iceflame w_deagle_underspace w_m4a4_biohazard w_awp_flora w_ump_mramor w_deagle_rose
-        w_iwijericho941_master w_sv98_darkside w_ssg08_railgun w_nomad_maximum
-    """.split(),
-    3: """
-        w_awp_nightfrag w_deagle_warrior w_sv98_nightjungle w_nova_ice w_galil_warrior w_knifect_blaze
-        w_knifeter_master w_butterfly_acid w_butterfly_neonkiller w_bayonetm9_one w_bayonetm9_sport
-        w_flip_protector w_flip_glow w_bowie_zero w_knifect_mech w_knifeter_overheated w_awp_oni
-        w_m4a4_portal w_nova_goldsteel
-    """.split(),
-    4: """
-        w_an94_brassbasilisk w_awp_deusvult w_butterfly_prototype w_butterfly_technomage w_flip_rainbow
-        w_bowie_destiny w_karambit_goldrush
-    """.split(),
-}
-
-
-def skin_icon(base, name):
-    """The weapon's icon in the skin's own two colours, striped diagonally; the shape and the place of
-    the opaque part stay, so the catalogue's measure of the weapon's icon fits the skin's too."""
-    w, h, rows = base
-    seed = zlib.crc32(name.encode())
-    hue = (seed % 360) / 360.0
-    c0 = colorsys.hsv_to_rgb(hue, 0.65, 0.95)
-    c1 = colorsys.hsv_to_rgb((hue + 0.12 + (seed >> 9) % 40 / 100) % 1, 0.8, 0.55)
-    period = 6 + (seed >> 17) % 10
-
-    def px(x, y):
-        r, g, b, a = rows[y][x]
-        if a == 0:
-            return (0, 0, 0, 0)
-        light = (r + g + b) / (3 * 255)
-        c = c0 if ((x + y) // period) % 2 == 0 else c1
-        k = 0.45 + 0.75 * light
-        return (255 * c[0] * k, 255 * c[1] * k, 255 * c[2] * k, a)
-
-    return w, h, px
-
-
-def skin_icons(res):
-    """weapons/skins/NAME_icon for every skin whose weapon has an icon picture under Res/."""
-    out = {}
-    bases = {}
-    for names in SKINS.values():
-        for name in names:
-            weapon = name.split("_")[1]
-            if weapon not in bases:
-                path = os.path.join(res, "Res", "w_" + weapon + "_icon.png")
-                bases[weapon] = genlib.read_png(path) if os.path.exists(path) else None
-            if bases[weapon]:
-                out["weapons/skins/" + name + "_icon"] = skin_icon(bases[weapon], name)
-    return out
 
 
 # --- sounds ---------------------------------------------------------------------------------------
@@ -276,7 +174,6 @@ def patch_scene(scene):
 def main():
     res = genlib.resources()
     pictures = {"icons/icon_star": star(), "gui/hud/gg_frag": frag_glow(), "gui/hud/badge_stat": stat_back()}
-    pictures.update(skin_icons(res))
     genlib.draw_pictures(res, pictures)
     write_wav(os.path.join(res, "sounds", "gg_up.wav"), gg_up())
     write_wav(os.path.join(res, "sounds", "gg_frag.wav"), gg_frag())

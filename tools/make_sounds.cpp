@@ -1,15 +1,19 @@
-// Synthesises the built-in stand-in sounds (footsteps, interface sounds, weapon handling, menu music) as
-// 16-bit mono WAV files under a resources folder. Deterministic: the noise comes from a fixed-seed generator
-// of our own and every sound is a plain formula, so a run writes the committed files byte for byte. A new
-// sound is one entry of the table at the end.
+// Synthesises the built-in stand-in sounds (footsteps, interface sounds, weapon handling, the fire sounds of
+// every weapon of the item catalogue, menu music) as 16-bit mono WAV files under a resources folder.
+// Deterministic: the noise comes from a fixed-seed generator of our own and every sound is a plain formula,
+// so a run writes the committed files byte for byte. A new sound is one entry of the table at the end.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -247,6 +251,201 @@ Samples Beeps(double seconds, std::vector<std::array<double, 2>> beeps, double g
     });
 }
 
+// --- fire sounds, one plain and one suppressed per catalogue weapon
+
+// Weapon classes of the catalogue.
+enum Class { kPistol, kShotgun, kSmg, kRifle, kSniper, kMachineGun, kKnife, kBlock, kThrown, kExtra };
+
+// What a shot is made of. Times in seconds, rates in 1/s, tones in Hz.
+struct Shot {
+    double length;
+    double crack, crackDecay, crackBright;     // the report: a bright burst of noise
+    double body, bodyFrom, bodyTo, bodyDecay;  // the blast: a falling low tone
+    double tail, tailDecay, tailBright;        // the boom dying away: dull noise
+    double mech, mechAt, mechTone;             // the action cycling: a small metal click
+    double echo, echoAt;                       // a late copy off far walls
+};
+
+// The sound of each class, before a weapon's own variation.
+Shot ClassShot(int cls) {
+    switch (cls) {
+        case kPistol:
+            return {0.2, 1.0, 55, 0.55, 0.6, 190, 95, 35, 0.35, 16, 0.12, 0.12, 0.045, 2600, 0, 0};
+        case kShotgun:
+            return {0.32, 0.8, 30, 0.35, 0.9, 115, 55, 16, 0.65, 10, 0.08, 0.0, 0, 0, 0.15, 0.2};
+        case kSmg:
+            return {0.15, 1.0, 75, 0.6, 0.45, 230, 120, 45, 0.25, 22, 0.15, 0.12, 0.028, 3200, 0, 0};
+        case kRifle:
+            return {0.22, 1.0, 48, 0.65, 0.7, 150, 70, 26, 0.45, 13, 0.1, 0.1, 0.05, 2000, 0.1, 0.16};
+        case kSniper:
+            return {0.42, 1.0, 38, 0.75, 0.9, 95, 45, 12, 0.6, 6.5, 0.06, 0.0, 0, 0, 0.25, 0.2};
+        case kMachineGun:
+            return {0.24, 1.0, 45, 0.55, 0.8, 125, 60, 22, 0.5, 12, 0.09, 0.08, 0.055, 1800, 0.1, 0.17};
+        default:
+            return {};
+    }
+}
+
+// Two spreads in [0, 1) for the n-th of `count` weapons of a class: the first even, the second
+// stepped by the golden ratio, so that neighbours in one differ in the other.
+std::array<double, 2> Spread(int n, int count) {
+    const double a = (n + 0.5) / std::max(count, 1);
+    const double b = std::fmod(0.31 + n * 0.6180339887, 1.0);
+    return {a, b};
+}
+
+// A gun's shot; `suppressed` keeps little of the report and of the boom, so the action is heard.
+Samples GunShot(Shot p, uint32_t seed, std::array<double, 2> v, bool suppressed) {
+    // The weapon's own voice: the blast lower or higher, the report brighter or duller, longer or shorter.
+    const double pitch = 0.7 + 0.6 * v[0];
+    p.bodyFrom *= pitch;
+    p.bodyTo *= pitch;
+    p.crackBright = std::min(0.95, p.crackBright * (0.8 + 0.4 * v[1]));
+    p.crackDecay *= 0.85 + 0.3 * v[1];
+    p.tailDecay *= 0.85 + 0.3 * (1 - v[0]);
+    p.length *= 0.9 + 0.2 * v[1];
+    p.mechTone *= 0.8 + 0.5 * std::fmod(v[0] + v[1], 1.0);
+    if (suppressed) {
+        p.length *= 0.5;
+        p.crack *= 0.12;
+        p.crackBright *= 0.35;
+        p.body *= 0.6;
+        p.bodyDecay *= 1.5;
+        p.tail *= 0.25;
+        p.tailDecay *= 1.6;
+        p.mech = std::max(p.mech, 0.1) * 2.5;
+        if (p.mechAt == 0) {
+            p.mechAt = 0.03;
+            p.mechTone = 2200;
+        }
+        p.echo *= 0.3;
+    }
+    Noise n(seed);
+    LowPass crack{p.crackBright}, tail{p.tailBright};
+    double phase = 0;
+    Samples s = Make(p.length, [&](double t, int) {
+        const double attack = std::min(1.0, t * 2000.0);  // no click at the very start
+        phase += 2 * kPi * (p.bodyTo + (p.bodyFrom - p.bodyTo) * std::exp(-t * 30.0)) / kRate;
+        const double noise = n.Next();
+        double x = p.crack * crack(noise) * std::exp(-t * p.crackDecay);
+        x += p.body * std::sin(phase) * std::exp(-t * p.bodyDecay);
+        x += 2.5 * p.tail * tail(noise) * std::exp(-t * p.tailDecay);
+        if (p.mech > 0 && t >= p.mechAt) {
+            const double u = t - p.mechAt;
+            x += p.mech * std::exp(-u * 120.0) * std::sin(2 * kPi * p.mechTone * u);
+        }
+        return attack * x;
+    });
+    if (p.echo > 0) {
+        const size_t lag = static_cast<size_t>(p.echoAt * kRate);
+        for (size_t i = s.size(); i-- > lag;) s[i] += p.echo * s[i - lag];
+    }
+    return s;
+}
+
+// A blade through the air; the suppressed one is the same swing, softer.
+Samples KnifeSwing(uint32_t seed, std::array<double, 2> v, bool suppressed) {
+    Samples s = Swish(0.18 + 0.08 * v[1], seed, 0.25 + 0.5 * v[0]);
+    if (suppressed)
+        for (double& x : s) x *= 0.6;
+    return s;
+}
+
+// A grenade's pin and lever.
+Samples PinPull(uint32_t seed, std::array<double, 2> v) {
+    const double tone = 1800 + 1200 * v[0];
+    return Clicks(0.26, seed, {{{0.0, tone, 55}, {0.1 + 0.06 * v[1], tone * 1.4, 40}}}, 0.55);
+}
+
+// A block set down: a woody knock.
+Samples BlockPlace(uint32_t seed) {
+    Noise n(seed);
+    LowPass lp{0.2};
+    return Make(0.12, [&](double t, int) {
+        return std::exp(-t * 40.0) * (0.6 * std::sin(2 * kPi * 260.0 * t) + 0.6 * lp(n.Next()));
+    });
+}
+
+// A launcher's shot: a hollow thump and the rush of the round leaving.
+Samples Launch(uint32_t seed, std::array<double, 2> v, bool suppressed) {
+    Noise n(seed);
+    LowPass lp{0.05};
+    const double thump = 60 + 50 * v[0];
+    const double length = suppressed ? 0.25 : 0.4;
+    return Make(length, [&](double t, int) {
+        const double rush = std::sin(kPi * std::min(1.0, t / length)) * lp(n.Next()) * 3.0;
+        const double low = std::sin(2 * kPi * thump * t) * std::exp(-t * 14.0);
+        return (suppressed ? 0.6 : 1.0) * (0.9 * low + 0.7 * rush) * std::min(1.0, t * 1500.0);
+    });
+}
+
+// The bomb: a short double beep as it is armed.
+Samples BombBeep(std::array<double, 2> v) {
+    const double tone = 1500 + 400 * v[0];
+    return Beeps(0.25, {{{0.0, tone}, {0.13, tone}}}, 0.6);
+}
+
+// The samples scaled so that the loudest one reaches `peak` (full scale is 1), with a short fade at
+// the end so the clip stops without a click.
+Samples Normalised(Samples s, double peak) {
+    double top = 0;
+    for (double x : s) top = std::max(top, std::fabs(x));
+    const size_t fade = std::min<size_t>(s.size(), kRate / 100);
+    for (size_t i = 0; i < s.size(); ++i) {
+        double x = top > 0 ? s[i] * peak / top : 0.0;
+        if (i + fade >= s.size()) x *= static_cast<double>(s.size() - i) / static_cast<double>(fade);
+        s[i] = x;
+    }
+    return s;
+}
+
+struct Weapon {
+    int id = 0, cls = 0;
+    std::string code;
+};
+
+// The weapons of the catalogue lines "item id 0 code texture class cost".
+std::vector<Weapon> ReadWeapons(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<Weapon> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ss(line);
+        std::string word, tex;
+        Weapon w;
+        int cat = -1;
+        if (!(ss >> word) || word != "item" || !(ss >> w.id >> cat >> w.code >> tex >> w.cls) || cat != 0)
+            continue;
+        for (char& c : w.code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        out.push_back(w);
+    }
+    return out;
+}
+
+// The plain fire sound of a weapon and the suppressed one (a suppressor fitted), normalised below
+// full scale: the suppressed one quieter.
+std::array<Samples, 2> FireSounds(const Weapon& w, std::array<double, 2> v) {
+    const uint32_t seed = 6000u + static_cast<uint32_t>(w.id) * 7u;
+    std::array<Samples, 2> out;
+    for (int suppressed = 0; suppressed < 2; ++suppressed) {
+        Samples s;
+        if (w.code == "bomb")
+            s = BombBeep(v);
+        else if (w.cls <= kMachineGun)
+            s = GunShot(ClassShot(w.cls), seed + suppressed, v, suppressed != 0);
+        else if (w.cls == kKnife)
+            s = KnifeSwing(seed + suppressed, v, suppressed != 0);
+        else if (w.cls == kBlock)
+            s = BlockPlace(seed + suppressed);
+        else if (w.cls == kThrown)
+            s = PinPull(seed + suppressed, v);
+        else
+            s = Launch(seed + suppressed, v, suppressed != 0);
+        out[static_cast<size_t>(suppressed)] = Normalised(std::move(s), suppressed ? 0.6 : 0.89);
+    }
+    return out;
+}
+
 std::vector<uint8_t> Wav(const Samples& s) {
     std::vector<uint8_t> out;
     auto u32 = [&](uint32_t v) {
@@ -281,7 +480,7 @@ struct Sound {
     std::function<Samples()> make;
 };
 
-std::vector<Sound> Sounds() {
+std::vector<Sound> Sounds(const std::vector<Weapon>& weapons) {
     std::vector<Sound> list;
     for (int i = 0; i < 4; ++i) {
         list.push_back({"sounds/concrete" + std::to_string(i), [i] { return Concrete(i); }});
@@ -336,6 +535,20 @@ std::vector<Sound> Sounds() {
     for (int i = 0; i < 4; ++i)
         list.push_back({"sounds/s_wield" + std::to_string(i),
                         [i] { return Cloth(0.25 + 0.05 * i, 5010u + static_cast<uint32_t>(i)); }});
+    // "sounds/s_" + code name and that + "_s", the weapons of a class spread over its range of voices.
+    std::map<int, int> inClass;
+    for (const Weapon& w : weapons) ++inClass[w.cls];
+    std::map<int, int> seen;
+    for (const Weapon& w : weapons) {
+        const auto v = Spread(seen[w.cls]++, inClass[w.cls]);
+        auto both = std::make_shared<std::array<Samples, 2>>();
+        auto make = [w, v, both](int i) {
+            if ((*both)[0].empty()) *both = FireSounds(w, v);
+            return (*both)[static_cast<size_t>(i)];
+        };
+        list.push_back({"sounds/s_" + w.code, [make] { return make(0); }});
+        list.push_back({"sounds/s_" + w.code + "_s", [make] { return make(1); }});
+    }
     list.push_back({"music/s_mainmenu", MenuMusic});
     list.push_back({"music/s_endmatch", EndMusic});
     list.push_back({"music/s_stats", StatsMusic});
@@ -344,8 +557,9 @@ std::vector<Sound> Sounds() {
 
 constexpr const char* kUsage =
     "usage: make_sounds RESOURCES\n"
-    "Writes the built-in stand-in sounds as WAV files under RESOURCES (sounds/, music/); RESOURCES is a\n"
-    "resources folder (one with scenes/build.txt), for example: build/dev/make_sounds resources\n";
+    "Writes the built-in stand-in sounds as WAV files under RESOURCES (sounds/, music/), with the fire\n"
+    "sounds of the weapons of RESOURCES/Res/res.txt; RESOURCES is a resources folder (one with\n"
+    "scenes/build.txt), for example: build/dev/make_sounds resources\n";
 
 }  // namespace
 
@@ -355,7 +569,13 @@ int main(int argc, char** argv) {
     if (!folder) return exitCode;
     const fs::path resources = *folder;
     std::error_code ec;
-    for (const Sound& s : Sounds()) {
+    const auto weapons = ReadWeapons(resources / "Res" / "res.txt");
+    if (weapons.empty()) {
+        std::fprintf(stderr, "make_sounds: %s has no weapons in its item catalogue (Res/res.txt)\n",
+                     resources.c_str());
+        return 1;
+    }
+    for (const Sound& s : Sounds(weapons)) {
         const fs::path target = resources / (s.path + ".wav");
         fs::create_directories(target.parent_path(), ec);
         const std::vector<uint8_t> bytes = Wav(s.make());

@@ -512,7 +512,7 @@ ClientRun MatchRun(bool voxel) {
     if (voxel) {
         // The server asks for a loadout before the spawn.
         run.steps.push_back(
-            {"loadout", 375, {{"the loadouts' grenade marks", 220, 300, 520, 80, {255, 51, 0}, 200}}});
+            {"loadout", 375, {{"the loadouts' block icons", 220, 345, 520, 35, {139, 84, 40}, 40}}});
         run.steps.push_back({"spawn", 412, {mapSky}});
     } else {
         run.steps.push_back({"spawn", 375, {mapSky}});

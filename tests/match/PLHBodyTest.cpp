@@ -414,12 +414,13 @@ TEST_F(Avatars, SpectatorBarsWorkInTheBombModeOnly) {
     PLH::ActivatePlayerUISpecBar(false);
     EXPECT_FALSE(b->po->goSB->activeSelf());
 
-    // The avatar comes from the scoreboard's pictures; one without a picture keeps the template's.
+    // The avatar comes from the scoreboard's pictures, avatar 0 (no account) among them.
     PLH::Add(4, "P4", 1, 104, 2, 1, 0);
     const auto& ava = PLH::Get(4)->po->imgSB->sprite;
     ASSERT_TRUE(ava);
     EXPECT_EQ(ava->resourcePath(), "gui/avatars/vorn_ava_2");
-    EXPECT_FALSE(a->po->imgSB->sprite) << "avatar 0 has no picture: the template's plain icon stays";
+    ASSERT_TRUE(a->po->imgSB->sprite);
+    EXPECT_EQ(a->po->imgSB->sprite->resourcePath(), "gui/avatars/vorn_ava_0");
 }
 
 }  // namespace

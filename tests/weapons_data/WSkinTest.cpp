@@ -26,7 +26,7 @@ protected:
                                                                               {2, "GLOCK18", "w_glock18"},
                                                                               {34, "AWP", "w_awp"},
                                                                               {35, "NOVA", "w_nova"},
-                                                                              {69, "AK12", "w_ak47"},
+                                                                              {69, "AK12", "w_ak12"},
                                                                               {70, "FIVESEVEN", "w_ak47"},
                                                                               {71, "NOSKIN", "w_nosuch"},
                                                                               {90, "BUTTERFLY", "w_knifect"},
@@ -134,6 +134,7 @@ TEST_F(SkinTable, MalformedRowsAndIdsOutsideTheTableAddNothing) {
 
 TEST_F(SkinTable, SkinsGoOnTheRenderersOwnMaterials) {
     WSkin::Load();
+    WSkin::LoadSkin(250, "w_ak47_nopicture", 1, 0);
     struct Case {
         const char* what;
         bool menu;
@@ -143,14 +144,14 @@ TEST_F(SkinTable, SkinsGoOnTheRenderersOwnMaterials) {
     } cases[] = {
         {"no skin", false, 1, 0, 0, true, ""},
         {"no skin in the menu: the stock texture", true, 1, 0, 0, true, "w_ak47"},
-        {"the full stock texture", true, 69, -1, 0, true, "w_ak47_full"},
+        {"the full stock texture", true, 69, -1, 0, true, "w_ak12_full"},
         {"a skin", false, 1, 1, 0, true, "w_ak47_confrontation"},
         {"a skin in the menu", true, 1, 1, 0, true, "w_ak47_confrontation"},
         {"the scoped sniper rifle", false, 34, 13, 1, true, "w_awp_icescale_alt"},
         {"the sniper rifle without scope", false, 34, 13, 0, true, "w_awp_icescale"},
         {"only item 34 has the second look", false, 35, 13, 1, true, "w_awp_icescale"},
         {"no stock or magazine", false, 2, 22, 0, false, "w_glock18_chocolote"},
-        {"a skin without picture is grey", false, 1, 12, 0, true, "gray"},
+        {"a skin without picture is grey", false, 1, 250, 0, true, "gray"},
         {"an empty id", false, 1, 2, 0, true, ""},
         {"an empty id in the menu", true, 1, 2, 0, true, ""},
         {"an id past the table", false, 1, 300, 0, true, ""},
@@ -177,7 +178,7 @@ TEST_F(SkinTable, StockTextures) {
     struct Case {
         int itemid;
         const char* texture;
-    } cases[] = {{69, "w_ak47_full"}, {70, "w_ak47"}, {1, "w_ak47"},
+    } cases[] = {{69, "w_ak12_full"}, {70, "w_ak47"}, {1, "w_ak47"},
                  {71, "gray"},        {200, "gray"},  {-1, "gray"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.itemid);
