@@ -273,11 +273,11 @@ TEST_F(Drops, AnAnnouncedPowerupOfAWeaponShowsItsAttachmentsAndSkin) {
     for (int v : {kSilencer, 0, 0, kRedDot, 0, kSkin, 0, 0, 0, 0, 0, 0}) f.S(v);
     ASSERT_TRUE(peer.Send(f.b));
     GameObject* go = nullptr;
-    for (int i = 0; i < 200 && !go; ++i) {
-        Step(1, 0.0f);
+    StepUntil([&go] {
         for (const auto& e : PLH::entdynamic)
             if (e.uid == 30 && e.go) go = e.go.get();
-    }
+        return go != nullptr;
+    });
     ASSERT_TRUE(go) << "the power-up was not built";
     EXPECT_TRUE(go->GetComponent<CEntItem>()) << "it can be picked up";
 
