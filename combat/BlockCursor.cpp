@@ -6,6 +6,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "match/VUtil.h"
 #include "match/VoxelControll.h"
 #include "world/VoxelAtlas.h"
@@ -38,8 +39,11 @@ GameObject* BlockCursor::BuildCursorObject(int block, const Vector3& pos) {
     auto* filter = obj->AddComponent<engine::MeshFilter>();
     auto* mr = obj->AddComponent<engine::MeshRenderer>();
     if (!mat)
-        if (auto source = engine::Material::Load("materials/vertexcolorlit"))
+        if (auto source = engine::Material::Load("materials/vertexcolorlit")) {
             mat = engine::Material::Create(*source);
+            // The tints are see-through: the cell the block would fill shows through them.
+            if (auto blended = engine::Shader::Find("VertexColor/Lit Transparent")) mat->SetShader(blended);
+        }
     if (mat) {
         mat->SetTexture("_MainTex", VoxelAtlas::tex);
         mr->SetSharedMaterial(mat);

@@ -1,5 +1,8 @@
 #include "combat/Gib.h"
 
+#include "combat/GOC.h"
+#include "combat/Misc.h"
+#include "combat/Shooter.h"
 #include "core/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Template.h"
@@ -19,11 +22,13 @@ void Gib::Spawn(std::string_view n, const Vector3& position, int, const Vector3&
         go->layer = Layers::Deathcam;
         auto* rb = go->GetComponent<engine::Rigidbody>();
         if (!rb) rb = go->AddComponent<engine::Rigidbody>();
+        // Drawn between physics steps, so a flying piece does not stutter at a high frame rate.
+        rb->interpolation = engine::RigidbodyInterpolation::Interpolate;
         rb->AddForce(direction * 200.0f);
         rb->AddTorque(Vector3(static_cast<float>(engine::Random::Range(0, 100)),
                               static_cast<float>(engine::Random::Range(0, 100)),
                               static_cast<float>(engine::Random::Range(0, 100))));
-        // The smoke puff comes with the impact effects.
-        Object::Destroy(go, 5.0f);
+        GOC::Add(go, 5.0f, 0);
+        Misc::CreateSmoke(go->transform()->position(), Shooter::smoke());
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/UnloadUnusedAssets.h"
 #include "match/Controll.h"
 #include "match/PLHUtil.h"
 #include "net/Client.h"
@@ -321,9 +322,7 @@ void Misc::GC() {
     const float now = Time::time();
     if (now <= gctime) return;
     gctime = now + 60.0f;
-    engine::AudioClip::UnloadUnused();
-    engine::Texture2D::UnloadUnused();
-    engine::Material::UnloadUnused();
+    engine::UnloadUnusedAssets();
 }
 
 engine::AnimationCurve Misc::Logarithmic(float timeStart, float timeEnd, float logBase) {

@@ -533,14 +533,18 @@ void Shooter::SelectWeapon(int slot, bool skipanim, bool) {
     if (!wieldSounds && Controll::asW && Controll::asW->isActiveAndEnabled())
         Controll::asW->PlayOneShot(sWieldDefault[static_cast<size_t>(slot)]);
     if (Controll::developer) devammo = currweapon->magazine;
-    const int id = currweapon->it ? currweapon->it->id : -1;
-    const int cls = currweapon->it ? currweapon->it->subid : -1;
-    CombatHooks::crosshairWeaponType(cls == 1 ? 2 : id >= 64 && id <= 66 ? 1 : 0);
+    CombatHooks::crosshairWeaponType(CrosshairType(currweapon->it.get()));
 
     if (Controll::voxelplayer || !Controll::goCharacter) return;
     auto* ctrl = Controll::goCharacter->GetComponent<ExampleCharacterController>();
     const auto& info = Carried(slot)->info;
     if (ctrl && info) ctrl->ApplyWeapon(info->subid);
+}
+
+int Shooter::CrosshairType(const GameClass::BaseItemInfo* it) {
+    if (!it) return 0;
+    if (it->subid == 1) return 2;
+    return it->id >= 64 && it->id <= 66 ? 1 : 0;
 }
 
 void Shooter::ClearCurrWeapon() {
@@ -560,4 +564,6 @@ void Shooter::AutoSelectWeapon() {
             SelectWeapon(slot, false, false);
             return;
         }
+    // Nothing left to hold: only the scope comes down.
+    SetZoom(false);
 }

@@ -171,6 +171,8 @@ public:
     // the others away, holds this one (shown at once with `skipanim`, else by its wield animation),
     // tells the game server and sets the classic character's speeds for the weapon's class.
     void SelectWeapon(int slot, bool skipanim, bool noautocreate);
+    // The crosshair kind for a weapon: 2 for shotguns, 1 for the hand grenades 64-66, else 0.
+    static int CrosshairType(const GameClass::BaseItemInfo* it);
 
     // A reload of the weapon in the hands (an inspection when the clip is full, nothing with an
     // empty reserve); tells the game server, or sets the offline server's completion time. Each call

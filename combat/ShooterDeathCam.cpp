@@ -108,7 +108,7 @@ void ShooterDeathCam::SelectWeapon_DeathCam(int deadCamPlayerId, int slot,
     currweapon->tr->SetLocalPosition(vDefaultPos);
     currweapon->tr->SetLocalEulerAngles(vDefaultRot);
     if (Controll::developer) devammo = currweapon->magazine;
-    if (currweapon->it) CombatHooks::crosshairWeaponType(currweapon->it->subid);
+    CombatHooks::crosshairWeaponType(Shooter::CrosshairType(currweapon->it.get()));
 }
 
 void ShooterDeathCam::ForceFinishAnimation() {

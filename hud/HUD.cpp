@@ -342,6 +342,13 @@ void HUD::ClearWeaponIcon() {
     if (HUD* h = cs; h && h->weapon_icon) h->weapon_icon->color = Color(0, 0, 0, 0);
 }
 
+void HUD::ClearAmmo() {
+    HUD* h = cs;
+    if (!h) return;
+    if (h->ammo_clip_text) h->ammo_clip_text->text.clear();
+    if (h->ammo_backpack_text) h->ammo_backpack_text->text.clear();
+}
+
 void HUD::SetScopeButton(int scopeid) {
     if (HUD* h = cs) SetActive(h->goButtonZoom, scopeid != 0);
 }

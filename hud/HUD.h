@@ -87,6 +87,8 @@ public:
     static void SetAmmo(int ammo, int backpack);
     static void SetWeapon(const GameClass::BaseItemInfo* it);
     static void ClearWeaponIcon();
+    // Empties the ammunition read-out: nothing in hand has ammunition to show.
+    static void ClearAmmo();
     static void SetScopeButton(int scopeid);
     static void RefreshTop();
     static void SetFade(const Color& c, float time, float tr);

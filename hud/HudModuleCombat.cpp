@@ -20,7 +20,11 @@ void HudModule::RegisterCombat() {
         HUD::SetWeapon(item);
         HUD::SetScopeButton(scopeId);
     });
-    CombatHooks::clearWeaponIcon.Set([] { HUD::ClearWeaponIcon(); });
+    // The weapon in hand is gone: neither its icon nor its ammunition stays on show.
+    CombatHooks::clearWeaponIcon.Set([] {
+        HUD::ClearWeaponIcon();
+        HUD::ClearAmmo();
+    });
     CombatHooks::showHealth.Set([](int health, int armor) { HUD::SetHealth(health, armor); });
     CombatHooks::crosshairWeaponType.Set([](int type) { HUDCrosshair::SetCrosshairWeaponType(type); });
     CombatHooks::spreadCrosshair.Set([](int power) { HUDCrosshair::Attack(power); });

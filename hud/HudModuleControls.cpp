@@ -31,6 +31,7 @@ void DropHeldWeapon(bool offline) {
         sh->currweapon.reset();
         sh->currhudweapon.reset();
         HUD::ClearWeaponIcon();
+        HUD::ClearAmmo();
     } else {
         float rx = 0, ry = 0;
         Vector3 pos, vel;

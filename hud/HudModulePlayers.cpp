@@ -44,6 +44,7 @@ void HudModule::RegisterPlayers() {
         // Init lets go of the weapon in the hands.
         if (Shooter::cs) Shooter::cs->Init();
         HUD::ClearWeaponIcon();
+        HUD::ClearAmmo();
     });
     PLHHooks::hitIndicator.Set([](int shooter, Vector3 from) { HUDIndicator::Set(shooter, from); });
     PLHHooks::hitmark.Set([](bool kill) { HUDCrosshair::Hitmark(kill); });

@@ -269,7 +269,10 @@ void PLH::Shoot(int id) {
         ++p->bulletcount;
         _start = w->goMuzzle[0]->transform()->position();
         engine::RaycastHit hit;
-        _end = engine::Physics::Raycast(_start, p->Dir, hit, 500.0f) ? hit.point : _start + p->Dir * 500.0f;
+        // The local hit scan's mask: trigger volumes, ragdolls and body roots do not stop a shot.
+        _end = engine::Physics::Raycast(_start, p->Dir, hit, 500.0f, PLHUtil::kShotMask)
+                   ? hit.point
+                   : _start + p->Dir * 500.0f;
         const bool sniper = subid == 4 && (w->itemid < 55 || w->itemid > 58);
         if (sniper || p->bulletcount % 3 == 0) PLHHooks::tracer(_start, _end, p->Dir, sniper);
     }
@@ -428,7 +431,7 @@ void PLH::CreateEntDynamic(int itemid, int uid, float rx, float ry, Vector3 pos,
                            const std::optional<std::array<int, 12>>& data) {
     GameClass::BaseItemInfo* it = Items::GetItem(itemid);
     if (!it) return;
-    EntDynamic e{itemid, uid, kind, pos, vel, kind == 3 || kind == 4 ? std::nullopt : data, {}};
+    EntDynamic e{itemid, uid, kind, pos, vel, kind == 3 ? std::nullopt : data, {}};
     // One entry per entity, and never more than kMaxEntDynamic: the oldest goes first.
     auto same = std::find_if(entdynamic.begin(), entdynamic.end(),
                              [uid](const EntDynamic& d) { return d.uid == uid; });

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/resources/UnloadUnusedAssets.h"
 #include "match/Controll.h"
 #include "match/ControllHooks.h"
 #include "match/ControllTouch.h"
@@ -213,6 +214,8 @@ void VoxelControll::UpdateKey() {
         inJumpKey = true;
         inJumpKeyPressed = false;
     }
+    // A developer's key: give back what the match no longer uses.
+    if (Input::GetKeyUp(KeyCode::F12)) engine::UnloadUnusedAssets();
 }
 
 void VoxelControll::UpdateMoveKey() {

@@ -8,7 +8,8 @@ Output under resources/:
                                view (64 x 32, the flame along the barrel, muzzle at the left)
   prefabs/MuzzleF.json         the front-only flash: one quad "Front" across the barrel
   prefabs/Muzzle.json          the flash with sides: "Front" plus the crossed quads "Side0", "Side1"
-                               along the barrel
+                               along the barrel (the flash's local z, which the weapon's turn of a
+                               shown flash puts along the barrel)
   materials/particle_additive.json        the flash shader, added onto what is behind
   materials/vertex_color_alpha_co.json    vertex colours with alpha
   prefabs/statsfrag/statsfrag.json, statsfrag_mesh.json, statsfrag.png
@@ -18,7 +19,8 @@ Output under resources/:
                                row, digit d at u 0.048 + 0.078 d .. 0.11 + 0.078 d, v 0.74 .. 0.87
 
 The flashes are drawn on black, as the additive shader adds black as nothing. Weapon models run
-along +x from their trigger, so the front quad faces along x and the side quads lie along it.
+along +x from their trigger; a shown flash is turned by (0, 90, r), which puts its local z along
+the barrel, so the front quad faces along z and the side quads lie along it.
 
 Standard library only; the output is the same on every run. Usage:
   tools/gen_muzzle_flashes.py [resources folder]
@@ -89,10 +91,10 @@ def side(kind, variant, w=64, h=32):
     return img
 
 
-def quad_child(name, position, rotation):
+def quad_child(name, position, rotation, scale):
     return {
         "name": name,
-        "transform": {"position": position, "rotation": rotation},
+        "transform": {"position": position, "rotation": rotation, "scale": scale},
         "components": [{"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "materials": []}],
         "children": [],
     }
@@ -101,22 +103,47 @@ def quad_child(name, position, rotation):
 def turn(axis, degrees):
     """A quaternion (x, y, z, w) turning about one axis."""
     s, c = math.sin(math.radians(degrees) / 2), math.cos(math.radians(degrees) / 2)
-    q = [0.0, 0.0, 0.0, round(c, 7)]
-    q["xyz".index(axis)] = round(s, 7)
+    q = [0.0, 0.0, 0.0, c]
+    q["xyz".index(axis)] = s
     return q
 
 
+def then(a, b):
+    """The quaternion of turning by a, then by b."""
+    ax, ay, az, aw = a
+    bx, by, bz, bw = b
+    return [bw * ax + bx * aw + by * az - bz * ay, bw * ay - bx * az + by * aw + bz * ax,
+            bw * az + bx * ay - by * ax + bz * aw, bw * aw - bx * ax - by * ay - bz * az]
+
+
+def rounded(q):
+    return [round(v, 7) + 0.0 for v in q]
+
+
+# A flash is as wide as FLASH texels of the weapon model at muzzle scale 1 (weapons fire with about
+# 0.1: some 13 texels, a little wider than a rifle's barrel end), its side flames twice as long.
+FLASH = 128.0
+
+
 def templates(root):
+    # The weapon turns each shown flash by (0, 90, r) about its muzzle mount: its local z then runs
+    # along the barrel (the model's +x) and r spins it about the barrel. So the front quad, whose
+    # face is the xy plane, looks along the barrel as it stands, and the side flames lie along z
+    # (their texture's muzzle end, u = 0, at the muzzle).
     ident = [0.0, 0.0, 0.0, 1.0]
-    front_quad = quad_child("Front", [0.0, 0.0, 0.0], turn("y", 90))
-    muzzle_f = {"name": "MuzzleF", "components": [], "children": [front_quad]}
+    along = turn("y", -90)                 # the quad's x onto z
+    crossed = then(along, turn("z", 90))   # and that turned a quarter about the barrel
+    front = [FLASH, FLASH, 1.0]
+    side = [2 * FLASH, FLASH, 1.0]
+    muzzle_f = {"name": "MuzzleF", "components": [],
+                "children": [quad_child("Front", [0.0, 0.0, 0.0], ident, front)]}
     muzzle = {
         "name": "Muzzle",
         "components": [],
         "children": [
-            quad_child("Front", [0.0, 0.0, 0.0], turn("y", 90)),
-            quad_child("Side0", [0.5, 0.0, 0.0], ident),
-            quad_child("Side1", [0.5, 0.0, 0.0], turn("x", 90)),
+            quad_child("Front", [0.0, 0.0, 0.0], ident, front),
+            quad_child("Side0", [0.0, 0.0, FLASH], rounded(along), side),
+            quad_child("Side1", [0.0, 0.0, FLASH], rounded(crossed), side),
         ],
     }
     for name, obj in (("MuzzleF", muzzle_f), ("Muzzle", muzzle)):

@@ -73,6 +73,10 @@ void Fit(std::array<int, 16>& use, int first, int last) {
     for (int n = first; n <= last; ++n) use[static_cast<size_t>(n)] = 1;
 }
 
+// Recoil: every shot of a spray after the first kicks the view up by recoilvertical (growing with
+// the pattern), and nothing gives it back until the trigger is let go; so a full magazine climbs
+// the view by about (magazine - 1) x recoilvertical: some 12 degrees for a rifle's 30 rounds, enough
+// to pull down against, never into the sky.
 WeaponObject Parameters(const Entry& e) {
     WeaponObject w;
     const int v = Vary(e.id, 5);
@@ -92,7 +96,7 @@ WeaponObject Parameters(const Entry& e) {
     switch (e.subid) {
         case kPistol:
             set(0.15f, 1, 12 + 2 * v, 28, 30, 100, 1, 3);
-            w.recoilvertical = 1.5f;
+            w.recoilvertical = 0.8f;
             w.spread = 0.02f;
             Fit(w.muzzleuse, 1, 1);
             Fit(w.scopeuse, 1, 2);
@@ -106,8 +110,8 @@ WeaponObject Parameters(const Entry& e) {
         case kSmg:
             set(0.07f, 0, 30, 22, 35, 95, 3, 1);
             w.magazine_ext = 45;
-            w.recoilvertical = 1.2f;
-            w.recoilhorizontal = 0.6f;
+            w.recoilvertical = 0.3f;
+            w.recoilhorizontal = 0.2f;
             w.spread = 0.035f;
             Fit(w.muzzleuse, 1, 3);
             Fit(w.scopeuse, 1, 2);
@@ -116,8 +120,8 @@ WeaponObject Parameters(const Entry& e) {
         case kRifle:
             set(0.1f, 3, 30, 32, 60, 85, 5, 0);
             w.magazine_ext = 40;
-            w.recoilvertical = 2.2f;
-            w.recoilhorizontal = 0.9f;
+            w.recoilvertical = 0.4f;
+            w.recoilhorizontal = 0.25f;
             w.spread = 0.025f;
             w.bulletvisible = 1;
             Fit(w.muzzleuse, 1, 3);
@@ -140,8 +144,8 @@ WeaponObject Parameters(const Entry& e) {
             break;
         case kMachineGun:
             set(0.08f, 0, 100, 30, 70, 70, 6, 0);
-            w.recoilvertical = 2.8f;
-            w.recoilhorizontal = 1.4f;
+            w.recoilvertical = 0.25f;
+            w.recoilhorizontal = 0.2f;
             w.spread = 0.04f;
             Fit(w.foregripuse, 4, 4);
             break;

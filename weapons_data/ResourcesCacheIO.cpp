@@ -1,10 +1,11 @@
 #include "weapons_data/ResourcesCacheIO.h"
 
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "core/EngineNames.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Debug.h"
 
 std::optional<std::vector<uint8_t>> ResourcesCacheIO::LoadBytes(std::string_view subfolder,
                                                                 std::string_view fileName) {
@@ -21,8 +22,12 @@ std::filesystem::path ResourcesCacheIO::CreateDirectory(std::string_view subfold
 bool ResourcesCacheIO::SaveBytes(std::string_view subfolder, std::string_view fileName,
                                  std::span<const uint8_t> bytes) {
     const auto path = CreateDirectory(subfolder) / (std::string(fileName) + ".txt");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    // Written aside and renamed over the old one: a failed write (a full disk, a close that does
+    // not go through) leaves the cache that was there whole and reports false.
+    std::string why;
+    if (!engine::WriteFileAtomically(path, bytes, &why)) {
+        Debug::LogErrorf("cache {}/{}: cannot write: {}", subfolder, fileName, why);
+        return false;
+    }
+    return true;
 }

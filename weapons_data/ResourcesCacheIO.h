@@ -18,7 +18,9 @@ public:
                                                          std::string_view fileName);
     // The resources folder's subfolder (with a trailing separator), created when missing.
     static std::filesystem::path CreateDirectory(std::string_view subfolder);
-    // Replaces subfolder/fileName.txt under the resources folder; false when it cannot be written.
+    // Replaces subfolder/fileName.txt under the resources folder (the folder the built-in resources
+    // are read from) in one step; false when the new file is not wholly on the disk, the old one
+    // then left as it was.
     static bool SaveBytes(std::string_view subfolder, std::string_view fileName,
                           std::span<const uint8_t> bytes);
 };

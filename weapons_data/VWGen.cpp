@@ -2,18 +2,15 @@
 
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "core/EngineSettings.h"
 #include "core/Main.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "weapons_data/MeshSerializer.h"
+#include "weapons_data/ResourcesCacheIO.h"
 #include "world/_MeshBuilder.h"
 
 namespace {
@@ -103,6 +100,15 @@ std::array<Vector3*, 6> CachedPoints() {
             &VWGen::point_magazine, &VWGen::point_stock,   &VWGen::point_foregrip};
 }
 
+// The six current marker positions as a bones cache value.
+std::vector<uint8_t> BonesValue() {
+    std::vector<uint8_t> value;
+    value.reserve(kBonesValueSize);
+    for (const Vector3* p : CachedPoints())
+        for (float f : {p->x, p->y, p->z}) PutFloat(value, f);
+    return value;
+}
+
 }  // namespace
 
 VWGen::TexturePtr VWGen::tex;
@@ -117,6 +123,8 @@ Ref<GameObject> VWGen::goMagazine, VWGen::goStock, VWGen::goMuzzle, VWGen::goSco
 _BlockBuilder::Pattern VWGen::m_WeaponPattern0;
 _BlockBuilder::Pattern VWGen::m_WeaponPattern1;
 std::optional<std::map<std::string, std::vector<uint8_t>>> VWGen::m_BonesCache;
+int VWGen::bonescans = 0;
+std::optional<VWGen::CacheRecord> VWGen::m_Record;
 
 void VWGen::ResetStatic() {
     tex.reset();
@@ -128,6 +136,8 @@ void VWGen::ResetStatic() {
     m_WeaponPattern0 = {};
     m_WeaponPattern1 = {};
     m_BonesCache.reset();
+    bonescans = 0;
+    m_Record.reset();
 }
 
 // --- building a model
@@ -146,6 +156,7 @@ GameObject* VWGen::Build(int id, const std::string& weaponname, const TexturePtr
     mask = mask_;
     const std::string key = fmt::format("{}_{}", id, weaponname);
     if (!(Main::UseBonesCacheLoad && m_BonesCache && TryGetBonesDataFromCache("b" + key))) FindBones();
+    if (m_Record && mask) m_Record->bones["b" + key] = BonesValue();
 
     GameObject* go = GameObject::Create("weaponmodel_" + weaponname);
     auto* filter = go->AddComponent<engine::MeshFilter>();
@@ -195,6 +206,14 @@ GameObject* VWGen::Build(int id, const std::string& weaponname, const TexturePtr
         }
         mesh = _MeshBuilder::ToMesh();
         if (mesh) mesh->RecalculateNormals();
+        if (m_Record && mesh) {
+            // A mesh too large for a record is left to be generated at every start.
+            try {
+                m_Record->meshes["m" + key] = MeshSerializer::WriteMesh(mesh.get(), false);
+            } catch (const MeshSerializer::Error& e) {
+                Debug::LogWarningf("VWGen: no mesh record for {}: {}", key, e.what());
+            }
+        }
     }
     filter->SetMesh(mesh);
 
@@ -238,6 +257,7 @@ VWGen::Marker VWGen::Classify(const Color& c) {
 void VWGen::FindBones() {
     for (Vector3* p : CachedPoints()) *p = point_reset;
     if (!tex || !mask) return;
+    ++bonescans;
     for (int y = 0; y < tex->height(); ++y)
         for (int x = 0; x < tex->width(); ++x) {
             const Color c = PixelOf(*mask, x, y);
@@ -369,11 +389,7 @@ bool VWGen::TryGetBonesDataFromCache(const std::string& key) {
 
 void VWGen::AddBonesDataToCache(const std::string& key) {
     if (!m_BonesCache) m_BonesCache.emplace();
-    std::vector<uint8_t> value;
-    value.reserve(kBonesValueSize);
-    for (const Vector3* p : CachedPoints())
-        for (float f : {p->x, p->y, p->z}) PutFloat(value, f);
-    (*m_BonesCache)[key] = std::move(value);
+    (*m_BonesCache)[key] = BonesValue();
 }
 
 std::vector<uint8_t> VWGen::EncodeBonesCache() {
@@ -397,15 +413,6 @@ std::vector<uint8_t> VWGen::EncodeBonesCache() {
 }
 
 bool VWGen::SaveBonesCache() {
-    const auto folder = Application::persistentDataPath() / "Resources" / "itemscache";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const auto bytes = EncodeBonesCache();
-    // The old cache stays whole until the new one is on the disk.
-    std::string why;
-    if (!engine::WriteFileAtomically(folder / "wbonescache.txt", bytes, &why)) {
-        Debug::LogErrorf("VWGen: cannot write the bones cache: {}", why);
-        return false;
-    }
-    return true;
+    // Where LoadBonesCache reads it: the built-in resources.
+    return ResourcesCacheIO::SaveBytes("itemscache", "wbonescache", EncodeBonesCache());
 }

@@ -43,6 +43,14 @@ public:
     static _BlockBuilder::Pattern m_WeaponPattern1;
     // Bones cache table; present only during a catalogue load.
     static std::optional<std::map<std::string, std::vector<uint8_t>>> m_BonesCache;
+    // Marker scans of a mask so far; a start whose models all have bones cache entries makes none.
+    static int bonescans;
+    // While present (the cache builder), every model built leaves its bones entry under "b" + key
+    // and, when its mesh was generated and fits a record, its mesh record under "m" + key.
+    struct CacheRecord {
+        std::map<std::string, std::vector<uint8_t>> bones, meshes;
+    };
+    static std::optional<CacheRecord> m_Record;
 
     // One model (see the header). None without a texture. Throws MeshSerializer::Error when a cached
     // mesh record is damaged; the caller skips that model. `alternative` changes nothing.
@@ -63,7 +71,8 @@ public:
     // holds fewer than 72 bytes).
     static bool TryGetBonesDataFromCache(const std::string& key);
     // Writers of the cache resource (developer side): the six current marker positions as an entry,
-    // and the table in the file form under the data folder's "Resources/itemscache/wbonescache.txt".
+    // and the table in the file form as the built-in resource "itemscache/wbonescache", where
+    // LoadBonesCache reads it (false when it could not be written).
     static void AddBonesDataToCache(const std::string& key);
     static bool SaveBonesCache();
     // The table in the file form: count, then key, length and value per entry.

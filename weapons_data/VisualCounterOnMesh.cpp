@@ -34,6 +34,7 @@ void VisualCounterOnMesh::Awake() {
 void VisualCounterOnMesh::Bind(engine::MeshFilter* filter) {
     _filter = filter;
     _mesh = nullptr;
+    shortReported = false;
     if (!filter || !filter->sharedMesh) return;
     const auto& src = *filter->sharedMesh;
     auto copy = engine::Mesh::Create();
@@ -53,7 +54,8 @@ void VisualCounterOnMesh::Bind(engine::MeshFilter* filter) {
 void VisualCounterOnMesh::SetNum(int value) {
     if (value < 0 || value > 999999 || !_mesh) return;
     if (_mesh->vertexCount() < kNeededVertices || static_cast<int>(_mesh->uv().size()) < kNeededVertices) {
-        Log::Add("kill counter mesh too short");
+        if (!shortReported) Log::Add("kill counter mesh too short");
+        shortReported = true;
         return;
     }
     for (int q = 5; q >= 0; --q) {

@@ -28,6 +28,8 @@ public:
 
     Ref<engine::MeshFilter> _filter;
     std::shared_ptr<engine::Mesh> _mesh;
+    // A mesh too short for the quads is reported once per bound mesh, not on every update.
+    bool shortReported = false;
 
     void Awake() override;
     // Takes `filter`'s mesh as a copy of its own and draws that copy.

@@ -281,8 +281,11 @@ void WAnim::LoadEvents(const std::string& prefix, const std::string& codename, c
     a->soundframecount = 0;
     a->ActionFrameCount = 0;
     std::vector<std::string> lines;
-    if (!GetLines(prefix + "_" + codename + "_" + animname, lines)) {
-        Log::Add("error load weapon data " + codename);
+    const std::string name = prefix + "_" + codename + "_" + animname;
+    if (!GetLines(name, lines)) {
+        // Most animations have no events at all; only a resource that is there but holds no text is
+        // worth a line.
+        if (Resources::Resolve(ResourcePath(name), {})) Log::Add("error load weapon data " + codename);
         return;
     }
     ReadEvents(*a, lines);
@@ -291,7 +294,10 @@ void WAnim::LoadEvents(const std::string& prefix, const std::string& codename, c
 Vector3 WAnim::GetFramePos(const Anim& a, int lineid, int frameid, float d) {
     const AnimLine& line = *a.line[static_cast<size_t>(lineid)];
     const int frame = CapFrame(frameid);
-    if (d == 0.0f && line.frame[static_cast<size_t>(frame)]) return line.frame[static_cast<size_t>(frame)]->v;
+    if (d == 0.0f && line.frame[static_cast<size_t>(frame)]) {
+        clampframe = false;  // it is meant for this call only
+        return line.frame[static_cast<size_t>(frame)]->v;
+    }
     const Neighbours n = FindNeighbours(line, frame, d);
     const Vector3& p = n.prev->v;
     const Vector3& q = n.next->v;
@@ -302,7 +308,10 @@ Vector3 WAnim::GetFramePos(const Anim& a, int lineid, int frameid, float d) {
 Vector3 WAnim::GetFrameRot(const Anim& a, int lineid, int frameid, float d) {
     const AnimLine& line = *a.line[static_cast<size_t>(lineid)];
     const int frame = CapFrame(frameid);
-    if (d == 0.0f && line.frame[static_cast<size_t>(frame)]) return line.frame[static_cast<size_t>(frame)]->v;
+    if (d == 0.0f && line.frame[static_cast<size_t>(frame)]) {
+        clampframe = false;  // it is meant for this call only
+        return line.frame[static_cast<size_t>(frame)]->v;
+    }
     const Neighbours n = FindNeighbours(line, frame, d);
     if (std::isnan(n.w)) return n.prev->v;
     const Vector3 r =

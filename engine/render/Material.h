@@ -12,9 +12,9 @@
 //      "_MainTex": "textures/groundblock",                 a text: a texture path
 //      "_DetailTex": {"texture": "textures/x", "scale": [2, 2], "offset": [0, 0]}}}
 // Shader names (exact; Shader.h says what each does): "Standard", "Mobile/Diffuse", "Unlit/Color",
-// "Unlit/Texture", "Unlit/VertexColor", "VertexColor/Lit", "Particles/Alpha Blended",
-// "Particles/Additive", "Skybox/Gradient", for full-screen passes "Hidden/BlitCopy",
-// "Hidden/BoxBlur", "Hidden/ColorCorrection", and "Hidden/GUI" for the GUI pass.
+// "Unlit/Texture", "Unlit/VertexColor", "VertexColor/Lit", "VertexColor/Lit Transparent",
+// "Particles/Alpha Blended", "Particles/Additive", "Skybox/Gradient", for full-screen passes
+// "Hidden/BlitCopy", "Hidden/BoxBlur", "Hidden/ColorCorrection", and "Hidden/GUI" for the GUI pass.
 // Built-in materials the game asks for: "materials/vertex_color" (Unlit/VertexColor) and
 // "materials/vertexcolorlit" (VertexColor/Lit).
 #pragma once

@@ -68,6 +68,18 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> BuildTable() {
                          FloatProp("_Glossiness", 0)};
     add(vcLit);
 
+    // The same look seen through: a tint's alpha lets what is behind show.
+    auto vcLitBlend = Make("VertexColor/Lit Transparent");
+    vcLitBlend->vertexColor = true;
+    vcLitBlend->lit = true;
+    vcLitBlend->specular = true;
+    vcLitBlend->colorProperty = "_Color";
+    vcLitBlend->properties = vcLit->properties;
+    vcLitBlend->blend = BlendMode::AlphaBlend;
+    vcLitBlend->zWrite = false;
+    vcLitBlend->renderQueue = 3000;
+    add(vcLitBlend);
+
     for (auto [name, blend] : {std::pair{"Particles/Alpha Blended", BlendMode::AlphaBlend},
                                std::pair{"Particles/Additive", BlendMode::Additive}}) {
         auto p = Make(name);

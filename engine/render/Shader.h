@@ -9,6 +9,8 @@
 //   "Unlit/Texture"            _MainTex only
 //   "Unlit/VertexColor"        vertex colour x _Color x _MainTex, unlit
 //   "VertexColor/Lit"          vertex colour x _Color x _MainTex, lit; _Metallic, _Glossiness
+//   "VertexColor/Lit Transparent"  the same, alpha blended (alpha from the same product), no depth
+//                              write, drawn with the transparent queue
 //   "Particles/Alpha Blended"  transparent: 2 x _TintColor x vertex colour x _MainTex, no depth write
 //   "Particles/Additive"       the same, added onto what is behind
 //   "Skybox/Gradient"          sky: _SkyColor overhead, _HorizonColor, _GroundColor below; _Exponent

@@ -26,8 +26,11 @@ TEST_F(WeaponDataTool, WritesTheCommittedData) {
     std::string out;
     ASSERT_EQ(testsupport::RunProgram(tool, {copy.string()}, out), 0) << out;
     int files = 0;
-    for (const char* folder : {"Res/wdata", "Res/pdata", "itemscache"}) files += ExpectSameFiles(folder);
+    for (const char* folder : {"Res/wdata", "Res/pdata"}) files += ExpectSameFiles(folder);
     EXPECT_GT(files, 200);
+    // The item cache folder also holds the model tool's bones cache; this tool writes the data cache.
+    EXPECT_EQ(testsupport::ReadFile(copy / "itemscache" / "wdatacache.txt"),
+              testsupport::ReadFile(resources / "itemscache" / "wdatacache.txt"));
 }
 
 }  // namespace

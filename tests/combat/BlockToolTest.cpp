@@ -212,12 +212,23 @@ TEST_F(BlockTool, PicturesOfTheGreenAndTheRedCursor) {
         auto shot = engine::Screenshot::CaptureScreen();
         ASSERT_TRUE(shot);
         testsupport::WritePicture(*shot, s.file);
-        // The middle of the picture is the cursor's centre, tinted towards its colour.
+        // The middle of the picture is the cursor's centre, tinted towards its colour; the floor
+        // cell behind the tint still shows through it.
         const Color c = shot->GetPixel(320, 180);
-        if (s.green)
-            EXPECT_GT(c.g, c.r + 0.05f) << s.file;
-        else
-            EXPECT_GT(c.r, c.g + 0.05f) << s.file;
+        BlockCursor::HideCursor();
+        Step(1);
+        auto bare = engine::Screenshot::CaptureScreen();
+        ASSERT_TRUE(bare);
+        const Color floor = bare->GetPixel(320, 180);
+        if (s.green) {
+            // A green tint takes red away from the (already green) floor.
+            EXPECT_LT(c.r, floor.r - 0.02f) << s.file << ": tinted green";
+            EXPECT_GT(c.r, 0.6f * floor.r) << s.file << ": the floor shows through the tint";
+        } else {
+            EXPECT_GT(c.r - c.g, floor.r - floor.g + 0.05f) << s.file << ": redder than the floor";
+            EXPECT_LT(c.g, floor.g - 0.02f) << s.file << ": tinted red";
+            EXPECT_GT(c.g, 0.6f * floor.g) << s.file << ": the floor shows through the tint";
+        }
     }
 }
 

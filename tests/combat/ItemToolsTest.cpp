@@ -1,5 +1,6 @@
-// Dropped items, grenades and power-ups as the drop code builds them, their pick-up reports to a
-// scripted game server, and the fall damage of voxel debris.
+// Dropped items, grenades and power-ups as the drop code builds them (one announced by a scripted
+// game server on 127.0.0.1 with its attachments and skin), their pick-up reports to that server,
+// and the fall damage of voxel debris.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,11 +13,14 @@
 #include "core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "match/CEntities.h"
 #include "match/Controll.h"
+#include "match/PLH.h"
 #include "match/VoxelControll.h"
 #include "net/Client.h"
 #include "tests/net/GameClientTestUtil.h"
+#include "weapons_data/WSkin.h"
 
 namespace {
 
@@ -250,6 +254,45 @@ TEST_F(Drops, AnnouncedAttachmentsHangOnTheDroppedModelsBones) {
     ItemTools::temp = go;
     ItemTools::AddData(data, 250, true);
     EXPECT_EQ(Fitted(go->transform()->Find("bone_scope")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Drops, AnAnnouncedPowerupOfAWeaponShowsItsAttachmentsAndSkin) {
+    // The catalogue's rifle with its mounts, its attachments and the skin table (the fixture's own
+    // stand-ins keep their ids).
+    Items::Load();
+    WSkin::Load();
+    const int rifle = Items::GetItemID("AK47");
+    constexpr int kSilencer = 100, kRedDot = 121, kSkin = 1;
+    ASSERT_TRUE(Items::GetItem(rifle) && Items::GetItem(kSilencer) && Items::GetItem(kRedDot));
+    gctest::Frame f(42);
+    f.B(rifle).L(30).F(0).F(0).V(0, 1, 0).V(0, 0, 0).S(1).B(4);
+    for (int v : {kSilencer, 0, 0, kRedDot, 0, kSkin, 0, 0, 0, 0, 0, 0}) f.S(v);
+    ASSERT_TRUE(peer.Send(f.b));
+    GameObject* go = nullptr;
+    StepUntil([&go] {
+        for (const auto& e : PLH::entdynamic)
+            if (e.uid == 30 && e.go) go = e.go.get();
+        return go != nullptr;
+    });
+    ASSERT_TRUE(go) << "the power-up was not built";
+    EXPECT_TRUE(go->GetComponent<CEntItem>()) << "it can be picked up";
+
+    auto fitted = [go](const char* bone, int item) {
+        Transform* b = go->transform()->Find(bone);
+        if (!b) return false;
+        for (int i = 0; i < b->childCount(); ++i)
+            if (b->GetChild(i)->gameObject()->name.starts_with(Items::GetItem(item)->pgo->name)) return true;
+        return false;
+    };
+    EXPECT_TRUE(fitted("bone_muzzle", kSilencer));
+    EXPECT_TRUE(fitted("bone_scope", kRedDot));
+    auto* mr = go->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(mr && mr->material() && mr->material()->mainTexture());
+    EXPECT_EQ(mr->material()->mainTexture()->name, "w_ak47_confrontation");
 }
 
 }  // namespace

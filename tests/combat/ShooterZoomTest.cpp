@@ -1,14 +1,19 @@
 // The scope of the local weapon: when raising it is refused, the bolt-action close and reopen, the
-// weapon's travel toward the eye and the scope overlay.
+// weapon's travel toward the eye, the scope overlay, and dropping the only weapon while scoped.
 #include <gtest/gtest.h>
 
 #include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "hud/HUD.h"
+#include "hud/HUDInv.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FakeWeaponModel.h"
 #include "tests/support/HudCanvas.h"
 
 namespace {
@@ -136,6 +141,37 @@ TEST_F(Scope, TheOverlaySwaysWithTheBobSwellsWithTheKickAndFlashesOnAShot) {
 
     sh->SetZoom(false);
     EXPECT_FALSE(hud->inSetZoom);
+}
+
+TEST_F(Scope, DroppingTheOnlyWeaponWhileScopedLowersTheScopeAndEmptiesTheHud) {
+    HUD* hud = testsupport::MakeHud();
+    ASSERT_TRUE(hud && hud->weapon_icon && hud->ammo_clip_text && hud->ammo_backpack_text);
+    GameObject::Create("Controls")->AddComponent<ControllTouch>();
+    // The sniper rifle is all the player carries, in slot 0, shown on the HUD.
+    HUDInv::wpn[0] = testsupport::FakeCarriedWeapon(0);
+    sh->currhudweapon = HUDInv::wpn[0];
+    sh->currweapon->ait[3] = std::make_shared<GameClass::BaseItemInfo>(122, 4, "ACOG");
+    hud->weapon_icon->color = Color::white();
+    HUD::SetAmmo(5, 10);
+    sh->SetZoom(true);
+    StepSeconds(0.3f);
+    ASSERT_TRUE(Controll::inZoom && hud->inSetZoom);
+    ASSERT_NE(Controll::fov, Controll::basefov);
+
+    engine::Input::QueueKeyDown(engine::KeyCode::G);
+    Step();
+    engine::Input::QueueKeyUp(engine::KeyCode::G);
+    Step();
+    ASSERT_FALSE(sh->currhudweapon) << "dropped";
+    EXPECT_EQ(sh->autoselects, 1);
+    EXPECT_FALSE(Controll::inZoom);
+    EXPECT_FALSE(hud->inSetZoom) << "the scope overlay is down";
+    EXPECT_EQ(Controll::fov, Controll::basefov);
+    StepSeconds(1.0f);
+    EXPECT_EQ(Controll::currfov, Controll::basefov) << "the view is back to its width";
+    EXPECT_EQ(hud->weapon_icon->color.a, 0.0f) << "no icon of a weapon no longer held";
+    EXPECT_EQ(hud->ammo_clip_text->text, "");
+    EXPECT_EQ(hud->ammo_backpack_text->text, "");
 }
 
 }  // namespace

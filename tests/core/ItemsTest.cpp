@@ -376,6 +376,7 @@ TEST_F(ItemsTest, AWeaponWithNoModelAtAllIsDropped) {
 
 TEST_F(ItemsTest, ADamagedCachedMeshCostsOnlyThatModel) {
     UseFixtureResources({});
+    fs::remove_all(root / "meshcache");  // only the damaged records below
     fs::create_directories(root / "meshcache");
     for (const char* name : {"m5_magazine.bytes", "m6_B.bytes", "m100_C.bytes"})
         std::ofstream(root / "meshcache" / name, std::ios::binary) << std::string("\xff\xff\0\0\0\0\1", 7);

@@ -1,12 +1,14 @@
 // The voxel player on a small block grid: the box tests and their contact groups, the placement
 // test, sliding along a wall, climbing one block only on the ground, ducking through a low gap,
-// the jump curve with Space and with the touch key, the speed factors, one step per late frame,
-// the camera's kick and pitch limit, and the rounding and movement bits of what is sent.
+// the jump curve with Space and with the touch key, the speed factors, one step per late frame, the
+// developer's F12 that gives back unused assets, the camera's kick and pitch limit, and the
+// rounding and movement bits of what is sent.
 #include <gtest/gtest.h>
 
 #include "combat/Shooter.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/input/Input.h"
 #include "hud/HUD.h"
 #include "match/Controll.h"
@@ -197,6 +199,19 @@ TEST_F(Walk, TheCrouchKeyHoldsUntilAStandingBoxFits) {
     VoxelMap::SetBlock(8, 3, 2, Color::white(), 0);
     Steps(1);
     EXPECT_FALSE(VC::inDuck);
+}
+
+TEST_F(Walk, F12ReleasedGivesBackWhatNothingUsesAnyMore) {
+    std::weak_ptr<engine::AudioClip> clip = engine::AudioClip::Load("sounds/hitmark");
+    std::shared_ptr<engine::AudioClip> held = engine::AudioClip::Load("sounds/miss");
+    ASSERT_FALSE(clip.expired()) << "the clip stays cached after its user let go";
+    PressKey(KeyCode::F12);
+    Steps(1);
+    EXPECT_FALSE(clip.expired()) << "only the release acts";
+    ReleaseKey(KeyCode::F12);
+    Steps(1);
+    EXPECT_TRUE(clip.expired());
+    EXPECT_EQ(engine::AudioClip::Load("sounds/miss"), held) << "a clip in use stays";
 }
 
 TEST_F(Walk, JumpCurveAndRepeatWhileHeld) {

@@ -1,18 +1,23 @@
 // A scripted game server on 127.0.0.1 puts the local player and a foe into the yard map; the local
-// player fires a rifle, a shotgun and a knife at the foe's body and throws a grenade. The server
+// player fires a rifle, a shotgun and a knife at the foe's body (the rifle also looking down at his
+// legs) and throws a grenade. The server
 // checks every attack report byte for byte against the foe's hit box found by its own ray.
+#include <cstdio>
 #include <optional>
 
 #include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
 #include "core/Items.h"
 #include "core/PlayerData.h"
+#include "core/WeaponObject.h"
 #include "engine/physics/Physics.h"
+#include "hud/HUDInv.h"
 #include "match/ControllTouch.h"
 #include "match/PLH.h"
 #include "match/PLHUtil.h"
 #include "net/MessageIds.h"
 #include "tests/net/GameClientTestUtil.h"
+#include "weapons_data/VCGen.h"
 
 using gctest::Bytes;
 using gctest::Frame;
@@ -99,15 +104,43 @@ TEST_F(ClassicShot, RifleShotgunAndKnifeReportsAtABodyByteForByte) {
         {"shotgun, eight pellets on one box", kShotgun, 1, 8, 32, true},
         {"knife out of reach", kKnife, 0, 1, 2.25f, false},
     };
+    uint8_t chestBox = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fire(c.item, c.caliber);
         const Bytes expected = Expected(c.rays, c.range);
         EXPECT_EQ(expected.size() > 4, c.hits);
+        if (c.rays == 1 && c.hits) chestBox = expected[4 + 4 + 12 + 1];
         auto got = NextAttack(peer);
         ASSERT_TRUE(got);
         EXPECT_EQ(*got, expected);
         StepSeconds(0.5f);
+    }
+
+    // Looking down at the foe's legs: the rays follow the pitch (looking down is a positive pitch).
+    ControllTouch::ty = -1.0f;
+    ASSERT_TRUE(StepUntil([] { return Controll::GetPlayerRotX() > 9.0f; }));
+    ControllTouch::ty = 0.0f;
+    Step(2, 0.0f);
+    const float pitch = Controll::GetPlayerRotX();
+    ASSERT_LT(pitch, 20.0f);
+    // The server's ray is cast before the shot: the foe's hit reaction moves his legs after it.
+    Bytes low = Expected(1, 100);
+    ASSERT_GT(low.size(), 4u) << "the foe is in sight below the chest at pitch " << pitch;
+    EXPECT_NE(low[4 + 4 + 12 + 1], chestBox) << "a lower box than the level shot's";
+    Fire(kRifle, 1);
+    const auto stamp = static_cast<uint32_t>(Shooter::cs->currattack * 1000.0);
+    for (int i = 0; i < 4; ++i) low[static_cast<size_t>(4 + i)] = static_cast<uint8_t>(stamp >> (8 * i));
+    auto lowGot = NextAttack(peer);
+    ASSERT_TRUE(lowGot);
+    EXPECT_EQ(*lowGot, low);
+    while (Controll::GetPlayerRotX() > 0.5f && Controll::GetPlayerRotX() < 90.0f) {
+        ControllTouch::ty = 1.0f;
+        Step(1, 0.0f);
+    }
+    ControllTouch::ty = 0.0f;
+    StepSeconds(0.5f);
+    while (peer.ReceiveFrame(50)) {
     }
 
     // Step up to the foe: the knife reaches it.
@@ -130,6 +163,67 @@ TEST_F(ClassicShot, RifleShotgunAndKnifeReportsAtABodyByteForByte) {
     while (auto f = peer.ReceiveFrame(200))
         if ((*f)[1] != 1) ids.push_back((*f)[1]);
     EXPECT_EQ(ids, (std::vector<int>{62, 39}));
+}
+
+}  // namespace
+
+namespace {
+
+// A full magazine of the catalogue's AK47, fired with the attack key held: the view climbs by the
+// spray kicks its parameter text gives (the first shot of a spray kicks nothing), no more.
+TEST_F(ClassicShot, AFullAutomaticBurstClimbsTheViewByTheKicksOfItsText) {
+    engine::SceneManager::SetBuildList({"scenes/start", "scenes/null", "scenes/map_yard"});
+    Main::UseMeshCacheLoad = false;
+    Main::UseNewWeaponData = false;
+    Items::Load();
+    Main::UseMeshCacheLoad = true;
+    VCGen::CacheHandsTemplate();
+    const int ak = Items::GetItemID("AK47");
+    ASSERT_GT(ak, 0);
+    GameObject::Create("Weapon")->AddComponent<Shooter>();
+    GameObject* bodies = GameObject::Create("Bodies");
+    Object::DontDestroyOnLoad(bodies);
+    bodies->AddComponent<PLH>();
+    ScriptedTcpPeer peer;
+    ConnectTo(peer);
+    Step(1, 0.0f);
+    ASSERT_TRUE(peer.Send(Frame(0).B(0).B(0).B(2).Z("yard").b));
+    ASSERT_TRUE(peer.Send(Frame(2).B(0).Z("Me").B(0).L(4242).B(1).B(2).B(0).b));
+    ASSERT_TRUE(peer.Send(Frame(6).B(0).V(3, 0.5f, -8).F(0).b));
+    ASSERT_TRUE(
+        StepUntil([] { return Controll::active && Controll::isCreated() && Controll::firstspawn; }, 5000));
+    HUDInv::AddWeapon(0, ak, 777, 0, 0, 0, 0, 0, 0);
+    Shooter* sh = Shooter::cs;
+    sh->SelectWeapon(0, true, false);
+    ASSERT_TRUE(sh->currweapon);
+    GameClass::WeaponObject& w = *sh->currweapon;
+    w.SetAmmo(w.magazine, 90);
+    StepSeconds(1.0f);
+
+    // What the text's recoil gives: from the second shot of the spray on, a kick of
+    // recoilvertical x (1 + spc / magazine_ext x recoilpattern).
+    ASSERT_LT(w.firerate, 2 * w.stability) << "one spray";
+    float expected = 0;
+    for (int spc = 1; spc < w.magazine; ++spc)
+        expected +=
+            w.recoilvertical *
+            (1 + (w.magazine_ext > 0 ? static_cast<float>(spc) / w.magazine_ext * w.recoilpattern : 0));
+    const float before = Controll::GetPlayerRotX();
+    ControllTouch::inAttackKey = true;
+    const int rounds = w.magazine;
+    for (int i = 0; i < 10000 && w._clip > 0; ++i) Step(1);
+    ControllTouch::inAttackKey = false;
+    Step(1);  // the last kick reaches the view
+    ASSERT_EQ(w._clip, 0);
+    // Looking up is a negative pitch, kept in 0..360.
+    const float climb = Mathf::DeltaAngle(Controll::GetPlayerRotX(), before);
+    std::printf("%d-round burst of the AK47: the text's kicks give %.2f degrees, the view climbed %.2f\n",
+                rounds, expected, climb);
+    EXPECT_NEAR(climb, expected, 1.0f);
+    EXPECT_LT(climb, 20.0f) << "a full magazine keeps the target in sight";
+    // Once the trigger is let go the kick is given back.
+    StepSeconds(3.0f);
+    EXPECT_NEAR(Mathf::DeltaAngle(Controll::GetPlayerRotX(), before), 0.0f, 0.1f);
 }
 
 }  // namespace

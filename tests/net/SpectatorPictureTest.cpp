@@ -2,7 +2,8 @@
 // his death camera turns to the killer, then follows the living team-mate, whose moves and shots
 // the server goes on reporting. Three pictures in build/<preset>/pictures: deathcam_killer.png (the
 // turn to the killer), deathcam_spectated.png (the team-mate's weapon while he walks) and
-// deathcam_spectated_shot.png (just after his shots).
+// deathcam_spectated_shot.png (just after his shots). While he is followed, every weapon he takes up
+// sets the crosshair by its class.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +22,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "hud/HUDCrosshair.h"
 #include "match/CamChanger.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
@@ -76,6 +80,69 @@ protected:
 
     Client* client = nullptr;
 };
+
+// The crosshair a followed player's weapon gives: (arms shown, dot shown, turned).
+struct CrosshairLook {
+    bool arms, dot, turned;
+    bool operator==(const CrosshairLook&) const = default;
+};
+
+CrosshairLook ShownCrosshair() {
+    const HUDCrosshair* h = HUDCrosshair::cs;
+    return {h->crosshair[0]->gameObject()->activeSelf(), h->crosshair_img[4]->gameObject()->activeSelf(),
+            HUDCrosshair::bCrosshairRotate};
+}
+
+TEST_F(SpectatorPicture, AFollowedPlayersWeaponSetsTheCrosshairByItsClass) {
+    ScriptedTcpPeer peer;
+    client->Set("127.0.0.1", peer.Port());
+    client->Connect();
+    ASSERT_TRUE(client->isConnected());
+    ASSERT_TRUE(peer.Accept());
+    Step(1, 0.0f);
+    const int rifle = Items::GetItemID("AK47");
+    const std::vector<Frame> join = {
+        Frame(0).B(0).B(0).B(2).Z("yard"),
+        Frame(2).B(0).Z("Me").B(0).L(1).B(0).B(0).B(0),
+        Frame(2).B(1).Z("Foe").B(1).L(2).B(0).B(1).B(0),
+        Frame(2).B(2).Z("Mate").B(0).L(3).B(0).B(2).B(0),
+        Frame(6).B(0).V(0, 0.1f, -8).F(0),
+        Frame(6).B(1).V(2, 0.1f, 8).F(190),
+        Frame(6).B(2).V(-4, 0.1f, -6).F(30),
+        Frame(26).B(2).B(rifle).B(0).B(0).B(0).B(0).B(0).B(0),
+        Frame(13).B(2).B(0),
+        Frame(10).B(1).B(0).B(3).B(rifle),
+    };
+    for (const Frame& f : join) ASSERT_TRUE(peer.Send(f.b));
+    ASSERT_TRUE(StepUntil([] { return DeathCam::show(); }));
+    StepSeconds(5.5f);
+    ASSERT_EQ(DeathCam::Mode, DeathCam::DeathCamMode::SpecCam);
+    ASSERT_EQ(DeathCam::FollowId(), 2);
+    ShooterDeathCam* view = ShooterDeathCam::cs;
+    ASSERT_TRUE(view && HUDCrosshair::cs);
+    ASSERT_EQ(HUDCrosshair::crosshair_type, 0) << "the options' plain crosshair";
+
+    const CrosshairLook plain{true, false, false}, turned{true, false, true}, dot{false, true, false};
+    struct Case {
+        const char* code;
+        int slot;
+        CrosshairLook look;
+    } cases[] = {
+        {"NOVA", 0, turned},   {"MP9", 0, plain},     {"GLOCK18", 1, plain},    {"AWP", 0, plain},
+        {"KNIFECT", 2, plain}, {"HEGRENADE", 3, dot}, {"SMOKEGRENADE", 3, dot}, {"FLASHGRENADE", 3, dot},
+        {"MOLOTOV", 3, plain}, {"M60", 0, plain},     {"XM1014", 0, turned},    {"AK47", 0, plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const int id = Items::GetItemID(c.code);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(peer.Send(Frame(26).B(2).B(id).B(0).B(0).B(0).B(0).B(0).B(0).b));
+        ASSERT_TRUE(peer.Send(Frame(13).B(2).B(c.slot).b));
+        ASSERT_TRUE(StepUntil(
+            [&] { return view->currweapon && view->currweapon->it && view->currweapon->it->id == id; }));
+        EXPECT_EQ(ShownCrosshair(), c.look);
+    }
+}
 
 TEST_F(SpectatorPicture, KilledPlayerTurnsToTheKillerThenWatchesTheTeamMatesWeapon) {
     const int rifle = Items::GetItemID("AK47");

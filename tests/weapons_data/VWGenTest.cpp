@@ -298,14 +298,22 @@ TEST_F(VWGenTest, BonesCacheRoundTripReplacesTheMarkerScan) {
     EXPECT_NE(VWGen::GetBoneMagazine(), nullptr);
 }
 
-TEST_F(VWGenTest, SavingTheBonesCacheReplacesTheFileOnlyWhenTheWriteCompletes) {
+TEST_F(VWGenTest, TheSavedBonesCacheIsReadBackAndReplacedOnlyWhenTheWriteCompletes) {
+    const auto dir = OwnResources();
     VWGen::m_BonesCache.emplace();
+    VWGen::point_muzzle = Vector3(5, 3, 0);
     VWGen::AddBonesDataToCache("b1_a");
     ASSERT_TRUE(VWGen::SaveBonesCache());
-    const auto file = Application::persistentDataPath() / "Resources" / "itemscache" / "wbonescache.txt";
+    const auto file = dir / "itemscache" / "wbonescache.txt";
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> first(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(first, VWGen::EncodeBonesCache());
+    // The reader finds what the writer wrote.
+    VWGen::CleanUpBonesCache();
+    VWGen::point_muzzle = VWGen::point_reset;
+    ASSERT_TRUE(VWGen::LoadBonesCache());
+    ASSERT_TRUE(VWGen::TryGetBonesDataFromCache("b1_a"));
+    EXPECT_EQ(VWGen::point_muzzle, Vector3(5, 3, 0));
 
     VWGen::AddBonesDataToCache("b2_b");
     auto tmp = file;
@@ -314,7 +322,7 @@ TEST_F(VWGenTest, SavingTheBonesCacheReplacesTheFileOnlyWhenTheWriteCompletes) {
     EXPECT_FALSE(VWGen::SaveBonesCache());
     std::ifstream again(file, std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(again), {}), first);
-    EXPECT_TRUE(Logged("cannot write the bones cache"));
+    EXPECT_TRUE(Logged("itemscache/wbonescache: cannot write"));
     std::filesystem::remove(tmp);
     ASSERT_TRUE(VWGen::SaveBonesCache());
     EXPECT_FALSE(std::filesystem::exists(tmp));

@@ -66,13 +66,17 @@ TEST_F(VisualCounterOnMeshTest, ShowsValuesRightAlignedWithLeadingZeros) {
     for (const auto& v : shared->uv()) EXPECT_EQ(v, (Vector2{0.5f, 0.5f}));
 }
 
-TEST_F(VisualCounterOnMeshTest, ShortMeshIsSkippedWithALogLine) {
+TEST_F(VisualCounterOnMeshTest, ShortMeshIsSkippedWithOneLogLine) {
     Log::SetActive(true);
     auto* c = MakeCounter(71);
     c->SetNum(5);
     for (const auto& v : c->_mesh->uv()) EXPECT_EQ(v, (Vector2{0.5f, 0.5f}));
     ASSERT_FALSE(Log::loglist.empty());
     EXPECT_NE(Log::loglist.back().msg.find("kill counter"), std::string::npos);
+    // Every kill updates the counter: the line is not repeated each time.
+    const size_t lines = Log::loglist.size();
+    for (int n = 6; n < 10; ++n) c->SetNum(n);
+    EXPECT_EQ(Log::loglist.size(), lines);
 }
 
 // The built-in counter model: its template binds the counter to the model's mesh, whose digit quads

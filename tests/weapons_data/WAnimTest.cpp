@@ -135,6 +135,17 @@ TEST_F(WAnimTest, WeaponLeavesTheHandDuringTheParentPhase) {
     EXPECT_EQ(weapon->parent(), wo.goRArm[1]->transform());
 }
 
+TEST_F(WAnimTest, TheParentPhaseClampLastsOneEvaluationEvenOnAKeyFrame) {
+    // Frame 32 is exact in frame time, so the weapon's rotation there is a key read as it stands.
+    auto a =
+        Make({"w 13 20 3 0 0 0", "w 13 40 3 0 0 0", "w 9 32 1 30 0 0", "l 0 0 0 0 0 0", "l 0 100 0 10 0 0"});
+    WAnim::PlayFrame(32 * WAnim::WAFPS, &wo, a.get());
+    ExpectNear(wo.goWeapon->transform()->localEulerAngles(), {30, 0, 0}, 1e-2f);
+    // The next pass starts with the arm, which must not be held by a clamp left over.
+    WAnim::PlayFrame(50 * WAnim::WAFPS, &wo, a.get());
+    ExpectNear(wo.goLArm[0]->transform()->localPosition(), {5, 0, 0}, 1e-3f);
+}
+
 TEST_F(WAnimTest, MagazineGoesToTheLeftHandAtTheItemsScale) {
     auto a = Make({"m 12 10 3 1 2 3", "m 12 20 3 0 0 0"});
     Transform* mag = wo.goMagazine->transform();
@@ -225,11 +236,17 @@ TEST_F(WAnimTest, SoundsAndActionsPlayOnceUntilCleared) {
     EXPECT_FALSE(WAnim::PlaySound(10.0f, a.get()));
     EXPECT_FALSE(WAnim::PlaySound(t3, nullptr));
 
+    // Most animations have no events text: that is silent. Only a resource there without text is
+    // reported.
     Log::SetActive(true);
     auto none = Make({});
+    const size_t before = Log::loglist.size();
     WAnim::LoadEvents("f", "NOPE", "reload_events", none);
+    EXPECT_EQ(Log::loglist.size(), before) << "no events text is not an error";
+    Put("Res/adata/f/f_BIN_reload_events.png", "not a text resource");
+    WAnim::LoadEvents("f", "BIN", "reload_events", none);
     ASSERT_FALSE(Log::loglist.empty());
-    EXPECT_NE(Log::loglist.back().msg.find("error load weapon data NOPE"), std::string::npos);
+    EXPECT_NE(Log::loglist.back().msg.find("error load weapon data BIN"), std::string::npos);
 }
 
 TEST_F(WAnimTest, KeyReaderSkipsDamagedLinesAndReportsDuplicates) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/GOC.h"
 #include "combat/Gib.h"
 #include "core/BaseItemInfo.h"
 #include "core/Game.h"
@@ -390,6 +391,7 @@ TEST_F(MapLoader, UpdateEntShowsAndHidesTheFirstBreakableOfAnIndex) {
 TEST_F(MapLoader, GibsFlyAwayFromTheAttackerOrFromTheOrigin) {
     ASSERT_TRUE(Map::Load("yard"));
     StepUntilLoaded();
+    GameObject::Create("goc")->AddComponent<GOC>();  // the pieces go through the timed clean-up
     // High above the floor, so only the pieces push each other.
     Find("func_breakable_1")->transform()->SetLocalPosition(Vector3(2, 8, 3));
     const Vector3 cratePos(2, 8, 3);
