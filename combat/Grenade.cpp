@@ -18,12 +18,16 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 #include "match/CamShake.h"
 #include "match/Controll.h"
 #include "match/PLH.h"
 #include "match/PLHUtil.h"
 #include "net/Client.h"
+
+// Named so that templates of thrown objects (the developer throw harness) can carry one.
+static engine::ComponentType<Grenade> kGrenadeType("Grenade", {engine::Field("active", &Grenade::active)});
 
 using engine::Physics;
 using engine::RaycastHit;

@@ -4,7 +4,9 @@
   resources/Textures/<name>.png  64 x 64 surfaces named as the map materials look them up:
                                  floor00, floor02, floor07 (tiles), wall00, wall03 (bricks), crate
                                  (planks), and the seasonal replacements floor11, floor12, floor13,
-                                 wall13, wall14 (the same patterns in cold, snowy colours).
+                                 wall13, wall14 (the same patterns in cold, snowy colours), and null
+                                 (the magenta and black checkers shown where a developer tool's
+                                 texture is missing).
   resources/gui/menu_back_spritehw22.png  64 x 36 backdrop of the seasonal menu (dark red gradient).
 
 Standard library only. Usage: tools/gen_map_textures.py [resources folder]
@@ -87,6 +89,7 @@ def main():
         "floor13": tiles((214, 224, 232), (150, 160, 180), 9),
         "wall13": bricks((196, 210, 226), (240, 244, 250), 10),
         "wall14": bricks((150, 176, 204), (232, 238, 246), 11),
+        "null": picture(64, lambda x, y: (255, 0, 255) if (x // 8 + y // 8) % 2 == 0 else (0, 0, 0)),
     }
     for name, rows in surfaces.items():
         genlib.write_png(os.path.join(tex, name + ".png"), 64, 64, rows)

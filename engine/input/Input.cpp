@@ -128,6 +128,36 @@ float Input::GetAxis(std::string_view axisName) {
 float Input::GetAxisRaw(std::string_view axisName) {
     return AxisOrReport(axisName, true);
 }
+namespace {
+// The key and mouse button behind a named button; false for an unknown name.
+bool ButtonParts(std::string_view name, KeyCode& key, int& mouse) {
+    mouse = -1;
+    if (name == "Fire1") {
+        key = KeyCode::LeftControl;
+        mouse = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool Input::GetButton(std::string_view buttonName) {
+    KeyCode key;
+    int mouse;
+    return ButtonParts(buttonName, key, mouse) && (GetKey(key) || (mouse >= 0 && GetMouseButton(mouse)));
+}
+bool Input::GetButtonDown(std::string_view buttonName) {
+    KeyCode key;
+    int mouse;
+    return ButtonParts(buttonName, key, mouse) &&
+           (GetKeyDown(key) || (mouse >= 0 && GetMouseButtonDown(mouse)));
+}
+bool Input::GetButtonUp(std::string_view buttonName) {
+    KeyCode key;
+    int mouse;
+    return ButtonParts(buttonName, key, mouse) && (GetKeyUp(key) || (mouse >= 0 && GetMouseButtonUp(mouse)));
+}
 bool Input::touchSupported() {
     return S().touchScreen;
 }

@@ -200,6 +200,11 @@ public:
     // The named axes above; an unknown name reads 0 (with an error line, once per name).
     static float GetAxis(std::string_view axisName);
     static float GetAxisRaw(std::string_view axisName);
+    // Named buttons: "Fire1" is the left mouse button or the left Ctrl key; an unknown name reads
+    // false.
+    static bool GetButton(std::string_view buttonName);
+    static bool GetButtonDown(std::string_view buttonName);
+    static bool GetButtonUp(std::string_view buttonName);
     // Text typed this frame.
     static const std::string& inputString();
     static int touchCount();

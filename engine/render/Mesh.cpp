@@ -1,6 +1,9 @@
 #include "engine/render/Mesh.h"
 
+#include <cmath>
+
 #include "engine/io/Debug.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/MeshFile.h"
 
 namespace engine {
@@ -34,6 +37,26 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
             Vector3 up = (nm == Vector3::up() || nm == Vector3::down()) ? Vector3::forward() : Vector3::up();
             face(nm, Vector3::Cross(nm, up), up);
         }
+    } else if (type == PrimitiveType::Sphere) {
+        // A unit-diameter sphere of 24 segments by 16 rings, its seam along -z.
+        m->name = "Sphere";
+        constexpr int kSegments = 24, kRings = 16;
+        for (int r = 0; r <= kRings; ++r) {
+            const float polar = Mathf::PI * static_cast<float>(r) / kRings;
+            for (int s = 0; s <= kSegments; ++s) {
+                const float azimuth = 2.0f * Mathf::PI * static_cast<float>(s) / kSegments;
+                const Vector3 nm(std::sin(polar) * std::sin(azimuth), std::cos(polar),
+                                 -std::sin(polar) * std::cos(azimuth));
+                v.push_back(nm * 0.5f);
+                n.push_back(nm);
+                uv.emplace_back(static_cast<float>(s) / kSegments, 1.0f - static_cast<float>(r) / kRings);
+            }
+        }
+        for (int r = 0; r < kRings; ++r)
+            for (int s = 0; s < kSegments; ++s) {
+                const int a = r * (kSegments + 1) + s, b = a + kSegments + 1;
+                tris.insert(tris.end(), {a, a + 1, b, a + 1, b + 1, b});
+            }
     } else {
         m->name = "Quad";
         face(Vector3::back(), Vector3::right(), Vector3::up());
@@ -48,7 +71,7 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
 }
 
 std::shared_ptr<Mesh> Mesh::Load(std::string_view name) {
-    static std::shared_ptr<Mesh> cube, quad;
+    static std::shared_ptr<Mesh> cube, quad, sphere;
     auto builtIn = [](std::shared_ptr<Mesh>& slot, PrimitiveType type, const char* path) {
         if (!slot) {
             slot = CreatePrimitive(type);
@@ -58,6 +81,7 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view name) {
     };
     if (name == "Cube") return builtIn(cube, PrimitiveType::Cube, "Cube");
     if (name == "Quad") return builtIn(quad, PrimitiveType::Quad, "Quad");
+    if (name == "Sphere") return builtIn(sphere, PrimitiveType::Sphere, "Sphere");
     if (auto m = LoadMeshFile(name)) return m;
     Debug::LogWarningf("mesh: there is no built-in mesh or mesh file '{}'", name);
     return nullptr;

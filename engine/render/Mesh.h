@@ -19,7 +19,7 @@
 
 namespace engine {
 
-enum class PrimitiveType { Cube, Quad };
+enum class PrimitiveType { Cube, Quad, Sphere };
 
 // Up to four bones that move a vertex and their weights (unused slots have weight 0).
 struct BoneWeight {
