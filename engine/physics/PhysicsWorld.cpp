@@ -528,6 +528,7 @@ void PhysicsWorld::Sync() {
     if (m_attachAll || Mesh::ColliderMeshEditCount() != m_seenMeshes) {
         for (Collider* c : m_dirty) c->m_state->queued = false;
         m_dirty.clear();
+        ++s_colliderWalks;
         for (size_t i = 0; i < m_colliders.size(); ++i)
             SyncCollider(m_colliders[i], posesChanged, attachChanged);
     } else {

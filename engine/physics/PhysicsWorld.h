@@ -188,6 +188,8 @@ public:
     void MarkDirty(Collider* c);
 
     void LayerMatrixChanged();
+    // Syncs that looked at every collider, over every world so far.
+    static uint64_t ColliderWalks() { return s_colliderWalks; }
     void GravityChanged();
 
     btDiscreteDynamicsWorld& dynamics() { return *m_dynamics; }
@@ -259,6 +261,8 @@ private:
         Vector3 velocityA, velocityB;
     };
     std::map<std::pair<int, int>, Pair> m_pairs;
+
+    inline static uint64_t s_colliderWalks = 0;
 
     int m_hookEngineStamp = 0;
     std::vector<int> m_hooks;

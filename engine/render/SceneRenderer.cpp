@@ -132,9 +132,18 @@ void DrawScene(Camera& cam, const CameraState& state, const RectInt& viewport) {
         return a.order < b.order;
     });
     for (auto& d : visible) device.DrawMesh(*d.mesh, d.subMesh, *d.material, d.model);
+    SceneRenderer::Counters& counted = SceneRenderer::counters();
+    ++counted.cameraPasses;
+    counted.renderersWalked += renderers.size();
+    counted.sceneDraws += visible.size();
 }
 
 }  // namespace
+
+SceneRenderer::Counters& SceneRenderer::counters() {
+    static Counters c;
+    return c;
+}
 
 void SceneRenderer::RenderCamera(Camera& cam) {
     GraphicsDevice& device = GraphicsDevice::Current();

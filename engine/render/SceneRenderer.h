@@ -3,6 +3,8 @@
 // image effects. Back-end neutral; draws through GraphicsDevice::Current().
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 class Camera;
 }
@@ -11,6 +13,15 @@ namespace engine::render {
 
 class SceneRenderer {
 public:
+    // What the cameras did since start-up, for benchmarks and tests: renderers looked at one by
+    // one while collecting, and the scene draws handed to the device.
+    struct Counters {
+        uint64_t cameraPasses = 0;
+        uint64_t renderersWalked = 0;
+        uint64_t sceneDraws = 0;
+    };
+    static Counters& counters();
+
     // All cameras; the screen is cleared to black first so areas no camera covers stay black.
     static void RenderFrame();
     static void RenderCamera(Camera& camera);
