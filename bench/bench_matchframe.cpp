@@ -55,8 +55,10 @@
 #include "engine/input/Input.h"
 #include "engine/io/Debug.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -128,10 +130,15 @@ void Dispatch(const Frame& f) {
 
 std::filesystem::path g_dir;
 
-engine::EngineOptions Options() {
+// `draw`: off-screen OpenGL (software) at a small size, for the device's counts.
+engine::EngineOptions Options(bool draw = false) {
     engine::EngineOptions o;
     o.headless = true;
-    o.noRender = true;
+    o.noRender = !draw;
+    if (draw) {
+        o.width = 640;
+        o.height = 360;
+    }
     o.manualClock = true;
     o.userDir = g_dir;
     o.resources = CLIENT_RESOURCES_DIR;
@@ -167,12 +174,14 @@ struct Run {
     std::unique_ptr<engine::Engine> engine;
     double step = 1.0 / 60.0;
 
-    explicit Run(bool submitDraws = true) {
+    // `draw`: the engine's own GL device draws (see Options); otherwise the submission device
+    // takes the draws when `submitDraws`.
+    explicit Run(bool submitDraws = true, bool draw = false) {
         GameStatics::Reset();
-        engine = std::make_unique<engine::Engine>(Options());
+        engine = std::make_unique<engine::Engine>(Options(draw));
         engine::Debug::SetMirrorToStderr(getenv("BENCH_LOG") != nullptr);
         // Without a display the engine has no render hook; the cameras' submission is part of a frame.
-        if (submitDraws) {
+        if (submitDraws && !draw) {
             engine::render::GraphicsDevice::SetCurrent(&g_device);
             engine->AddHook(engine::FramePhase::Render, [] { engine::render::SceneRenderer::RenderFrame(); });
         }
@@ -440,7 +449,7 @@ bool StartMatch(benchmark::State& state, Run& run, MatchDriver& match, bool voxe
 }
 
 void BM_FrameMatch(benchmark::State& state, bool voxel, int blocks) {
-    const std::string name = !voxel ? "frame/classic10"
+    const std::string name = !voxel          ? "frame/classic10"
                              : blocks == 256 ? "frame/voxel10"
                                              : "frame/voxel10-map" + std::to_string(blocks);
     Run run;
@@ -494,6 +503,66 @@ void BM_TimedList(benchmark::State& state) {
     g_timedList = static_cast<long>(GOC::p.size());
     state.counters["entries"] = static_cast<double>(GOC::p.size());
     state.counters["others_shots"] = match.shots;
+}
+
+// What the GL device counts, drawing for real (off-screen, in software): on a still main menu, and
+// in the voxel match, per draw, and while the local camera looks straight up, away from every body.
+struct Counted {
+    double menuGuiUploads = -1, uniformsPerDraw = -1, statesPerDraw = -1, offscreenBakes = -1,
+           drawsPerFrame = 0;
+} g_counted;
+
+void BM_Counting(benchmark::State& state) {
+    for (auto _ : state) {
+        {
+            Run run(false, true);
+            const auto* counters = engine::render::GraphicsDevice::Current().counters();
+            if (!counters || !run.ToMenu()) {
+                state.SkipWithError("no counting GL device, or no menu");
+                return;
+            }
+            run.Frames(10);
+            const uint64_t gui = counters->guiBufferUploads;
+            run.Frames(30);
+            g_counted.menuGuiUploads = static_cast<double>(counters->guiBufferUploads - gui);
+        }
+        Run run(false, true);
+        const auto* counters = engine::render::GraphicsDevice::Current().counters();
+        MatchDriver match(true);
+        if (!counters || !StartMatch(state, run, match, true)) return;
+        int frame = 0;
+        for (int i = 0; i < 30; ++i) {
+            match.Messages(frame++);
+            run.Frame();
+        }
+        const engine::render::DeviceCounters before = *counters;
+        for (int i = 0; i < 30; ++i) {
+            match.Messages(frame++);
+            run.Frame();
+        }
+        const double draws = static_cast<double>(std::max<uint64_t>(1, counters->draws - before.draws));
+        g_counted.drawsPerFrame = draws / 30;
+        g_counted.uniformsPerDraw = static_cast<double>(counters->uniformSets - before.uniformSets) / draws;
+        g_counted.statesPerDraw = static_cast<double>(counters->stateChanges - before.stateChanges) / draws;
+        // The local camera turned to the sky after the game has placed it, before the cameras draw.
+        run.engine->AddHook(engine::FramePhase::Animation, [] {
+            if (engine::Camera* cam = engine::Camera::main())
+                cam->transform()->SetRotation(engine::Quaternion::Euler(-89.0f, 0, 0));
+        });
+        for (int i = 0; i < 5; ++i) {
+            match.Messages(frame++);
+            run.Frame();
+        }
+        const uint64_t bakes = engine::SkinnedMeshRenderer::bakeCount();
+        for (int i = 0; i < 30; ++i) {
+            match.Messages(frame++);
+            run.Frame();
+        }
+        g_counted.offscreenBakes = static_cast<double>(engine::SkinnedMeshRenderer::bakeCount() - bakes) / 30;
+    }
+    state.counters["draws_per_frame"] = g_counted.drawsPerFrame;
+    state.counters["uniforms_per_draw"] = g_counted.uniformsPerDraw;
+    state.counters["states_per_draw"] = g_counted.statesPerDraw;
 }
 
 void BM_StartupBare(benchmark::State& state) {
@@ -571,8 +640,8 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(frames);
     for (int blocks : {128, 512})
-        benchmark::RegisterBenchmark(("frame/voxel10-map" + std::to_string(blocks)).c_str(), BM_FrameMatch, true,
-                                     blocks)
+        benchmark::RegisterBenchmark(("frame/voxel10-map" + std::to_string(blocks)).c_str(), BM_FrameMatch,
+                                     true, blocks)
             ->Unit(benchmark::kMicrosecond)
             ->UseManualTime()
             ->Iterations(std::max(1, frames / 2));
@@ -580,7 +649,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime()
         ->Iterations(frames);
-    benchmark::RegisterBenchmark("timed-list/voxel10-6x", BM_TimedList)->Unit(benchmark::kMillisecond)->Iterations(600);
+    benchmark::RegisterBenchmark("timed-list/voxel10-6x", BM_TimedList)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(600);
+    benchmark::RegisterBenchmark("counting/gl", BM_Counting)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -594,6 +666,13 @@ int main(int argc, char** argv) {
     if (median("startup/bare") > 0 && median("startup/menu") > 0)
         std::printf("startup menu/bare ratio: %.2f\n", median("startup/menu") / median("startup/bare"));
     if (g_timedList >= 0) std::printf("timed list after 600 frames at 6x fire: %ld\n", g_timedList);
+    if (g_counted.uniformsPerDraw >= 0) {
+        std::printf("counting device: uniform sets per draw: %.2f\n", g_counted.uniformsPerDraw);
+        std::printf("counting device: state changes per draw: %.2f\n", g_counted.statesPerDraw);
+        std::printf("counting device: GUI buffer uploads on a still menu: %.0f\n", g_counted.menuGuiUploads);
+        std::printf("counting device: skinned bakes of off-screen bodies per frame: %.2f\n",
+                    g_counted.offscreenBakes);
+    }
     // The match's figures, last.
     if (median("frame/voxel10") > 0) {
         std::printf("frame/voxel10 budget fraction: %.4f\n", median("frame/voxel10") / kBudgetMs);

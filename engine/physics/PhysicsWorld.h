@@ -80,6 +80,7 @@ struct ColliderState {
     bool badPoseLogged = false;
     bool concaveLogged = false;
     Rigidbody* attached = nullptr;  // resolved attachment
+    size_t attachedSlot = 0;        // in that body's list of attached colliders
     Body* body = nullptr;           // where it is placed: its own object or its body's compound
     std::unique_ptr<Body> own;
     int child = -1;
@@ -96,6 +97,9 @@ struct PendingForce {
 struct BodyState {
     int index = -1;
     Body body;
+    // Every collider attached to this body (its solid ones and its triggers), so that the body
+    // leaving lets go of them without looking at any other.
+    std::vector<Collider*> attached;
     btRigidBody* rb() const { return static_cast<btRigidBody*>(body.object.get()); }
     bool compoundDirty = true;
     bool badPoseLogged = false;
@@ -202,6 +206,7 @@ private:
 
     // colliders
     Rigidbody* ResolveAttachment(const Collider* c) const;
+    void SetAttached(Collider* c, Rigidbody* rb);
     void SyncCollider(Collider* c, bool posesChanged, bool attachChanged);
     void ReleaseMesh(ColliderState& st);
     void MarkMoved(Transform* t);
@@ -243,8 +248,6 @@ private:
     uint64_t m_seenPoses = ~0ull;
     uint64_t m_seenHierarchy = ~0ull;
     uint64_t m_seenMeshes = ~0ull;  // edits of meshes colliders are built from
-    bool m_attachDirty = true;
-    bool m_attachAll = false;
     bool m_structureDirty = true;
     int m_syncedFrame = -1;
     bool m_layersDirty = false;

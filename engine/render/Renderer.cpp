@@ -1,8 +1,9 @@
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
-
 #include "engine/render/Material.h"
+#include "engine/render/RendererIndex.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -13,19 +14,45 @@ std::vector<Renderer*>& List() {
     static auto* list = new std::vector<Renderer*>;
     return *list;
 }
+uint64_t g_nextSerial = 1;
 }  // namespace
 
-Renderer::Renderer() {
+Renderer::Renderer() : m_serial(g_nextSerial++) {
+    m_allSlot = List().size();
     List().push_back(this);
+    WatchLive();
 }
 
 Renderer::~Renderer() {
+    render::RendererIndex::Get().Leave(this);
+    if (m_watching)
+        if (Transform* t = transform()) t->RemoveWatcher(this);
     auto& l = List();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    l[m_allSlot] = l.back();
+    l[m_allSlot]->m_allSlot = m_allSlot;
+    l.pop_back();
 }
 
 const std::vector<Renderer*>& Renderer::All() {
     return List();
+}
+
+void Renderer::OnLiveChanged(bool live) {
+    if (live) {
+        // Only a box kept by the index needs to hear of moves.
+        if (!m_watching && HasPlacedBox())
+            if (Transform* t = transform()) {
+                t->AddWatcher(this);
+                m_watching = true;
+            }
+        render::RendererIndex::Get().Join(this);
+    } else {
+        render::RendererIndex::Get().Leave(this);
+    }
+}
+
+void Renderer::BoxChanged() {
+    render::RendererIndex::Get().Changed(this);
 }
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {

@@ -1,6 +1,7 @@
 // The render step of the frame: every enabled camera in depth order draws the renderers of its
-// layers, sky first, opaque queues in order, transparent ones back to front, then runs the camera's
-// image effects. Back-end neutral; draws through GraphicsDevice::Current().
+// layers that its view volume meets, sky first, opaque queues in order (sorted by program, texture
+// and material within a queue), transparent ones back to front, then runs the camera's image
+// effects. Back-end neutral; draws through GraphicsDevice::Current().
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,9 @@ public:
         uint64_t sceneDraws = 0;
     };
     static Counters& counters();
+    // Cameras find the renderers through the index of live renderers (true), or look at every
+    // renderer there is (false: the plain way, for comparisons).
+    inline static bool byRegion = true;
 
     // All cameras; the screen is cleared to black first so areas no camera covers stay black.
     static void RenderFrame();
