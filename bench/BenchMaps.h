@@ -1,7 +1,8 @@
 // Generated test maps shared by the voxel benchmarks: "hills", 256 x 64 x 256 blocks of rolling
-// terrain (grass, earth, stone) with caves under it and glass greenhouses on it, and "town", the
-// same size of flat ground with walled buildings, floors, roofs and glass windows. Both fill the
-// current world (16 x 4 x 16 units) through SetBlock; the same call always gives the same map.
+// terrain (grass, earth, stone) with caves under it and glass greenhouses on it (or another
+// width, n x 64 x n, for a world of n / 16 x 4 x n / 16 units), and "town", the same size of flat
+// ground with walled buildings, floors, roofs and glass windows. Both fill the current world
+// through SetBlock; the same call always gives the same map.
 #pragma once
 
 #include <algorithm>
@@ -29,8 +30,8 @@ inline void Set(int x, int y, int z, const Color& c, int type) {
     VoxelMap::SetBlock(x, y, z, c, type);
 }
 
-inline void GenerateHills() {
-    constexpr int N = 256, H = 64;
+inline void GenerateHills(int N = 256) {
+    constexpr int H = 64;
     for (int x = 0; x < N; ++x)
         for (int z = 0; z < N; ++z) {
             const float fx = static_cast<float>(x), fz = static_cast<float>(z);

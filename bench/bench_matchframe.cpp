@@ -17,8 +17,15 @@
 // the splash (the splash's four seconds pass on the manual clock in 16 frames), next to the bare
 // engine's creation and first frame.
 //
+// The voxel match is also played on a 128- and a 512-block wide map (the same hills, the players in
+// the middle): their frame ratio shows how much of the frame grows with what exists rather than
+// with what is seen. And once more, untimed, with the others firing six times as often, to see
+// whether the timed clean-up list keeps up.
+//
 // Each figure is the median of its run; counters "budget" give it as a share of 16.7 ms. The last
-// lines print every share, "<name> budget fraction: F".
+// lines print every share, "<name> budget fraction: F", then the voxel match's p95 share, the map
+// ratio, the renderers the cameras looked at per scene draw, the syncs that walked every collider
+// per frame, and the length of the timed clean-up list.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,6 +46,7 @@
 #include "app/GameSetup.h"
 #include "bench/BenchLoopback.h"
 #include "bench/BenchMaps.h"
+#include "combat/GOC.h"
 #include "combat/Shooter.h"
 #include "core/EngineNames.h"
 #include "core/EngineSettings.h"
@@ -46,8 +54,11 @@
 #include "core/PlayerData.h"
 #include "engine/input/Input.h"
 #include "engine/io/Debug.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -119,10 +130,15 @@ void Dispatch(const Frame& f) {
 
 std::filesystem::path g_dir;
 
-engine::EngineOptions Options() {
+// `draw`: off-screen OpenGL (software) at a small size, for the device's counts.
+engine::EngineOptions Options(bool draw = false) {
     engine::EngineOptions o;
     o.headless = true;
-    o.noRender = true;
+    o.noRender = !draw;
+    if (draw) {
+        o.width = 640;
+        o.height = 360;
+    }
     o.manualClock = true;
     o.userDir = g_dir;
     o.resources = CLIENT_RESOURCES_DIR;
@@ -158,12 +174,14 @@ struct Run {
     std::unique_ptr<engine::Engine> engine;
     double step = 1.0 / 60.0;
 
-    explicit Run(bool submitDraws = true) {
+    // `draw`: the engine's own GL device draws (see Options); otherwise the submission device
+    // takes the draws when `submitDraws`.
+    explicit Run(bool submitDraws = true, bool draw = false) {
         GameStatics::Reset();
-        engine = std::make_unique<engine::Engine>(Options());
+        engine = std::make_unique<engine::Engine>(Options(draw));
         engine::Debug::SetMirrorToStderr(getenv("BENCH_LOG") != nullptr);
         // Without a display the engine has no render hook; the cameras' submission is part of a frame.
-        if (submitDraws) {
+        if (submitDraws && !draw) {
             engine::render::GraphicsDevice::SetCurrent(&g_device);
             engine->AddHook(engine::FramePhase::Render, [] { engine::render::SceneRenderer::RenderFrame(); });
         }
@@ -207,7 +225,9 @@ struct Walker {
 
 class MatchDriver {
 public:
-    explicit MatchDriver(bool voxel) : m_voxel(voxel) {}
+    // `blocks`: the voxel map's width; `fireRate`: the others fire that many times as often.
+    explicit MatchDriver(bool voxel, int blocks = 256, int fireRate = 1)
+        : m_voxel(voxel), m_blocks(blocks), m_fireRate(fireRate) {}
 
     // Joins the map, gives ten players bodies and rifles and spawns them: the local one in slot 0,
     // nine others in a ring around the middle of the map.
@@ -215,8 +235,8 @@ public:
         Dispatch(Frame(GameToClient::Auth).B(0).B(0).B(0).Z(m_voxel ? "bench" : "yard"));
         run.Frames(120);  // the map scene loads over a few frames
         if (m_voxel) {
-            Dispatch(Frame(GameToClient::MapInfo).B(16).B(4).B(16).Z("").Z(""));
-            benchmaps::GenerateHills();
+            Dispatch(Frame(GameToClient::MapInfo).B(m_blocks / 16).B(4).B(m_blocks / 16).Z("").Z(""));
+            benchmaps::GenerateHills(m_blocks);
             Dispatch(Frame(GameToClient::ZChunkFinish));
             for (int guard = 0; guard < 20000 && VoxelMap::BuildsPending(); ++guard) run.Frame();
             if (VoxelMap::BuildsPending()) {
@@ -292,7 +312,7 @@ public:
                 const float yaw = std::fmod(90.0f - (w.phase + w.speed * t) * 57.29578f + 720.0f, 360.0f);
                 Dispatch(Frame(GameToClient::Pos).B(id).V(at.x, at.y, at.z).F(0).F(yaw).B(GameClass::plus_z));
             }
-            if (Next() % 6 != 0) continue;
+            if (static_cast<int>(Next() % 6) >= m_fireRate) continue;
             ++shots;
             Dispatch(Frame(GameToClient::Attack).B(id));
             if (!m_voxel || Next() % 3 != 0) continue;
@@ -312,7 +332,7 @@ public:
 private:
     static constexpr int kRifle = 14;
 
-    float Centre() const { return m_voxel ? 128.0f : 0.0f; }
+    float Centre() const { return m_voxel ? static_cast<float>(m_blocks) / 2 : 0.0f; }
     float RingRadius() const { return m_voxel ? 20.0f : 5.0f; }
     Vector3 Place(const Walker& w, float t) const {
         const float a = w.phase + w.speed * t;
@@ -326,6 +346,8 @@ private:
     }
 
     bool m_voxel;
+    int m_blocks;
+    int m_fireRate;
     std::vector<Walker> m_walkers;
     uint32_t m_random = 12345;
 };
@@ -333,13 +355,24 @@ private:
 // --- figures
 
 std::map<std::string, double> g_median;  // milliseconds, by benchmark name
+std::map<std::string, double> g_p95;     // milliseconds, of the run with the best median
+
+// What the voxel match's frames did, for the last lines.
+struct Work {
+    double frames = 0, renderersWalked = 0, sceneDraws = 0, colliderWalks = 0;
+};
+Work g_voxelWork;
+long g_timedList = -1;
 
 void Report(benchmark::State& state, const std::string& name, std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
     const double median = ms.empty() ? 0 : ms[ms.size() / 2];
     const double p95 = ms.empty() ? 0 : ms[ms.size() * 95 / 100];
     auto it = g_median.find(name);
-    if (it == g_median.end() || median < it->second) g_median[name] = median;
+    if (it == g_median.end() || median < it->second) {
+        g_median[name] = median;
+        g_p95[name] = p95;
+    }
     state.counters["median_ms"] = median;
     state.counters["p95_ms"] = p95;
     state.counters["budget"] = median / kBudgetMs;
@@ -350,6 +383,8 @@ void TimeFrames(benchmark::State& state, const std::string& name, Run& run, Matc
                 const std::function<void()>& after = {}) {
     std::vector<double> ms;
     const long draws = g_device.draws;
+    const auto counted = engine::render::SceneRenderer::counters();
+    const uint64_t colliderWalks = engine::Physics::ColliderWalkCount();
     int frame = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -361,7 +396,18 @@ void TimeFrames(benchmark::State& state, const std::string& name, Run& run, Matc
         if (after) after();
     }
     Report(state, name, ms);
-    state.counters["draws"] = ms.empty() ? 0.0 : static_cast<double>(g_device.draws - draws) / ms.size();
+    const double n = ms.empty() ? 1.0 : static_cast<double>(ms.size());
+    state.counters["draws"] = static_cast<double>(g_device.draws - draws) / n;
+    const auto& now = engine::render::SceneRenderer::counters();
+    Work w;
+    w.frames = static_cast<double>(ms.size());
+    w.renderersWalked = static_cast<double>(now.renderersWalked - counted.renderersWalked);
+    w.sceneDraws = static_cast<double>(now.sceneDraws - counted.sceneDraws);
+    w.colliderWalks = static_cast<double>(engine::Physics::ColliderWalkCount() - colliderWalks);
+    state.counters["scene_draws"] = w.sceneDraws / n;
+    state.counters["renderers_walked"] = w.renderersWalked / n;
+    state.counters["collider_walks"] = w.colliderWalks / n;
+    if (name == "frame/voxel10") g_voxelWork = w;
 }
 
 Vector3 LocalPosition() {
@@ -380,12 +426,11 @@ void BM_FrameEmpty(benchmark::State& state) {
     TimeFrames(state, "frame/empty", run, nullptr);
 }
 
-void BM_FrameMatch(benchmark::State& state, bool voxel) {
-    const std::string name = voxel ? "frame/voxel10" : "frame/classic10";
-    Run run;
+// Joins a match as the client does; false (the benchmark skipped) when it does not start.
+bool StartMatch(benchmark::State& state, Run& run, MatchDriver& match, bool voxel) {
     if (!run.ToMenu()) {
         state.SkipWithError("the start scene did not reach its menu");
-        return;
+        return false;
     }
     if (voxel) {
         // As a voxel server's join sets the client up: 8-block chunks with glass.
@@ -395,12 +440,21 @@ void BM_FrameMatch(benchmark::State& state, bool voxel) {
         VoxelAtlas::loaded = false;
         VoxelAtlas::Init();
     }
-    MatchDriver match(voxel);
     std::string why;
     if (!match.Start(run, why)) {
         state.SkipWithError(why.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_FrameMatch(benchmark::State& state, bool voxel, int blocks) {
+    const std::string name = !voxel          ? "frame/classic10"
+                             : blocks == 256 ? "frame/voxel10"
+                                             : "frame/voxel10-map" + std::to_string(blocks);
+    Run run;
+    MatchDriver match(voxel, blocks);
+    if (!StartMatch(state, run, match, voxel)) return;
     // A second of play before the timed frames, so the first shots' effects are under way.
     for (int i = 0; i < 60; ++i) {
         match.Messages(i);
@@ -433,6 +487,82 @@ void BM_FrameMatch(benchmark::State& state, bool voxel) {
         if (auto* p = PLH::Get(id)) walked += (p->Pos - othersFrom[static_cast<size_t>(id - 1)]).magnitude();
     state.counters["others_moved_m"] = walked / (kPlayers - 1);
     state.SetLabel(engine::SceneManager::GetActiveScene().name);
+}
+
+// The voxel match with the others firing six times as often, untimed: how long the timed clean-up
+// list is after 600 frames.
+void BM_TimedList(benchmark::State& state) {
+    Run run;
+    MatchDriver match(true, 256, 6);
+    if (!StartMatch(state, run, match, true)) return;
+    int frame = 0;
+    for (auto _ : state) {
+        match.Messages(frame++);
+        run.Frame();
+    }
+    g_timedList = static_cast<long>(GOC::p.size());
+    state.counters["entries"] = static_cast<double>(GOC::p.size());
+    state.counters["others_shots"] = match.shots;
+}
+
+// What the GL device counts, drawing for real (off-screen, in software): on a still main menu, and
+// in the voxel match, per draw, and while the local camera looks straight up, away from every body.
+struct Counted {
+    double menuGuiUploads = -1, uniformsPerDraw = -1, statesPerDraw = -1, offscreenBakes = -1,
+           drawsPerFrame = 0;
+} g_counted;
+
+void BM_Counting(benchmark::State& state) {
+    for (auto _ : state) {
+        {
+            Run run(false, true);
+            const auto* counters = engine::render::GraphicsDevice::Current().counters();
+            if (!counters || !run.ToMenu()) {
+                state.SkipWithError("no counting GL device, or no menu");
+                return;
+            }
+            run.Frames(10);
+            const uint64_t gui = counters->guiBufferUploads;
+            run.Frames(30);
+            g_counted.menuGuiUploads = static_cast<double>(counters->guiBufferUploads - gui);
+        }
+        Run run(false, true);
+        const auto* counters = engine::render::GraphicsDevice::Current().counters();
+        MatchDriver match(true);
+        if (!counters || !StartMatch(state, run, match, true)) return;
+        int frame = 0;
+        for (int i = 0; i < 30; ++i) {
+            match.Messages(frame++);
+            run.Frame();
+        }
+        const engine::render::DeviceCounters before = *counters;
+        for (int i = 0; i < 30; ++i) {
+            match.Messages(frame++);
+            run.Frame();
+        }
+        const double draws = static_cast<double>(std::max<uint64_t>(1, counters->draws - before.draws));
+        g_counted.drawsPerFrame = draws / 30;
+        g_counted.uniformsPerDraw = static_cast<double>(counters->uniformSets - before.uniformSets) / draws;
+        g_counted.statesPerDraw = static_cast<double>(counters->stateChanges - before.stateChanges) / draws;
+        // The local camera turned to the sky after the game has placed it, before the cameras draw.
+        run.engine->AddHook(engine::FramePhase::Animation, [] {
+            if (engine::Camera* cam = engine::Camera::main())
+                cam->transform()->SetRotation(engine::Quaternion::Euler(-89.0f, 0, 0));
+        });
+        for (int i = 0; i < 5; ++i) {
+            match.Messages(frame++);
+            run.Frame();
+        }
+        const uint64_t bakes = engine::SkinnedMeshRenderer::bakeCount();
+        for (int i = 0; i < 30; ++i) {
+            match.Messages(frame++);
+            run.Frame();
+        }
+        g_counted.offscreenBakes = static_cast<double>(engine::SkinnedMeshRenderer::bakeCount() - bakes) / 30;
+    }
+    state.counters["draws_per_frame"] = g_counted.drawsPerFrame;
+    state.counters["uniforms_per_draw"] = g_counted.uniformsPerDraw;
+    state.counters["states_per_draw"] = g_counted.statesPerDraw;
 }
 
 void BM_StartupBare(benchmark::State& state) {
@@ -505,20 +635,59 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime()
         ->Iterations(frames);
-    benchmark::RegisterBenchmark("frame/voxel10", BM_FrameMatch, true)
+    benchmark::RegisterBenchmark("frame/voxel10", BM_FrameMatch, true, 256)
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime()
         ->Iterations(frames);
-    benchmark::RegisterBenchmark("frame/classic10", BM_FrameMatch, false)
+    for (int blocks : {128, 512})
+        benchmark::RegisterBenchmark(("frame/voxel10-map" + std::to_string(blocks)).c_str(), BM_FrameMatch,
+                                     true, blocks)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime()
+            ->Iterations(std::max(1, frames / 2));
+    benchmark::RegisterBenchmark("frame/classic10", BM_FrameMatch, false, 0)
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime()
         ->Iterations(frames);
+    benchmark::RegisterBenchmark("timed-list/voxel10-6x", BM_TimedList)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(600);
+    benchmark::RegisterBenchmark("counting/gl", BM_Counting)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     std::printf("\n");
     for (const auto& [name, median] : g_median)
         std::printf("%s: median %.3f ms, budget fraction: %.4f\n", name.c_str(), median, median / kBudgetMs);
+    auto median = [](const char* name) {
+        auto it = g_median.find(name);
+        return it == g_median.end() ? 0.0 : it->second;
+    };
+    if (median("startup/bare") > 0 && median("startup/menu") > 0)
+        std::printf("startup menu/bare ratio: %.2f\n", median("startup/menu") / median("startup/bare"));
+    if (g_timedList >= 0) std::printf("timed list after 600 frames at 6x fire: %ld\n", g_timedList);
+    if (g_counted.uniformsPerDraw >= 0) {
+        std::printf("counting device: uniform sets per draw: %.2f\n", g_counted.uniformsPerDraw);
+        std::printf("counting device: state changes per draw: %.2f\n", g_counted.statesPerDraw);
+        std::printf("counting device: GUI buffer uploads on a still menu: %.0f\n", g_counted.menuGuiUploads);
+        std::printf("counting device: skinned bakes of off-screen bodies per frame: %.2f\n",
+                    g_counted.offscreenBakes);
+    }
+    // The match's figures, last.
+    if (median("frame/voxel10") > 0) {
+        std::printf("frame/voxel10 budget fraction: %.4f\n", median("frame/voxel10") / kBudgetMs);
+        std::printf("frame/voxel10 p95 budget fraction: %.4f\n", g_p95["frame/voxel10"] / kBudgetMs);
+    }
+    if (median("frame/voxel10-map128") > 0 && median("frame/voxel10-map512") > 0)
+        std::printf("map 512/128 frame ratio: %.2f\n",
+                    median("frame/voxel10-map512") / median("frame/voxel10-map128"));
+    if (g_voxelWork.frames > 0) {
+        std::printf("renderers walked per visible draw: %.2f\n",
+                    g_voxelWork.renderersWalked / std::max(1.0, g_voxelWork.sceneDraws));
+        std::printf("collider walks per frame: %.3f\n", g_voxelWork.colliderWalks / g_voxelWork.frames);
+    }
+    if (median("frame/classic10") > 0)
+        std::printf("frame/classic10 budget fraction: %.4f\n", median("frame/classic10") / kBudgetMs);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return 0;

@@ -1,6 +1,6 @@
-// Chunk decoding: packed 16-block cubes inflated and stored into the world, next to a bare zlib
-// inflate of the same payloads as the baseline (one stream state reset per payload, into one
-// buffer, nothing stored).
+// Chunk decoding: packed 16-block cubes inflated and stored into the world, next to a bare inflate
+// of the same payloads as the baseline, with the inflater the client uses (libdeflate, one
+// decompressor for every payload, into one buffer, nothing stored).
 //
 // Two paths: "file", the records of a map file read through the file reader (in the file layout,
 // type and colour interleaved per cell, y fastest), and "stream", the payloads of the map stream
@@ -13,7 +13,7 @@
 // At the end: one line per map and path with the decode time per cube of both and their ratio,
 // then "decode/inflate ratio: R", the largest of those ratios.
 #include <benchmark/benchmark.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <chrono>
 #include <cstdio>
@@ -185,22 +185,18 @@ void BM_Inflate(benchmark::State& state, size_t map, bool stream) {
     const MapCase& m = Maps()[map];
     const std::vector<Payload>& cubes = stream ? m.streamCubes : m.fileCubes;
     std::vector<uint8_t> out(2 * kPlane);
-    z_stream zs{};
-    inflateInit2(&zs, 15 + 32);
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (const Payload& p : cubes) {
-            inflateReset(&zs);
-            zs.next_in = const_cast<Bytef*>(p.bytes.data());
-            zs.avail_in = static_cast<uInt>(p.bytes.size());
-            zs.next_out = out.data();
-            zs.avail_out = static_cast<uInt>(out.size());
-            benchmark::DoNotOptimize(inflate(&zs, Z_FINISH));
+            size_t got = 0;
+            benchmark::DoNotOptimize(
+                libdeflate_gzip_decompress(d, p.bytes.data(), p.bytes.size(), out.data(), out.size(), &got));
             benchmark::DoNotOptimize(out.data());
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    inflateEnd(&zs);
+    libdeflate_free_decompressor(d);
     state.counters["cubes"] = static_cast<double>(cubes.size());
 }
 

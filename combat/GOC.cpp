@@ -33,10 +33,21 @@ void GOC::Step() {
     Tracer::Update();
     Misc::Update();
     const float now = Time::time();
+    // The first overdue entry goes, one a frame. Effects that come faster than that must not pile
+    // up, alive and drawn: beyond kMaxOverdue overdue entries, the oldest go at once.
+    size_t overdue = 0;
+    for (const Entry& e : p) overdue += e.deathtime < now;
+    if (overdue == 0) return;
+    size_t drop = 1 + (overdue - 1 > kMaxOverdue ? overdue - 1 - kMaxOverdue : 0);
+    size_t kept = 0;
     for (size_t i = 0; i < p.size(); ++i) {
-        if (p[i].deathtime >= now) continue;
-        if (p[i].go) Object::Destroy(p[i].go.get());
-        p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
-        break;
+        if (drop > 0 && p[i].deathtime < now) {
+            --drop;
+            if (p[i].go) Object::Destroy(p[i].go.get());
+            continue;
+        }
+        if (kept != i) p[kept] = std::move(p[i]);
+        ++kept;
     }
+    p.resize(kept);
 }

@@ -23,7 +23,7 @@
 using engine::RaycastHit;
 
 std::vector<Misc::HoleData> Misc::BulletHole;
-std::vector<Misc::HoleData> Misc::BulletHolePull;
+std::deque<Misc::HoleData> Misc::BulletHolePull;
 std::shared_ptr<Template> Misc::pgoBulletHole, Misc::pgoBlood, Misc::pgoDebrisSmoke, Misc::pgovfxblock,
     Misc::pgovfxglass, Misc::pgoShellPistol;
 std::shared_ptr<engine::AudioClip> Misc::sHitmark, Misc::sHitmarkObj, Misc::sHitself, Misc::sMiss,
@@ -131,7 +131,7 @@ void Misc::CreateHole(const RaycastHit& hit) {
     GameObject* go = nullptr;
     while (!go && !BulletHolePull.empty()) {
         go = BulletHolePull.front().go.get();
-        BulletHolePull.erase(BulletHolePull.begin());
+        BulletHolePull.pop_front();
     }
     if (go) {
         go->SetActive(true);
@@ -158,7 +158,7 @@ void Misc::CreateHole(Vector3 pos, Vector3 rot) {
     GameObject* go = nullptr;
     while (!go && !BulletHolePull.empty()) {
         go = BulletHolePull.front().go.get();
-        BulletHolePull.erase(BulletHolePull.begin());
+        BulletHolePull.pop_front();
     }
     if (go) {
         go->transform()->SetPositionAndRotation(pos, q);

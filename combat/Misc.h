@@ -4,6 +4,7 @@
 // two small calculations. All static; main thread only.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,9 @@ public:
         Ref<GameObject> go;
         float endtime = 0;
     };
-    static std::vector<HoleData> BulletHole, BulletHolePull;
+    static std::vector<HoleData> BulletHole;
+    // Taken from the front: a queue.
+    static std::deque<HoleData> BulletHolePull;
 
     static std::shared_ptr<Template> pgoBulletHole, pgoBlood, pgoDebrisSmoke, pgovfxblock, pgovfxglass,
         pgoShellPistol;

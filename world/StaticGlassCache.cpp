@@ -262,12 +262,12 @@ void StaticGlassCache::SweepAll() {
         g_records.resize(count);
     }
     std::copy(regions, regions + 3, g_regions);
-    g_dirty.assign(count, 1);
-    if (Usable()) {
-        const size_t M = static_cast<size_t>(std::max({g_size[0], g_size[1], g_size[2]}));
-        if (VoxelMap::m_StaticGlassIgnoreFaces.size() != M * M)
-            VoxelMap::m_StaticGlassIgnoreFaces.assign(M * M, 0);
-    }
+    // Regions to build: the first (it always has its record), those with an object to bring up to
+    // date, and those that get rectangles below. A large world's empty regions cost nothing.
+    g_dirty.assign(count, 0);
+    g_dirty[0] = 1;
+    for (size_t i = 1; i < g_records.size(); ++i)
+        if (g_records[i] && g_records[i]->go) g_dirty[i] = 1;
     if (Usable()) {
         // The chunk layers along each axis (y, z, x) that hold static glass. A slice through a layer
         // without any has no faces, so a large, mostly empty world is not swept cell by cell.
@@ -284,6 +284,12 @@ void StaticGlassCache::SweepAll() {
                     layers[1][static_cast<size_t>(cz)] = 1;
                     layers[2][static_cast<size_t>(cx)] = 1;
                 }
+        // The face grid of a slice's sweep, only when some chunk holds static glass.
+        if (std::find(layers[0].begin(), layers[0].end(), 1) != layers[0].end()) {
+            const size_t M = static_cast<size_t>(std::max({g_size[0], g_size[1], g_size[2]}));
+            if (VoxelMap::m_StaticGlassIgnoreFaces.size() != M * M)
+                VoxelMap::m_StaticGlassIgnoreFaces.assign(M * M, 0);
+        }
         for (int f = 0; f < 6; ++f) {
             const Axes a = AxesOf(f);
             g_slices[f].resize(static_cast<size_t>(g_size[a.A]));
@@ -292,6 +298,7 @@ void StaticGlassCache::SweepAll() {
                 const size_t l = g_edge > 0 ? static_cast<size_t>(s / g_edge) : 0;
                 if (l < layer.size() && !layer[l]) continue;  // cleared above, stays empty
                 SweepSlice(f, s, g_slices[f][static_cast<size_t>(s)]);
+                for (const Rect& q : g_slices[f][static_cast<size_t>(s)]) MarkOwner(f, s, q);
             }
         }
     }

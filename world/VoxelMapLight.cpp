@@ -6,7 +6,7 @@
 #include "engine/gui/GUI.h"
 #include "world/VoxelMap.h"
 
-std::vector<int> VoxelMapLight::data;
+std::vector<std::unique_ptr<int[]>> VoxelMapLight::data;
 int VoxelMapLight::dataSizeX = 0;
 int VoxelMapLight::dataSizeZ = 0;
 std::shared_ptr<engine::Texture2D> VoxelMapLight::tex;
@@ -14,57 +14,71 @@ std::shared_ptr<engine::Texture2D> VoxelMapLight::tex;
 static engine::ComponentType<VoxelMapLight> kVoxelMapLightType("VoxelMapLight");
 
 void VoxelMapLight::GenerateLight() {
-    dataSizeX = VoxelMap::BLOCK_SIZE_X;
-    dataSizeZ = VoxelMap::BLOCK_SIZE_Z;
-    data.assign(static_cast<size_t>(std::max(dataSizeX, 0)) * static_cast<size_t>(std::max(dataSizeZ, 0)), 0);
-    // Columns of the chunk grid without any chunk are all air and keep height 0, so that a large,
-    // mostly empty world is not probed cell by cell.
+    ClearData();
+    dataSizeX = std::max(VoxelMap::BLOCK_SIZE_X, 0);
+    dataSizeZ = std::max(VoxelMap::BLOCK_SIZE_Z, 0);
+    s_columnX = std::max(VoxelMap::CHUNK_SIZE_X, 1);
+    s_columnZ = std::max(VoxelMap::CHUNK_SIZE_Z, 1);
+    s_levels = std::max(1, VoxelMap::BLOCK_SIZE_Y);
     const int mx = std::max(VoxelMap::MAP_SIZE_X, 0), my = VoxelMap::MAP_SIZE_Y,
               mz = std::max(VoxelMap::MAP_SIZE_Z, 0);
-    std::vector<uint8_t> filled(static_cast<size_t>(mx) * static_cast<size_t>(mz), 0);
-    if (VoxelMap::chunks)
-        for (int cx = 0; cx < mx; ++cx)
-            for (int cz = 0; cz < mz; ++cz)
-                for (int cy = 0; cy < my && !filled[static_cast<size_t>(cx) * mz + cz]; ++cy)
-                    filled[static_cast<size_t>(cx) * mz + cz] = VoxelMap::chunks->Get(cx, cy, cz) != nullptr;
-    const int ex = std::max(VoxelMap::CHUNK_SIZE_X, 1), ez = std::max(VoxelMap::CHUNK_SIZE_Z, 1);
-    for (int x = 0; x < dataSizeX; ++x)
-        for (int z = 0; z < dataSizeZ; ++z) {
-            const size_t column = static_cast<size_t>(x / ex) * mz + static_cast<size_t>(z / ez);
-            if (column < filled.size() && filled[column])
-                data[static_cast<size_t>(x) * dataSizeZ + z] = GetHighBlock(x, z);
+    s_gridZ = mz;
+    data.resize(static_cast<size_t>(mx) * static_cast<size_t>(mz));
+    s_pictureDue = dataSizeX > 0 && dataSizeZ > 0;
+    if (!VoxelMap::chunks) return;
+    // Only the columns of the chunk grid that hold a chunk; the others stay all air, height 0.
+    for (int cx = 0; cx < mx; ++cx)
+        for (int cz = 0; cz < mz; ++cz) {
+            bool filled = false;
+            for (int cy = 0; cy < my && !filled; ++cy) filled = VoxelMap::chunks->Get(cx, cy, cz) != nullptr;
+            if (!filled) continue;
+            auto& heights = data[static_cast<size_t>(cx) * mz + cz];
+            heights = std::make_unique<int[]>(static_cast<size_t>(s_columnX) * s_columnZ);
+            for (int x = 0; x < s_columnX; ++x)
+                for (int z = 0; z < s_columnZ; ++z) {
+                    const int bx = cx * s_columnX + x, bz = cz * s_columnZ + z;
+                    heights[static_cast<size_t>(x) * s_columnZ + z] =
+                        bx < dataSizeX && bz < dataSizeZ ? GetHighBlock(bx, bz) : 0;
+                }
         }
+}
 
-    tex.reset();
-    if (dataSizeX < 1 || dataSizeZ < 1) return;
+std::shared_ptr<engine::Texture2D> VoxelMapLight::Picture() {
+    if (!s_pictureDue) return tex;
+    s_pictureDue = false;
     if (dataSizeX > engine::Texture::kMaxSize || dataSizeZ > engine::Texture::kMaxSize ||
         int64_t{dataSizeX} * dataSizeZ > engine::Texture::kMaxPixels) {
         Debug::LogWarningf("VoxelMapLight: a world of {} x {} columns is too large for its height picture",
                            dataSizeX, dataSizeZ);
-        return;
+        return tex;
     }
     tex = engine::Texture2D::Create(dataSizeX, dataSizeZ, engine::TextureFormat::RGB24, false);
     tex->name = "VoxelMapLight";
-    // Heights lie in [0, BLOCK_SIZE_Y): one grey per height, converted once.
-    const int levels = std::max(1, VoxelMap::BLOCK_SIZE_Y);
-    const float top = static_cast<float>(levels);
-    std::vector<engine::Color32> grey(static_cast<size_t>(levels));
-    for (int h = 0; h < levels; ++h) {
+    // Heights lie in [0, BLOCK_SIZE_Y): one grey per height, converted once. A new RGB24 picture is
+    // opaque black, the grey of height 0; only the columns with heights are drawn into it.
+    const float top = static_cast<float>(s_levels);
+    std::vector<engine::Color32> grey(static_cast<size_t>(s_levels));
+    for (int h = 0; h < s_levels; ++h) {
         const float g = static_cast<float>(h) / top;
         grey[static_cast<size_t>(h)] = engine::Color32(Color(g, g, g, 1));
     }
-    // The grid runs along z and the picture along x: transpose in tiles that stay in the cache.
-    constexpr int kTile = 64;
-    std::vector<engine::Color32> pixels(static_cast<size_t>(dataSizeX) * dataSizeZ);
-    for (int x0 = 0; x0 < dataSizeX; x0 += kTile)
-        for (int z0 = 0; z0 < dataSizeZ; z0 += kTile)
-            for (int x = x0; x < std::min(x0 + kTile, dataSizeX); ++x)
-                for (int z = z0; z < std::min(z0 + kTile, dataSizeZ); ++z) {
-                    const int h = std::clamp(data[static_cast<size_t>(x) * dataSizeZ + z], 0, levels - 1);
-                    pixels[static_cast<size_t>(z) * dataSizeX + x] = grey[static_cast<size_t>(h)];
-                }
+    std::vector<engine::Color32> pixels = tex->GetPixels32();
+    for (size_t column = 0; column < data.size(); ++column) {
+        const int* heights = data[column].get();
+        if (!heights || s_gridZ <= 0) continue;
+        const int cx = static_cast<int>(column / static_cast<size_t>(s_gridZ)),
+                  cz = static_cast<int>(column % static_cast<size_t>(s_gridZ));
+        for (int z = 0; z < s_columnZ; ++z)
+            for (int x = 0; x < s_columnX; ++x) {
+                const int bx = cx * s_columnX + x, bz = cz * s_columnZ + z;
+                if (bx >= dataSizeX || bz >= dataSizeZ) continue;
+                const int h = std::clamp(heights[static_cast<size_t>(x) * s_columnZ + z], 0, s_levels - 1);
+                pixels[static_cast<size_t>(bz) * dataSizeX + bx] = grey[static_cast<size_t>(h)];
+            }
+    }
     tex->SetPixels32(pixels);
     tex->Apply(false);
+    return tex;
 }
 
 int VoxelMapLight::GetHighBlock(int x, int z) {
@@ -93,15 +107,19 @@ int VoxelMapLight::GetHighBlock(int x, int z) {
 
 int VoxelMapLight::GetData(int x, int z) {
     if (x < 0 || z < 0 || x >= dataSizeX || z >= dataSizeZ) return -1;
-    return data[static_cast<size_t>(x) * dataSizeZ + z];
+    const size_t column = static_cast<size_t>(x / s_columnX) * static_cast<size_t>(s_gridZ) +
+                          static_cast<size_t>(z / s_columnZ);
+    if (column >= data.size() || !data[column]) return 0;
+    return data[column][static_cast<size_t>(x % s_columnX) * s_columnZ + static_cast<size_t>(z % s_columnZ)];
 }
 
 void VoxelMapLight::OnGUI() {
-    if (tex) engine::GUI::DrawTexture(engine::Rect(0, 0, 256, 256), tex);
+    if (auto picture = Picture()) engine::GUI::DrawTexture(engine::Rect(0, 0, 256, 256), picture);
 }
 
 void VoxelMapLight::ClearData() {
     data.clear();
     dataSizeX = dataSizeZ = 0;
     tex.reset();
+    s_pictureDue = false;
 }

@@ -464,6 +464,10 @@ void Physics::SetGravity(const Vector3& g) {
     if (auto* w = PhysicsWorld::Instance()) w->GravityChanged();
 }
 
+uint64_t Physics::ColliderWalkCount() {
+    return physics::PhysicsWorld::ColliderWalks();
+}
+
 void Physics::SyncTransforms() {
     if (auto* w = PhysicsWorld::Instance()) w->Sync();
 }

@@ -15,6 +15,7 @@
 //   - RaycastAll and the NonAlloc casts give at most one hit per collider, nearest first.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <vector>
@@ -120,6 +121,10 @@ public:
 
     // Brings the physics up to date with every transform and field now.
     static void SyncTransforms();
+
+    // How many times a sync has looked at every collider at once since start-up (for benchmarks:
+    // a steady frame should cause none).
+    static uint64_t ColliderWalkCount();
 
     // Drops the physics world and puts every setting back to its default (engine shutdown, after
     // the objects are gone). Colliders still alive leave the physics until they are enabled again.

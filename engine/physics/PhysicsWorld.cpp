@@ -211,7 +211,7 @@ void PhysicsWorld::Add(Collider* c) {
     if (st.index >= 0) return;
     st.index = static_cast<int>(m_colliders.size());
     m_colliders.push_back(c);
-    st.attached = nullptr;
+    SetAttached(c, nullptr);
     st.built = false;  // build against the current scale
     Transform::CountColliders(c->transform(), 1);
     MarkDirty(c);
@@ -241,7 +241,7 @@ void PhysicsWorld::Remove(Collider* c) {
         m_dirty.erase(std::remove(m_dirty.begin(), m_dirty.end(), c), m_dirty.end());
         st.queued = false;
     }
-    st.attached = nullptr;
+    SetAttached(c, nullptr);
     auto i = static_cast<size_t>(st.index);
     m_colliders[i] = m_colliders.back();
     m_colliders[i]->m_state->index = static_cast<int>(i);
@@ -259,7 +259,8 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     st.compoundDirty = true;
     st.lastWritten.reset();
     st.interpolating = false;
-    m_attachDirty = true;
+    // Only the colliders on this body's object and below it can be attached to it now.
+    MarkMoved(rb->transform());
     m_orderDirty = true;
 }
 
@@ -268,10 +269,12 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
     BodyState& st = *rb->m_state;
     if (st.index < 0) return;
     DropJointsOf(rb);
-    for (Collider* c : m_colliders) {
-        if (c->m_state->attached != rb) continue;
+    // Its colliders find their body again (one further up, or none) in the next sync.
+    const std::vector<Collider*> attached = st.attached;
+    for (Collider* c : attached) {
         Unplace(c);
-        c->m_state->attached = nullptr;
+        SetAttached(c, nullptr);
+        MarkDirty(c);
     }
     if (st.body.inWorld) {
         st.velocity = FromBt(st.rb()->getLinearVelocity());
@@ -293,7 +296,6 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
     }
     m_bodyOrder.clear();
     m_orderDirty = true;
-    m_attachDirty = true;
 }
 
 void PhysicsWorld::Add(CharacterJoint* j) {
@@ -317,6 +319,23 @@ void PhysicsWorld::Remove(CharacterJoint* j) {
 }
 
 // --- colliders
+
+void PhysicsWorld::SetAttached(Collider* c, Rigidbody* rb) {
+    ColliderState& st = *c->m_state;
+    if (st.attached == rb) return;
+    if (st.attached) {
+        std::vector<Collider*>& list = st.attached->m_state->attached;
+        list[st.attachedSlot] = list.back();
+        list[st.attachedSlot]->m_state->attachedSlot = st.attachedSlot;
+        list.pop_back();
+    }
+    st.attached = rb;
+    if (rb) {
+        std::vector<Collider*>& list = rb->m_state->attached;
+        st.attachedSlot = list.size();
+        list.push_back(c);
+    }
+}
 
 Rigidbody* PhysicsWorld::ResolveAttachment(const Collider* c) const {
     for (const Transform* t = c->transform(); t; t = t->parent())
@@ -422,7 +441,7 @@ void PhysicsWorld::SyncCollider(Collider* c, bool posesChanged, bool attachChang
         Rigidbody* rb = ResolveAttachment(c);
         if (rb != st.attached) {
             Unplace(c);
-            st.attached = rb;
+            SetAttached(c, rb);
         }
     }
     bool needPose = posesChanged || !st.built || !st.body;
@@ -519,10 +538,8 @@ void PhysicsWorld::Sync() {
     m_syncedFrame = Time::frameCount();
     uint64_t poses = Transform::PoseEditCount(), hierarchy = Transform::HierarchyEditCount();
     bool posesChanged = poses != m_seenPoses;
-    bool attachChanged = hierarchy != m_seenHierarchy || m_attachDirty;
-    if (m_attachDirty) m_attachAll = true;
+    bool attachChanged = hierarchy != m_seenHierarchy;
     if (attachChanged) m_orderDirty = true;
-    m_attachDirty = false;
     if (m_layersDirty) {
         // Pairs are filtered as they form; re-adding everything lets the new matrix apply at once.
         for (Collider* c : m_colliders)
@@ -539,12 +556,13 @@ void PhysicsWorld::Sync() {
         m_layersDirty = false;
     }
     // Colliders are added or removed by nothing here. Only the colliders that were added, edited
-    // or moved (with their transform or one above it) are looked at; all of them when a body came
-    // or went, which changes what they are attached to, or a mesh they are built from was edited.
+    // or moved (with their transform or one above it) are looked at, and those under a body that
+    // came or attached to one that went; all of them when a mesh they are built from was edited.
     std::vector<Transform*> moved = Transform::TakeMoved();
-    if (m_attachAll || Mesh::ColliderMeshEditCount() != m_seenMeshes) {
+    if (Mesh::ColliderMeshEditCount() != m_seenMeshes) {
         for (Collider* c : m_dirty) c->m_state->queued = false;
         m_dirty.clear();
+        ++s_colliderWalks;
         for (size_t i = 0; i < m_colliders.size(); ++i)
             SyncCollider(m_colliders[i], posesChanged, attachChanged);
     } else {
@@ -556,7 +574,6 @@ void PhysicsWorld::Sync() {
             if (c->m_state->index >= 0) SyncCollider(c, true, true);
         }
     }
-    m_attachAll = false;
     for (size_t i = 0; i < m_bodies.size(); ++i) SyncBody(m_bodies[i], posesChanged);
     for (size_t i = 0; i < m_joints.size(); ++i) SyncJoint(m_joints[i]);
     m_seenPoses = Transform::PoseEditCount();

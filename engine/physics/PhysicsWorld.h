@@ -81,6 +81,7 @@ struct ColliderState {
     bool badPoseLogged = false;
     bool concaveLogged = false;
     Rigidbody* attached = nullptr;  // resolved attachment
+    size_t attachedSlot = 0;        // in that body's list of attached colliders
     Body* body = nullptr;           // where it is placed: its own object or its body's compound
     std::unique_ptr<Body> own;
     int child = -1;
@@ -97,6 +98,9 @@ struct PendingForce {
 struct BodyState {
     int index = -1;
     Body body;
+    // Every collider attached to this body (its solid ones and its triggers), so that the body
+    // leaving lets go of them without looking at any other.
+    std::vector<Collider*> attached;
     btRigidBody* rb() const { return static_cast<btRigidBody*>(body.object.get()); }
     bool compoundDirty = true;
     bool badPoseLogged = false;
@@ -189,6 +193,8 @@ public:
     void MarkDirty(Collider* c);
 
     void LayerMatrixChanged();
+    // Syncs that looked at every collider, over every world so far.
+    static uint64_t ColliderWalks() { return s_colliderWalks; }
     void GravityChanged();
 
     btDiscreteDynamicsWorld& dynamics() { return *m_dynamics; }
@@ -201,6 +207,7 @@ private:
 
     // colliders
     Rigidbody* ResolveAttachment(const Collider* c) const;
+    void SetAttached(Collider* c, Rigidbody* rb);
     void SyncCollider(Collider* c, bool posesChanged, bool attachChanged);
     void ReleaseMesh(ColliderState& st);
     void MarkMoved(Transform* t);
@@ -242,8 +249,6 @@ private:
     uint64_t m_seenPoses = ~0ull;
     uint64_t m_seenHierarchy = ~0ull;
     uint64_t m_seenMeshes = ~0ull;  // edits of meshes colliders are built from
-    bool m_attachDirty = true;
-    bool m_attachAll = false;
     bool m_structureDirty = true;
     int m_syncedFrame = -1;
     bool m_layersDirty = false;
@@ -260,6 +265,8 @@ private:
         Vector3 velocityA, velocityB;
     };
     std::map<std::pair<int, int>, Pair> m_pairs;
+
+    inline static uint64_t s_colliderWalks = 0;
 
     int m_hookEngineStamp = 0;
     std::vector<int> m_hooks;

@@ -1,6 +1,7 @@
 // One draw the scene renderer collects from a renderer component for one camera.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,8 @@
 namespace engine {
 class Mesh;
 class Material;
+class Shader;
+class Texture;
 }  // namespace engine
 
 namespace engine::render {
@@ -26,7 +29,10 @@ struct DrawItem {
     bool cull = true;    // false: always drawn (geometry built for this camera)
     int queue = 2000;
     float distance = 0;  // from the camera, filled in by the renderer
-    int order = 0;       // collection order, for a stable sort
+    uint64_t order = 0;  // collection order, for a stable sort
+    // For sorting, filled in by the renderer.
+    const Shader* program = nullptr;
+    const Texture* texture = nullptr;
 };
 
 // Geometry built in world space for one camera (lines, particles): fills `mesh` (made on first use

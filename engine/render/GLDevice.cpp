@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "engine/io/Debug.h"
 #include "engine/io/SystemInfo.h"
@@ -24,8 +25,10 @@ namespace {
 // One vertex stream into its buffer and attribute slot. A stream that does not have one value per
 // vertex is left out (the slot's constant value is used); answers whether it was uploaded.
 template <typename T>
-bool UploadStream(GLuint& buffer, GLuint slot, const std::vector<T>& values, size_t vertexCount) {
+bool UploadStream(GLuint& buffer, GLuint slot, const std::vector<T>& values, size_t vertexCount,
+                  uint64_t& uploads) {
     if (values.size() != vertexCount) return false;
+    ++uploads;
     if (!buffer) glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(),
@@ -34,23 +37,6 @@ bool UploadStream(GLuint& buffer, GLuint slot, const std::vector<T>& values, siz
     glVertexAttribPointer(slot, static_cast<GLint>(sizeof(T) / sizeof(float)), GL_FLOAT, GL_FALSE, 0,
                           nullptr);
     return true;
-}
-
-// One triangle over the whole viewport (its vertex shader makes the corners), drawn over what is
-// there without depth.
-void DrawFullScreenTriangle(GLuint emptyVao) {
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
-}
-
-void SetColor3(GLint loc, const Color& c) {
-    if (loc >= 0) glUniform3f(loc, c.r, c.g, c.b);
 }
 
 }  // namespace
@@ -88,7 +74,7 @@ bool GLDevice::Init(std::string& error) {
 
     glGenVertexArrays(1, &m_emptyVao);
     glGenTextures(1, &m_white);
-    glBindTexture(GL_TEXTURE_2D, m_white);
+    BindTexture(m_white);
     const uint8_t white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -101,10 +87,17 @@ bool GLDevice::Init(std::string& error) {
     m_quad->SetNormals(std::vector<Vector3>(4, Vector3::back()));
     m_quad->SetTriangles({0, 1, 2, 0, 2, 3});
 
-    glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    SetDepth(true, true);
     // Engine meshes wind front faces clockwise as seen; OpenGL's window space keeps that.
-    glFrontFace(GL_CW);
+    SetFrontFace(false);
+    glCullFace(GL_BACK);
+    // Streams a mesh lacks read a constant: no normal, white, uv 0. Nothing else sets these.
+    glVertexAttrib4f(kSlotNormal, 0, 0, 0, 0);
+    glVertexAttrib4f(kSlotColor, 1, 1, 1, 1);
+    glVertexAttrib4f(kSlotUV, 0, 0, 0, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (auto gui = Shader::Find("Hidden/GUI")) m_guiShader = gui.get();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
@@ -141,7 +134,7 @@ bool GLDevice::MakeTarget(GpuTarget& t, int width, int height, int depthBits) {
     t.width = width;
     t.height = height;
     glGenTextures(1, &t.color);
-    glBindTexture(GL_TEXTURE_2D, t.color);
+    BindTexture(t.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -173,6 +166,7 @@ void GLDevice::FreeTarget(GpuTarget& t) {
         m_boundFbo = 0;
     }
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color && t.color == m_state.texture) m_state.texture = ~0u;  // names are reused
     if (t.color) glDeleteTextures(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t.fbo = t.color = t.depth = 0;
@@ -220,7 +214,7 @@ void GLDevice::Clear(bool color, bool depth, const Color& c) {
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (depth) {
-        glDepthMask(GL_TRUE);
+        SetDepthMask(true);
         glClearDepth(1.0);
         bits |= GL_DEPTH_BUFFER_BIT;
     }
@@ -232,59 +226,73 @@ void GLDevice::Clear(bool color, bool depth, const Color& c) {
 
 void GLDevice::SetCamera(const CameraState& state) {
     m_camera = state;
+    ++m_cameraStamp;
     if (m_camera.fog == FogKind::Linear && std::abs(m_camera.fogEnd - m_camera.fogStart) < 1e-6f)
         m_camera.fogEnd = m_camera.fogStart + 1e-6f;
 }
 
-GLDevice::GpuMesh* GLDevice::Upload(const Mesh& mesh) {
+GLDevice::GpuMesh* GLDevice::Upload(const Mesh& mesh, bool gui) {
     GpuMesh& g = m_meshes[mesh.GetInstanceID()];
     if (g.vao && g.version == mesh.version()) return &g;
+    const uint64_t uploadsBefore = m_counters.bufferUploads;
+    const size_t n = static_cast<size_t>(mesh.vertexCount());
+    // With as many vertices as before, only the streams edited since the last upload go again (a
+    // skinned mesh: its positions and normals).
+    const bool whole = !g.vao || g.vertexCount != n;
+    auto changed = [&](MeshPart part) { return whole || mesh.partVersion(part) > g.version; };
     if (!g.vao) glGenVertexArrays(1, &g.vao);
-    glBindVertexArray(g.vao);
-    size_t n = static_cast<size_t>(mesh.vertexCount());
-    for (GLuint s = 0; s < kSlotCount; ++s) {
-        glDisableVertexAttribArray(s);
-        g.hasStream[s] = false;
-    }
-    auto stream = [&](GLuint slot, const auto& values) {
-        g.hasStream[slot] = UploadStream(g.buffers[slot], slot, values, n);
+    BindVertexArray(g.vao);
+    auto stream = [&](GLuint slot, MeshPart part, const auto& values) {
+        if (!changed(part)) return;
+        glDisableVertexAttribArray(slot);
+        g.hasStream[slot] = UploadStream(g.buffers[slot], slot, values, n, m_counters.bufferUploads);
     };
+    if (whole)
+        for (GLuint s = 0; s < kSlotCount; ++s) {
+            glDisableVertexAttribArray(s);
+            g.hasStream[s] = false;
+        }
     // Packed streams are unpacked for the upload only. Tangents and the second uv are not read by
     // any of the programs, so they stay on the CPU side.
     std::vector<Vector3> normals;
     std::vector<Color> colors;
     std::vector<Vector2> uv;
-    stream(kSlotPosition, mesh.vertices());
-    stream(kSlotNormal, mesh.normals(normals));
-    stream(kSlotColor, mesh.colors(colors));
-    stream(kSlotUV, mesh.uv(uv));
-    std::vector<uint32_t> indices;
-    g.subMeshes.assign(static_cast<size_t>(mesh.subMeshCount()), {});
-    for (int s = 0; s < mesh.subMeshCount(); ++s) {
-        const auto& tris = mesh.GetTriangles(s);
-        // Vertices may have been replaced by fewer since the triangles were set; such a
-        // sub-mesh is not drawn rather than read past the end of the vertex buffer.
-        bool inRange = std::all_of(tris.begin(), tris.end(),
-                                   [n](int i) { return i >= 0 && static_cast<size_t>(i) < n; });
-        if (!inRange) {
-            Debug::LogErrorf("renderer: mesh '{}' sub-mesh {} refers to vertices beyond its {}; not drawn",
-                             mesh.name, s, n);
-            continue;
+    stream(kSlotPosition, MeshPart::Vertices, mesh.vertices());
+    if (changed(MeshPart::Normals)) stream(kSlotNormal, MeshPart::Normals, mesh.normals(normals));
+    if (changed(MeshPart::Colors)) stream(kSlotColor, MeshPart::Colors, mesh.colors(colors));
+    if (changed(MeshPart::UV)) stream(kSlotUV, MeshPart::UV, mesh.uv(uv));
+    if (changed(MeshPart::Triangles)) {
+        std::vector<uint32_t> indices;
+        g.subMeshes.assign(static_cast<size_t>(mesh.subMeshCount()), {});
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const auto& tris = mesh.GetTriangles(s);
+            // Vertices may have been replaced by fewer since the triangles were set; such a
+            // sub-mesh is not drawn rather than read past the end of the vertex buffer.
+            bool inRange = std::all_of(tris.begin(), tris.end(),
+                                       [n](int i) { return i >= 0 && static_cast<size_t>(i) < n; });
+            if (!inRange) {
+                Debug::LogErrorf(
+                    "renderer: mesh '{}' sub-mesh {} refers to vertices beyond its {}; not drawn", mesh.name,
+                    s, n);
+                continue;
+            }
+            g.subMeshes[static_cast<size_t>(s)] = {indices.size(), static_cast<GLsizei>(tris.size())};
+            indices.insert(indices.end(), tris.begin(), tris.end());
         }
-        g.subMeshes[static_cast<size_t>(s)] = {indices.size(), static_cast<GLsizei>(tris.size())};
-        indices.insert(indices.end(), tris.begin(), tris.end());
+        if (!g.ebo) glGenBuffers(1, &g.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        ++m_counters.bufferUploads;
     }
-    if (!g.ebo) glGenBuffers(1, &g.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
     g.version = mesh.version();
+    g.vertexCount = n;
+    if (gui) m_counters.guiBufferUploads += m_counters.bufferUploads - uploadsBefore;
     return &g;
 }
 
 void GLDevice::ApplySampler(GLuint tex, const Texture& t, bool mipmaps) {
-    glBindTexture(GL_TEXTURE_2D, tex);
+    BindTexture(tex);
     GLint mag = t.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint min = mag;
     if (mipmaps) {
@@ -324,7 +332,7 @@ GLuint GLDevice::TextureFor(Texture* t) {
     bool mips = t2->mipmapsWanted();
     if (!g.tex || g.version != t2->version()) {
         if (!g.tex) glGenTextures(1, &g.tex);
-        glBindTexture(GL_TEXTURE_2D, g.tex);
+        BindTexture(g.tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t2->GetPixels32().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? 1000 : 0);
@@ -339,38 +347,178 @@ GLuint GLDevice::TextureFor(Texture* t) {
     return g.tex;
 }
 
+// --- render state
+
+void GLDevice::UseProgram(GLuint id) {
+    if (m_state.program == id) return;
+    glUseProgram(id);
+    m_state.program = id;
+    ++m_counters.stateChanges;
+}
+
+void GLDevice::BindTexture(GLuint tex) {
+    if (m_state.texture == tex) return;
+    glBindTexture(GL_TEXTURE_2D, tex);
+    m_state.texture = tex;
+    ++m_counters.stateChanges;
+}
+
+void GLDevice::BindVertexArray(GLuint vao) {
+    if (m_state.vao == vao) return;
+    glBindVertexArray(vao);
+    m_state.vao = vao;
+    ++m_counters.stateChanges;
+}
+
+void GLDevice::SetBlend(BlendMode mode) {
+    const int want = static_cast<int>(mode);
+    if (m_state.blend == want) return;
+    switch (mode) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::AlphaBlend:
+            if (m_state.blend <= 0) glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            if (m_state.blend <= 0) glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+    }
+    m_state.blend = want;
+    ++m_counters.stateChanges;
+}
+
+void GLDevice::SetDepth(bool test, bool write) {
+    if (m_state.depthTest != static_cast<int>(test)) {
+        if (test)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        m_state.depthTest = test;
+        ++m_counters.stateChanges;
+    }
+    SetDepthMask(write);
+}
+
+void GLDevice::SetDepthMask(bool write) {
+    if (m_state.depthMask == static_cast<int>(write)) return;
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+    m_state.depthMask = write;
+    ++m_counters.stateChanges;
+}
+
+void GLDevice::SetCull(bool back) {
+    if (m_state.cull == static_cast<int>(back)) return;
+    if (back)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    m_state.cull = back;
+    ++m_counters.stateChanges;
+}
+
+void GLDevice::SetFrontFace(bool counterClockwise) {
+    if (m_state.frontFace == static_cast<int>(counterClockwise)) return;
+    glFrontFace(counterClockwise ? GL_CCW : GL_CW);
+    m_state.frontFace = counterClockwise;
+    ++m_counters.stateChanges;
+}
+
+// One triangle over the whole viewport (its vertex shader makes the corners), drawn over what is
+// there without depth.
+void GLDevice::DrawFullScreenTriangle() {
+    SetBlend(BlendMode::Opaque);
+    SetCull(false);
+    SetDepth(false, false);
+    BindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_counters.draws;
+}
+
+// --- uniforms
+
+bool GLDevice::Keep(const GLProgram& p, GLint loc, const float* v, int n) {
+    if (loc < 0) return false;
+    if (static_cast<size_t>(loc) < p.values.size()) {
+        GLProgram::Value& kept = p.values[static_cast<size_t>(loc)];
+        if (kept.set && std::memcmp(kept.v, v, sizeof(float) * static_cast<size_t>(n)) == 0) return false;
+        std::memcpy(kept.v, v, sizeof(float) * static_cast<size_t>(n));
+        kept.set = true;
+    }
+    ++m_counters.uniformSets;
+    return true;
+}
+
+void GLDevice::UniformMatrix4(const GLProgram& p, GLint loc, const Matrix4x4& m) {
+    if (Keep(p, loc, m.data(), 16)) glUniformMatrix4fv(loc, 1, GL_FALSE, m.data());
+}
+
+void GLDevice::UniformMatrix3(const GLProgram& p, GLint loc, const float* m) {
+    if (Keep(p, loc, m, 9)) glUniformMatrix3fv(loc, 1, GL_FALSE, m);
+}
+
+void GLDevice::Uniform4(const GLProgram& p, GLint loc, float x, float y, float z, float w) {
+    const float v[4] = {x, y, z, w};
+    if (Keep(p, loc, v, 4)) glUniform4f(loc, x, y, z, w);
+}
+
+void GLDevice::Uniform3(const GLProgram& p, GLint loc, float x, float y, float z) {
+    const float v[3] = {x, y, z};
+    if (Keep(p, loc, v, 3)) glUniform3f(loc, x, y, z);
+}
+
+void GLDevice::Uniform1(const GLProgram& p, GLint loc, float x) {
+    if (Keep(p, loc, &x, 1)) glUniform1f(loc, x);
+}
+
+void GLDevice::Uniform1i(const GLProgram& p, GLint loc, int x) {
+    float bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    if (Keep(p, loc, &bits, 1)) glUniform1i(loc, x);
+}
+
 void GLDevice::SetSurfaceUniforms(const GLProgram& p, const Material& m, const Matrix4x4& model) {
     const Shader& s = *m.shader();
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, model.data());
-    glUniformMatrix4fv(p.view, 1, GL_FALSE, m_camera.view.data());
-    glUniformMatrix4fv(p.proj, 1, GL_FALSE, m_camera.projection.data());
+    if (p.cameraStamp != m_cameraStamp) {
+        // The camera's values, once per camera and program.
+        p.cameraStamp = m_cameraStamp;
+        UniformMatrix4(p, p.view, m_camera.view);
+        UniformMatrix4(p, p.proj, m_camera.projection);
+        if (p.lightDir >= 0) {
+            const Vector3 L = m_camera.lightDirection;
+            Uniform3(p, p.lightDir, L.x, L.y, L.z);
+            const Color lc = m_camera.hasLight ? m_camera.lightColor : Color::black();
+            Uniform3(p, p.lightColor, lc.r, lc.g, lc.b);
+            Uniform3(p, p.ambientSky, m_camera.ambientSky.r, m_camera.ambientSky.g, m_camera.ambientSky.b);
+            Uniform3(p, p.ambientEquator, m_camera.ambientEquator.r, m_camera.ambientEquator.g,
+                     m_camera.ambientEquator.b);
+            Uniform3(p, p.ambientGround, m_camera.ambientGround.r, m_camera.ambientGround.g,
+                     m_camera.ambientGround.b);
+            Uniform3(p, p.cameraPos, m_camera.position.x, m_camera.position.y, m_camera.position.z);
+        }
+        Uniform1i(p, p.fogMode, static_cast<int>(m_camera.fog));
+        Uniform3(p, p.fogParams, m_camera.fogStart, m_camera.fogEnd, m_camera.fogDensity);
+        Uniform1i(p, p.mainTex, 0);
+    }
+    UniformMatrix4(p, p.model, model);
     if (p.normalMatrix >= 0) {
         Matrix4x4 nm = model.inverse().transpose();
-        float n3[9] = {nm(0, 0), nm(1, 0), nm(2, 0), nm(0, 1), nm(1, 1),
-                       nm(2, 1), nm(0, 2), nm(1, 2), nm(2, 2)};
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n3);
+        const float n3[9] = {nm(0, 0), nm(1, 0), nm(2, 0), nm(0, 1), nm(1, 1),
+                             nm(2, 1), nm(0, 2), nm(1, 2), nm(2, 2)};
+        UniformMatrix3(p, p.normalMatrix, n3);
     }
-    Color c = s.colorProperty.empty() ? Color::white() : m.GetColor(s.colorProperty);
-    glUniform4f(p.color, c.r, c.g, c.b, c.a);
-    Vector2 scale = m.GetTextureScale("_MainTex"), offset = m.GetTextureOffset("_MainTex");
-    glUniform4f(p.mainTexST, scale.x, scale.y, offset.x, offset.y);
+    const Material::DrawValues& v = m.drawValues();
+    Uniform4(p, p.color, v.color.r, v.color.g, v.color.b, v.color.a);
+    Uniform4(p, p.mainTexST, v.mainTexST.x, v.mainTexST.y, v.mainTexST.z, v.mainTexST.w);
     if (p.lightDir >= 0) {
-        Vector3 L = m_camera.lightDirection;
-        glUniform3f(p.lightDir, L.x, L.y, L.z);
-        Color lc = m_camera.hasLight ? m_camera.lightColor : Color::black();
-        SetColor3(p.lightColor, lc);
-        SetColor3(p.ambientSky, m_camera.ambientSky);
-        SetColor3(p.ambientEquator, m_camera.ambientEquator);
-        SetColor3(p.ambientGround, m_camera.ambientGround);
-        glUniform3f(p.cameraPos, m_camera.position.x, m_camera.position.y, m_camera.position.z);
-        glUniform1f(p.metallic, m.GetFloat("_Metallic"));
-        glUniform1f(p.glossiness, std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
+        Uniform1(p, p.metallic, v.metallic);
+        Uniform1(p, p.glossiness, std::clamp(v.glossiness, 0.0f, 1.0f));
     }
-    glUniform1i(p.fogMode, static_cast<int>(m_camera.fog));
     // Added colour fades to nothing in fog rather than to the fog colour.
-    SetColor3(p.fogColor, s.blend == BlendMode::Additive ? Color::black() : m_camera.fogColor);
-    glUniform3f(p.fogParams, m_camera.fogStart, m_camera.fogEnd, m_camera.fogDensity);
-    glUniform1i(p.mainTex, 0);
+    const Color fog = s.blend == BlendMode::Additive ? Color::black() : m_camera.fogColor;
+    Uniform3(p, p.fogColor, fog.r, fog.g, fog.b);
 }
 
 void GLDevice::DrawMesh(const Mesh& mesh, int subMesh, const Material& material, const Matrix4x4& model) {
@@ -378,53 +526,26 @@ void GLDevice::DrawMesh(const Mesh& mesh, int subMesh, const Material& material,
     if (!s || s->kind != ShaderKind::Surface || mesh.vertexCount() == 0) return;
     const GLProgram* p = m_programs.For(*s);
     if (!p) return;
-    GpuMesh* g = Upload(mesh);
+    GpuMesh* g = Upload(mesh, s == m_guiShader);
     if (!g || subMesh < 0 || static_cast<size_t>(subMesh) >= g->subMeshes.size()) return;
     const auto& range = g->subMeshes[static_cast<size_t>(subMesh)];
     if (range.count == 0) return;
 
-    glUseProgram(p->id);
+    const GLuint tex = s->textured ? TextureFor(material.drawValues().mainTexture) : m_white;
+    UseProgram(p->id);
     SetSurfaceUniforms(*p, material, model);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, s->textured ? TextureFor(material.mainTexture().get()) : m_white);
-
-    switch (s->blend) {
-        case BlendMode::Opaque:
-            glDisable(GL_BLEND);
-            break;
-        case BlendMode::AlphaBlend:
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Additive:
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            break;
-    }
-    if (m_noDepth || !s->zTest)
-        glDisable(GL_DEPTH_TEST);
-    else
-        glEnable(GL_DEPTH_TEST);
-    glDepthMask(s->zWrite && !m_noDepth ? GL_TRUE : GL_FALSE);
-    if (s->cullBack) {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-    } else {
-        glDisable(GL_CULL_FACE);
-    }
+    BindTexture(tex);
+    SetBlend(s->blend);
+    SetDepth(!m_noDepth && s->zTest, s->zWrite && !m_noDepth);
+    SetCull(s->cullBack);
     // A mirroring transform turns the winding around.
     Matrix4x4 m3 = model;
     m3.SetColumn(3, {0, 0, 0, 1});
-    glFrontFace(m3.determinant() < 0 ? GL_CCW : GL_CW);
-
-    glBindVertexArray(g->vao);
-    // Missing streams read a constant: no normal, white, uv 0.
-    if (!g->hasStream[kSlotNormal]) glVertexAttrib4f(kSlotNormal, 0, 0, 0, 0);
-    if (!g->hasStream[kSlotColor]) glVertexAttrib4f(kSlotColor, 1, 1, 1, 1);
-    if (!g->hasStream[kSlotUV]) glVertexAttrib4f(kSlotUV, 0, 0, 0, 0);
+    SetFrontFace(m3.determinant() < 0);
+    BindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(range.offset * sizeof(uint32_t)));
-    glBindVertexArray(0);
+    ++m_counters.draws;
 }
 
 void GLDevice::DrawSky(const Material& material) {
@@ -432,21 +553,21 @@ void GLDevice::DrawSky(const Material& material) {
     if (!s || s->kind != ShaderKind::Sky) return;
     const GLProgram* p = m_programs.For(*s);
     if (!p) return;
-    glUseProgram(p->id);
+    UseProgram(p->id);
     // Directions only: the view without its translation.
     Matrix4x4 view = m_camera.view;
     view.SetColumn(3, {0, 0, 0, 1});
     Matrix4x4 inv = (m_camera.projection * view).inverse();
-    glUniformMatrix4fv(p->invViewProj, 1, GL_FALSE, inv.data());
+    UniformMatrix4(*p, p->invViewProj, inv);
     auto col4 = [&](GLint loc, const char* name) {
         Color c = material.GetColor(name);
-        glUniform4f(loc, c.r, c.g, c.b, c.a);
+        Uniform4(*p, loc, c.r, c.g, c.b, c.a);
     };
     col4(p->skyColor, "_SkyColor");
     col4(p->horizonColor, "_HorizonColor");
     col4(p->groundColor, "_GroundColor");
-    glUniform1f(p->exponent, material.GetFloat("_Exponent"));
-    DrawFullScreenTriangle(m_emptyVao);
+    Uniform1(*p, p->exponent, material.GetFloat("_Exponent"));
+    DrawFullScreenTriangle();
 }
 
 void GLDevice::Blit(Texture* source, const Material* material) {
@@ -461,29 +582,31 @@ void GLDevice::Blit(Texture* source, const Material* material) {
         CameraState saved = m_camera;
         m_camera = CameraState{};
         m_camera.ambientSky = m_camera.ambientEquator = m_camera.ambientGround = Color::white();
+        ++m_cameraStamp;
         m_noDepth = true;
         DrawMesh(*m_quad, 0, *m, Matrix4x4::identity());
         m_noDepth = false;
         m_camera = saved;
+        ++m_cameraStamp;
         return;
     }
     const GLProgram* p = m_programs.For(*s);
     if (!p) return;
-    glUseProgram(p->id);
     GLuint tex = TextureFor(source);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glUniform1i(p->mainTex, 0);
-    if (source && source->width() > 0 && source->height() > 0)
-        glUniform2f(p->texelSize, 1.0f / static_cast<float>(source->width()),
-                    1.0f / static_cast<float>(source->height()));
-    if (material) {
-        glUniform1f(p->blurSize, material->GetFloat("_BlurSize"));
-        glUniform1f(p->saturation, material->GetFloat("_Saturation"));
+    UseProgram(p->id);
+    BindTexture(tex);
+    Uniform1i(*p, p->mainTex, 0);
+    if (source && source->width() > 0 && source->height() > 0) {
+        const float v[2] = {1.0f / static_cast<float>(source->width()),
+                            1.0f / static_cast<float>(source->height())};
+        if (Keep(*p, p->texelSize, v, 2)) glUniform2f(p->texelSize, v[0], v[1]);
     }
-    Matrix4x4 identity;
-    glUniformMatrix4fv(p->invViewProj, 1, GL_FALSE, identity.data());
-    DrawFullScreenTriangle(m_emptyVao);
+    if (material) {
+        Uniform1(*p, p->blurSize, material->GetFloat("_BlurSize"));
+        Uniform1(*p, p->saturation, material->GetFloat("_Saturation"));
+    }
+    UniformMatrix4(*p, p->invViewProj, Matrix4x4());
+    DrawFullScreenTriangle();
 }
 
 bool GLDevice::ReadPixels(RenderTexture* from, const RectInt& block, std::vector<Color32>& out) {
@@ -532,12 +655,14 @@ void GLDevice::FreeReleased() {
     }
     for (int id : ids) {
         if (auto it = m_meshes.find(id); it != m_meshes.end()) {
+            if (it->second.vao == m_state.vao) m_state.vao = ~0u;  // names are reused
             glDeleteBuffers(kSlotCount, it->second.buffers);
             glDeleteBuffers(1, &it->second.ebo);
             glDeleteVertexArrays(1, &it->second.vao);
             m_meshes.erase(it);
         }
         if (auto it = m_textures.find(id); it != m_textures.end()) {
+            if (it->second.tex == m_state.texture) m_state.texture = ~0u;
             glDeleteTextures(1, &it->second.tex);
             m_textures.erase(it);
         }

@@ -1,8 +1,13 @@
 // The OpenGL 3.3 core back end. Everything is drawn into framebuffer objects: the screen is one
 // too, copied into the window (when there is one) at Present, so a screenshot reads the same
 // picture with or without a window. GPU copies of meshes and textures are made on first use and
-// again whenever their version changes. Knows OpenGL's conventions: engine view space goes through
-// the projection into clip space unchanged, and clockwise triangles (as seen) are front faces.
+// again whenever their version changes (of a mesh, only the streams that changed). Knows OpenGL's
+// conventions: engine view space goes through the projection into clip space unchanged, and
+// clockwise triangles (as seen) are front faces.
+//
+// Draws are lean: the device keeps the render state it last set and each program's uniform values,
+// and hands over only what differs (the camera's values once per camera and program); it counts
+// what it does (counters()).
 #pragma once
 
 #include <epoxy/gl.h>
@@ -44,6 +49,7 @@ public:
     bool ReadPixels(RenderTexture* from, const RectInt& block, std::vector<Color32>& out) override;
     void Present() override;
     void Release(int assetId) override;
+    const DeviceCounters* counters() const override { return &m_counters; }
 
 private:
     struct GpuMesh {
@@ -52,6 +58,7 @@ private:
         bool hasStream[kSlotCount] = {};
         GLuint ebo = 0;
         uint64_t version = 0;
+        size_t vertexCount = 0;
         struct Range {
             size_t offset = 0;  // in indices
             GLsizei count = 0;
@@ -72,7 +79,7 @@ private:
 
     explicit GLDevice(std::unique_ptr<GLSurface> surface);
     bool Init(std::string& error);
-    GpuMesh* Upload(const Mesh& mesh);
+    GpuMesh* Upload(const Mesh& mesh, bool gui);
     GLuint TextureFor(Texture* t);
     GpuTarget* TargetFor(RenderTexture& rt);
     bool MakeTarget(GpuTarget& t, int width, int height, int depthBits);
@@ -80,6 +87,29 @@ private:
     void ApplySampler(GLuint tex, const Texture& t, bool mipmaps);
     void SetSurfaceUniforms(const GLProgram& p, const Material& m, const Matrix4x4& model);
     void FreeReleased();
+
+    // Render state as last set (-1 or ~0u: not known), switched only where a draw differs.
+    struct State {
+        GLuint program = ~0u, texture = ~0u, vao = ~0u;
+        int blend = -1, depthTest = -1, depthMask = -1, cull = -1, frontFace = -1;
+    };
+    void UseProgram(GLuint id);
+    void BindTexture(GLuint tex);  // on unit 0, the only one in use
+    void BindVertexArray(GLuint vao);
+    void SetBlend(BlendMode mode);
+    void SetDepth(bool test, bool write);
+    void SetDepthMask(bool write);
+    void SetCull(bool back);
+    void SetFrontFace(bool counterClockwise);
+    void DrawFullScreenTriangle();
+    // Uniforms through the program's kept values: handed over only when they differ.
+    bool Keep(const GLProgram& p, GLint loc, const float* v, int n);
+    void UniformMatrix4(const GLProgram& p, GLint loc, const Matrix4x4& m);
+    void UniformMatrix3(const GLProgram& p, GLint loc, const float* m);
+    void Uniform4(const GLProgram& p, GLint loc, float x, float y, float z, float w);
+    void Uniform3(const GLProgram& p, GLint loc, float x, float y, float z);
+    void Uniform1(const GLProgram& p, GLint loc, float x);
+    void Uniform1i(const GLProgram& p, GLint loc, int x);
 
     // Declared first: the context must outlive every GL object below.
     std::unique_ptr<GLSurface> m_surface;
@@ -92,6 +122,10 @@ private:
     GLuint m_emptyVao = 0;
     std::shared_ptr<Mesh> m_quad;  // screen-filling quad for surface-shader passes
     CameraState m_camera;
+    uint64_t m_cameraStamp = 1;  // grows with every SetCamera
+    State m_state;
+    DeviceCounters m_counters;
+    const Shader* m_guiShader = nullptr;
     int m_targetWidth = 0, m_targetHeight = 0;
     GLuint m_boundFbo = 0;
     bool m_noDepth = false;  // surface-shader passes ignore depth

@@ -1,5 +1,6 @@
 #include "engine/render/GLPrograms.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,16 @@ const GLProgram* GLPrograms::Build(int key, const Shader& shader) {
     p.texelSize = loc("u_texelSize");
     p.blurSize = loc("u_blurSize");
     p.saturation = loc("u_saturation");
+    // Locations are small numbers; one beyond any sensible count is simply never kept.
+    GLint top = -1;
+    for (GLint l :
+         {p.model,       p.view,      p.proj,         p.normalMatrix, p.color,          p.mainTex,
+          p.mainTexST,   p.lightDir,  p.lightColor,   p.ambientSky,   p.ambientEquator, p.ambientGround,
+          p.fogMode,     p.fogColor,  p.fogParams,    p.cameraPos,    p.metallic,       p.glossiness,
+          p.invViewProj, p.skyColor,  p.horizonColor, p.groundColor,  p.exponent,       p.texelSize,
+          p.blurSize,    p.saturation})
+        if (l < 1024) top = std::max(top, l);
+    p.values.assign(static_cast<size_t>(top + 1), {});
     return &p;
 }
 

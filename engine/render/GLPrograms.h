@@ -6,7 +6,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/render/Shader.h"
 
@@ -23,6 +25,14 @@ struct GLProgram {
     GLint metallic = -1, glossiness = -1;
     GLint invViewProj = -1, skyColor = -1, horizonColor = -1, groundColor = -1, exponent = -1;
     GLint texelSize = -1, blurSize = -1, saturation = -1;
+    // The values last handed to each uniform location (by location; see GLDevice), and the camera
+    // whose values the program holds.
+    struct Value {
+        bool set = false;
+        float v[16] = {};
+    };
+    mutable std::vector<Value> values;
+    mutable uint64_t cameraStamp = 0;
 };
 
 // Attribute slots of the vertex streams.

@@ -1,6 +1,7 @@
 #include "engine/render/GUIRenderer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/Mathf.h"
 #include "engine/render/GraphicsDevice.h"
@@ -8,15 +9,42 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
+#include "engine/time/Time.h"
 
 namespace engine::render {
 
 namespace {
 
+// A quad as last drawn into a slot's mesh: a batch whose quads are the same as last time keeps its
+// mesh (and the device its buffers).
+struct QuadKey {
+    float v[15] = {};
+    int texture = 0;  // instance id; none 0
+    // Exactly the same numbers (the maths types compare with a tolerance).
+    bool operator==(const QuadKey& o) const {
+        return texture == o.texture && std::memcmp(v, o.v, sizeof v) == 0;
+    }
+};
+
+QuadKey KeyOf(const detail::GUIQuad& q) {
+    QuadKey k;
+    const float v[15] = {q.rect.x,  q.rect.y,   q.rect.width, q.rect.height, q.uv.x,
+                         q.uv.y,    q.uv.width, q.uv.height,  q.color.r,     q.color.g,
+                         q.color.b, q.color.a,  q.angle,      q.centre.x,    q.centre.y};
+    std::memcpy(k.v, v, sizeof v);
+    k.texture = q.texture ? q.texture->GetInstanceID() : 0;
+    return k;
+}
+
 // One mesh and one material per batch slot, reused frame after frame.
 struct Pool {
     std::vector<std::shared_ptr<Mesh>> meshes;
     std::vector<std::shared_ptr<Material>> materials;
+    std::vector<std::vector<QuadKey>> drawn;
+    // Several passes of one frame (canvases, then the GUI pass) take slots one after the other, so
+    // each finds its own batches of the last frame again.
+    int frame = -1;
+    size_t next = 0;
 };
 
 Pool& ThePool() {
@@ -40,7 +68,11 @@ void GUIRenderer::Draw(const std::vector<detail::GUIQuad>& quads) {
     device.SetCamera(camera);
 
     Pool& pool = ThePool();
-    size_t slot = 0;
+    if (pool.frame != Time::frameCount()) {
+        pool.frame = Time::frameCount();
+        pool.next = 0;
+    }
+    size_t slot = pool.next;
     std::vector<Vector3> vertices;
     std::vector<Vector2> uv;
     std::vector<Color> colors;
@@ -48,6 +80,26 @@ void GUIRenderer::Draw(const std::vector<detail::GUIQuad>& quads) {
     for (size_t first = 0; first < quads.size();) {
         size_t end = first;
         while (end < quads.size() && quads[end].texture == quads[first].texture) ++end;
+        if (slot == pool.meshes.size()) {
+            auto mesh = Mesh::Create();
+            mesh->name = "gui batch";
+            pool.meshes.push_back(mesh);
+            pool.materials.push_back(Material::Create(kShader));
+            pool.drawn.emplace_back();
+        }
+        Material& material = *pool.materials[slot];
+        material.SetMainTexture(quads[first].texture);
+        std::vector<QuadKey>& drawn = pool.drawn[slot];
+        bool same = drawn.size() == end - first;
+        for (size_t q = first; same && q < end; ++q) same = drawn[q - first] == KeyOf(quads[q]);
+        if (same) {
+            device.DrawMesh(*pool.meshes[slot], 0, material, Matrix4x4::identity());
+            ++slot;
+            first = end;
+            continue;
+        }
+        drawn.clear();
+        for (size_t q = first; q < end; ++q) drawn.push_back(KeyOf(quads[q]));
         vertices.clear();
         uv.clear();
         colors.clear();
@@ -72,24 +124,17 @@ void GUIRenderer::Draw(const std::vector<detail::GUIQuad>& quads) {
             colors.insert(colors.end(), 4, quad.color);
             triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
-        if (slot == pool.meshes.size()) {
-            auto mesh = Mesh::Create();
-            mesh->name = "gui batch";
-            pool.meshes.push_back(mesh);
-            pool.materials.push_back(Material::Create(kShader));
-        }
         Mesh& mesh = *pool.meshes[slot];
         mesh.Clear();
         mesh.SetVertices(vertices);
         mesh.SetUV(uv);
         mesh.SetColors(colors);
         mesh.SetTriangles(triangles);
-        Material& material = *pool.materials[slot];
-        material.SetMainTexture(quads[first].texture);
         device.DrawMesh(mesh, 0, material, Matrix4x4::identity());
         ++slot;
         first = end;
     }
+    pool.next = slot;
     // Textures of this frame are not kept alive by the pool.
     for (auto& m : pool.materials) m->SetMainTexture(nullptr);
 }

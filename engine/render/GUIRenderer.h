@@ -1,6 +1,7 @@
 // Draws what the GUI pass painted over the cameras' picture: quads in screen GUI pixels (origin
 // upper left, y down) in order, batched while they share a texture, through the current device
-// with the "Hidden/GUI" shader. Nothing happens on the null device.
+// with the "Hidden/GUI" shader. A batch whose quads are the same as in the last frame keeps its
+// mesh, so the device uploads nothing for a still screen. Nothing happens on the null device.
 #pragma once
 
 #include <vector>

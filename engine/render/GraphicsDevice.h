@@ -44,6 +44,17 @@ struct CameraState {
     float fogStart = 0, fogEnd = 300, fogDensity = 0.01f;
 };
 
+// What a device has done since it was made, for benchmarks and tests: meshes drawn, values handed
+// to programs, switches of render state (program, texture, vertex array, blending, depth, culling,
+// winding) and vertex or index buffers filled, with the share of those that were GUI batches.
+struct DeviceCounters {
+    uint64_t draws = 0;
+    uint64_t uniformSets = 0;
+    uint64_t stateChanges = 0;
+    uint64_t bufferUploads = 0;
+    uint64_t guiBufferUploads = 0;
+};
+
 class GraphicsDevice {
 public:
     virtual ~GraphicsDevice() = default;
@@ -77,6 +88,8 @@ public:
     virtual void Present() {}
     // An asset died: drop its GPU copy.
     virtual void Release(int assetId) = 0;
+    // What this device counted; none for a device that does not count.
+    virtual const DeviceCounters* counters() const { return nullptr; }
 };
 
 }  // namespace render

@@ -66,6 +66,7 @@ std::shared_ptr<Material> Material::Create(const Material& source) {
     m->m_floats = source.m_floats;
     m->m_vectors = source.m_vectors;
     m->m_textures = source.m_textures;
+    ++m->m_version;
     return m;
 }
 
@@ -88,6 +89,7 @@ void Material::AddDefaults(const Shader& s) {
 void Material::SetShader(std::shared_ptr<Shader> shader) {
     m_shader = std::move(shader);
     if (m_shader) AddDefaults(*m_shader);
+    ++m_version;
 }
 
 int Material::renderQueue() const {
@@ -114,6 +116,7 @@ void Material::SetVector(std::string_view n, const Vector4& v) {
         it->second = v;
     else
         m_vectors.emplace(std::string(n), v);
+    ++m_version;
 }
 
 Vector4 Material::GetVector(std::string_view n) const {
@@ -126,6 +129,7 @@ void Material::SetFloat(std::string_view n, float v) {
         it->second = v;
     else
         m_floats.emplace(std::string(n), v);
+    ++m_version;
 }
 
 float Material::GetFloat(std::string_view n) const {
@@ -137,6 +141,7 @@ void Material::SetTexture(std::string_view n, std::shared_ptr<Texture> t) {
     auto it = m_textures.find(n);
     if (it == m_textures.end()) it = m_textures.emplace(std::string(n), TextureSlot{}).first;
     it->second.texture = std::move(t);
+    ++m_version;
 }
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view n) const {
@@ -148,6 +153,7 @@ void Material::SetTextureScale(std::string_view n, const Vector2& s) {
     auto it = m_textures.find(n);
     if (it == m_textures.end()) it = m_textures.emplace(std::string(n), TextureSlot{}).first;
     it->second.scale = s;
+    ++m_version;
 }
 
 Vector2 Material::GetTextureScale(std::string_view n) const {
@@ -159,6 +165,7 @@ void Material::SetTextureOffset(std::string_view n, const Vector2& o) {
     auto it = m_textures.find(n);
     if (it == m_textures.end()) it = m_textures.emplace(std::string(n), TextureSlot{}).first;
     it->second.offset = o;
+    ++m_version;
 }
 
 Vector2 Material::GetTextureOffset(std::string_view n) const {
@@ -166,11 +173,32 @@ Vector2 Material::GetTextureOffset(std::string_view n) const {
     return it == m_textures.end() ? Vector2(0, 0) : it->second.offset;
 }
 
+const Material::DrawValues& Material::drawValues() const {
+    if (m_drawValuesVersion == m_version) return m_drawValues;
+    DrawValues& v = m_drawValues;
+    v.color =
+        !m_shader || m_shader->colorProperty.empty() ? Color::white() : GetColor(m_shader->colorProperty);
+    auto tex = m_textures.find(std::string_view("_MainTex"));
+    if (tex != m_textures.end()) {
+        v.mainTexST =
+            Vector4(tex->second.scale.x, tex->second.scale.y, tex->second.offset.x, tex->second.offset.y);
+        v.mainTexture = tex->second.texture.get();
+    } else {
+        v.mainTexST = Vector4(1, 1, 0, 0);
+        v.mainTexture = nullptr;
+    }
+    v.metallic = GetFloat("_Metallic");
+    v.glossiness = GetFloat("_Glossiness");
+    m_drawValuesVersion = m_version;
+    return v;
+}
+
 void Material::CopyPropertiesFromMaterial(const Material& other) {
     if (&other == this) return;
     m_floats = other.m_floats;
     m_vectors = other.m_vectors;
     m_textures = other.m_textures;
+    ++m_version;
     m_renderQueue = other.m_renderQueue;
 }
 

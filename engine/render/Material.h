@@ -19,6 +19,7 @@
 // "materials/vertexcolorlit" (VertexColor/Lit).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +96,19 @@ public:
     // Every property of `other` (the shader stays).
     void CopyPropertiesFromMaterial(const Material& other);
 
+    // Grows with every edit of the shader or a property.
+    uint64_t version() const { return m_version; }
+    // What a surface draw reads of the material, kept until the next edit: the shader's colour
+    // property (white without one), "_MainTex" with its scale and offset, "_Metallic" and
+    // "_Glossiness".
+    struct DrawValues {
+        Color color;
+        Vector4 mainTexST;  // scale x, y, offset x, y
+        float metallic = 0, glossiness = 0;
+        Texture* mainTexture = nullptr;
+    };
+    const DrawValues& drawValues() const;
+
     const std::map<std::string, float, std::less<>>& floats() const { return m_floats; }
     const std::map<std::string, Vector4, std::less<>>& vectors() const { return m_vectors; }
     const std::map<std::string, TextureSlot, std::less<>>& textures() const { return m_textures; }
@@ -109,6 +123,9 @@ private:
     std::map<std::string, float, std::less<>> m_floats;
     std::map<std::string, Vector4, std::less<>> m_vectors;
     std::map<std::string, TextureSlot, std::less<>> m_textures;
+    uint64_t m_version = 1;
+    mutable DrawValues m_drawValues;
+    mutable uint64_t m_drawValuesVersion = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/io/Debug.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/MeshFile.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
@@ -90,39 +91,39 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view name) {
 void Mesh::SetVertices(std::vector<Vector3> v) {
     m_vertices = std::move(v);
     RecalculateBounds();
-    Touch();
+    Touch(MeshPart::Vertices);
 }
 void Mesh::SetBoneWeights(std::vector<BoneWeight> w) {
     m_boneWeights = std::move(w);
-    Touch();
+    Touch(MeshPart::Other);
 }
 void Mesh::SetBindposes(std::vector<Matrix4x4> m) {
     m_bindposes = std::move(m);
-    Touch();
+    Touch(MeshPart::Other);
 }
 void Mesh::SetNormals(std::vector<Vector3> v) {
     m_normals = std::move(v);
     m_packedNormals.Clear();
-    Touch();
+    Touch(MeshPart::Normals);
 }
 void Mesh::SetColors(std::vector<Color> v) {
     m_colors = std::move(v);
     m_packedColors.Clear();
-    Touch();
+    Touch(MeshPart::Colors);
 }
 void Mesh::SetUV(std::vector<Vector2> v) {
     m_uv = std::move(v);
     m_packedUV.Clear();
-    Touch();
+    Touch(MeshPart::UV);
 }
 void Mesh::SetUV2(std::vector<Vector2> v) {
     m_uv2 = std::move(v);
-    Touch();
+    Touch(MeshPart::Other);
 }
 void Mesh::SetTangents(std::vector<Vector4> v) {
     m_tangents = std::move(v);
     m_packedTangents.Clear();
-    Touch();
+    Touch(MeshPart::Other);
 }
 
 namespace {
@@ -143,7 +144,7 @@ void Mesh::Pack() {
 
 void Mesh::SetSubMeshCount(int count) {
     m_subMeshes.resize(static_cast<size_t>(count < 0 ? 0 : count));
-    Touch();
+    Touch(MeshPart::Triangles);
 }
 
 void Mesh::SetTriangles(std::vector<int> tris, int subMesh) {
@@ -170,7 +171,7 @@ void Mesh::SetTriangles(std::vector<int> tris, int subMesh) {
     if (static_cast<size_t>(subMesh) >= m_subMeshes.size())
         m_subMeshes.resize(static_cast<size_t>(subMesh) + 1);
     m_subMeshes[static_cast<size_t>(subMesh)] = std::move(clean);
-    Touch();
+    Touch(MeshPart::Triangles);
 }
 
 const std::vector<int>& Mesh::GetTriangles(int subMesh) const {
@@ -205,6 +206,7 @@ int Mesh::GetSubMeshForTriangle(int triangleIndex) const {
 void Mesh::RecalculateBounds() {
     if (m_vertices.empty()) {
         m_bounds = Bounds(Vector3(0, 0, 0), Vector3(0, 0, 0));
+        BoundsChanged();
         return;
     }
     Vector3 mn = m_vertices[0], mx = m_vertices[0];
@@ -213,6 +215,7 @@ void Mesh::RecalculateBounds() {
         mx = Vector3::Max(mx, v);
     }
     m_bounds.SetMinMax(mn, mx);
+    BoundsChanged();
 }
 
 void Mesh::RecalculateNormals() {
@@ -230,7 +233,7 @@ void Mesh::RecalculateNormals() {
     for (auto& v : n) v = v.sqrMagnitude() > 0 ? v.normalized() : Vector3(0, 0, 0);
     m_normals = std::move(n);
     m_packedNormals.Clear();
-    Touch();
+    Touch(MeshPart::Normals);
 }
 
 void Mesh::Clear() {
@@ -248,7 +251,13 @@ void Mesh::Clear() {
     m_boneWeights.clear();
     m_bindposes.clear();
     m_bounds = Bounds(Vector3(0, 0, 0), Vector3(0, 0, 0));
-    Touch();
+    TouchAll();
+    BoundsChanged();
+}
+
+void Mesh::BoundsChanged() {
+    // A renderer may stop watching while told (never another one); walk by index.
+    for (size_t i = 0; i < m_watchers.list.size(); ++i) m_watchers.list[i]->MeshBoundsChanged();
 }
 
 }  // namespace engine

@@ -21,6 +21,12 @@ namespace engine {
 
 enum class PrimitiveType { Cube, Quad, Sphere };
 
+class MeshRenderer;
+
+// The parts of a mesh that are edited on their own, for users that copy only what changed (the
+// renderer's upload of a skinned mesh's positions and normals).
+enum class MeshPart { Vertices, Normals, Colors, UV, Triangles, Other, Count };
+
 // Up to four bones that move a vertex and their weights (unused slots have weight 0).
 struct BoneWeight {
     int boneIndex[4] = {0, 0, 0, 0};
@@ -95,6 +101,8 @@ public:
     void Clear();
 
     uint64_t version() const { return m_version; }
+    // The version at the last edit of one part (at most version()).
+    uint64_t partVersion(MeshPart part) const { return m_partVersion[static_cast<int>(part)]; }
     // Grows with every edit of any mesh, so users of many meshes (colliders) know when to look.
     static uint64_t EditCount() { return s_edits; }
     // The same for the meshes colliders are built from: the physics marks the meshes it uses, so
@@ -105,11 +113,26 @@ public:
     bool isReadable = true;
 
 private:
-    void Touch() {
+    friend class MeshRenderer;
+    void Touch(MeshPart part) {
         ++m_version;
         ++s_edits;
         if (m_colliderUses > 0) ++s_colliderMeshEdits;
+        m_partVersion[static_cast<int>(part)] = m_version;
     }
+    void TouchAll() {
+        Touch(MeshPart::Other);
+        for (uint64_t& v : m_partVersion) v = m_version;
+    }
+    // The renderers that keep a world box of this mesh hear when its bounds change.
+    void BoundsChanged();
+    // A list that a copy of the mesh does not take over: the copy has no renderers of its own yet.
+    struct Watchers {
+        std::vector<MeshRenderer*> list;
+        Watchers() = default;
+        Watchers(const Watchers&) {}
+        Watchers& operator=(const Watchers&) { return *this; }
+    };
 
     template <typename T>
     static const std::vector<T>& Unpacked(std::vector<T>& plain, VertexTable<T>& packed) {
@@ -143,6 +166,8 @@ private:
     std::vector<Matrix4x4> m_bindposes;
     Bounds m_bounds;
     uint64_t m_version = 1;
+    uint64_t m_partVersion[static_cast<int>(MeshPart::Count)] = {1, 1, 1, 1, 1, 1};
+    Watchers m_watchers;
     int m_colliderUses = 0;
     inline static uint64_t s_edits = 0;
     inline static uint64_t s_colliderMeshEdits = 0;

@@ -1,6 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/Material.h"
+#include "engine/render/RendererIndex.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -11,16 +14,42 @@ SlotList<Renderer, Renderer::ListSlot>& Renderer::List() {
     return *list;
 }
 
-Renderer::Renderer() {
+namespace {
+uint64_t g_nextSerial = 1;
+}  // namespace
+
+Renderer::Renderer() : m_serial(g_nextSerial++) {
     List().PushBack(this);
+    WatchLive();
 }
 
 Renderer::~Renderer() {
+    render::RendererIndex::Get().Leave(this);
+    if (m_watching)
+        if (Transform* t = transform()) t->RemoveWatcher(this);
     List().Remove(this);
 }
 
 const std::vector<Renderer*>& Renderer::All() {
     return List().items();
+}
+
+void Renderer::OnLiveChanged(bool live) {
+    if (live) {
+        // Only a box kept by the index needs to hear of moves.
+        if (!m_watching && HasPlacedBox())
+            if (Transform* t = transform()) {
+                t->AddWatcher(this);
+                m_watching = true;
+            }
+        render::RendererIndex::Get().Join(this);
+    } else {
+        render::RendererIndex::Get().Leave(this);
+    }
+}
+
+void Renderer::BoxChanged() {
+    render::RendererIndex::Get().Changed(this);
 }
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {

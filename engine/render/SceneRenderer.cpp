@@ -13,6 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RendererIndex.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -51,23 +52,20 @@ CameraState MakeState(const Camera& cam) {
     return s;
 }
 
-// False when the box lies wholly outside one side of the view volume.
-bool Visible(const Bounds& b, const Matrix4x4& viewProj) {
-    Vector3 mn = b.min(), mx = b.max();
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 8; ++i) {
-        Vector3 p{(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z};
-        Vector4 c = viewProj * Vector4(p, 1.0f);
-        outside[0] += c.x < -c.w;
-        outside[1] += c.x > c.w;
-        outside[2] += c.y < -c.w;
-        outside[3] += c.y > c.w;
-        outside[4] += c.z < -c.w;
-        outside[5] += c.z > c.w;
+// Queues in order; within a transparent queue far to near, so nearer draws blend over farther
+// ones; within an opaque one by program, texture and material, so that the device changes little
+// between draws. Ties keep the collection order.
+bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queue > 2500) {
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.order < b.order;
     }
-    for (int n : outside)
-        if (n == 8) return false;
-    return true;
+    auto id = [](const Object* o) { return o ? o->GetInstanceID() : 0; };
+    if (a.program != b.program) return id(a.program) < id(b.program);
+    if (a.texture != b.texture) return id(a.texture) < id(b.texture);
+    if (a.material != b.material) return id(a.material) < id(b.material);
+    return a.order < b.order;
 }
 
 void DrawScene(Camera& cam, const CameraState& state, const RectInt& viewport) {
@@ -107,31 +105,45 @@ void DrawScene(Camera& cam, const CameraState& state, const RectInt& viewport) {
     std::vector<Renderer*>& renderers = nested ? ownRenderers : keptRenderers;
     items.clear();
     visible.clear();
-    int mask = cam.cullingMask;
-    // Renderers may be created while collecting (none do today); walk a copy of the list.
-    renderers.assign(Renderer::All().begin(), Renderer::All().end());
+    renderers.clear();
+    const Matrix4x4 viewProj = state.projection * state.view;
+    size_t walked = 0;
+    // The candidates come as a list of their own: renderers may be made while collecting (none are
+    // today).
+    if (SceneRenderer::byRegion) {
+        walked = RendererIndex::Get().Collect(viewProj, renderers);
+    } else {
+        renderers.assign(Renderer::All().begin(), Renderer::All().end());
+        walked = renderers.size();
+    }
+    const auto mask = static_cast<uint32_t>(cam.cullingMask);
+    Bounds box;
     for (Renderer* r : renderers) {
         if (!r->isActiveAndEnabled()) continue;
         int layer = r->gameObject()->layer;
-        if (layer < 0 || layer > 31 || !(static_cast<uint32_t>(mask) & (1u << layer))) continue;
+        if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
+        // What a renderer can say of its box before it does the work (a skinned mesh's bones).
+        if (SceneRenderer::byRegion && r->CullBox(box) && !RendererIndex::Visible(box, viewProj)) continue;
+        const size_t first = items.size();
         r->CollectDraws(cam, items);
+        // Equal draws keep the order of the renderers' creation and of their sub-meshes.
+        for (size_t i = first; i < items.size(); ++i)
+            items[i].order = (r->creationOrder() << 16) | (i - first);
     }
-    Matrix4x4 viewProj = state.projection * state.view;
     visible.reserve(items.size());
-    int order = 0;
     for (auto& d : items) {
-        if (d.cull && !Visible(d.worldBounds, viewProj)) continue;
+        if (d.cull && !RendererIndex::Visible(d.worldBounds, viewProj)) continue;
         d.distance = (d.worldBounds.center - state.position).sqrMagnitude();
-        d.order = order++;
+        d.program = d.material->shader().get();
+        d.texture = d.material->drawValues().mainTexture;
         visible.push_back(d);
     }
-    std::sort(visible.begin(), visible.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        // Transparent queues: far to near, so nearer ones blend over farther ones.
-        if (a.queue > 2500 && a.distance != b.distance) return a.distance > b.distance;
-        return a.order < b.order;
-    });
+    std::sort(visible.begin(), visible.end(), DrawsBefore);
     for (auto& d : visible) device.DrawMesh(*d.mesh, d.subMesh, *d.material, d.model);
+    SceneRenderer::Counters& counted = SceneRenderer::counters();
+    ++counted.cameraPasses;
+    counted.renderersWalked += walked;
+    counted.sceneDraws += visible.size();
 }
 
 // While a frame is drawn at a scene size other than the screen's: the picture the cameras that draw
@@ -140,6 +152,11 @@ RenderTexture* g_scene = nullptr;
 int g_sceneWidth = 0, g_sceneHeight = 0;
 
 }  // namespace
+
+SceneRenderer::Counters& SceneRenderer::counters() {
+    static Counters c;
+    return c;
+}
 
 void SceneRenderer::RenderCamera(Camera& cam) {
     GraphicsDevice& device = GraphicsDevice::Current();

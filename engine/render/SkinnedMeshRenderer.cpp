@@ -29,6 +29,18 @@ Vector3 MulPoint(const Matrix4x4& m, Vector3 p) {
     return m.MultiplyPoint3x4(p);
 }
 
+// The world box around a box of this renderer's space.
+Bounds WorldBox(const Bounds& local, const Matrix4x4& model) {
+    Vector3 c = model.MultiplyPoint3x4(local.center);
+    Vector3 e = local.extents;
+    Vector3 ax = model.MultiplyVector({e.x, 0, 0}), ay = model.MultiplyVector({0, e.y, 0}),
+            az = model.MultiplyVector({0, 0, e.z});
+    Vector3 ext{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x),
+                std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
+                std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
+    return Bounds(c, ext * 2.0f);
+}
+
 }  // namespace
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
@@ -101,6 +113,7 @@ const Mesh* SkinnedMeshRenderer::Skinned() const {
         m_skinned->name = sharedMesh->name + " (skinned)";
     }
     BakeMesh(*m_skinned);
+    ++s_bakes;
     m_skinnedFrom = sharedMesh.get();
     m_skinnedVersion = sharedMesh->version();
     m_skinnedPose = pose;
@@ -115,16 +128,84 @@ Bounds SkinnedMeshRenderer::localBounds() const {
 Bounds SkinnedMeshRenderer::bounds() const {
     const Mesh* m = Skinned();
     if (!m) return Bounds(transform()->position(), Vector3::zero());
+    return WorldBox(m->bounds(), transform()->localToWorldMatrix());
+}
+
+const SkinnedMeshRenderer::Reach& SkinnedMeshRenderer::ReachOf() const {
+    const Mesh& src = *sharedMesh;
+    const size_t nb = std::min(bones.size(), src.bindposes().size());
+    if (m_reach.mesh == &src && m_reach.version == src.version() && m_reach.bones == nb) return m_reach;
+    Reach r;
+    r.mesh = &src;
+    r.version = src.version();
+    r.bones = nb;
+    r.radius.assign(nb, -1.0f);
+    const auto& verts = src.vertices();
+    const auto& weights = src.boneWeights();
+    const auto& bind = src.bindposes();
+    Vector3 mn, mx;
+    for (size_t i = 0; i < verts.size(); ++i) {
+        bool moved = false;
+        if (i < weights.size()) {
+            const BoneWeight& w = weights[i];
+            for (int k = 0; k < 4; ++k) {
+                const int b = w.boneIndex[k];
+                if (!(w.weight[k] > 0) || b < 0 || static_cast<size_t>(b) >= nb) continue;
+                moved = true;
+                float& radius = r.radius[static_cast<size_t>(b)];
+                radius =
+                    std::max(radius, bind[static_cast<size_t>(b)].MultiplyPoint3x4(verts[i]).magnitude());
+            }
+        }
+        if (moved) continue;
+        mn = r.anyStill ? Vector3::Min(mn, verts[i]) : verts[i];
+        mx = r.anyStill ? Vector3::Max(mx, verts[i]) : verts[i];
+        r.anyStill = true;
+    }
+    if (r.anyStill) r.still.SetMinMax(mn, mx);
+    m_reach = std::move(r);
+    return m_reach;
+}
+
+bool SkinnedMeshRenderer::CullBox(Bounds& box) const {
+    if (!sharedMesh) return false;
+    const Reach& r = ReachOf();
+    // In this renderer's space, where the posed mesh's own box is made: a posed vertex is a
+    // weighted mean of where its bones put it, each within the bone's reach (scaled by the bone's
+    // matrix) of the bone, so inside the box around those spheres. A vertex whose bones are gone
+    // stays where the mesh has it, so then there is no such box.
     const Matrix4x4 model = transform()->localToWorldMatrix();
-    Bounds local = m->bounds();
-    Vector3 c = model.MultiplyPoint3x4(local.center);
-    Vector3 e = local.extents;
-    Vector3 ax = model.MultiplyVector({e.x, 0, 0}), ay = model.MultiplyVector({0, e.y, 0}),
-            az = model.MultiplyVector({0, 0, e.z});
-    Vector3 ext{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x),
-                std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
-                std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
-    return Bounds(c, ext * 2.0f);
+    const Matrix4x4 toLocal = model.inverse();
+    bool any = false;
+    Vector3 mn, mx;
+    auto add = [&](const Vector3& lo, const Vector3& hi) {
+        mn = any ? Vector3::Min(mn, lo) : lo;
+        mx = any ? Vector3::Max(mx, hi) : hi;
+        any = true;
+    };
+    for (size_t b = 0; b < r.bones; ++b) {
+        if (r.radius[b] < 0) continue;
+        const Transform* t = bones[b].get();
+        if (!t) return false;
+        const Matrix4x4 k = toLocal * t->localToWorldMatrix();
+        float sum = 0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) sum += k(i, j) * k(i, j);
+        const float reach = std::sqrt(sum) * r.radius[b];
+        const Vector3 at(k(0, 3), k(1, 3), k(2, 3));
+        add(at - Vector3(reach, reach, reach), at + Vector3(reach, reach, reach));
+    }
+    if (r.anyStill) add(r.still.min(), r.still.max());
+    if (!any) return false;
+    // Room for the rounding of the skinning itself.
+    const Vector3 size = mx - mn;
+    const float pad = 1e-3f + 1e-4f * (std::abs(size.x) + std::abs(size.y) + std::abs(size.z) +
+                                       std::abs(mn.x) + std::abs(mn.y) + std::abs(mn.z));
+    if (!std::isfinite(pad)) return false;
+    Bounds local;
+    local.SetMinMax(mn - Vector3(pad, pad, pad), mx + Vector3(pad, pad, pad));
+    box = WorldBox(local, model);
+    return true;
 }
 
 void SkinnedMeshRenderer::CollectDraws(const Camera&, std::vector<render::DrawItem>& out) {

@@ -6,6 +6,9 @@
 //
 // Weights are renormalised over the bones that exist; a vertex without any living bone stays where
 // the mesh has it.
+//
+// Before it is posed, a camera asks for a box that surely holds the posed mesh (CullBox: around
+// each bone, as far as its vertices reach from it), so bodies out of view cost no skinning.
 #pragma once
 
 #include <memory>
@@ -33,8 +36,26 @@ public:
     // The box around the posed mesh in this renderer's space.
     Bounds localBounds() const;
     void CollectDraws(const Camera& camera, std::vector<render::DrawItem>& out) override;
+    bool CullBox(Bounds& box) const override;
+
+    // How many times a renderer has posed its mesh since start-up (for tests and benchmarks).
+    static uint64_t bakeCount() { return s_bakes; }
 
 private:
+    // How far the vertices a bone moves lie from it, in the bone's space at bind time (-1: it moves
+    // none), and the mesh-space box of the vertices no bone moves; for the mesh and bone count given.
+    struct Reach {
+        const Mesh* mesh = nullptr;
+        uint64_t version = 0;
+        size_t bones = 0;
+        std::vector<float> radius;
+        bool anyStill = false;
+        Bounds still;
+    };
+    const Reach& ReachOf() const;
+    mutable Reach m_reach;
+    inline static uint64_t s_bakes = 0;
+
     // Skins into m_skinned when the mesh or the pose has changed since the last time.
     const Mesh* Skinned() const;
 

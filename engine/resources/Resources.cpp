@@ -1,7 +1,9 @@
 // Looking up built-in resources. Every folder and the file name are matched without regard to
 // ASCII case: an exact match wins, otherwise the first match in byte order of the names, so the
 // same tree always gives the same file. The result must stay inside the root after symlinks are
-// resolved.
+// resolved. The root is made canonical once (again after SetRoot) and folder listings are kept, so
+// that a look-up costs no system call: a kept listing is trusted for a second after it was last
+// checked against the folder, and checked again at once when a look-up finds nothing in it.
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
@@ -57,24 +59,39 @@ std::string Printable(std::string_view path) {
 struct Entry {
     std::string name;
     bool directory;
+    bool symlink;  // the way through it must be checked against the root
 };
+
+using Steady = std::chrono::steady_clock;
+constexpr auto kTrusted = std::chrono::seconds(1);
 
 // The names in `folder`, sorted; unreadable folders are empty. A listing is kept while the folder's
 // modification time stays the same (adding, removing or renaming an entry changes it), so that the
-// thousands of look-ups of a start-up read each folder once instead of once per file.
-std::shared_ptr<const std::vector<Entry>> List(const fs::path& folder) {
+// thousands of look-ups of a start-up read each folder once instead of once per file. A kept
+// listing checked within the last second is taken as it is unless `check`.
+std::shared_ptr<const std::vector<Entry>> List(const fs::path& folder, bool check) {
     struct Kept {
         fs::file_time_type changed;
+        Steady::time_point checked;
         std::shared_ptr<const std::vector<Entry>> entries;
     };
     static std::mutex lock;
     static std::unordered_map<std::string, Kept> kept;
+    const std::string key = folder.string();
+    if (!check) {
+        std::lock_guard guard(lock);
+        auto it = kept.find(key);
+        if (it != kept.end() && Steady::now() - it->second.checked < kTrusted) return it->second.entries;
+    }
     std::error_code ec;
     const fs::file_time_type changed = fs::last_write_time(folder, ec);
     if (!ec) {
         std::lock_guard guard(lock);
-        auto it = kept.find(folder.string());
-        if (it != kept.end() && it->second.changed == changed) return it->second.entries;
+        auto it = kept.find(key);
+        if (it != kept.end() && it->second.changed == changed) {
+            it->second.checked = Steady::now();
+            return it->second.entries;
+        }
     }
     auto out = std::make_shared<std::vector<Entry>>();
     std::error_code listEc;
@@ -83,17 +100,34 @@ std::shared_ptr<const std::vector<Entry>> List(const fs::path& folder) {
         std::error_code typeEc;
         bool dir = it->is_directory(typeEc);
         bool file = !dir && it->is_regular_file(typeEc);
-        if (dir || file) out->push_back({it->path().filename().string(), dir});
+        bool link = it->is_symlink(typeEc);
+        if (dir || file) out->push_back({it->path().filename().string(), dir, link});
     }
     std::sort(out->begin(), out->end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     // A folder changed within the last seconds is listed again next time: its time stamp is coarse,
     // so a change in the same tick as the listing would not move it.
     const bool settled = changed < fs::file_time_type::clock::now() - std::chrono::seconds(2);
-    if (!ec && !listEc && settled) {
-        std::lock_guard guard(lock);
-        kept[folder.string()] = {changed, out};
-    }
+    std::lock_guard guard(lock);
+    if (!ec && !listEc && settled)
+        kept[key] = {changed, Steady::now(), out};
+    else
+        kept.erase(key);
     return out;
+}
+
+// The root as given and made canonical, kept until it changes.
+std::shared_ptr<const fs::path> CanonicalRoot() {
+    static std::mutex lock;
+    static fs::path given;
+    static std::shared_ptr<const fs::path> canonical;
+    std::lock_guard guard(lock);
+    if (canonical && given == RootPath()) return canonical;
+    std::error_code ec;
+    fs::path c = fs::canonical(RootPath(), ec);
+    if (ec) return nullptr;  // tried again next time: the folder may come
+    given = RootPath();
+    canonical = std::make_shared<const fs::path>(std::move(c));
+    return canonical;
 }
 
 // Exact match first, else the first case-insensitive one of the wanted kind.
@@ -182,24 +216,23 @@ bool Resources::IsSafePath(std::string_view path) {
     return true;
 }
 
-std::optional<fs::path> Resources::Resolve(std::string_view path,
-                                           std::initializer_list<std::string_view> extensions) {
-    if (!IsSafePath(path)) return std::nullopt;
-    std::error_code ec;
-    const fs::path root = fs::canonical(Root(), ec);
-    if (ec) return std::nullopt;
+namespace {
 
+// One walk down the folders; `check` checks every listing against its folder first.
+std::optional<fs::path> Find(const fs::path& root, std::string_view path,
+                             std::initializer_list<std::string_view> extensions, bool check, bool& viaLink) {
     fs::path at = root;
     size_t start = 0;
     for (size_t slash; (slash = path.find('/', start)) != std::string_view::npos; start = slash + 1) {
         auto part = path.substr(start, slash - start);
-        const auto entries = List(at);
+        const auto entries = List(at, check);
         const Entry* dir = Pick(*entries, true, [&](const std::string& n) { return MatchName(n, part); });
         if (!dir) return std::nullopt;
+        viaLink |= dir->symlink;
         at /= dir->name;
     }
     const std::string_view name = path.substr(start);
-    const auto entries = List(at);
+    const auto entries = List(at, check);
     const Entry* file = nullptr;
     if (extensions.size() == 0) {
         // Any extension, or none: "name" or "name.<anything>".
@@ -217,13 +250,31 @@ std::optional<fs::path> Resources::Resolve(std::string_view path,
         }
     }
     if (!file) return std::nullopt;
+    viaLink |= file->symlink;
+    return at / file->name;
+}
 
-    fs::path found = fs::weakly_canonical(at / file->name, ec);
-    if (ec || !Inside(found, root)) {
-        Debug::LogWarningf("Resources: \"{}\" leads outside {}; refused", Printable(path), root.string());
+}  // namespace
+
+std::optional<fs::path> Resources::Resolve(std::string_view path,
+                                           std::initializer_list<std::string_view> extensions) {
+    if (!IsSafePath(path)) return std::nullopt;
+    const auto root = CanonicalRoot();
+    if (!root) return std::nullopt;
+    bool viaLink = false;
+    auto found = Find(*root, path, extensions, false, viaLink);
+    // Nothing found in listings taken on trust: once more, each checked against its folder.
+    if (!found) found = Find(*root, path, extensions, true, viaLink);
+    if (!found) return std::nullopt;
+    // Names from the listings of a canonical root stay inside it, unless one is a symbolic link.
+    if (!viaLink) return found;
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(*found, ec);
+    if (ec || !Inside(real, *root)) {
+        Debug::LogWarningf("Resources: \"{}\" leads outside {}; refused", Printable(path), root->string());
         return std::nullopt;
     }
-    return found;
+    return real;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

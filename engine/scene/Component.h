@@ -100,10 +100,20 @@ public:
     // The type name the registry knows this component by (empty for unregistered ones).
     const std::string& TypeName() const { return m_typeName; }
 
+protected:
+    // For engine facilities that keep lists or world values of their own (the renderers' spatial
+    // index). After WatchLive (in the constructor), OnLiveChanged hears every change of
+    // enabled && activeInHierarchy, the first when the component joins a live object.
+    // OnTransformChanged hears from a transform this component watches (Transform::AddWatcher).
+    void WatchLive() { m_watchLive = true; }
+    virtual void OnLiveChanged(bool live) { (void)live; }
+    virtual void OnTransformChanged() {}
+
 private:
     friend class GameObject;
     friend class World;
     friend class ComponentRegistry;
+    friend class Transform;
 
     GameObject* m_gameObject = nullptr;
     // Creation order among the world's components, and the per-frame callbacks this component's
@@ -117,6 +127,8 @@ private:
     bool m_started = false;
     bool m_startQueued = false;    // in the start queue: joining and leaving it need no search
     bool m_enabledCalled = false;  // OnEnable delivered without a matching OnDisable
+    bool m_watchLive = false;
+    bool m_liveSeen = false;  // as last told to OnLiveChanged
     std::string m_typeName;
     std::map<std::string, std::function<void(const MessageArg&)>, std::less<>> m_messages;
 };

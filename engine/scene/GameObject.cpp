@@ -66,6 +66,10 @@ bool GameObject::ReplaceTransform(Transform* t) {
     t->m_localScale = old->m_localScale;
     t->m_parent = old->m_parent;
     t->m_collidersBelow = old->m_collidersBelow;
+    // The new transform has no kept matrix yet: its watchers hear of the change now.
+    t->m_watchers = std::move(old->m_watchers);
+    old->m_watchers.clear();
+    for (Component* w : t->m_watchers) w->OnTransformChanged();
     if (old->m_movedQueued) {
         old->Unqueue();
         t->NoteMoved();

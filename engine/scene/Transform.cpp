@@ -9,8 +9,39 @@
 namespace engine {
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+    if (m_worldValid) return m_world;
     Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
-    return m_parent ? m_parent->localToWorldMatrix() * local : local;
+    m_world = m_parent ? m_parent->localToWorldMatrix() * local : local;
+    m_worldValid = true;
+    return m_world;
+}
+
+void Transform::WorldChanged() {
+    // Iterative: a deep tree must not run out of stack.
+    thread_local std::vector<Transform*> stack;
+    const size_t base = stack.size();
+    stack.push_back(this);
+    while (stack.size() > base) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (!t->m_worldValid) continue;
+        t->m_worldValid = false;
+        // A watcher may leave while being told (never another one); walk by index.
+        for (size_t i = 0; i < t->m_watchers.size(); ++i) t->m_watchers[i]->OnTransformChanged();
+        for (Transform* c : t->m_children.items())
+            if (c->m_worldValid) stack.push_back(c);
+    }
+}
+
+void Transform::AddWatcher(Component* c) {
+    if (std::find(m_watchers.begin(), m_watchers.end(), c) == m_watchers.end()) m_watchers.push_back(c);
+}
+
+void Transform::RemoveWatcher(Component* c) {
+    auto it = std::find(m_watchers.begin(), m_watchers.end(), c);
+    if (it == m_watchers.end()) return;
+    *it = m_watchers.back();
+    m_watchers.pop_back();
 }
 
 Vector3 Transform::position() const {
@@ -41,8 +72,7 @@ std::vector<Transform*> Transform::TakeMoved() {
 
 void Transform::SetPosition(const Vector3& p) {
     m_localPosition = m_parent ? m_parent->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
-    ++s_poseEdits;
-    NoteMoved();
+    PoseChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -51,8 +81,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     m_localRotation = m_parent ? Quaternion::Inverse(m_parent->rotation()) * q : q;
-    ++s_poseEdits;
-    NoteMoved();
+    PoseChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -183,6 +212,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     if (carried) CountColliders(newParent, carried);
     NoteMoved();
+    if (m_worldValid) WorldChanged();
     World::Get().RefreshActive(go);
     if (worldPositionStays) {
         SetPosition(wp);
@@ -190,6 +220,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         m_localScale = Vector3(div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z));
+        if (m_worldValid) WorldChanged();
     }
     bool nowActive = go->activeInHierarchy();
     if (!World::Get().building() && wasActive != nowActive) {

@@ -1,5 +1,7 @@
 // Position, rotation and scale of a game object relative to its parent, and its place in the
-// tree (parent, children in sibling order). World values are derived on request.
+// tree (parent, children in sibling order). World values are derived on request; the world matrix
+// is kept until this transform, one above it or its parent changes, and components that keep
+// world values of their own (the renderers' boxes) can be told when that happens.
 #pragma once
 
 #include <cstdint>
@@ -24,18 +26,15 @@ public:
     const Vector3& localScale() const { return m_localScale; }
     void SetLocalPosition(const Vector3& p) {
         m_localPosition = p;
-        ++s_poseEdits;
-        NoteMoved();
+        PoseChanged();
     }
     void SetLocalRotation(const Quaternion& q) {
         m_localRotation = q;
-        ++s_poseEdits;
-        NoteMoved();
+        PoseChanged();
     }
     void SetLocalScale(const Vector3& s) {
         m_localScale = s;
-        ++s_poseEdits;
-        NoteMoved();
+        PoseChanged();
     }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -99,6 +98,12 @@ public:
     // The moved transforms, each once, in the order they first moved; the list starts anew.
     static std::vector<Transform*> TakeMoved();
 
+    // Components told (Component::OnTransformChanged) when the world placement of this transform
+    // changes: an edit of it or of one above it, or a new parent. A watcher is told once, until the
+    // world matrix is read again; it leaves before it is freed.
+    void AddWatcher(Component* c);
+    void RemoveWatcher(Component* c);
+
 private:
     friend class GameObject;
     friend class World;
@@ -113,6 +118,15 @@ private:
             s_moved.push_back(this);
         }
     }
+    void PoseChanged() {
+        ++s_poseEdits;
+        NoteMoved();
+        if (m_worldValid) WorldChanged();
+    }
+    // The kept world matrices of this transform and everything below it are dropped, and their
+    // watchers told. A transform without a kept matrix has none below it either (a matrix is only
+    // made after its parent's), so the walk stops there.
+    void WorldChanged();
     void Unqueue();
 
     Vector3 m_localPosition{0, 0, 0};
@@ -123,6 +137,9 @@ private:
     // lists, so that leaving one of them costs no search.
     int m_slot = -1;
     SlotList<Transform, ChildSlot> m_children;
+    std::vector<Component*> m_watchers;
+    mutable Matrix4x4 m_world;
+    mutable bool m_worldValid = false;
     uint32_t m_collidersBelow = 0;
     bool m_movedQueued = false;
     inline static std::vector<Transform*> s_moved;

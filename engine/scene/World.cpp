@@ -88,8 +88,12 @@ void World::RefreshActive(GameObject* go) {
 }
 
 void World::RefreshListing(Component* c) {
-    if (!c->m_answers || c->m_seq == 0) return;
     const bool live = c->m_enabled && c->m_gameObject && c->m_gameObject->m_activeInHierarchy;
+    if (c->m_watchLive && live != c->m_liveSeen && c->m_seq != 0) {
+        c->m_liveSeen = live;
+        c->OnLiveChanged(live);
+    }
+    if (!c->m_answers || c->m_seq == 0) return;
     if (live == c->m_listed) return;
     c->m_listed = live;
     for (int i = 0; i < kCallbackCount; ++i) {

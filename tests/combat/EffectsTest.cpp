@@ -93,6 +93,31 @@ TEST_F(Effects, TimedListDestroysOnePerFrameInOrderAndClearsAtMostAHundredPositi
     EXPECT_EQ(GOC::p.size(), 1u);
 }
 
+TEST_F(Effects, TimedListKeepsAtMostSixtyOverdueByDroppingTheOldestAtOnce) {
+    // Effects faster than one a frame: 200 that expire together, among entries not yet due.
+    GOC::Add(GameObject::Create("later"), 100.0f, 0);
+    std::vector<Ref<GameObject>> objs;
+    for (int i = 0; i < 200; ++i) {
+        objs.push_back(GameObject::Create("fx" + std::to_string(i)));
+        GOC::Add(objs.back().get(), 0.5f, 0);
+    }
+    GOC::Add(GameObject::Create("later too"), 100.0f, 0);
+    StepSeconds(0.5f);
+    Step();
+    // One frame leaves the newest 60 overdue, and the entries not due, in their order.
+    ASSERT_EQ(GOC::p.size(), 62u);
+    EXPECT_EQ(GOC::p.front().go->name, "later");
+    EXPECT_EQ(GOC::p.back().go->name, "later too");
+    Step();  // the objects destroyed in a frame are gone at its end
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(static_cast<bool>(objs[static_cast<size_t>(i)]), i >= 141) << i;
+    // From there the pacing is one a frame again, oldest first.
+    EXPECT_EQ(GOC::p.size(), 61u);
+    Step();
+    EXPECT_EQ(GOC::p.size(), 60u);
+    EXPECT_FALSE(objs[141]);
+    EXPECT_TRUE(objs[142]);
+}
+
 TEST_F(Effects, LocalHolesFitTheWallAreReportedAndGoBackToThePool) {
     testsupport::ScriptedTcpPeer peer;
     Client* client = GameObject::Create("Client")->AddComponent<Client>();

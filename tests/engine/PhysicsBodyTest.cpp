@@ -493,3 +493,59 @@ TEST_F(PhysicsBodyTest, ASleepingBodyFallsWhenItsStaticFloorGoes) {
 }
 
 }  // namespace
+
+// A body that comes or goes re-attaches the colliders under it or attached to it and looks at no
+// other: a field of static boxes is not walked for it, whatever comes and goes.
+TEST_F(PhysicsBodyTest, BodiesComingAndGoingLookOnlyAtTheirOwnColliders) {
+    for (int i = 0; i < 200; ++i)
+        MakeBox("field" + std::to_string(i),
+                {static_cast<float>(i % 20) * 3, -5, static_cast<float>(i / 20) * 3});
+    // A crate of two boxes below one parent, and a trigger below them.
+    GameObject* crate = GameObject::Create("crate");
+    crate->transform()->SetPosition({0, 10, 0});
+    GameObject* left = MakeBox("left", {-1, 10, 0});
+    GameObject* right = MakeBox("right", {1, 10, 0});
+    GameObject* zone = MakeBox("zone", {1, 12, 0}, Vector3::one(), 0, true);
+    left->transform()->SetParent(crate->transform());
+    right->transform()->SetParent(crate->transform());
+    zone->transform()->SetParent(right->transform());
+    Step();
+    FixedStep();  // the first sync looks at every collider; count from after it
+    const uint64_t walks = Physics::ColliderWalkCount();
+    auto bodyHit = [](Vector3 from) {
+        RaycastHit hit;
+        if (!Physics::Raycast(from, Vector3::down(), hit, 5, Physics::kAllLayers,
+                              QueryTriggerInteraction::Ignore))
+            return std::string("nothing");
+        return hit.rigidbody ? hit.rigidbody->gameObject()->name : std::string("static");
+    };
+
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    EXPECT_EQ(bodyHit({-1, 12, 0}), "crate");
+    EXPECT_EQ(bodyHit({1, 12, 0}), "crate");
+    EXPECT_EQ(bodyHit({3, -2, 0}), "static");
+    // A body of its own below the first takes what is below it.
+    auto* inner = right->AddComponent<Rigidbody>();
+    inner->isKinematic = true;
+    EXPECT_EQ(bodyHit({1, 12, 0}), "right");
+    EXPECT_EQ(bodyHit({-1, 12, 0}), "crate");
+    // Shells that come and go between queries, as the local weapon ejects them.
+    for (int i = 0; i < 5; ++i) {
+        GameObject* shell = MakeBox("shell", {30, 2, 30});
+        shell->AddComponent<Rigidbody>();
+        EXPECT_EQ(bodyHit({30, 4, 30}), "shell");
+        Object::DestroyImmediate(shell);
+        EXPECT_EQ(bodyHit({30, 4, 30}), "nothing");
+    }
+    // Bodies that go hand their colliders to the body above, or leave them static.
+    Object::DestroyImmediate(inner);
+    EXPECT_EQ(bodyHit({1, 12, 0}), "crate");
+    body->SetEnabled(false);
+    EXPECT_EQ(bodyHit({-1, 12, 0}), "static");
+    EXPECT_EQ(bodyHit({1, 12, 0}), "static");
+    body->SetEnabled(true);
+    EXPECT_EQ(bodyHit({1, 12, 0}), "crate");
+    FixedStep();
+    EXPECT_EQ(Physics::ColliderWalkCount(), walks) << "no sync looked at every collider";
+}

@@ -141,3 +141,35 @@ TEST_F(SkinnedArm, MeshFilesKeepWeightsAndBindPosesAndRefuseWhatDoesNotFit) {
     EXPECT_FALSE(MeshFromJson(Json::parse(R"({"vertices": [0, 1, "z"]})"), "bad"));
     EXPECT_FALSE(LoadMeshFile("meshes/does_not_exist"));
 }
+
+TEST_F(SkinnedArm, CullBoxHoldsThePosedBoxInAnyPoseAndNeedsEveryBone) {
+    // Bends, turns, moves and scales (uneven, under a turned bone: a sheared bone matrix), and the
+    // vertex bound to a bone that does not exist, which stays where the mesh has it.
+    struct Case {
+        Vector3 elbow, shoulder, at, turn, scale;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{0, 0, 90}, {0, 0, 0}, {5, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{30, 60, 0}, {0, 45, 10}, {-3, 2, 7}, {0, 130, 0}, {1, 1, 1}},
+        {{0, 0, -120}, {20, 0, 0}, {100, -4, 2}, {10, 20, 30}, {2, 0.5f, 1}},
+        {{80, 0, 45}, {0, 0, 70}, {0, 0, 0}, {0, 90, 0}, {0.1f, 3, 0.1f}},
+    };
+    for (const Case& c : cases) {
+        b1->SetLocalEulerAngles(c.elbow);
+        b0->SetLocalEulerAngles(c.shoulder);
+        b0->SetLocalScale(c.scale);
+        root->transform()->SetPosition(c.at);
+        root->transform()->SetEulerAngles(c.turn);
+        Bounds cull;
+        ASSERT_TRUE(smr->CullBox(cull));
+        const Bounds posed = smr->bounds();
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_LE(cull.min()[a], posed.min()[a]) << a;
+            EXPECT_GE(cull.max()[a], posed.max()[a]) << a;
+        }
+    }
+    // Without a bone, vertices may stay where the mesh has them: no box to promise.
+    Object::DestroyImmediate(b1->gameObject());
+    Bounds cull;
+    EXPECT_FALSE(smr->CullBox(cull));
+}

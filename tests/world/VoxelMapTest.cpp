@@ -441,7 +441,7 @@ TEST_F(VoxelMapTest, ColumnHeightsAndCellPositions) {
     EXPECT_EQ(VoxelMapLight::GetData(16, 0), -1);
     EXPECT_EQ(VoxelMapLight::GetData(0, -1), -1);
     // The picture: pixel (x, z), grey by height over the world's 32 blocks.
-    const auto& picture = VoxelMapLight::tex;
+    const auto picture = VoxelMapLight::Picture();
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 16);
     EXPECT_EQ(picture->height(), 16);
