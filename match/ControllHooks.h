@@ -44,6 +44,7 @@ struct ControllHooks {
     static inline Hook<void(bool over)> weaponWheelOverDrop;  // the drag is over the drop key
     static inline Hook<void(bool select)> weaponWheelClose;   // true takes the aimed weapon
     static inline Hook<void(bool shown)> showScoreboard;
+    static inline Hook<void()> buyKey;  // the touch buy key pressed: the buy menu opens or closes
     static inline Hook<void()> chatSelectOpen;
     static inline Hook<void()> chatSelectClose;
     static inline Hook<void()> chatTeamToggle;               // the other of all and team chat
