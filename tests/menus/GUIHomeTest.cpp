@@ -246,6 +246,16 @@ TEST_F(Home, PopupsWaitWhileHiddenAndStack) {
     EXPECT_EQ(home->client_soft, 150);
     EXPECT_EQ(home->MoneyStats->SoftTextValue->text, "150");
 
+    // A master that keeps sending while the profile is hidden (a long match) grows the waiting
+    // list only so far; the newest stay.
+    GUIHome::SetActive(false);
+    for (int i = 0; i < 5000; ++i) GUIHome::SetNotification(0, i, "", true);
+    ASSERT_EQ(GUIHome::cnlist.size(), GUIHome::kMaxWaiting);
+    EXPECT_EQ(GUIHome::cnlist.back().v, 4999);
+    EXPECT_EQ(GUIHome::cnlist.front().v, 5000 - static_cast<int>(GUIHome::kMaxWaiting));
+    GUIHome::cnlist.clear();
+    GUIHome::SetActive(true);
+
     // Hidden twice before a show: dropped.
     GUIHome::SetActive(false);
     GUIHome::SetNotification(0, 50, "", true);
