@@ -541,8 +541,9 @@ TEST_F(MenuPicture, OfflineStartShowsThePlayerAliveOnTheTopBar) {
 TEST_F(MenuPicture, MenuWorldKeepsItsLightingAfterAMatch) {
     StartPastSplash();
     Step(10);
-    // The right part of the screen shows the menu world (the profile's widgets stay left and up).
-    const engine::Rect world(420, 150, 200, 150);
+    // The wall at the top right shows the menu world: clear of the profile's widgets and of the
+    // avatar, whose clothes follow the team of the last match.
+    const engine::Rect world(540, 10, 90, 110);
     auto before = Capture("menu_world_fresh.png");
     ASSERT_TRUE(before);
     const double fresh = testsupport::MedianLuminance(*before, world);
