@@ -224,6 +224,12 @@ void GameEnd::Awake() {
     }
 }
 
+void GameEnd::Start() {
+    // The menu map put its own sky up after this screen was made; the winner's colour shows only
+    // without it (the next menu load brings it back).
+    if (Game::winteam == 0 || Game::winteam == 1) engine::RenderSettings::skybox.reset();
+}
+
 void GameEnd::OnDestroy() {
     if (cs == this) cs = nullptr;
 }
@@ -352,7 +358,8 @@ void GameEnd::CreateHudInfo(float x, PlayerScoreGameEnd* row) {
     go->name = fmt::format("info_{}", go->GetInstanceID());
     go->SetActive(true);
     if (auto* rt = go->GetComponent<RectTransform>()) rt->anchoredPosition = Vector2(x, 0);
-    if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "Nick/Text")) t->text = row->nick;
+    if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "Nick/Text"))
+        t->text = PLH::EscapeRich(row->nick);
     if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "F/Text")) t->text = std::to_string(row->f);
     if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "D/Text")) t->text = std::to_string(row->d);
     if (Text* t = SceneLookup::FindComponentBelow<Text>(go, "A/Text")) t->text = std::to_string(row->a);

@@ -212,6 +212,10 @@ public:
     Vector2 chat_selector{40, -30};
     int team_chat = 0;  // 0 all, 1 team
     Ref<GameObject> goChat, goWarmup, goPowerup, goStats;
+    // The last frame another text field (not the chat's) held the keyboard, and whether the Return
+    // key now held down went to such a field: its release then ends that field's edit, not a chat.
+    int otherFieldFrame = -10;
+    bool returnForField = false;
     Ref<engine::Text> tStats;
     std::shared_ptr<Template> pgoPowerup;
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Tween.h"
 #include "hud/HUD.h"
 #include "hud/MatchScreens.h"
+#include "match/PLH.h"
 #include "weapons_data/WSkin.h"
 
 using engine::Ease;
@@ -117,7 +118,7 @@ void HUDBadge::Show(int avatar, const std::string& playername, int playerid, int
 
     HUDScore::SetAvatar(imgIcon.get(), avatar);
     if (imgIcon) imgIcon->color = Color::white();
-    SetText(tName, playername);
+    SetText(tName, PLH::EscapeRich(playername));
     if (playerid == 0) SetText(tID, "");
     SetText(tHeader, Lang::GetString("YOU_KILLED_BY"));
 

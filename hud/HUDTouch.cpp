@@ -2,11 +2,13 @@
 // selector, and the keyboard chat field. The touch controls and the keyboard drive them; the wheel's
 // angle is a bearing with y up (0 left, 90 up, 180 right, 270 down).
 #include <cmath>
+#include <utility>
 
 #include "combat/Shooter.h"
 #include "core/Main.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ease.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -182,6 +184,18 @@ Routine HUD::ActivateInputField(Ref<engine::InputField> field) {
 }
 
 void HUD::UpdateChatPC() {
+    // Keys typed into another field (a panel of the layout editor over the match, say) are that
+    // field's: they open no chat. The field lets go of the keyboard as Return goes down, so the
+    // press counts as the field's when it held the keyboard this frame or the one before.
+    const int frame = Time::frameCount();
+    if (engine::EventSystem* es = engine::EventSystem::current()) {
+        GameObject* sel = es->currentSelectedGameObject();
+        if (sel && sel != goChat.get() && sel->GetComponent<engine::InputField>()) otherFieldFrame = frame;
+    }
+    const bool otherField = frame - otherFieldFrame <= 1;
+    if (Input::GetKeyDown(KeyCode::Return)) returnForField = otherField;
+    if (Input::GetKeyUp(KeyCode::Return) && std::exchange(returnForField, false)) return;
+    if (otherField) return;
     if (Input::GetKeyUp(KeyCode::Return)) {
         if (goChat && goChat->activeSelf()) {
             CreateChat(false, team_chat);

@@ -1,6 +1,6 @@
 // What the local player's controls show on the in-match interface: the touch keys' pictures, the
-// banners' kill-feed clearing, the radar, the defuse indicator, and the drop of the held weapon
-// (which clears its slot and picture here).
+// buy key's menu, the banners' kill-feed clearing, the radar, the defuse indicator, and the drop of
+// the held weapon (which clears its slot and picture here).
 #include <memory>
 
 #include "combat/ItemTools.h"
@@ -10,9 +10,11 @@
 #include "hud/HUD.h"
 #include "hud/HUDIndicator.h"
 #include "hud/HUDInv.h"
+#include "hud/HUDWeapon.h"
 #include "hud/HudModule.h"
 #include "hud/MatchScreens.h"
 #include "hud/Radar.h"
+#include "match/Controll.h"
 #include "match/ControllHooks.h"
 #include "net/Client.h"
 
@@ -66,6 +68,14 @@ void HudModule::RegisterControls() {
         HUD::OnWeaponSelectEnd(true);
     });
     H::showScoreboard.Set([](bool shown) { HUDScore::SetActive(shown); });
+    H::buyKey.Set([] {
+        if (!Controll::inBuy) {
+            HUDWeapon::Show(false);
+            return;
+        }
+        HUDWeapon::Toggle();
+        if (Controll::voxelplayer) HUDWeapon::OnSelectorCreate(3);
+    });
     H::chatSelectOpen.Set([] { HUD::OnChatSelectStart(); });
     H::chatSelectClose.Set([] { HUD::OnChatSelectEnd(); });
     H::chatTeamToggle.Set([] { HUD::OnChatChanged(); });

@@ -115,7 +115,7 @@ void HUDScore::CreateRow(int slot, const GameClass::PlayerData& p) {
     row->rtPanel = go->GetComponent<RectTransform>();
     if (row->goID) row->goID->SetActive(false);
     if (row->nick) {
-        row->nick->text = p.playername;
+        row->nick->text = PLH::EscapeRich(p.playername);
         if (p.prime > 0) row->nick->color = HUD::color_yellow;
     }
     SetAvatar(FindComponent<engine::Image>(base + "/Icon"), p.avatar);

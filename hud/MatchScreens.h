@@ -140,6 +140,7 @@ public:
     bool continuing = false;    // filling the rest of a reward into the next level
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     // Back to the state before start-up (for tests that start the engine again).

@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "hud/HUD.h"
+#include "match/PLH.h"
 
 using engine::Field;
 using SceneLookup::FindComponentBelow;
@@ -136,7 +137,7 @@ void UIGameEnd::SetAction(Image* image) {
 void UIGameEnd::Score::SetData(const std::string& n, int k_, int d_, int a_, int avaid, bool local,
                                int prime) {
     me = local;
-    if (name) name->text = n;
+    if (name) name->text = PLH::EscapeRich(n);
     if (k) k->text = std::to_string(k_);
     if (d) d->text = std::to_string(d_);
     if (a) a->text = std::to_string(a_);

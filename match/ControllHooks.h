@@ -45,6 +45,7 @@ struct ControllHooks {
     static inline Hook<void(bool select)> weaponWheelClose;   // true takes the aimed weapon
     static inline Hook<void(int slot)> weaponWheelChoose;     // a key takes the wheel's slot 0 to 3
     static inline Hook<void(bool shown)> showScoreboard;
+    static inline Hook<void()> buyKey;  // the touch buy key pressed: the buy menu opens or closes
     static inline Hook<void()> chatSelectOpen;
     static inline Hook<void()> chatSelectClose;
     static inline Hook<void()> chatTeamToggle;               // the other of all and team chat

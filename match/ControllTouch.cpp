@@ -542,6 +542,7 @@ void ControllTouch::PressKey(ButtonData& b, const Touch& t) {
             break;
         case BUYMENU:
             inBuyKey = true;
+            ControllHooks::buyKey();
             break;
         default:
             break;

@@ -205,7 +205,7 @@ void PLH::CreatePlayerUI(PlayerData* pl) {
         engine::Instantiate(*pgoPlayerUI, Main::goCanvasDamage ? Main::goCanvasDamage->transform() : nullptr);
     if (!go) return;
     go->name = fmt::format("playerui_{}", go->GetInstanceID());
-    if (auto* t = FindChild<engine::Text>(go, "Text")) t->text = pl->playername;
+    if (auto* t = FindChild<engine::Text>(go, "Text")) t->text = PLH::EscapeRich(pl->playername);
     go->SetActive(false);
     pl->po->goUI = go;
 }
@@ -230,7 +230,7 @@ void PLH::CreatePlayerUISpecBar(PlayerData* pl) {
     po->imgSBWeapon = FindChild<engine::Image>(go, "WeaponIcon");
     po->rtSBWeapon = po->imgSBWeapon ? po->imgSBWeapon->transform() : nullptr;
     po->goSBSelect = FindChildObject(go, "Select");
-    if (auto* t = FindChild<engine::Text>(go, "Playername")) t->text = pl->playername;
+    if (auto* t = FindChild<engine::Text>(go, "Playername")) t->text = PLH::EscapeRich(pl->playername);
     po->tSBText = FindChild<engine::Text>(go, "Text");
     PLHHooks::avatarIcon(po->imgSB.get(), pl->avatar);
     if (po->imgSBBar) po->imgSBBar->color = PLHHooks::teamDarkColor(pl->team);

@@ -102,6 +102,8 @@ void SV::OnMapLoaded() {
     // Through the table, so that the HUD shows it too (after a death it still shows 0); a new slot
     // has no armour.
     PLH::Health(0, 100, 0);
+    // The top bar was drawn when the slot came, still without health: it shows the player alive.
+    PLHHooks::tableChanged();
     Console::Command(team == 1 ? "tw 31" : "tw 14");
     PLHHooks::defaultWeapons(team);
     std::string armed;

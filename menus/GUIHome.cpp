@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
 #include "match/Controll.h"
+#include "match/PLH.h"
 #include "menus/GUIChangeAvatar.h"
 #include "menus/GUIChangeName.h"
 #include "menus/GUIMain.h"
@@ -219,7 +220,7 @@ void GUIHome::ChangeAvatar() {
 void GUIHome::UpdatePlayerName(std::string_view playername, int gid) {
     UIHomePlayername* p = cs ? cs->Playername.get() : nullptr;
     if (!p) return;
-    SetText(p->tPlayerName.get(), playername);
+    SetText(p->tPlayerName.get(), PLH::EscapeRich(std::string(playername)));
     if (gid <= 0) {
         SetText(p->tPlayerID.get(), "");
         return;
@@ -515,7 +516,10 @@ void GUIHome::SetMasterStatus(int val, std::string_view s) {
 void GUIHome::SetNotification(int t, int value, std::string_view msg, bool cachemsg) {
     Debug::Logf("notification {} ({}{}): {}", t, value, cachemsg ? ", cached" : "", msg);
     if (t != 255 && !show) {
-        if (cachemsg) cnlist.emplace_back(t, value);
+        if (cachemsg) {
+            if (cnlist.size() >= kMaxWaiting) cnlist.erase(cnlist.begin());
+            cnlist.emplace_back(t, value);
+        }
         return;
     }
     if (cs) cs->ShowNotification(t, value, msg);

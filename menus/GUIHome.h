@@ -45,6 +45,9 @@ public:
     static std::vector<GameClass::CachedNotification> cnlist;
 
     static constexpr int kPopupPlaces = 8;
+    // The waiting list keeps the newest this many: a long match's rewards come last, and a master
+    // that sends without end cannot grow it without bound.
+    static constexpr size_t kMaxWaiting = 256;
 
     // the soft currency and the gear coins as last shown
     int client_soft = 0;

@@ -436,9 +436,13 @@ void GUIMain::OnGUI() {
     }
     if (devmenu && GUIM::HideButton(Rect(engine::Screen::width() / 2.0f - Y(50), 0, Y(100), Y(100))))
         Console::ToggleActive();
-    // The hidden spot arms the console button while the avatar dialog is open; this client has no
-    // avatar dialog yet, so the spot never arms it.
-    GUIM::HideButton(rDevMenu);
+    // The hidden spot arms the console button, and only while the avatar dialog is open.
+    if (GUIM::HideButton(rDevMenu) && GUIChangeAvatar::goChangeAvatar &&
+        GUIChangeAvatar::goChangeAvatar->activeInHierarchy()) {
+        HideAll();
+        if (Main::goEventSystem) Main::goEventSystem->SetActive(true);
+        devmenu = true;
+    }
 }
 
 void GUIMain::DrawIngame() {
@@ -562,20 +566,23 @@ void GUIMain::GameClear() {
     SetActiveIngame(false);
     HUDIndicator::Clear();
     HUDIndicator::SetShield(0);
-    if (HUDBadge::cs) HUDBadge::cs->Clear();
     CamChanger::SetActive(GameCamera::MenuCamera);
     Controll::SetActive(false);
     DeathCam::Deactivate();
     if (Shooter::cs) Shooter::cs->Init();
     if (ShooterDeathCam::cs) ShooterDeathCam::cs->Init();
     HUDInv::ClearWeapons();
+    if (HUDBadge::cs) HUDBadge::cs->Clear();
     Game::gamestate_ending = false;
     HUD::SetZoom(false, "");
     Controll::active = false;
     ControllTouch::active = false;
     HUD::ChatActive = false;
-    if (Controll::voxelplayer) VoxelMap::Clear();
-    BlockCursor::Clear();
+    // The block cursor exists only in the voxel kind, which alone has the block key.
+    if (Controll::voxelplayer) {
+        VoxelMap::Clear();
+        BlockCursor::Clear();
+    }
 }
 
 void GUIMain::DelayGameEnd(float) {

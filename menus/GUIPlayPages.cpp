@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/Controll.h"
+#include "match/PLH.h"
 #include "menus/GUIMain.h"
 #include "menus/GUIPlay.h"
 #include "net/Client.h"
@@ -137,7 +138,7 @@ void GUIPlay::UpdateServerPanel() {
                 raw->texture = modeIcon.empty() ? nullptr : RowTexture(modeIcon);
         SetLabel(child("Gamemode/Text"), modeLabel.empty() ? std::string() : Lang::GetString(modeLabel));
         SetLabel(child("Mapname"), Lang::GetString(Upper(s.mapname)));
-        SetLabel(child("Servername"), s.hostname);
+        SetLabel(child("Servername"), PLH::EscapeRich(s.hostname));
         SetLabel(child("Players"), s.formatplayers);
         auto* row = go->AddComponent<UIServer>();
         row->ip = s.ip;
@@ -232,6 +233,7 @@ void GUIPlayUserHost::Start() {
     SetLabel(Part("Find/Create/Text"), Lang::GetString("CREATE_SERVER"));
     SetLabel(Part("Find/Connect/Text"), Lang::GetString("CONNECT_SERVER"));
     Show(Part("Find/Password"), false);
+    SetLabel(Part("Find/Password/InputField/Placeholder"), Lang::GetString("PASSWORD"));
     Show(Part("Find"), true);
     Show(Part("New"), false);
     GUIPlay::srvlist.clear();
@@ -283,8 +285,9 @@ void GUIPlayUserHost::CreateServer() {
     }
     SetLabel(Part("New/Return/Text"), Lang::GetString("BUY_RETURN"));
     SetLabel(Part("New/Create/Text"), Lang::GetString("START_SERVER"));
-    SetLabel(Part("New/Header/Server"),
-             "<color=#CCCCCC>" + Lang::GetString("SERVER_NAME") + " </color> " + Main::playername);
+    SetLabel(Part("New/Header/Server"), "<color=#CCCCCC>" + Lang::GetString("SERVER_NAME") + " </color> " +
+                                            PLH::EscapeRich(Main::playername));
+    SetLabel(Part("New/Header/InputField/Placeholder"), Lang::GetString("PASSWORD"));
     if (GameObject* f = Part("New/Header/InputField"))
         inputPassword = Ref<engine::InputField>(f->GetComponent<engine::InputField>());
     GameObject* panel = Part("New/List/Scroll View/Viewport/Content/panel");
@@ -322,6 +325,15 @@ void GUIPlayUserHost::SelectMap(GameObject* tile) {
     GameObject* go = engine::Instantiate(tile, pool ? pool->transform() : gameObject()->transform());
     go->name = fmt::format("map_{}", go->GetInstanceID());
     goSelectMap[0] = go;
+    // The copy left the tile grid: it takes the placeholder's place in the pool.
+    GameObject* place = Part("New/Pool/Map0");
+    auto* to = dynamic_cast<engine::RectTransform*>(go->transform());
+    if (auto* from = place ? dynamic_cast<engine::RectTransform*>(place->transform()) : nullptr; from && to) {
+        to->anchorMin = from->anchorMin;
+        to->anchorMax = from->anchorMax;
+        to->anchoredPosition = from->anchoredPosition;
+        to->sizeDelta = from->sizeDelta;
+    }
     // The copy's component starts afresh: it takes the chosen tile's map and mode.
     if (auto* from = tile->GetComponent<UIMap>()) {
         auto* m = go->GetComponent<UIMap>();

@@ -17,6 +17,7 @@
 #include "engine/io/Settings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Tween.h"
+#include "match/PLH.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
 #include "menus/MenusHooks.h"
@@ -126,7 +127,7 @@ void UIAccount::Start() {
     SetText(tLicenseButton.get(), Lang::GetString("CASE_OPEN"));
     if (bLicense)
         if (Transform* row = bLicense->transform()->parent()) row->gameObject()->SetActive(false);
-    SetText(tAccountName.get(), Main::playername + " <color=green>(ACTIVE)</color>");
+    SetText(tAccountName.get(), PLH::EscapeRich(Main::playername) + " <color=green>(ACTIVE)</color>");
     Show(goAccountDelete.get(), false);
 }
 

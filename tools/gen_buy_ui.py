@@ -4,7 +4,9 @@
 Pictures:
   gui/team_blue, gui/team_red   the team choice's tiles: a team-coloured field with a lighter
                                 emblem (a hawk's chevron for the first team, a jay's crest for the
-                                second)
+                                second) in its upper part, the middle left clear for the player count
+  gui/team_icon_blue, gui/team_icon_red   the same field with the emblem in the middle, for the
+                                small team emblems of the end of a match
   gui/drop_icon                 the buy menu's clear button: a white cross
   gui/armor_icon                the armour picture: a white shield
   gui/changeweapons             the swap button: two white arrows, one each way
@@ -31,15 +33,16 @@ from gen_hud import box, circle, edge, rect, text, ui  # noqa: E402
 # --- pictures -------------------------------------------------------------------------------------
 
 
-def team_tile(base, light, crest, size=256):
+def team_tile(base, light, crest, size=256, scale=1.0, rise=0):
     def px(x, y):
-        # A vertical gradient field with a soft frame and the emblem in the middle.
+        # A vertical gradient field with a soft frame and the emblem, `scale` of its size and `rise`
+        # pixels above the middle.
         t = y / (size - 1)
         r, g, b = (base[i] * (1.1 - 0.35 * t) for i in range(3))
         frame = min(x, y, size - 1 - x, size - 1 - y)
         if frame < 6:
             r, g, b = (c * 0.6 for c in (r, g, b))
-        cover = crest(x - size / 2, y - size / 2)
+        cover = crest((x - size / 2) / scale, (y - size / 2 + rise) / scale)
         r, g, b = (r + (light[i] - r) * cover for i, r in enumerate((r, g, b)))
         return r, g, b, 255
     return size, size, px
@@ -93,8 +96,10 @@ def arrows(x, y):
 
 def all_pictures():
     return {
-        "gui/team_blue": team_tile((40, 90, 190), (150, 200, 255), chevron),
-        "gui/team_red": team_tile((190, 70, 40), (255, 190, 140), crest),
+        "gui/team_blue": team_tile((40, 90, 190), (150, 200, 255), chevron, scale=0.5, rise=90),
+        "gui/team_red": team_tile((190, 70, 40), (255, 190, 140), crest, scale=0.5, rise=90),
+        "gui/team_icon_blue": team_tile((40, 90, 190), (150, 200, 255), chevron, size=128, scale=0.5),
+        "gui/team_icon_red": team_tile((190, 70, 40), (255, 190, 140), crest, size=128, scale=0.5),
         "gui/drop_icon": icon(64, 64, cross),
         "gui/armor_icon": icon(64, 64, shield),
         "gui/changeweapons": icon(128, 64, arrows),

@@ -128,7 +128,8 @@ def pictures(res):
 
 def home_auth():
     r = "Home_Auth"
-    return node(r, rect(CENTRE, CENTRE, CENTRE, (0, 0), (320, 220)),
+    # Right of the middle: the statistics panel on the left stays clear of it.
+    return node(r, rect(CENTRE, CENTRE, CENTRE, (170, -20), (320, 220)),
                 [{"type": "UIHomeAuth", "go": r, "goRt": r, "goButton": f"{r}/Button", "goBase": f"{r}/Base",
                   "goBaseLock": f"{r}/Base/Lock", "goBaseWait": f"{r}/Base/Wait", "tBaseHint": f"{r}/Base/Hint",
                   "goApple": f"{r}/Apple", "goAppleGC": f"{r}/AppleGC"}],
@@ -161,13 +162,17 @@ def status_group():
                                  [image(colour=(0.2, 0.7, 0.3, 1), raycast=True), {"type": "Button"}],
                                  [label("Text", "+", (0, 0), (24, 24), 20)]))
     soft = currency_row("Soft", (-214, 0), "Icon_Soft", "gui/home/coin_soft")
-    return node(r, rect([1, 1], [1, 1], [1, 1], (-24, -20), (560, 40)),
+    # The rows stand in a line from the right, apart by more than the add button that sticks out of the
+    # hard-currency row; the gear row, put first when it comes, goes at the left.
+    row = {"type": "HorizontalLayoutGroup", "spacing": 36, "childAlignment": 5, "childControlWidth": False,
+           "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}
+    return node(r, rect([1, 1], [1, 1], [1, 1], (-24, -20), (590, 40)),
                 [{"type": "UIHomeMoneyStats", "go": r, "goRt": r, "SoftRt": f"{r}/Soft",
                   "SoftGoIcon": f"{r}/Soft/Icon_Soft", "SoftTextValue": f"{r}/Soft/Text_Value",
                   "SoftInfoButton": f"{r}/Soft/Info", "HardGo": f"{r}/Hard", "HardGoIcon": f"{r}/Hard/Icon_Hard",
                   "HardTextValue": f"{r}/Hard/Text_Value", "HardInfoButton": f"{r}/Hard/Info",
-                  "HardAddButton": f"{r}/Hard/Add"}],
-                [hard, soft])
+                  "HardAddButton": f"{r}/Hard/Add"}, row],
+                [soft, hard])
 
 
 def info_button():
@@ -214,8 +219,9 @@ def name_block():
                       # The picture of a player without an account until the account's own is known.
                       [{"type": "RawImage", "raycastTarget": True, "texture": "gui/avatars/vorn_ava_0"},
                        {"type": "Button"}]),
+                 # The name itself is what a player taps to change it: its text takes the press.
                  node("Name", rect(TL, TL, TL, (100, -8), (240, 34)),
-                      [text("PLAYER", 26, LEFT), {"type": "Button"}]),
+                      [dict(text("PLAYER", 26, LEFT), raycastTarget=True), {"type": "Button"}]),
                  label("ID", "", (100, -40), (240, 20), 14, LEFT, (0.7, 0.75, 0.8, 1), amin=TL, amax=TL, pivot=TL),
                  node("LVL", rect([1, 1], [1, 1], [1, 1], (-8, -8), (100, 56)), None, [
                      label("Label", "PROFILE_LEVEL", (0, 0), (100, 20), 14, RIGHT, (0.7, 0.75, 0.8, 1),

@@ -239,6 +239,14 @@ def glyph_buy(x, y):
     return min(top, bottom, bar)
 
 
+def glyph_drop(x, y):
+    # an arrow down into a tray: what the weapon in hand does when the wheel is let go here
+    shaft = box(x, y, 29, 12, 35, 34)
+    head = max(abs(x - 32) - (44 - y), 30 - y) if y <= 44 else 10
+    tray = min(box(x, y, 16, 48, 48, 52), box(x, y, 16, 40, 20, 52), box(x, y, 44, 40, 48, 52))
+    return min(shaft, head, tray)
+
+
 def glyph_bars(x, y):
     return min(box(x, y, 18, 20, 46, 24), box(x, y, 18, 30, 46, 34), box(x, y, 18, 40, 46, 44))
 
@@ -304,6 +312,7 @@ def all_pictures():
     out["gui/hud/wheel_pointer"] = wheel_pointer()
     out["gui/hud/button_zoom"] = button(glyph_zoom)
     out["gui/hud/button_buy"] = button(glyph_buy)
+    out["gui/hud/button_drop"] = button(glyph_drop)
     out["gui/hud/button_menu"] = button(glyph_bars)
     out["gui/hud/button_fire"] = button(glyph_fire)
     out["gui/hud/button_jump"] = button(glyph_jump)
@@ -453,8 +462,9 @@ def hud_tree():
             ui("team", rect((0.5, 0.5), (20, 0), (80, 20)), [text("TEAM", 14)]),
         ], active=False),
     ])
-    buy = touch_button("Button_buy", (0, 1), (60, -130), "gui/hud/button_buy", 72, False, target=False, children=[
-        ui("Hint", rect((0.5, 0.5), (0, -50), (160, 22)), [], [
+    # In the buy key's touch area: 100 wide at the right edge, 260 to 360 down from the top.
+    buy = touch_button("Button_buy", (1, 1), (-50, -310), "gui/hud/button_buy", 72, False, target=False, children=[
+        ui("Hint", rect((0.5, 0.5), (-44, -50), (160, 22)), [], [
             ui("Text", rect((0.5, 0.5), (0, 0), (160, 22), stretch=True), [text("", 14)])], active=False)])
     weapon_icon = ui("Weapon_icon", rect((1, 0), (-150, 120), (200, 100)),
                      [image("gui/bar_ammo", (0, 0, 0, 0), raycastTarget=True)], [
@@ -469,7 +479,9 @@ def hud_tree():
         ammo,
         weapon_icon,
         weapon_select(),
-        ui("Button_drop", rect((0.5, 0.5), (0, -200), (80, 40)), [image("gui/hud/bar", BACK)], active=False),
+        # Over the drop key's touch area: 120 square, 610 in from the right edge and 520 down from the top.
+        ui("Button_drop", rect((1, 1), (-550, -580), (120, 120)), [image("gui/hud/button_drop", BACK)],
+           active=False),
         buy,
         ui("Move_back", rect((0, 0), (180, 200), (160, 160)), [image("gui/hud/joy_back", (1, 1, 1, 0.5))]),
         ui("Move_stick", rect((0, 0), (180, 200), (70, 70)), [image("gui/hud/joy_stick", (1, 1, 1, 0.8))]),

@@ -69,9 +69,10 @@ def play_root():
                    "childControlHeight": False, "childForceExpandWidth": False,
                    "childForceExpandHeight": False}],
                  [mode_tile(n, 130 + 274 * n) for n in range(4)])
+    # The view clips the row it scrolls, so that no tile slides out under the tab column.
     back = node("Back", rect([0, 0.5], [1, 0.5], CENTRE, (0, 20), (-20, 480)),
                 [{"type": "ScrollRect", "content": "CanvasMenu/Play/Back/panel", "horizontal": True,
-                  "vertical": False}], [panel])
+                  "vertical": False}, {"type": "RectMask2D"}], [panel])
     return node("Play", rect([0, 0], [1, 1], CENTRE, (72, 0), (-144, 0)), None, [
         header, back,
         # The offline-maps button, a copy of the training-ground button, goes at (318, 64) beside these.
@@ -101,11 +102,16 @@ def prime_only():
                     label("Text", "PRIME", (30, 0), (70, 30), 16, LEFT)])
 
 
-def input_field(name, pos, size):
+def input_field(name, path, pos, size):
+    """A password field: the typed text shows as stars in "Text"; "Placeholder" names the field while it
+    is empty. `path` is the field's own path in the template."""
+    inset = (size[0] - 16, size[1])
     return node(name, rect(CENTRE, CENTRE, CENTRE, pos, size),
                 [image(colour=(0.1, 0.1, 0.12, 1), raycast=True),
-                 {"type": "InputField", "contentType": 7}],
-                [label("Text", "", (0, 0), size, 18, LEFT)])
+                 {"type": "InputField", "contentType": 7, "textComponent": f"{path}/Text",
+                  "placeholder": f"{path}/Placeholder"}],
+                [label("Placeholder", "PASSWORD", (0, 0), inset, 16, LEFT, (0.6, 0.62, 0.66, 1)),
+                 label("Text", "", (0, 0), inset, 18, LEFT)])
 
 
 def server_browser():
@@ -118,12 +124,12 @@ def server_browser():
         button("Create", (0, -240), (200, 50), "CREATE_SERVER"),
         button("Connect", (400, -240), (200, 50), "CONNECT_SERVER"),
         node("Password", rect(CENTRE, CENTRE, CENTRE, (200, -240), (180, 44)), None,
-             [input_field("InputField", (0, 0), (180, 44))], active=False),
+             [input_field("InputField", f"{r}/Find/Password/InputField", (0, 0), (180, 44))], active=False),
     ])
     new = node("New", rect(CENTRE, CENTRE, CENTRE, (0, 0), (1100, 560)), [image(colour=PANEL)], [
         node("Header", rect(CENTRE, CENTRE, CENTRE, (0, 240), (1060, 50)), None, [
             label("Server", "", (-200, 0), (600, 50), 20, LEFT),
-            input_field("InputField", (360, 0), (260, 44))]),
+            input_field("InputField", f"{r}/New/Header/InputField", (360, 0), (260, 44))]),
         node("List", rect(CENTRE, CENTRE, CENTRE, (0, 45), (1060, 340)), None, [
             node("Scroll View", rect(CENTRE, CENTRE, CENTRE, (0, 0), (1060, 340)),
                  [{"type": "ScrollRect", "content": f"{r}/New/List/Scroll View/Viewport/Content",

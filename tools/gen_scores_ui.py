@@ -34,7 +34,12 @@ from gen_hud import box, circle, edge, rect, text, ui  # noqa: E402
 
 DARK = (0.06, 0.07, 0.09, 0.82)
 ROW = (0.12, 0.14, 0.18, 0.85)
-LINE = (0.16, 0.18, 0.22, 0.9)
+LINE = (0.03, 0.035, 0.05, 0.9)
+# Under each line of the score table: the local line, drawn less opaque than the others, lets more of
+# it through and so stands out lighter.
+PLATE = (0.5, 0.52, 0.58, 1)
+# The scoreboard's backing: the local row's white at a quarter over it reads lighter than the others.
+BOARD = (0.1, 0.11, 0.14, 1)
 GREY = (0.75, 0.78, 0.82, 1)
 BLUE = (0, 82 / 255, 182 / 255, 1)
 ORANGE = (182 / 255, 82 / 255, 0, 1)
@@ -142,7 +147,7 @@ def score_canvas():
         label("Score0", "0", (-100, 0), (180, 72), 48, bold=True),
         label("Score1", "0", (100, 0), (180, 72), 48, bold=True),
     ])
-    panel = ui("Panel_score", rect((0.5, 1), (0, -170), (1022, 420), (0.5, 1)), [], [
+    panel = ui("Panel_score", rect((0.5, 1), (0, -170), (1022, 420), (0.5, 1)), [img(BOARD)], [
         header("Panel_info0", -8), header("Panel_info1", 514), player_row()])
     return {"name": "CanvasScore", "layer": 5, "rect": rect((0.5, 0.5), (0, 0), (0, 0), stretch=True),
             "components": [{"type": "Canvas", "sortingOrder": 35},
@@ -165,8 +170,8 @@ def banner():
     return {"name": "gameend", "layer": 5, "rect": r, "components": [img((0, 0, 0, 0.55))], "children": [
         ui("back0", rect((0.5, 0.5), (-170, -40), (200, 90)), [img(BLUE)]),
         ui("back1", rect((0.5, 0.5), (170, -40), (200, 90)), [img(ORANGE)]),
-        ui("Icon0", rect((0.5, 0.5), (-235, -40), (60, 60)), [img((1, 1, 1, 1), "gui/team_blue")]),
-        ui("Icon1", rect((0.5, 0.5), (235, -40), (60, 60)), [img((1, 1, 1, 1), "gui/team_red")]),
+        ui("Icon0", rect((0.5, 0.5), (-235, -40), (60, 60)), [img((1, 1, 1, 1), "gui/team_icon_blue")]),
+        ui("Icon1", rect((0.5, 0.5), (235, -40), (60, 60)), [img((1, 1, 1, 1), "gui/team_icon_red")]),
         label("Text0", "0", (-150, -40), (120, 80), 56, bold=True),
         label("Text1", "0", (150, -40), (120, 80), 56, bold=True),
         label("Text", "", (0, 50), (900, 80), 64, color=(1, 1, 1, 1), bold=True),
@@ -223,10 +228,16 @@ def reward_panel():
     ])
 
 
+def line_place(i):
+    return (-305 if i < 5 else 305, 140 - 68 * (i % 5))
+
+
+def line_plate(i):
+    return ui(f"plate{i}", rect((0.5, 0.5), line_place(i), (590, 62)), [img(PLATE)])
+
+
 def score_line(i):
-    team = 0 if i < 5 else 1
-    x = -305 if team == 0 else 305
-    y = 150 - 72 * (i % 5)
+    x, y = line_place(i)
 
     def col(name, cx, w):
         return ui(name, rect((0.5, 0.5), (cx, 0), (w, 60)), [], [label("Text", "", (0, 0), (w, 40), 22)])
@@ -235,7 +246,7 @@ def score_line(i):
         label("Text", "", (30, 0), (220, 40), 22, 3, pivot=(0.5, 0.5))])
     action = ui("action", rect((0.5, 0.5), (265, 0), (44, 44)), [], [
         ui("Icon", rect((0.5, 0.5), (0, 0), (40, 40)), [img((1, 1, 1, 1), raycast=True), {"type": "Button"}])])
-    return ui(str(i), rect((0.5, 0.5), (x, y), (590, 66)), [img(LINE)], [
+    return ui(str(i), rect((0.5, 0.5), (x, y), (590, 62)), [img(LINE)], [
         ui("clan", rect((0.5, 0.5), (-275, 0), (30, 30)), [], [ui("Icon", rect((0.5, 0.5), (0, 0), (28, 28)),
                                                                  [img((1, 1, 1, 0))])]),
         name, col("k", 40, 60), col("d", 100, 60), col("a", 160, 60), col("kd", 220, 70), action])
@@ -243,21 +254,23 @@ def score_line(i):
 
 def score_table():
     heads = [("Nick", -150, 280), ("Frag", 40, 60), ("Dead", 100, 60), ("Assi", 160, 60), ("KD", 220, 70)]
-    headers = [label(f"Head{n}", "", (-305 + cx, 210), (w, 30), 16, color=GREY) for n, cx, w in heads]
+    headers = [label(f"Head{n}", "", (-305 + cx, 195), (w, 30), 16, color=GREY) for n, cx, w in heads]
 
     def action(name, x, sprite):
-        return ui(name, rect((0.5, 0.5), (x, -250), (64, 64)), [img((0.2, 0.22, 0.28, 1), raycast=True),
+        return ui(name, rect((0.5, 0.5), (x, -220), (64, 64)), [img((0.2, 0.22, 0.28, 1), raycast=True),
                                                                 {"type": "Button"}],
                   [ui("Img", rect((0.5, 0.5), (0, 0), (44, 44)), [img((1, 1, 1, 1), sprite)])])
-    return ui("Score", rect((0.5, 0.5), (0, 720), (1240, 600)), [img(DARK)], [
-        ui("Team0", rect((0.5, 0.5), (-90, 260), (150, 54)), [img(BLUE)], [
-            ui("Emblem", rect((0.5, 0.5), (-50, 0), (44, 44)), [img((1, 1, 1, 1), "gui/team_blue")]),
+    # 540 high around the middle of the screen: the result title above it stays clear.
+    return ui("Score", rect((0.5, 0.5), (0, 720), (1240, 540)), [img(DARK)], [
+        ui("Team0", rect((0.5, 0.5), (-90, 240), (150, 54)), [img(BLUE)], [
+            ui("Emblem", rect((0.5, 0.5), (-50, 0), (44, 44)), [img((1, 1, 1, 1), "gui/team_icon_blue")]),
             label("Score", "0", (20, 0), (100, 50), 40, bold=True)]),
-        ui("Team1", rect((0.5, 0.5), (90, 260), (150, 54)), [img(ORANGE)], [
+        ui("Team1", rect((0.5, 0.5), (90, 240), (150, 54)), [img(ORANGE)], [
             label("Score", "0", (0, 0), (140, 50), 40, bold=True)]),
         *headers,
         ui("Table", rect((0.5, 0.5), (0, 0), (1240, 500)), [], [
-            ui("Score", rect((0.5, 0.5), (0, 0), (1240, 500)), [], [score_line(i) for i in range(10)])]),
+            ui("Score", rect((0.5, 0.5), (0, 0), (1240, 500)), [],
+               [line_plate(i) for i in range(10)] + [score_line(i) for i in range(10)])]),
         action("AddFriend", -90, "gui/gameend/add_friend"),
         action("Appeal", 0, "gui/gameend/appeal"),
         action("Like", 90, "gui/gameend/like"),

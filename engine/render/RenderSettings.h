@@ -1,7 +1,7 @@
 // Scene-wide lighting and atmosphere: fog (on/off, mode, colour, start and end for linear fog,
 // density for the exponential modes), ambient light (three colours from above, at the horizon and
 // from below, or one flat colour), and the sky material drawn behind cameras that clear to the sky.
-// Reset to the defaults when an engine starts.
+// Reset to the defaults when an engine starts and when a scene replaces the active one.
 #pragma once
 
 #include <memory>

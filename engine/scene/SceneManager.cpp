@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/io/Debug.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Strings.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -48,6 +49,8 @@ std::shared_ptr<Json> Parse(const std::string& path) {
 void Activate(const std::string& path, int index, const Json& j) {
     World& w = World::Get();
     Scene& scene = w.ReplaceActiveScene(NameOf(path), path, index);
+    // Lighting, fog and sky belong to a scene: what the last one set goes with it.
+    RenderSettings::Reset();
     LoadContext ctx;
     if (auto it = j.find("objects"); it != j.end()) BuildObjects(*it, nullptr, &scene, ctx);
     auto callbacks = S().loaded;

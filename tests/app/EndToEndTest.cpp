@@ -467,7 +467,7 @@ ClientRun MatchRun(bool voxel) {
         run.inputs.insert(run.inputs.end(),
                           {"--key", std::to_string(f) + ":" + k + ":" + std::to_string(hold)});
     };
-    if (!voxel) click(160, 534, 325);  // LOGIN on the profile page (the voxel kind signs in by itself)
+    if (!voxel) click(160, 661, 340);  // LOGIN on the profile page (the voxel kind signs in by itself)
     click(215, 54, 170);               // the PLAY tab
     click(260, 210, 250);              // the first mode's tile: quick join
     click(345, 300, 290);              // the first team
@@ -489,7 +489,7 @@ ClientRun MatchRun(bool voxel) {
     const Probe tabProfile{"the PROFILE tab marked", 0, 100, 100, 10, orange, 300};
     const Probe name{"the player's name", 210, 25, 50, 25, white, 40};
     const Probe avatarShown{"an avatar, not the blank square", 150, 30, 50, 50, white, 0};
-    const Probe loginButton{"the LOGIN button", 460, 310, 150, 30, panel, 2000};
+    const Probe loginButton{"the LOGIN button", 587, 325, 150, 30, panel, 2000};
     const Probe buyButton{"the BUY button", 750, 310, 95, 45, {76, 178, 89}, 2000};
     const Probe friends{"the FRIENDS button", 792, 444, 150, 36, panel, 1000};
     const Probe mapSky{"the sky of the map", 0, 60, 960, 60, sky, 2000};
@@ -497,8 +497,8 @@ ClientRun MatchRun(bool voxel) {
         {"splash", 20, {{"the splash frame", 280, 170, 400, 10, {255, 150, 0}, 500}}},
         {"login", 150,
          voxel ? std::vector<Probe>{tabProfile, name, avatarShown}
-               : std::vector<Probe>{tabProfile, loginButton, {"the lock", 510, 215, 50, 50, white, 100}}},
-        {"home", 205, {tabProfile, name, avatarShown, friends, {"no lock", 510, 215, 50, 50, white, 0}}},
+               : std::vector<Probe>{tabProfile, loginButton, {"the lock", 637, 230, 50, 50, white, 100}}},
+        {"home", 205, {tabProfile, name, avatarShown, friends, {"no lock", 637, 230, 50, 50, white, 0}}},
         {"play",
          250,
          {{"the PLAY tab marked", 0, 208, 100, 10, orange, 300},

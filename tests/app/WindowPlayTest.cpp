@@ -110,7 +110,9 @@ protected:
                                                     "-nolisten", "tcp", "-noreset"});
         const auto until = std::chrono::steady_clock::now() + 15s;
         while (display.empty() && std::chrono::steady_clock::now() < until) {
-            xvfb->WaitFor("\n", 200ms);
+            // Reads for a while (a text it never prints): a display already taken puts error lines
+            // before the number, and waiting for a line end would stop at the first of them.
+            xvfb->WaitFor("\x01", 200ms);
             std::stringstream lines(xvfb->output());
             for (std::string line; std::getline(lines, line);)
                 if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)

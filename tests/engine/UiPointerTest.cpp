@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/PointerClick.h"
 
 using namespace engine;
 
@@ -334,3 +335,35 @@ TEST_F(UiPointerTest, DropdownListPicksAnOptionAndClosesOnAClickOutside) {
 }
 
 }  // namespace
+
+// The screen tests' click: it presses where the widget is drawn and fails, pressing nothing, when a
+// player's press there would reach no handler (a button whose only graphic ignores the pointer) or
+// another widget (one drawn over it).
+TEST_F(UiPointerTest, ClickReachesOnlyAWidgetThatTakesThePressWhereItIsDrawn) {
+    EXPECT_TRUE(testsupport::PressReaches(button->gameObject()));
+    testsupport::EngineFixture::Click(button->gameObject());
+    EXPECT_EQ(clicks, 1);
+
+    // The same button with a text as its only graphic, not a pointer target.
+    Object::DestroyImmediate(button->GetComponent<Image>());
+    auto* label = button->gameObject()->AddComponent<Text>();
+    label->raycastTarget = false;
+    const auto dead = testsupport::PressReaches(button->gameObject());
+    EXPECT_FALSE(dead);
+    EXPECT_NE(std::string(dead.message()).find("reaches no handler"), std::string::npos) << dead.message();
+    label->raycastTarget = true;
+    EXPECT_TRUE(testsupport::PressReaches(button->gameObject()));
+
+    // A pad moved over the button takes the press instead; the helper names it.
+    GameObject* pad = GameObject::Find("Canvas/Pad");
+    pad->AddComponent<Button>();
+    pad->GetComponent<RectTransform>()->anchoredPosition = Vector2(0, 0);
+    const auto covered = testsupport::PressReaches(button->gameObject());
+    EXPECT_FALSE(covered);
+    EXPECT_NE(std::string(covered.message()).find("Canvas/Pad instead"), std::string::npos)
+        << covered.message();
+
+    // No event system: nothing takes a press.
+    GameObject::Find("EventSystem")->SetActive(false);
+    EXPECT_FALSE(testsupport::PressReaches(pad));
+}

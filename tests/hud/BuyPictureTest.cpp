@@ -1,5 +1,7 @@
 // Pictures of the team choice and of the open buy menu, drawn headless at 1280 x 720 into
 // build/<preset>/pictures (team_choice.png, buy_menu.png).
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "core/GUIM.h"
@@ -67,6 +69,30 @@ TEST_F(BuyPicture, TeamChoiceWithCounts) {
     EXPECT_TRUE(right.r > right.b + 0.2f) << "red tile";
     const Color band = testsupport::GuiPixel(*shot, 640 - 410, 172);
     EXPECT_LT(band.r + band.g + band.b, 0.1f);
+
+    // The counts, drawn in the middle of each tile, stand clear of the tile's emblem and read on
+    // the tile: in the box a count takes, only the field, the digits and their shadow are drawn.
+    for (int i = 0; i < 2; ++i) {
+        const engine::Rect tile = team->rTeam[i];
+        const engine::Rect count(tile.center().x - 60, tile.center().y - 50, 120, 100);
+        const auto l = testsupport::MeasureText(*shot, count);
+        EXPECT_GE(l.ratio(), 3.0) << "count " << i << ": " << l.text << " on " << l.backing;
+        std::printf("team choice count %d: text %.3f on %.3f, contrast %.2f\n", i, l.text, l.backing,
+                    l.ratio());
+    }
+    for (const char* picture : {"gui/team_blue", "gui/team_red"}) {
+        auto t = engine::Texture2D::Load(picture);
+        ASSERT_TRUE(t) << picture;
+        const int w = t->width(), h = t->height();
+        const Color field = t->GetPixel(w / 2, h / 2);
+        int emblem = 0;
+        for (int y = h * 5 / 16; y < h * 11 / 16; ++y)
+            for (int x = w / 4; x < w * 3 / 4; ++x) {
+                const Color c = t->GetPixel(x, y);
+                emblem += std::abs(c.r - field.r) + std::abs(c.g - field.g) + std::abs(c.b - field.b) > 0.25f;
+            }
+        EXPECT_EQ(emblem, 0) << picture << ": the emblem reaches into the count's place";
+    }
 }
 
 TEST_F(BuyPicture, OpenBuyMenuWithAChoice) {

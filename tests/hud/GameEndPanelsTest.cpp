@@ -3,10 +3,13 @@
 #include <locale>
 
 #include "core/DataUtil.h"
+#include "core/SceneLookup.h"
+#include "engine/gui/RichText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "hud/HUDBadge.h"
 #include "menus/GUIHome.h"
 #include "tests/hud/GameEndFixture.h"
 
@@ -57,6 +60,43 @@ TEST_F(ScoreTable, RatioColoursAndFormat) {
     EXPECT_EQ(Ui().ScoreLine[0].kd->color, Color(0, 1, 0, 1));
 }
 
+// What a text widget shows of its text: the markup taken out, the escapes' zero-width spaces too.
+std::string Visible(const Ref<engine::Text>& t) {
+    std::string out = t ? engine::RichText::Strip(t->text) : "<no text>";
+    for (size_t at; (at = out.find("\xE2\x80\x8B")) != std::string::npos;) out.erase(at, 3);
+    return out;
+}
+
+// A name that looks like markup appears as typed wherever a screen shows a player's name: the
+// scoreboard, the killed-by card, the podium panels and the score table.
+TEST_F(ScoreTable, NamesThatLookLikeMarkupShowAsTyped) {
+    const std::string evil = "<size=120>X</size>", other = "<color=red>Y";
+    Game::winteam = 0;
+    Add(0, 0, 5, 0, true)->playername = evil;
+    Add(1, 0, 3)->playername = other;
+    HUDScore::SetActive(true);
+    ASSERT_TRUE(HUDScore::cs->ps[0] && HUDScore::cs->ps[1]);
+    EXPECT_EQ(Visible(HUDScore::cs->ps[0]->nick), evil);
+    EXPECT_EQ(Visible(HUDScore::cs->ps[1]->nick), other);
+
+    Main::goCanvas->SetActive(true);
+    ASSERT_NE(HUDBadge::cs, nullptr);
+    HUDBadge::cs->Show(5, evil, 0, 40, 0, 3, 4, 120, 75);
+    EXPECT_EQ(Visible(HUDBadge::cs->tName), evil);
+
+    HUDScore::SetActive(false);
+    Make();
+    std::vector<std::string> panels;
+    for (const auto& row : *GameEnd::ps)
+        if (row && row->goInfo)
+            panels.push_back(Visible(Ref<engine::Text>(
+                SceneLookup::FindComponentBelow<engine::Text>(row->goInfo.get(), "Nick/Text"))));
+    EXPECT_EQ(panels, (std::vector<std::string>{evil, other}));
+    end->CalcScore();
+    EXPECT_EQ(Visible(Ui().ScoreLine[0].name), evil);
+    EXPECT_EQ(Visible(Ui().ScoreLine[1].name), other);
+}
+
 // A number format with a decimal comma, as several of the client's languages have.
 struct CommaPunct : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
@@ -94,11 +134,11 @@ TEST_F(ScoreTable, FiveLinesATeamWithLocalAndPremiumMarks) {
     EXPECT_EQ(Ui().score0ct->text, HUDScore::cs->score0_text->text);
 
     // The marks: like after add-friend replaces the icon; the local and empty lines never get one.
-    Ui().BAddFriendButton->onClick.Invoke();
+    Click(Ui().BAddFriendButton->gameObject());
     ASSERT_TRUE(Ui().ScoreLine[0].actionIcon);
     EXPECT_TRUE(Ui().ScoreLine[0].actionIcon->enabled());
     EXPECT_EQ(Ui().ScoreLine[0].actionIcon->sprite, Ui().BAddFriendImg->sprite);
-    Ui().BLikeButton->onClick.Invoke();
+    Click(Ui().BLikeButton->gameObject());
     EXPECT_EQ(Ui().ScoreLine[0].actionIcon->sprite, Ui().BLikeImg->sprite);
     EXPECT_NE(Ui().BLikeImg->sprite, Ui().BAddFriendImg->sprite);
     EXPECT_FALSE(Ui().ScoreLine[5].actionIcon->enabled()) << "the local line";
@@ -119,7 +159,7 @@ protected:
         Game::winteam = 0;
         Add(0, 0, 1, 0, true);
         Make();
-        Ui().bContinue->onClick.Invoke();
+        Click(Ui().bContinue->gameObject());
     }
     std::string T(const Ref<engine::Text>& t) { return t->text; }
 };
@@ -221,7 +261,7 @@ TEST_F(RewardPanel, SignedOutOrEmptyCacheGoesStraightToTheScoreTable) {
         // Open pressed continue while signed in; press it on a fresh screen signed out.
         Object::DestroyImmediate(world.get());
         Make();
-        Ui().bContinue->onClick.Invoke();
+        Click(Ui().bContinue->gameObject());
         EXPECT_EQ(Ui().rtScore->anchoredPosition.y, 0);
         EXPECT_FALSE(Ui().goBack->activeSelf());
         EXPECT_FALSE(Ui().goContinue->activeSelf());

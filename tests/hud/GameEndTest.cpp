@@ -176,7 +176,7 @@ TEST_F(EndOfMatch, DrawLeavesThePodiumEmptyAndTheSeasonalMapLowersTheLocalSpot) 
         EXPECT_EQ(end->PlayerTeam, 1);
 
         // The loser camera after the first continue is lowered the same way.
-        end->ButtonContinueReward();
+        Click(end->uiEnd->bContinue->gameObject());
         const Vector3 cam =
             GameEnd::cam_los_pos - (seasonal ? Vector3(2.44f, 2.44f, 2.44f) : Vector3::zero());
         EXPECT_EQ(camera->transform()->position(), cam);
@@ -223,7 +223,7 @@ TEST_F(EndOfMatch, ButtonsStepFromRewardToScoreAndBackThenExit) {
 
     Main::gid = 9;
     GUIHome::cnlist = {GameClass::CachedNotification(0, 5)};
-    ui.bContinue->onClick.Invoke();  // to the rewards
+    Click(ui.bContinue->gameObject());  // to the rewards
     EXPECT_EQ(rewardX(), 0);
     EXPECT_EQ(scoreY(), 720);
     EXPECT_TRUE(ui.goInfoScale->activeSelf());
@@ -232,7 +232,7 @@ TEST_F(EndOfMatch, ButtonsStepFromRewardToScoreAndBackThenExit) {
     EXPECT_EQ((*GameEnd::ps)[0]->goChar->transform()->localPosition(), Vector3(0, 0, 3));
     EXPECT_EQ((*GameEnd::ps)[0]->goInfo->GetComponent<engine::RectTransform>()->anchoredPosition.x, -230);
 
-    ui.bContinue->onClick.Invoke();  // to the score table
+    Click(ui.bContinue->gameObject());  // to the score table
     EXPECT_EQ(rewardX(), 560);
     EXPECT_EQ(scoreY(), 0);
     EXPECT_FALSE(ui.goInfoScale->activeSelf());
@@ -240,16 +240,16 @@ TEST_F(EndOfMatch, ButtonsStepFromRewardToScoreAndBackThenExit) {
     EXPECT_TRUE(ui.goContinueExit->activeSelf());
     EXPECT_EQ(ui.ScoreLine[0].name->text, "P0");
 
-    ui.bBack->onClick.Invoke();
+    Click(ui.bBack->gameObject());
     EXPECT_EQ(scoreY(), 720);
     EXPECT_TRUE(ui.goContinue->activeSelf());
     EXPECT_FALSE(ui.goContinueExit->activeSelf());
-    ui.bContinue->onClick.Invoke();
+    Click(ui.bContinue->gameObject());
     EXPECT_EQ(scoreY(), 0) << "a continue shows the score table again";
 
     Ref<GameObject> model = (*GameEnd::ps)[0]->goChar;
     Ref<GameObject> canvas = end->goCanvasGameEnd;
-    ui.bContinueExit->onClick.Invoke();
+    Click(ui.bContinueExit->gameObject());
     Step();
     EXPECT_FALSE(model);
     EXPECT_FALSE(canvas);

@@ -3,12 +3,16 @@
 // receives) and offline (the weapons given at once), and the voxel kind's presets.
 #include <algorithm>
 
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/HUDInv.h"
 #include "hud/HUDWeapon.h"
+#include "match/ControllTouch.h"
 #include "tests/hud/BuyFixture.h"
 
 using namespace buytest;
@@ -222,16 +226,12 @@ TEST_F(BuyMenu, TilesAndTheArmourButtonAreColouredByMoneyAndChoice) {
 }
 
 TEST_F(BuyMenu, ButtonsReachTheirHandlers) {
-    auto click = [](GameObject* go) {
-        ASSERT_TRUE(go);
-        auto* b = go->GetComponent<engine::Button>();
-        ASSERT_TRUE(b);
-        b->onClick.Invoke();
-    };
+    auto click = [this](GameObject* go) { Click(go); };
     Controll::gamemode = 2;
     Controll::Money = 16000;
     HUDWeapon::SetDefaultWeapons(0);
     HUDWeapon::Show(true);
+    Step();
     click(menu->si[0].go.get());
     click(menu->si[14].go.get());
     click(menu->goArmor.get());
@@ -248,6 +248,51 @@ TEST_F(BuyMenu, ButtonsReachTheirHandlers) {
     click(menu->goClose.get());
     EXPECT_FALSE(HUDWeapon::show);
     EXPECT_FALSE(menu->swpn[0].it) << "closing empties the places";
+}
+
+// The touch buy key: in the buy zone a touch in its area opens the menu and the next one closes it;
+// outside the zone a touch only closes it. The key's picture on the HUD lies in that area.
+TEST_F(BuyMenu, TouchBuyKeyOpensAndClosesTheMenuInTheBuyZone) {
+    GameObject::Create("Controls")->AddComponent<ControllTouch>();
+    Step();
+    ControllTouch::active = true;
+    Main::goCanvas->SetActive(true);
+    const engine::Rect area = ControllTouch::fKey[ControllTouch::BUYMENU].r;  // y down
+    const float h = static_cast<float>(engine::Screen::height());
+    int finger = 0;
+    auto tap = [&] {
+        const Vector2 at(area.x + area.width / 2, h - (area.y + area.height / 2));
+        engine::Input::QueueTouchBegin(++finger, at);
+        Step();
+        engine::Input::QueueTouchEnd(finger, at);
+        Step(2);
+    };
+    Controll::inBuy = true;
+    HUD::SetBuyZone(1);
+    tap();
+    EXPECT_TRUE(HUDWeapon::show);
+    EXPECT_TRUE(Main::goCanvasWeapon->activeSelf());
+    tap();
+    EXPECT_FALSE(HUDWeapon::show) << "the second touch closes it";
+    tap();
+    EXPECT_TRUE(HUDWeapon::show);
+
+    Controll::inBuy = false;
+    tap();
+    EXPECT_FALSE(HUDWeapon::show) << "outside the zone the key closes the menu";
+    tap();
+    EXPECT_FALSE(HUDWeapon::show) << "and opens nothing";
+
+    GameObject* icon = GameObject::Find("Canvas/Button_buy", true);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->activeSelf()) << "shown in the buy zone";
+    engine::CanvasSystem::UpdateCanvases();
+    const engine::Rect r = icon->GetComponent<engine::RectTransform>()->WorldRect();  // y up
+    const engine::Rect drawn(r.x, h - r.yMax(), r.width, r.height);
+    EXPECT_GE(drawn.xMin(), area.xMin());
+    EXPECT_LE(drawn.xMax(), area.xMax());
+    EXPECT_GE(drawn.yMin(), area.yMin());
+    EXPECT_LE(drawn.yMax(), area.yMax());
 }
 
 TEST_F(BuyMenu, OnlinePurchaseSendsEachWeaponsDataOnceThenTheBuy) {
@@ -356,7 +401,7 @@ TEST_F(VoxelBuyMenu, PresetsStayUntilClearedAndAPickSendsItsFiveItems) {
     const auto& preset = menu->wpArr[1];
     Frame expected(159);
     for (const auto& it : preset.it) expected.B(it ? it->id : 0);
-    menu->goPreset[1]->GetComponent<engine::Button>()->onClick.Invoke();
+    Click(menu->goPreset[1].get());
     EXPECT_EQ(Received(peer), std::vector<Bytes>{expected.b});
     EXPECT_FALSE(HUDWeapon::show);
 

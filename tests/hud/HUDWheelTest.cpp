@@ -4,15 +4,20 @@
 #include <cmath>
 #include <memory>
 
+#include "combat/ItemTools.h"
 #include "combat/Shooter.h"
 #include "core/BaseItem.h"
+#include "core/BaseItemInfo.h"
 #include "core/Main.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "hud/HUDInv.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
+#include "net/Client.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/net/GameClientTestUtil.h"
 #include "tests/support/FakeWeaponModel.h"
@@ -113,6 +118,46 @@ TEST_F(HUDWheel, VoxelSlotFourItemIsDroppedBeforeTheChoice) {
     HUD::OnWeaponSelectEnd(true);
     EXPECT_TRUE(HUDInv::wpn[4]);
     EXPECT_EQ(sh->HeldSlot(), 0);
+}
+
+// The wheel's drop button shows a picture inside the drop key's touch area, and a finger let go on
+// its middle drops the weapon in hand instead of choosing one.
+TEST_F(HUDWheel, DropButtonLiesOnTheDropKeyAndAReleaseOnItDrops) {
+    GameObject::Create("Controls")->AddComponent<CT>();
+    Step();
+    CT::active = true;
+    Arm({0}, 0);
+    HUDInv::wpn[0]->info = std::make_shared<GameClass::BaseItemInfo>(5, 0, "rifle");
+    GameObject::Create("Core")->AddComponent<Client>()->SetOffline();
+    const float h = static_cast<float>(engine::Screen::height());
+    auto up = [h](Vector2 p) { return Vector2(p.x, h - p.y); };  // the touches' own origin
+
+    const engine::Rect key = CT::fKey[CT::WEAPON].r;  // y down
+    engine::Input::QueueTouchBegin(1, up(key.center()));
+    Step();
+    Run(0.3f);  // held: the wheel opens
+    ASSERT_TRUE(CT::inWeaponSelect);
+    ASSERT_TRUE(hud->goWeaponDrop->activeSelf());
+    ASSERT_TRUE(hud->imgWeaponDrop->sprite);
+    EXPECT_EQ(hud->imgWeaponDrop->sprite->name, "button_drop");
+
+    engine::CanvasSystem::UpdateCanvases();
+    const engine::Rect r = hud->goWeaponDrop->GetComponent<engine::RectTransform>()->WorldRect();  // y up
+    const engine::Rect drawn(r.x, h - r.yMax(), r.width, r.height);
+    const engine::Rect area = CT::fKey[CT::DROP].r;
+    EXPECT_GE(drawn.xMin(), area.xMin() - 0.5f);
+    EXPECT_LE(drawn.xMax(), area.xMax() + 0.5f);
+    EXPECT_GE(drawn.yMin(), area.yMin() - 0.5f);
+    EXPECT_LE(drawn.yMax(), area.yMax() + 0.5f);
+
+    engine::Input::QueueTouchMove(1, up(drawn.center()));
+    Step();
+    EXPECT_EQ(hud->imgWeaponDrop->color, hud->dropcolor_hover);
+    engine::Input::QueueTouchEnd(1, up(drawn.center()));
+    Step(2);
+    EXPECT_TRUE(ItemTools::temp) << "the weapon is thrown";
+    EXPECT_FALSE(HUDInv::wpn[0]);
+    EXPECT_FALSE(hud->goWeaponDrop->activeSelf()) << "the wheel closes";
 }
 
 TEST_F(HUDWheel, ChatSelectorSlidesUpAndTheModeToggles) {

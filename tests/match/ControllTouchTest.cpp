@@ -20,6 +20,7 @@
 #include "engine/input/TouchScreenKeyboard.h"
 #include "hud/HUD.h"
 #include "hud/HUDInv.h"
+#include "hud/HUDWeapon.h"
 #include "hud/MatchScreens.h"
 #include "match/CEntities.h"
 #include "match/Controll.h"
@@ -351,18 +352,23 @@ TEST_F(Touches, LookScalingAccelerationZoomAndFilter) {
 
 TEST_F(Touches, BuyMenuAndInGameMenuGateTheOutputs) {
     CT::dynamic_joy = false;
-    // Buy menu: stick and look are off, only BUYMENU takes new fingers.
-    CT::activebuy = true;
+    // Buy menu (open in a buy zone): stick and look are off, only BUYMENU takes new fingers, and
+    // its press closes the menu.
+    Controll::inBuy = true;
+    HUDWeapon::Show(true);
     Down(1, 192, 400);
     Down(2, 1150, 600);  // JUMP
-    Down(3, 1200, 300);  // BUYMENU
     Step();
     EXPECT_EQ(CT::movex, 0.0f);
     EXPECT_FALSE(CT::inJumpKey);
-    EXPECT_TRUE(CT::inBuyKey);
     Move(2, 1100, 500);
     Step();
     EXPECT_EQ(CT::tx, 0.0f);
+    Down(3, 1200, 300);  // BUYMENU
+    Step();
+    EXPECT_TRUE(CT::inBuyKey);
+    EXPECT_FALSE(CT::activebuy) << "the buy key closed the menu";
+    Controll::inBuy = false;
     Up(1, 192, 400);
     Up(2, 1100, 500);
     Up(3, 1200, 300);

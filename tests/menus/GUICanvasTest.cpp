@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "hud/HUD.h"
 #include "match/Controll.h"
 #include "match/ControllTouch.h"
 #include "menus/GUICanvas.h"
@@ -56,16 +57,22 @@ protected:
         ASSERT_NE(GUIMain::cs, nullptr);
         ASSERT_NE(GUIOptions::cs, nullptr);
     }
-    // The options' customize button, from the main menu or (pause) from the pause menu of a match.
+    // The options' customize button on their game page, tapped from the main menu or (pause) from
+    // the pause menu of a match.
     void Open(bool pause = false) {
         if (pause) {
             GUIMain::SetActive(false);
             GUIMain::SetActiveIngame(true);
         }
         GUIOptions::SetActive(true);
-        GUIOptions::cs->CustomizeControll();
+        TapCustomize();
         Step();
         ASSERT_NE(GUICanvas::cs, nullptr);
+    }
+    void TapCustomize() {
+        Step();
+        Click("CanvasMenu/Options/m_game");
+        Click("CanvasMenu/Options/b_game/bar0/Input");
     }
     // A fresh run on the same data folder: the statics of the last one are gone.
     void Restart() {
@@ -96,6 +103,7 @@ protected:
         Input::QueueMouseUp(from + by);
         Step();
     }
+    using EngineFixture::Click;
     void Click(Vector2 at) {
         Input::QueueMouseMove(at);
         Input::QueueMouseDown(at);
@@ -384,7 +392,7 @@ TEST_F(LayoutEditor, ResetWithoutSavingHoldsForThisRunOnly) {
 TEST_F(LayoutEditor, ClosingFromTheMenuAndFromThePauseMenu) {
     StartScene();
     GUIOptions::SetActive(true);
-    GUIOptions::cs->CustomizeControll();
+    TapCustomize();
     Step();
     ASSERT_TRUE(GUICanvas::cs);
     // The return button in the top left corner.
@@ -437,6 +445,36 @@ TEST_F(LayoutEditor, MatchEndAndControlShutdownCloseIt) {
         Client::cs->DisableControl();
         GUIMain::ExitToMenu();
     }
+}
+
+// Over a match: a number typed into the panel and ended with Return leaves the keyboard's match
+// keys alone (Return would open the chat field), so the next click still selects a control.
+TEST_F(LayoutEditor, TypingAValueOverAMatchKeepsTheControlsSelectable) {
+    StartScene();
+    GUIMain::cs->DevLoadMap("yard");
+    for (int i = 0; i < 600 && !Controll::active; ++i) Step();
+    ASSERT_TRUE(Controll::active) << "the match is on";
+    PressKey(engine::KeyCode::Escape);
+    Step();
+    ReleaseKey(engine::KeyCode::Escape);
+    Step();
+    ASSERT_TRUE(GUIMain::showingame) << "the pause menu";
+    Open(true);
+    GUICanvas* ed = GUICanvas::cs;
+    Click(ed->barsize->mInput->gameObject());
+    ASSERT_TRUE(ed->barsize->mInput->isFocused());
+    Input::QueueText("75");
+    Step();
+    PressKey(engine::KeyCode::Return);
+    Step();
+    ReleaseKey(engine::KeyCode::Return);
+    Step(2);
+    EXPECT_EQ(W("Button_shoot")->GetComponent<RectTransform>()->sizeDelta.x, 99) << "75 % of 132";
+    EXPECT_FALSE(HUD::ChatActive) << "no chat field over the editor";
+    Click(W("Button_jump"));
+    EXPECT_EQ(GUICanvas::goElement.get(), W("Button_jump"));
+    Click(W("Menu_score"));
+    EXPECT_EQ(GUICanvas::goElement.get(), W("Menu_score"));
 }
 
 TEST_F(LayoutEditor, SavedLayoutIsUsedByTheNextMatch) {

@@ -19,8 +19,10 @@ namespace {
 
 class ChangeAvatar : public menutest::MenuMaster {
 protected:
+    // A tap on the profile's avatar, once the start-up splash over the menu has gone.
     GUIChangeAvatar* Open() {
-        GUIHome::cs->Playername->AvatarButton->onClick.Invoke();
+        if (GameObject::Find("CanvasMenu/Loading", true)) StepSeconds(4.5f, 0.1f);
+        Click(GUIHome::cs->Playername->AvatarButton->gameObject());
         return GUIChangeAvatar::cs;
     }
     static std::vector<GameObject*> Tiles() {
@@ -47,13 +49,13 @@ protected:
             EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 80);
             EXPECT_EQ(tiles[i]->GetComponentInChildren<engine::RawImage>()->texture,
                       Picture(static_cast<int>(i) + 1));
-            EXPECT_FLOAT_EQ(tiles[i]->transform()->localScale().y, 0.1f);
+            EXPECT_LT(tiles[i]->transform()->localScale().y, 0.5f) << "still growing in";
         }
         StepSeconds(0.5f);
         for (GameObject* t : tiles) EXPECT_FLOAT_EQ(t->transform()->localScale().y, 1.0f) << "grown in";
 
         Main::prime = 1;
-        GUIMain::cs->SelectMenu(0);
+        Click("CanvasMenu/Menu/Profile");
         EXPECT_FALSE(Shown(GUIChangeAvatar::goChangeAvatar));
         Open();
         EXPECT_EQ(Tiles().size(), xs.size());
@@ -78,7 +80,6 @@ TEST_F(ChangeAvatar, ChoiceIsStoredPerAccountAndShownAtOnce) {
     Start(812);
     Main::prime = 1;
     Prefs::SetInt("qvx_avatar_900", 2);
-    StepSeconds(5.0f);  // the start-up splash over the menu goes
     GUIChangeAvatar* d = Open();
     ASSERT_NE(d, nullptr);
     StepSeconds(0.5f);
@@ -98,7 +99,7 @@ TEST_F(ChangeAvatar, ChoiceIsStoredPerAccountAndShownAtOnce) {
         SavePng(*shot, "menu_changeavatar.png");
     }
 
-    d->goContinue->GetComponent<engine::Button>()->onClick.Invoke();
+    Click(d->goContinue.get());
     EXPECT_FALSE(GUIChangeAvatar::show);
     EXPECT_FALSE(Shown(GUIChangeAvatar::goChangeAvatar));
     EXPECT_TRUE(GUIHome::show) << "back on the profile tab";

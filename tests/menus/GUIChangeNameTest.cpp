@@ -18,12 +18,17 @@ namespace {
 
 class ChangeName : public menutest::MenuMaster {
 protected:
-    // Opens the dialog the way the profile's name button does, and gives the field the focus.
+    // Opens the dialog with a tap on the profile's name, once the start-up splash over the menu has
+    // gone, and gives the field the focus (as the on-screen keyboard would).
     GUIChangeName* Open() {
-        GUIHome::cs->Playername->PlayerNameButton->onClick.Invoke();
+        TapName();
         GUIChangeName* d = GUIChangeName::cs;
         if (d && d->input) d->input->ActivateInputField();
         return d;
+    }
+    void TapName() {
+        if (GameObject::Find("CanvasMenu/Loading", true)) StepSeconds(4.5f, 0.1f);
+        Click(GUIHome::cs->Playername->PlayerNameButton->gameObject());
     }
     void Type(std::string_view text) {
         Input::QueueText(text);
@@ -40,7 +45,7 @@ protected:
 
 TEST_F(ChangeName, OpensOnlyWhenSignedInAndStartsEmpty) {
     Start(0);
-    GUIHome::cs->ChangeName();
+    TapName();
     EXPECT_FALSE(GUIChangeName::show);
     EXPECT_TRUE(GUIHome::show);
 
@@ -63,6 +68,7 @@ TEST_F(ChangeName, OpensOnlyWhenSignedInAndStartsEmpty) {
     d->UpdateResult(3, "taken");
     GUIMain::cs->HideAll();
     EXPECT_FALSE(Shown(GUIChangeName::goChangeName));
+    GUIHome::SetActive(true);  // back on the profile, as its tab brings it
     Open();
     EXPECT_EQ(d->input->text, "");
     EXPECT_EQ(d->tInput->text, "");
@@ -104,7 +110,7 @@ TEST_F(ChangeName, PlaceholderIconHidesOnClickAndReturnsWhenLeftEmpty) {
     GUIChangeName* d = Open();
     ASSERT_NE(d, nullptr);
     d->input->DeactivateInputField();
-    StepSeconds(5.0f);  // the start-up splash over the menu goes, the dialog's opening ends
+    StepSeconds(0.1f);  // the dialog's opening ends
     Click(d->input->gameObject());
     EXPECT_FALSE(Shown(d->goIcon));
     EXPECT_TRUE(d->input->isFocused()) << "the click also starts editing";
@@ -125,11 +131,10 @@ TEST_F(ChangeName, SendsTheMaskedNameAndShowsTheMastersAnswers) {
     const bool pictures = StartPictureEngine(1280, 720);
     ScriptedTcpPeer master;
     StartWithMaster(master);
-    StepSeconds(5.0f, 0.1f);  // the start-up splash goes
     GUIChangeName* d = Open();
     ASSERT_NE(d, nullptr);
     Type("Bo_shit");
-    d->goConfirm->GetComponent<engine::Button>()->onClick.Invoke();
+    Click(d->goConfirm.get());
     EXPECT_EQ(d->input->text, "Bo_****");
     EXPECT_FALSE(Shown(d->goConfirm));
     auto sent = Expect(master, 2);
@@ -155,7 +160,7 @@ TEST_F(ChangeName, SendsTheMaskedNameAndShowsTheMastersAnswers) {
     }
 
     // The dialog changes neither the name kept nor the one shown.
-    d->goContinue->GetComponent<engine::Button>()->onClick.Invoke();
+    Click(d->goContinue.get());
     EXPECT_FALSE(GUIChangeName::show);
     EXPECT_TRUE(GUIHome::show) << "back on the profile tab";
     EXPECT_EQ(Main::playername, "Ann");

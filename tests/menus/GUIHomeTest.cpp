@@ -10,6 +10,7 @@
 #include "core/Console.h"
 #include "core/DataPack.h"
 #include "core/Items.h"
+#include "core/Lang.h"
 #include "core/Main.h"
 #include "engine/io/KeyStore.h"
 #include "engine/io/Settings.h"
@@ -40,6 +41,10 @@ protected:
         Step();
         ASSERT_NE(GUIHome::cs, nullptr);
         home = GUIHome::cs;
+    }
+    // Game time until the start-up splash over the menu has gone and the screen takes taps.
+    void PastSplash() {
+        if (GameObject::Find("CanvasMenu/Loading", true)) StepSeconds(4.5f, 0.1f);
     }
     // The pop-ups on the damage canvas.
     static std::vector<GameObject*> Popups() {
@@ -119,11 +124,14 @@ TEST_F(Home, SelectorHidesTheSideButtonsWhileOpen) {
     UIHomeFriends::SetActive(true);
     UIHomeDaily::SetActive(true);
     ASSERT_NE(UIHomeFriends::Instance, nullptr);
-    home->goGStats->GetComponent<engine::Button>()->onClick.Invoke();
+    PastSplash();
+    home->UpdatePlayerStats(0, 1, 1, 0, 0, 0, 1, "", false);  // the master's statistics show the panel
+    StepSeconds(0.4f);
+    Click(home->goGStats.get());
     EXPECT_TRUE(home->goStatsGamemode[2]->activeSelf());
     EXPECT_FALSE(UIHomeFriends::Instance->gameObject()->activeSelf());
     EXPECT_FALSE(UIHomeDaily::Instance->gameObject()->activeSelf());
-    home->goStatsGamemode[2]->GetComponent<engine::Button>()->onClick.Invoke();  // mode 1
+    Click(home->goStatsGamemode[2].get());  // mode 1
     EXPECT_FALSE(home->goStatsGamemode[2]->activeSelf());
     EXPECT_TRUE(UIHomeFriends::Instance->gameObject()->activeSelf());
     EXPECT_TRUE(UIHomeDaily::Instance->gameObject()->activeSelf());
@@ -132,7 +140,8 @@ TEST_F(Home, SelectorHidesTheSideButtonsWhileOpen) {
     DataPack::f = 30;
     DataPack::d = 10;
     DataPack::level = 9;
-    home->GetGStats(-1, true);
+    Click(home->goGStats.get());
+    Click(home->goStatsGamemode[0].get());
     EXPECT_EQ(home->tKD->text, "3.00");
     EXPECT_EQ(home->Playername->tLVLValueInt->text, "9");
     EXPECT_EQ(home->tGStats->text, home->tModeA->text);
@@ -237,6 +246,16 @@ TEST_F(Home, PopupsWaitWhileHiddenAndStack) {
     EXPECT_EQ(home->client_soft, 150);
     EXPECT_EQ(home->MoneyStats->SoftTextValue->text, "150");
 
+    // A master that keeps sending while the profile is hidden (a long match) grows the waiting
+    // list only so far; the newest stay.
+    GUIHome::SetActive(false);
+    for (int i = 0; i < 5000; ++i) GUIHome::SetNotification(0, i, "", true);
+    ASSERT_EQ(GUIHome::cnlist.size(), GUIHome::kMaxWaiting);
+    EXPECT_EQ(GUIHome::cnlist.back().v, 4999);
+    EXPECT_EQ(GUIHome::cnlist.front().v, 5000 - static_cast<int>(GUIHome::kMaxWaiting));
+    GUIHome::cnlist.clear();
+    GUIHome::SetActive(true);
+
     // Hidden twice before a show: dropped.
     GUIHome::SetActive(false);
     GUIHome::SetNotification(0, 50, "", true);
@@ -312,7 +331,8 @@ TEST_F(Home, BadgeIsMadeOnceAndOnlyWithTheMenuCanvasUp) {
 
     // The info menu opens on the account entry only; logout forgets the login and says so.
     Step();
-    info->OpenInfo();
+    PastSplash();
+    Click(info->goButton->gameObject());
     EXPECT_TRUE(info->goAccount->activeSelf());
     EXPECT_FALSE(info->goLogout->activeSelf());
     Prefs::SetString("qvx_auth_id", "9");
@@ -334,7 +354,8 @@ TEST_F(Home, VoxelKindBlocksTheLoginButton) {
     EXPECT_TRUE(GUIHome::stopauth);
     ASSERT_TRUE(home->auth);
     engine::PlatformSignIn::SetToken(std::string("tok"));
-    home->auth->goButton->onClick.Invoke();
+    PastSplash();
+    Click(home->auth->goButton->gameObject());
     EXPECT_FALSE(Consoled("start auth"));
     EXPECT_TRUE(home->auth->goBaseLock->activeSelf());
 }
@@ -434,7 +455,7 @@ TEST_F(HomeMaster, FreshClientLogsInShowsTheProfileAndQuickPlays) {
     StepSeconds(4.0f, 0.05f);
     ASSERT_TRUE(home->auth);
     EXPECT_FALSE(Consoled("auth from store"));
-    home->auth->goButton->onClick.Invoke();
+    Click(home->auth->goButton->gameObject());
     EXPECT_TRUE(Consoled("start auth"));
     EXPECT_TRUE(home->auth->goBaseWait->activeSelf());
     EXPECT_FALSE(home->auth->goBaseLock->activeSelf());
@@ -494,21 +515,39 @@ TEST_F(HomeMaster, FreshClientLogsInShowsTheProfileAndQuickPlays) {
     GUIHome::SetActive(true);
     EXPECT_TRUE(Expect(master, 16));
 
+    // The gear coins get a row of their own beside the two currencies, clear of both.
+    Send(master, 39, [] { NET::WRITE_LONG(37); });
+    ASSERT_TRUE(Until([this] { return home->MoneyStats->goGear; }));
     StepSeconds(1.0f);
+    EXPECT_EQ(home->MoneyStats->tGearCount->text, "37");
+    auto rectOf = [](GameObject* go) { return go->GetComponent<engine::RectTransform>()->WorldRect(); };
+    const engine::Rect gear = rectOf(home->MoneyStats->goGear.get());
+    for (GameObject* row : {home->MoneyStats->SoftRt->gameObject(), home->MoneyStats->HardGo.get()}) {
+        const engine::Rect r = rectOf(row);
+        EXPECT_TRUE(gear.xMax() <= r.xMin() || gear.xMin() >= r.xMax()) << row->name << " under the gear row";
+    }
     if (pictures) {
         auto shot = engine::Screenshot::CaptureScreen();
         ASSERT_TRUE(shot);
         SavePng(*shot, "menu_home.png");
+        // The rows' figures read on their backings.
+        for (GameObject* row : {home->MoneyStats->goGear.get(), home->MoneyStats->SoftRt->gameObject()}) {
+            const engine::Rect r = rectOf(row->transform()->Find("Text_Value")->gameObject());
+            const engine::Rect gui(r.x, static_cast<float>(shot->height()) - r.yMax(), r.width, r.height);
+            const auto l = testsupport::MeasureText(*shot, gui);
+            EXPECT_GE(l.ratio(), 3.0) << row->name << ": text " << l.text << " on " << l.backing;
+        }
     }
 
-    // The master names its regions and one extra mode; the play screen shows them.
+    // The master names its regions and one extra mode, zombie deathmatch; the play screen shows
+    // them, the mode's tile under its name.
     Send(master, 35, [] {
         NET::WRITE_LONG(3);
         NET::WRITE_STRING("EU|US");
     });
     Send(master, 43, [] {
-        NET::WRITE_BYTE(7);
-        NET::WRITE_STRING("knife");
+        NET::WRITE_BYTE(6);
+        NET::WRITE_STRING("zdm");
         NET::WRITE_BYTE(4);
     });
     ASSERT_TRUE(Until([] { return GUIPlay::cs && GUIPlay::cs->gamemodelist.size() == 1; }));
@@ -540,6 +579,9 @@ TEST_F(HomeMaster, FreshClientLogsInShowsTheProfileAndQuickPlays) {
     ASSERT_TRUE(Until([this] { return !home->inQuickPlay; }));
     EXPECT_TRUE(game.Accept());
     EXPECT_EQ(GUIPlay::sLog.rfind("SERVERS: 1\nCONNECTING TO #", 0), 0u) << GUIPlay::sLog;
+    ASSERT_TRUE(GUIPlay::cs->gamemodelist[0].tMode);
+    EXPECT_EQ(GUIPlay::cs->gamemodelist[0].tMode->text, Lang::GetString("GAME_MODE6"));
+    EXPECT_NE(GUIPlay::cs->gamemodelist[0].tMode->text, "GAME_MODE6") << "the language has its name";
     GameObject* region = GameObject::Find("CanvasMenu/Play/Header/Region/Text", true);
     ASSERT_NE(region, nullptr);
     EXPECT_EQ(region->GetComponent<engine::Text>()->text, "EU");

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "combat/DeathCam.h"
+#include "core/Console.h"
+#include "core/GUIM.h"
 #include "core/Game.h"
 #include "core/Main.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
@@ -24,11 +27,13 @@
 #include "match/ControllTouch.h"
 #include "match/PLH.h"
 #include "match/SV.h"
+#include "menus/GUIChangeAvatar.h"
 #include "menus/GUIHome.h"
 #include "menus/GUIMain.h"
 #include "menus/GUIOptions.h"
 #include "menus/GUIPlay.h"
 #include "menus/MusicPlayer.h"
+#include "menus/UIHomeWidgets.h"
 #include "net/Client.h"
 #include "social/AdsMediation.h"
 #include "tests/support/EngineFixture.h"
@@ -141,23 +146,24 @@ TEST_F(MenuShell, SelectMenuSwitchesTabsAndRefusesOthers) {
         EXPECT_TRUE(GUIHome::show) << val;
     }
     GUIPlay::inConnect = true;
-    m->SelectMenu(4);
+    Click("CanvasMenu/Menu/Options");
     EXPECT_TRUE(GUIHome::show);
     EXPECT_FALSE(GUIOptions::show);
     GUIPlay::inConnect = false;
 
+    // The tab buttons, as a player taps them.
     struct Case {
-        int val;
+        const char* tab;
         const bool* shown;
     };
-    for (auto c : {Case{1, &GUIPlay::show}, Case{2, &GUIInv::show}, Case{4, &GUIOptions::show},
-                   Case{0, &GUIHome::show}}) {
+    for (auto c : {Case{"Play", &GUIPlay::show}, Case{"Inventory", &GUIInv::show},
+                   Case{"Options", &GUIOptions::show}, Case{"Profile", &GUIHome::show}}) {
         GUIMain::devmenu = true;
-        m->SelectMenu(c.val);
-        EXPECT_TRUE(*c.shown) << c.val;
+        Click(std::string("CanvasMenu/Menu/") + c.tab);
+        EXPECT_TRUE(*c.shown) << c.tab;
         for (const bool* other : {&GUIPlay::show, &GUIInv::show, &GUIOptions::show, &GUIHome::show}) {
             if (other != c.shown) {
-                EXPECT_FALSE(*other) << c.val;
+                EXPECT_FALSE(*other) << c.tab;
             }
         }
         EXPECT_FALSE(GUIMain::devmenu) << "every switch disarms the console button";
@@ -165,9 +171,9 @@ TEST_F(MenuShell, SelectMenuSwitchesTabsAndRefusesOthers) {
     }
     // The play tab covers the menu world with the full backdrop; the profile gives the strip back.
     auto* image = GUIMain::goCanvasMenu_Image->GetComponent<engine::Image>();
-    m->SelectMenu(1);
+    Click("CanvasMenu/Menu/Play");
     EXPECT_FLOAT_EQ(image->fillAmount, 1);
-    m->SelectMenu(0);
+    Click("CanvasMenu/Menu/Profile");
     EXPECT_LT(image->fillAmount, 1);
 }
 
@@ -223,12 +229,15 @@ TEST_F(MenuShell, ChatToggleFlipsTheOption) {
     auto* image = m->goChatButton->transform()->Find("Image")->gameObject()->GetComponent<engine::Graphic>();
     auto* dot =
         m->goChatButton->transform()->Find("Dot")->gameObject()->GetComponent<engine::RectTransform>();
-    m->ToggleChat();
+    // The toggle is part of the pause menu.
+    GUIMain::SetActive(false);
+    GUIMain::SetActiveIngame(true);
+    Click(m->goChatButton.get());
     StepSeconds(0.2f);
     EXPECT_EQ(GUIOptions::disable_chat, 1);
     EXPECT_EQ(image->color, Color(1, 0.45f, 0, 1));
     EXPECT_FLOAT_EQ(dot->anchoredPosition.x, -26);
-    m->ToggleChat();
+    Click(m->goChatButton.get());
     StepSeconds(0.2f);
     EXPECT_EQ(GUIOptions::disable_chat, 0);
     EXPECT_FLOAT_EQ(dot->anchoredPosition.x, -58);
@@ -471,4 +480,83 @@ TEST_F(MenuPicture, MenuAndPauseMenuAreDrawn) {
     auto options = Capture("menu_pause_options.png");
     EXPECT_TRUE(White(testsupport::GuiPixel(*options, 22, 36)));
     for (auto p : icons) EXPECT_FALSE(White(testsupport::GuiPixel(*options, p.x, p.y))) << p.x;
+}
+
+// The hidden developer spot at the bottom middle arms the console button only over the avatar
+// dialog; the armed button at the top middle then opens the console.
+TEST_F(MenuShell, HiddenSpotArmsTheConsoleButtonOnlyOverTheAvatarDialog) {
+    StartPastSplash();
+    Main::gid = 812;
+    const float h = static_cast<float>(engine::Screen::height());
+    auto tap = [&](const engine::Rect& r) {  // a rectangle of the GUI pass, y down
+        const Vector2 at(r.x + r.width / 2, h - (r.y + r.height / 2));
+        engine::Input::QueueMouseMove(at);
+        engine::Input::QueueMouseDown(at);
+        Step();
+        engine::Input::QueueMouseUp(at);
+        Step();
+    };
+    tap(GUIMain::cs->rDevMenu);
+    EXPECT_FALSE(GUIMain::devmenu) << "the profile screen does not arm it";
+
+    Click(GUIHome::cs->Playername->AvatarButton->gameObject());
+    ASSERT_TRUE(GUIChangeAvatar::show);
+    tap(GUIMain::cs->rDevMenu);
+    EXPECT_TRUE(GUIMain::devmenu);
+    EXPECT_FALSE(GUIChangeAvatar::show) << "every screen is hidden";
+    EXPECT_FALSE(GUIHome::show);
+    EXPECT_TRUE(Main::goEventSystem->activeSelf());
+
+    const bool console = Console::isActive();
+    tap(engine::Rect(static_cast<float>(engine::Screen::width()) / 2 - GUIM::YRES(50), 0, GUIM::YRES(100),
+                     GUIM::YRES(100)));
+    EXPECT_NE(Console::isActive(), console);
+}
+
+// An offline start shows the player alive on the top bar: the slot's place holds its team's
+// picture, not the death mark.
+TEST_F(MenuPicture, OfflineStartShowsThePlayerAliveOnTheTopBar) {
+    StartPastSplash();
+    GUIMain::DevLoadMap("yard");
+    for (int i = 0; i < 600 && !(Controll::active && PLH::player[0]); ++i) Step();
+    ASSERT_TRUE(PLH::player[0]);
+    StepSeconds(0.5f);
+    auto shot = Capture("hud_offline_start.png");
+    ASSERT_TRUE(shot);
+    HUD* hud = HUD::cs;
+    const int team = PLH::player[0]->team;
+    const auto& places = team == 0 ? hud->player_left : hud->player_right;
+    ASSERT_TRUE(places[0]);
+    EXPECT_TRUE(places[0]->sprite);
+    EXPECT_NE(places[0]->sprite, hud->icon_death);
+    // The team pictures are light blue or light orange figures; the death mark is a dark cross.
+    const engine::Rect r = places[0]->ScreenRect();
+    const auto light = testsupport::FindPixels(*shot, r, [](const Color& c) {
+        return std::max({c.r, c.g, c.b}) > 0.8f && std::min({c.r, c.g, c.b}) > 0.35f;
+    });
+    EXPECT_GT(light.count, 10) << "the team picture is drawn in its place";
+}
+
+// The menu world looks the same before a match and after one: the match's lighting goes with it.
+TEST_F(MenuPicture, MenuWorldKeepsItsLightingAfterAMatch) {
+    StartPastSplash();
+    Step(10);
+    // The wall at the top right shows the menu world: clear of the profile's widgets and of the
+    // avatar, whose clothes follow the team of the last match.
+    const engine::Rect world(540, 10, 90, 110);
+    auto before = Capture("menu_world_fresh.png");
+    ASSERT_TRUE(before);
+    const double fresh = testsupport::MedianLuminance(*before, world);
+
+    GUIMain::DevLoadMap("yard");
+    for (int i = 0; i < 600 && !Controll::active; ++i) Step();
+    ASSERT_TRUE(Controll::active);
+    StepSeconds(0.5f);
+    GUIMain::ExitToMenu();
+    for (int i = 0; i < 600 && (Map::isMenuLoading || Map::mapname != Game::menumap); ++i) Step();
+    Step(10);
+    auto after = Capture("menu_world_after_match.png");
+    ASSERT_TRUE(after);
+    const double back = testsupport::MedianLuminance(*after, world);
+    EXPECT_NEAR(back, fresh, 0.05 * fresh + 0.002) << "fresh " << fresh << ", after a match " << back;
 }

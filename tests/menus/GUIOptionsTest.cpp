@@ -33,6 +33,7 @@ namespace {
 // The menu canvas with the built-in options layout, the HUD crosshair's parts, and the options
 // component on the GUI root.
 constexpr const char* kScene = R"({"objects": [
+  {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
   {"name": "CanvasMenu", "layer": 5, "rect": {}, "components": [{"type": "Canvas"}, {"type": "CanvasScaler"},
                                                     {"type": "GraphicRaycaster"}],
    "children": [{"name": "Image", "layer": 5, "components": [{"type": "Image"}]}]},
@@ -200,16 +201,23 @@ TEST_F(Options, ConfirmWritesTheKeysAndLoadsThemBack) {
     EXPECT_EQ(o->imgRightHand->color, GUIOptions::kChoiceOff);
     EXPECT_EQ(o->imgLeftHand->color, GUIOptions::kChoiceOff);
 
+    GUIOptions::SetActive(true);  // the page shows the stored values
+    Step();
     SliderOf(o->barslider[0])->SetValue(25);
     SliderOf(o->barslider[4])->SetValue(80);
     SliderOf(o->barslider[5])->SetValue(3);
     SliderOf(o->barCrossSlider[3])->SetValue(-4);  // held at the slider's 0
-    o->FpsLeft();
-    o->DspRight();
-    o->SelectCrosshairType(1);
-    o->SelectCrosshairColor(5);
-    o->SelectJoystick(1);
-    o->Confirm();
+    // The buttons, as a player taps them page by page.
+    Click("CanvasMenu/Options/m_video");
+    Click("CanvasMenu/Options/b_video/bar1/Left");
+    Click("CanvasMenu/Options/m_audio");
+    Click("CanvasMenu/Options/b_audio/bar1/Right");
+    Click("CanvasMenu/Options/m_game");
+    Click("CanvasMenu/Options/b_game/bar2/Dynamic");
+    Click("CanvasMenu/Options/b_game/bar1/Input");  // the crosshair page
+    Click("CanvasMenu/Options/b_crosshair/panel/bar0/Cross1");
+    Click("CanvasMenu/Options/b_crosshair/panel/bar6/panel/Color5");
+    Click("CanvasMenu/Options/Buttons/Confirm");
     struct Key {
         const char* key;
         int value;
@@ -309,7 +317,8 @@ TEST_F(Options, LeavingWithoutApplyingPutsTheStoredValuesBack) {
     EXPECT_FLOAT_EQ(ControllTouch::sens, 4.5f);
     EXPECT_TRUE(o->goConfirm->activeSelf());
     const std::string lang = Lang::GetCurrLang();
-    o->LangRight();
+    Click(o->goMenu[1].get());
+    Click("CanvasMenu/Options/b_game/bar4/Right");
     GUIOptions::SetActive(false);
     EXPECT_FALSE(Find("CanvasMenu/Options")->activeSelf());
     EXPECT_FLOAT_EQ(ControllTouch::sens, 2.0f);
@@ -324,9 +333,10 @@ TEST_F(Options, LeavingWithoutApplyingPutsTheStoredValuesBack) {
 TEST_F(Options, TabsAndTheCrosshairPage) {
     auto* o = Start();
     GUIOptions::SetActive(true);
+    Step();
     auto tabAlpha = [&](int i) { return o->imgMenu[i]->color.a; };
     for (int tab = 0; tab < 4; ++tab) {
-        o->SelectMenu(tab);
+        Click(o->goMenu[tab].get());
         for (int i = 0; i < 4; ++i) {
             EXPECT_FLOAT_EQ(tabAlpha(i), i == tab ? 0.19607843f : 0.39215687f);
             EXPECT_EQ(o->goActive[i]->activeSelf(), i == tab);
@@ -335,7 +345,8 @@ TEST_F(Options, TabsAndTheCrosshairPage) {
     }
     // The crosshair page through its edit button: no tab chosen, scrolled to the top.
     auto* scroll = Find("CanvasMenu/Options/b_crosshair")->GetComponent<engine::ScrollRect>();
-    o->CustomizeCrosshair();
+    Click(o->goMenu[1].get());
+    Click("CanvasMenu/Options/b_game/bar1/Input");
     EXPECT_EQ(GUIOptions::menu, 4);
     EXPECT_TRUE(o->goMenuCanvas[4]->activeSelf());
     for (int i = 0; i < 4; ++i) {
@@ -355,7 +366,7 @@ TEST_F(Options, TabsAndTheCrosshairPage) {
     // The widgets outlive a removed component: their handlers then do nothing.
     auto* tab = Find("CanvasMenu/Options/m_game")->GetComponent<engine::Button>();
     Object::DestroyImmediate(o);
-    tab->onClick.Invoke();
+    Click(tab->gameObject());
     Find("CanvasMenu/Options/b_control/bar0/Slider")->GetComponent<engine::Slider>()->SetValue(77);
     EXPECT_EQ(GUIOptions::menu, -1);
 }
@@ -421,11 +432,14 @@ TEST_F(Options, EachPageDrawn) {
     auto* o = Start();
     GUIOptions::SetActive(true);
     const std::array<const char*, 5> names{"control", "game", "video", "audio", "crosshair"};
+    Step();
     for (int page = 0; page < 5; ++page) {
-        if (page < 4)
-            o->SelectMenu(page);
-        else
-            o->CustomizeCrosshair();
+        if (page < 4) {
+            Click(o->goMenu[page].get());
+        } else {
+            Click(o->goMenu[1].get());
+            Click("CanvasMenu/Options/b_game/bar1/Input");
+        }
         Step(2);
         auto shot = engine::Screenshot::CaptureScreen();
         ASSERT_TRUE(shot);

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "core/DataUtil.h"
+#include "core/Lang.h"
 #include "core/Main.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Gzip.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/Controll.h"
 #include "menus/GUIMain.h"
@@ -162,13 +164,6 @@ protected:
         auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
         return t ? t->text : "<none>";
     }
-    static void Click(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        auto* b = go->GetComponent<engine::Button>();
-        ASSERT_NE(b, nullptr) << go->name;
-        ASSERT_TRUE(b->interactable) << go->name;
-        b->onClick.Invoke();
-    }
     void Picture(const std::string& file) {
         if (!pictures) return;
         auto shot = engine::Screenshot::CaptureScreen();
@@ -204,7 +199,7 @@ TEST_F(PlayJoin, ClassicTileJoinsTheListedServerAndEntersTheMatch) {
     GUIPlay::region = 1;
     Main::level = 5;
     Main::prime = 1;
-    GUIMain::cs->SelectMenu(1);
+    Click("CanvasMenu/Menu/Play");
     ExpectListRequest(Expect(41), 1, 0);
     const int port = game.Port();
     // Mode 0: the server with more than four players is taken over the one before it with two.
@@ -266,7 +261,7 @@ TEST_F(PlayJoin, ClassicTileJoinsTheListedServerAndEntersTheMatch) {
 
 TEST_F(PlayJoin, VoxelTileJoinsAModeOneHundredServerAndEntersTheStreamedWorld) {
     StartMenu(true);
-    GUIMain::cs->SelectMenu(1);
+    Click("CanvasMenu/Menu/Play");
     ExpectListRequest(Expect(41), 0, 0);
     const int port = game.Port();
     SendList(
@@ -316,7 +311,7 @@ TEST_F(PlayJoin, VoxelTileJoinsAModeOneHundredServerAndEntersTheStreamedWorld) {
 
 TEST_F(PlayJoin, UserHostedPageJoinsWithThePasswordAndStartsAServer) {
     StartMenu(false);
-    GUIMain::cs->SelectMenu(1);
+    Click("CanvasMenu/Menu/Play");
     ASSERT_TRUE(Expect(41));
     Click(Find("CanvasMenu/Play/Userhost"));
     ASSERT_TRUE(GUIPlay::goUH);
@@ -339,6 +334,8 @@ TEST_F(PlayJoin, UserHostedPageJoinsWithThePasswordAndStartsAServer) {
     // Join Bob's server with an empty password field: message 61 carries MD5 of the empty text.
     Click(GUIPlay::srvlist[0].goUI.get());
     EXPECT_TRUE(Find("CanvasMenu/Play/" + base + "/Find/Password")->activeSelf());
+    EXPECT_EQ(TextAt("CanvasMenu/Play/" + base + "/Find/Password/InputField/Placeholder"),
+              Lang::GetString("PASSWORD"));
     Click(Find("CanvasMenu/Play/" + base + "/Find/Connect"));
     ASSERT_TRUE(game.Accept());
     auto frames = GameFrames(game);
@@ -357,15 +354,33 @@ TEST_F(PlayJoin, UserHostedPageJoinsWithThePasswordAndStartsAServer) {
     GameObject* tiles = Find("CanvasMenu/Play/" + base + "/New/List/Scroll View/Viewport/Content/panel");
     ASSERT_NE(tiles, nullptr);
     ASSERT_EQ(tiles->transform()->childCount(), 21);
-    GameObject* start = Find("CanvasMenu/Play/" + base + "/New/Create");
+    const std::string form = "CanvasMenu/Play/" + base + "/New";
+    GameObject* start = Find(form + "/Create");
     Click(tiles->transform()->GetChild(0)->gameObject());
-    Click(host->goSelectMap[0].get());
+    GameObject* chosen = host->goSelectMap[0].get();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(start->GetComponent<engine::Button>()->interactable);
+    // The chosen copy shows in the pool, where its placeholder is, and a tap on it takes it back.
+    const engine::Rect at = chosen->GetComponent<engine::RectTransform>()->WorldRect();
+    const engine::Rect place = Find(form + "/Pool/Map0")->GetComponent<engine::RectTransform>()->WorldRect();
+    EXPECT_EQ(at.position(), place.position());
+    EXPECT_EQ(at.size(), place.size());
+    Click(chosen);
+    EXPECT_FALSE(host->goSelectMap[0]);
     EXPECT_FALSE(start->GetComponent<engine::Button>()->interactable) << "disabled again at once";
     Click(tiles->transform()->GetChild(14)->gameObject());  // vorndust, mode 2
+    // The password field says what it is for while empty, and shows what is typed as stars.
+    const std::string field = form + "/Header/InputField";
+    EXPECT_EQ(TextAt(field + "/Placeholder"), Lang::GetString("PASSWORD"));
+    Click(field);
+    engine::Input::QueueText("abc");
+    Step();
+    EXPECT_EQ(TextAt(field + "/Text"), "***");
+    EXPECT_FALSE(Find(field + "/Placeholder")->GetComponent<engine::Text>()->enabled());
     StepSeconds(0.3f);
     Picture("play_create.png");
     Click(start);
-    host->RequestCreateServer();
+    Click(start);
     auto create = Expect(25);
     ASSERT_TRUE(create);
     EXPECT_EQ(create->size(), 5u);
@@ -388,7 +403,8 @@ TEST_F(PlayJoin, UserHostedPageJoinsWithThePasswordAndStartsAServer) {
         expected.push_back(0);  // mode 0
         expected.push_back(0);  // empty map name
     }
-    expected.push_back(0);  // no password
+    for (char c : DataUtil::Md5Sum("abc")) expected.push_back(static_cast<uint8_t>(c));
+    expected.push_back(0);
     expected.push_back(0);  // no sign
     EXPECT_EQ(Bytes(frames[0].begin() + 4, frames[0].end()), expected);
     EXPECT_EQ(frames[1][1], 0) << "then the join";
@@ -403,7 +419,7 @@ TEST_F(PlayJoin, OfflinePageStartsTheTrainingGround) {
     options.resources = res.path();
 
     StartMenu(false, {"scenes/map_vornpoligon"});
-    GUIMain::cs->SelectMenu(1);
+    Click("CanvasMenu/Menu/Play");
     GameObject* offline = nullptr;
     for (Transform* t : Find("CanvasMenu/Play")->GetComponentsInChildren<Transform>(true))
         if (t->gameObject()->name.rfind("offline_", 0) == 0) offline = t->gameObject();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -16,6 +18,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/MatchScreens.h"
 #include "hud/UIGameEnd.h"
@@ -26,6 +29,7 @@
 #include "net/Client.h"
 #include "tests/net/GameClientTestUtil.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/ScriptedTcpPeer.h"
 #include "world/Map.h"
 
@@ -44,11 +48,33 @@ protected:
         }
         return done();
     }
-    void Picture(const std::string& file) {
-        if (!pictures) return;
+    std::shared_ptr<engine::Texture2D> Picture(const std::string& file) {
+        if (!pictures) return nullptr;
         auto shot = engine::Screenshot::CaptureScreen();
-        ASSERT_TRUE(shot);
-        SavePng(*shot, file);
+        EXPECT_TRUE(shot);
+        if (shot) SavePng(*shot, file);
+        return shot;
+    }
+    // A widget's rectangle on the picture (y down).
+    static engine::Rect OnPicture(const engine::Texture2D& shot, GameObject* go) {
+        const engine::Rect r = go->GetComponent<engine::RectTransform>()->WorldRect();
+        return engine::Rect(r.x, static_cast<float>(shot.height()) - r.yMax(), r.width, r.height);
+    }
+    // The local row's backing stands out from another row's: a visibly different luminance (a
+    // contrast of 1.1 at least), and each row's name reads on its backing (3:1 at least).
+    static void ExpectRowsLegible(const engine::Texture2D& shot, GameObject* local, GameObject* other,
+                                  GameObject* localName, GameObject* otherName, const char* what) {
+        const double mine = testsupport::MedianLuminance(shot, OnPicture(shot, local));
+        const double theirs = testsupport::MedianLuminance(shot, OnPicture(shot, other));
+        EXPECT_GE(testsupport::Contrast(mine, theirs), 1.1)
+            << what << ": local " << mine << ", other " << theirs;
+        EXPECT_GE(std::abs(mine - theirs), 0.1 * std::max(mine, theirs)) << what;
+        for (GameObject* name : {localName, otherName}) {
+            const auto l = testsupport::MeasureText(shot, OnPicture(shot, name));
+            EXPECT_GE(l.ratio(), 3.0) << what << ": " << name->name << " " << l.text << " on " << l.backing;
+        }
+        std::printf("%s: local row %.4f, other row %.4f (contrast %.2f)\n", what, mine, theirs,
+                    testsupport::Contrast(mine, theirs));
     }
     static int CountNamed(const std::string& prefix) {
         int n = 0;
@@ -112,7 +138,13 @@ TEST_F(GameEndMatch, ScriptedMatchEndsOnThePodiumAndExitLeavesNothing) {
     EXPECT_TRUE(HUDScore::show);
     EXPECT_TRUE(HUDScore::goBar);
     StepSeconds(1, 0.05f);
-    Picture("gameend_scoreboard.png");
+    if (auto board = Picture("gameend_scoreboard.png")) {
+        const auto& mine = HUDScore::cs->ps[0];  // Ann, the local player
+        const auto& other = HUDScore::cs->ps[3];
+        ASSERT_TRUE(mine && other);
+        ExpectRowsLegible(*board, mine->goPanel.get(), other->goPanel.get(), mine->nick->gameObject(),
+                          other->nick->gameObject(), "scoreboard");
+    }
 
     // 10 s later the menu map loads with the podium.
     StepSeconds(10, 0.05f);
@@ -127,11 +159,19 @@ TEST_F(GameEndMatch, ScriptedMatchEndsOnThePodiumAndExitLeavesNothing) {
     EXPECT_TRUE(engine::RenderSettings::fog);
     EXPECT_EQ(engine::RenderSettings::fogColor, GameEnd::teamcolor[0]);
     EXPECT_EQ(Main::camMenuCamera->backgroundColor, GameEnd::teamcolor[0]);
-    Picture("gameend_podium.png");
+    if (auto podium = Picture("gameend_podium.png")) {
+        // The sky behind the podium takes the winners' colour.
+        const Color team = GameEnd::teamcolor[0];
+        const auto sky =
+            testsupport::FindPixels(*podium, engine::Rect(0, 90, 1280, 200), [&](const Color& c) {
+                return std::abs(c.r - team.r) + std::abs(c.g - team.g) + std::abs(c.b - team.b) < 0.12f;
+            });
+        EXPECT_GT(sky.count, 1280 * 200 / 10) << "the winners' sky shows";
+    }
 
     // The rewards the master announced during the match.
     GUIHome::cnlist = {GameClass::CachedNotification(0, 120), GameClass::CachedNotification(1, 450)};
-    end->uiEnd->bContinue->onClick.Invoke();
+    Click(end->uiEnd->bContinue->gameObject());
     StepSeconds(3, 0.05f);  // 2000 + 450 rolls over from level 5 into level 6 at 1.5 s
     EXPECT_EQ(end->uiEnd->CoinBText->text, "120");
     EXPECT_EQ(end->uiEnd->CoinPText->text, "240");
@@ -139,13 +179,28 @@ TEST_F(GameEndMatch, ScriptedMatchEndsOnThePodiumAndExitLeavesNothing) {
     EXPECT_EQ(end->lvl, 6);
     Picture("gameend_reward.png");
 
-    end->uiEnd->bContinue->onClick.Invoke();
+    Click(end->uiEnd->bContinue->gameObject());
     StepSeconds(0.5f, 0.05f);
     EXPECT_EQ(end->uiEnd->ScoreLine[0].name->text, "Bo");
     EXPECT_EQ(end->uiEnd->ScoreLine[5].name->text, "Ed");
-    Picture("gameend_score.png");
+    if (auto score = Picture("gameend_score.png")) {
+        // The table leaves the result title above it clear; the local line stands out.
+        const engine::Rect title = OnPicture(*score, end->uiEnd->WinStateText->gameObject());
+        const engine::Rect table = OnPicture(*score, end->uiEnd->rtScore->gameObject());
+        EXPECT_LE(title.yMax(), table.yMin()) << "the title is not under the table";
+        const auto& lines = end->uiEnd->ScoreLine;
+        int local = -1;
+        for (int i = 0; i < 10; ++i)
+            if (lines[static_cast<size_t>(i)].me) local = i;
+        ASSERT_GE(local, 0);
+        const int other = local == 0 ? 1 : 0;
+        ExpectRowsLegible(*score, lines[static_cast<size_t>(local)].bg->gameObject(),
+                          lines[static_cast<size_t>(other)].bg->gameObject(),
+                          lines[static_cast<size_t>(local)].name->gameObject(),
+                          lines[static_cast<size_t>(other)].name->gameObject(), "score table");
+    }
 
-    end->uiEnd->bContinueExit->onClick.Invoke();
+    Click(end->uiEnd->bContinueExit->gameObject());
     StepSeconds(0.5f, 0.05f);
     EXPECT_TRUE(GUIMain::show);
     EXPECT_TRUE(GUIHome::show);

@@ -95,20 +95,6 @@ protected:
         return Frame(id, p);
     }
     static bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
-    // A mouse click in the middle of a widget, through the event system.
-    void Click(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        auto* rt = go->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rt, nullptr);
-        rt->SyncPlacement();
-        const engine::Rect r = rt->WorldRect();
-        const Vector2 at(r.x + r.width / 2, r.y + r.height / 2);
-        engine::Input::QueueMouseMove(at);
-        engine::Input::QueueMouseDown(at);
-        Step();
-        engine::Input::QueueMouseUp(at);
-        Step();
-    }
 };
 
 }  // namespace menutest

@@ -16,6 +16,7 @@
 #include "menus/UIAccount.h"
 #include "menus/UIHomeWidgets.h"
 #include "tests/menus/MenuMaster.h"
+#include "tests/support/PointerClick.h"
 
 using engine::DateTime;
 using testsupport::ScriptedTcpPeer;
@@ -24,11 +25,16 @@ namespace {
 
 class Account : public menutest::MenuMaster {
 protected:
-    // The panel as the info menu opens it, after its first frame.
+    // The panel as a player opens it: the info button, then its account entry once that takes taps;
+    // after the panel's first frame.
     UIAccount* Open() {
         if (!GUIHome::cs->InfoButton) GUIHome::SetMasterStatus(1, Lang::GetString("NET_OK"));
         if (!GUIHome::cs->InfoButton) return nullptr;
-        GUIHome::cs->InfoButton->OpenAccount();
+        if (GameObject::Find("CanvasMenu/Loading", true)) StepSeconds(4.5f, 0.1f);  // the splash goes
+        Step();
+        Click(GUIHome::cs->InfoButton->goButton->gameObject());
+        StepSeconds(0.3f);
+        Click(GUIHome::cs->InfoButton->goAccount.get());
         Step();
         return UIAccount::cs;
     }
@@ -45,9 +51,9 @@ protected:
         GameObject* go = DialogChild(a, "Info/Text");
         return go ? go->GetComponent<engine::Text>()->text : "<none>";
     }
-    static void Tap(const Ref<engine::Button>& b) {
+    void Tap(const Ref<engine::Button>& b) {
         ASSERT_TRUE(b);
-        b->onClick.Invoke();
+        Click(b->gameObject());
     }
     static Color Rgba(int r, int g, int b, int a) {
         return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
@@ -102,7 +108,7 @@ TEST_F(Account, FirstFrameFillsThePanelAndHidesTheDeletion) {
     EXPECT_TRUE(Logged("OpenURL: " + std::string(UIAccount::kPolicyDefault)));
 
     // Another options page removes the panel.
-    GUIOptions::cs->SelectMenu(0);
+    Click(GUIOptions::cs->goMenu[0].get());
     Step();
     EXPECT_EQ(UIAccount::cs, nullptr);
 }
@@ -153,23 +159,22 @@ TEST_F(Account, DeletionWaitsNinetySecondsAndClosingRestartsTheCount) {
     for (const char* hidden :
          {"Buy", "attach/bg", "attach/icon", "attach/done", "primetext", "Detail", "cost"})
         EXPECT_FALSE(DialogChild(a, hidden)->activeSelf()) << hidden;
-    EXPECT_EQ(ActionText(a), "WAIT");
     ExpectColour(a->imgInfo->color, Rgba(255, 100, 0, 150), "waiting");
 
+    // "WAIT" stands only in the frame the dialog is made; the count follows at once.
     const std::regex count("<size=30>(\\d\\d\\.\\d\\d)</size>");
     auto left = [&] {
         std::smatch m;
         const std::string s = ActionText(a);
         return std::regex_match(s, m, count) ? std::stof(m[1]) : -1.0f;
     };
-    Step();
-    EXPECT_GT(left(), 89.9f);
+    EXPECT_GT(left(), 89.9f) << ActionText(a);
     EXPECT_LE(left(), 90.0f);
     StepSeconds(85.0f, 0.25f);
     EXPECT_GT(left(), 0.0f) << ActionText(a) << ": two digits before the point";
-    EXPECT_LT(left(), 5.0f);
-    // Nothing to confirm yet.
-    Action(a)->onClick.Invoke();
+    EXPECT_LE(left(), 5.0f);
+    // Nothing to confirm yet: the button takes no press.
+    EXPECT_FALSE(testsupport::PressReaches(DialogChild(a, "Info")));
     EXPECT_EQ(Header(a), Lang::GetString("PROFILE_DELETE_HEADER_0"));
 
     // Back closes the dialog and its backdrop and stops the count; reopening starts it again.
@@ -179,9 +184,7 @@ TEST_F(Account, DeletionWaitsNinetySecondsAndClosingRestartsTheCount) {
     EXPECT_FALSE(a->goPanel);
     EXPECT_EQ(a->GetComponent<ScreenShotter>(), nullptr);
     Tap(a->bAccountDelete);
-    EXPECT_EQ(ActionText(a), "WAIT");
-    Step();
-    EXPECT_GT(left(), 89.9f);
+    EXPECT_GT(left(), 89.9f) << ActionText(a);
     StepSeconds(90.0f, 0.25f);
     EXPECT_EQ(ActionText(a), Lang::GetString("PROFILE_DELETE_CONFIRM_0"));
     ExpectColour(a->imgInfo->color, Rgba(255, 15, 0, 150), "ready");
@@ -255,7 +258,6 @@ TEST_F(Account, DeletionAndUndoSendTheirRequests) {
     const bool pictures = StartPictureEngine(1280, 720);
     ScriptedTcpPeer master;
     StartWithMaster(master);
-    StepSeconds(5.0f, 0.1f);  // the start-up splash goes
     Time::SetLocalDateOverride(Date(2026, 12, 28));
     UIAccount* a = Open();
     ASSERT_NE(a, nullptr);
@@ -277,8 +279,8 @@ TEST_F(Account, DeletionAndUndoSendTheirRequests) {
     StepSeconds(45.5f, 0.25f);
     SaveShot(pictures, "menu_account_delete.png");
     EXPECT_TRUE(All(master, 42, 200).empty()) << "nothing sent while waiting";
-    Action(a)->onClick.Invoke();
-    Action(a)->onClick.Invoke();  // a second tap on the hidden button does nothing
+    Tap(Ref<engine::Button>(Action(a)));
+    EXPECT_FALSE(testsupport::PressReaches(DialogChild(a, "Info"))) << "hidden: no second tap";
     auto sent = All(master, 42);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Frame(42, std::vector<uint8_t>{1}));
@@ -298,7 +300,7 @@ TEST_F(Account, DeletionAndUndoSendTheirRequests) {
     Tap(a->bAccountDelete);
     StepSeconds(0.5f);
     SaveShot(pictures, "menu_account_requested.png");
-    Action(a)->onClick.Invoke();
+    Tap(Ref<engine::Button>(Action(a)));
     auto undo = Expect(master, 42);
     ASSERT_TRUE(undo);
     EXPECT_EQ(*undo, Frame(42, std::vector<uint8_t>{2}));

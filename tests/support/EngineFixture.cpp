@@ -5,11 +5,13 @@
 #include "engine/net/LoopbackOnly.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/PointerClick.h"
 
 namespace testsupport {
 
@@ -78,6 +80,24 @@ bool EngineFixture::StartPictureEngine(int width, int height) {
 
 void EngineFixture::SavePng(const engine::Texture2D& shot, const std::string& fileName) {
     WritePicture(shot, fileName);
+}
+
+void EngineFixture::Click(engine::GameObject* widget, engine::Vector2 at) {
+    const ::testing::AssertionResult reaches = PressReaches(widget, at);
+    EXPECT_TRUE(reaches);
+    if (!reaches) return;
+    const engine::Vector2 p = WidgetPoint(widget, at);
+    engine::Input::QueueMouseMove(p);
+    engine::Input::QueueMouseDown(p);
+    Step();
+    engine::Input::QueueMouseUp(p);
+    Step();
+}
+
+void EngineFixture::Click(std::string_view path, engine::Vector2 at) {
+    engine::GameObject* go = engine::GameObject::Find(path, true);
+    EXPECT_NE(go, nullptr) << "no object " << path;
+    if (go) Click(go, at);
 }
 
 const LogLine* EngineFixture::FindLog(const std::string& part) const {

@@ -6,13 +6,19 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/io/Debug.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Engine.h"
 #include "tests/support/TempDir.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace testsupport {
 
@@ -41,6 +47,12 @@ protected:
     void LoadSceneJson(const std::string& json, const std::string& name = "test");
 
     void PressKey(engine::KeyCode key) { engine::Input::QueueKeyDown(key); }
+    // A player's click on a widget: the pointer goes down at the widget's point (a fraction of its
+    // rectangle after layout, the middle by default) in one frame and up in the next, through the
+    // event system. Fails the test, pressing nothing, when the press would reach no handler or
+    // another widget (see PressReaches).
+    void Click(engine::GameObject* widget, engine::Vector2 at = {0.5f, 0.5f});
+    void Click(std::string_view path, engine::Vector2 at = {0.5f, 0.5f});
     void ReleaseKey(engine::KeyCode key) { engine::Input::QueueKeyUp(key); }
 
     // Restarts the engine drawing off-screen at w x h; false when this machine has no OpenGL (the

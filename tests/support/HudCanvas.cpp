@@ -20,7 +20,7 @@ HUD* MakeHud() {
     for (const auto& o : scene["objects"]) {
         std::string name = o.value("name", "");
         if (name == "Canvas" || name == "CanvasDamage" || name == "CanvasCrosshair" ||
-            name == "CanvasScore" || name == "HUD")
+            name == "CanvasScore" || name == "HUD" || name == "EventSystem")
             roots.push_back(o);
     }
     // The buy menu comes with its weapon canvas (the buy tests make both), not with the HUD.
@@ -36,11 +36,13 @@ HUD* MakeHud() {
     Main::goCanvas = GameObject::Find("Canvas", true);
     Main::goCanvasDamage = GameObject::Find("CanvasDamage", true);
     Main::goCanvasCrosshair = GameObject::Find("CanvasCrosshair", true);
+    Main::goEventSystem = GameObject::Find("EventSystem", true);
     return HUD::cs;
 }
 
 HUD* RemakeHud() {
-    for (const char* root : {"HUD", "Canvas", "CanvasDamage", "CanvasCrosshair", "CanvasScore"})
+    for (const char* root :
+         {"HUD", "Canvas", "CanvasDamage", "CanvasCrosshair", "CanvasScore", "EventSystem"})
         while (GameObject* go = GameObject::Find(root, true)) Object::DestroyImmediate(go);
     return MakeHud();
 }

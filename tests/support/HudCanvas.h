@@ -1,5 +1,5 @@
-// The in-match HUD as the start scene holds it: the roots "Canvas", "CanvasDamage", "CanvasScore"
-// and "HUD" built
+// The in-match HUD as the start scene holds it: the roots "Canvas", "CanvasDamage", "CanvasScore",
+// "HUD" and the UI event system built
 // into the active scene (kept across scene loads, as the start-up keeps them), with the main
 // component's canvas handles set. The HUD wakes and sets HUD::cs.
 #pragma once
