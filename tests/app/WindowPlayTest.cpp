@@ -606,9 +606,9 @@ TEST_F(WindowPlay, NumberKeysTakeEachWeaponAndQuickClicksFireOneRoundEach) {
     // The profile page with its LOGIN button, then home, the play tab, quick join and the first team.
     const Rgb panel{41, 51, 69};
     ASSERT_TRUE(WaitScreen(
-        "login", [&](const Capture& c) { return Near(c.At(640, 420), panel, 20); }, 40s));
-    Click(712, 433);
-    ASSERT_TRUE(WaitScreen("home", [&](const Capture& c) { return !Near(c.At(640, 420), panel, 20); }));
+        "login", [&](const Capture& c) { return Near(c.At(809, 440), panel, 20); }, 40s));
+    Click(881, 453);
+    ASSERT_TRUE(WaitScreen("home", [&](const Capture& c) { return !Near(c.At(809, 440), panel, 20); }));
     Sleep(1s);
     Click(72, 227);
     ASSERT_TRUE(WaitScreen("play", [&](const Capture& c) {
