@@ -18,6 +18,7 @@
 #include "net/MasterClient.h"
 #include "net/NET.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScriptedTcpPeer.h"
 #include "weapons_data/WSkin.h"
 
 namespace {
@@ -351,6 +352,17 @@ TEST_F(InventoryModel, DisplayNames) {
     EXPECT_EQ(GUIInv::GetItemName(content.get()), "AK-47 BLOOD STRIKE");
 }
 
+// The item-data frames (58) a scripted game server reads within a short wait, as "uid:id".
+std::vector<std::string> ItemFrames(testsupport::ScriptedTcpPeer& peer) {
+    std::vector<std::string> out;
+    while (auto f = peer.ReceiveFrame(200)) {
+        if (f->size() < 9 || (*f)[1] != 58) continue;
+        const int uid = (*f)[4] | ((*f)[5] << 8) | ((*f)[6] << 16) | ((*f)[7] << 24);
+        out.push_back(std::to_string(uid) + ":" + std::to_string((*f)[9]));
+    }
+    return out;
+}
+
 TEST_F(InventoryModel, BundleRecordsGoOncePerGameServerConnection) {
     Client* client = core->AddComponent<Client>();
     ASSERT_EQ(Client::cs, client);
@@ -364,13 +376,16 @@ TEST_F(InventoryModel, BundleRecordsGoOncePerGameServerConnection) {
     EXPECT_EQ(GUIInv::GetBundle(0, 3), nullptr);
     EXPECT_EQ(GUIInv::AddBundleItem(10, 31, 0, 0, "P"), nullptr);
 
+    testsupport::ScriptedTcpPeer game;
+    client->Set("127.0.0.1", game.Port());
+    client->Connect();
+    ASSERT_TRUE(game.Accept());
     GUIInv::SendBundles();
-    for (const auto& b : GUIInv::invbundlelist) EXPECT_TRUE(b->gamesend);
+    EXPECT_EQ(ItemFrames(game), (std::vector<std::string>{"31:0", "32:1"}));
     // A bundle bought after the first send goes with the next one; the others do not go again.
     Items14({{33, 0, 2, "W"}});
-    EXPECT_FALSE(GUIInv::invbundlelist.back()->gamesend);
     GUIInv::SendBundles();
-    EXPECT_TRUE(GUIInv::invbundlelist.back()->gamesend);
+    EXPECT_EQ(ItemFrames(game), (std::vector<std::string>{"33:2"}));
 
     // The next game-server connection clears every mark, of items and their records too.
     auto ak = GUIInv::GetItem(0, 1);
@@ -379,11 +394,13 @@ TEST_F(InventoryModel, BundleRecordsGoOncePerGameServerConnection) {
     ak->attcfg->gamesend = true;
     GUIInv::GetItemSkin(ak.get());
     ak->skincfg->gamesend = true;
-    GUIInv::ClearItemGameSend();
-    for (const auto& b : GUIInv::invbundlelist) EXPECT_FALSE(b->gamesend);
+    client->Connect();
+    ASSERT_TRUE(game.Accept());
     EXPECT_FALSE(ak->gamesend);
     EXPECT_FALSE(ak->attcfg->gamesend);
     EXPECT_FALSE(ak->skincfg->gamesend);
+    GUIInv::SendBundles();
+    EXPECT_EQ(ItemFrames(game), (std::vector<std::string>{"31:0", "32:1", "33:2"}));
 }
 
 TEST_F(InventoryModel, TheComponentAddsTheBuiltInItemsOnItsFirstFrame) {
