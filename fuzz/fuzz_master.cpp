@@ -62,7 +62,7 @@ MasterClient* Client() {
 
 void ResetRecords() {
     GUIPlay::srvlist.clear();
-    GUIInv::invlist.clear();
+    GUIInv::invitemlist.clear();
     GUIInv::invbundlelist.clear();
     if (GUIPlay::cs) GUIPlay::cs->gamemodelist.clear();
     if (GUIDevEventsDate::cs) GUIDevEventsDate::cs->slots.clear();

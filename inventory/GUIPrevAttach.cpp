@@ -5,13 +5,36 @@
 #include "core/Items.h"
 #include "core/Main.h"
 
-GameClass::AttachConfig GUIPrevAttach::LocalLoadConfig(int itemid, bool localid) {
+namespace {
+
+std::string SlotKey(int itemid, int slot) {
+    return fmt::format("qv_inv_{}_{}_{}", itemid, slot, Main::gid);
+}
+
+}  // namespace
+
+GameClass::AttachConfig GUIPrevAttach::LocalLoadConfig(int itemid, int localid) {
     GameClass::AttachConfig config;
     for (int k = 0; k < 5; ++k) {
-        int id = Prefs::GetInt(fmt::format("qv_inv_{}_{}_{}", itemid, k, Main::gid), 0);
+        int id = Prefs::GetInt(SlotKey(itemid, k), 0);
         // Attachment categories are 1 (muzzle) to 5 (stock).
-        if (localid && id > 0) id = id + 1 - Items::catoffset[k + 1];
-        config.aid[k] = id;
+        if (localid != 0 && id > 0) id = id + 1 - Items::catoffset[static_cast<size_t>(k + 1)];
+        config.aid[static_cast<size_t>(k)] = id;
     }
     return config;
+}
+
+void GUIPrevAttach::LocalLoad(GameClass::InvItem* item) {
+    if (!item) return;
+    if (!item->attcfg) item->attcfg = std::make_shared<GameClass::AttachConfig>();
+    for (int k = 0; k < 5; ++k)
+        item->attcfg->aid[static_cast<size_t>(k)] = Prefs::GetInt(SlotKey(item->id, k), 0);
+    const std::string seen = fmt::format("qv_inv_{}_new_{}", item->id, Main::gid);
+    if (!Prefs::HasKey(seen)) Prefs::SetInt(seen, 1);
+}
+
+void GUIPrevAttach::LocalSave(const GameClass::InvItem* item) {
+    if (!item || !item->attcfg) return;
+    for (int k = 0; k < 5; ++k)
+        Prefs::SetInt(SlotKey(item->id, k), item->attcfg->aid[static_cast<size_t>(k)]);
 }

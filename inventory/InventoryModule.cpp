@@ -1,6 +1,7 @@
 #include "inventory/InventoryModule.h"
 
 #include "core/GameStatics.h"
+#include "inventory/Case.h"
 #include "inventory/GUIBuyMoney.h"
 #include "inventory/GUICraftSkin.h"
 #include "inventory/GUIInv.h"
@@ -18,6 +19,7 @@ void InventoryModule::Register() {
     GameStatics::Add([] {
         GUICraftSkin::cs = nullptr;
         GUIPrevProgress::cs = nullptr;
+        Case::ResetStatic();
         GUIBuyMoney::ResetStatic();
         GUIInv::ResetStatic();
         GUIPreview::ResetStatic();

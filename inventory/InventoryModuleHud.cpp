@@ -6,7 +6,7 @@
 
 void InventoryModule::RegisterHud() {
     using H = HudHooks;
-    H::inventory.Set([] { return &GUIInv::invlist; });
+    H::inventory.Set([] { return &GUIInv::invitemlist; });
     H::ownedWeapon.Set([](int cat, int itemid) { return GUIInv::GetItemWeapon(cat, itemid); });
     H::chosenSkin.Set([](GameClass::InvItem* weapon) { return GUIInv::GetItemSkin(weapon); });
     H::addItem.Set([](int type, int id, int uid, int menu, std::string_view signature, int category) {

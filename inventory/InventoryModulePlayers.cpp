@@ -5,5 +5,5 @@
 #include "match/CEntities.h"
 
 void InventoryModule::RegisterPlayers() {
-    cecmd::savedAttachments.Set([](int itemid) { return GUIPrevAttach::LocalLoadConfig(itemid, false); });
+    cecmd::savedAttachments.Set([](int itemid) { return GUIPrevAttach::LocalLoadConfig(itemid, 0); });
 }

@@ -24,7 +24,7 @@ void Give(int id) {
     const int subid = Items::iteminfo[static_cast<size_t>(id)]->subid;
     const int slot = subid >= 0 && subid < 10 ? kSlotByClass[subid] : 0;
 
-    GameClass::AttachConfig config = GUIPrevAttach::LocalLoadConfig(id, false);
+    GameClass::AttachConfig config = GUIPrevAttach::LocalLoadConfig(id, 0);
     if (config.aid[3] == 0) {
         const int firstScope = Items::catoffset[4];
         if (id >= 51 && id <= 54) config.aid[3] = firstScope + 6;

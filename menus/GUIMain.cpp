@@ -173,6 +173,7 @@ void GUIMain::Start() {
     Items::Load();
     PrefabGen::CreateMuzzles();
     WSkin::Load();
+    MenusHooks::loadCases();
     if (Main::UseNewWeaponData) WeaponDataHandler::LoadAllWeaponsData();
 
     tMenuBack = engine::Texture2D::Load("gui/ongui/menu_back");

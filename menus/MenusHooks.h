@@ -7,6 +7,9 @@
 struct MenusHooks {
     // Seams to the floors above, set at start-up.
 
+    // The case registry built from the skin table, once, when the menu is first set up.
+    static inline Hook<void()> loadCases;
+
     // The inventory and shop screens shown or hidden, like the menu's own screens.
     static inline Hook<void(bool)> showInventory;
     static inline Hook<void(bool)> showShop;

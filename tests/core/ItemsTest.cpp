@@ -535,9 +535,9 @@ TEST_F(ItemsTest, TheBuiltInCatalogue) {
     WSkin::ResetStatic();
     WSkin::Load();
     for (int id = 1; id <= WSkin::kTableRows; ++id) EXPECT_TRUE(WSkin::Get(id)) << "skin " << id;
-    GUIInv::invlist.clear();
+    GUIInv::invitemlist.clear();
     GUIInv::AddDefaultItems();
-    EXPECT_EQ(std::count_if(GUIInv::invlist.begin(), GUIInv::invlist.end(),
+    EXPECT_EQ(std::count_if(GUIInv::invitemlist.begin(), GUIInv::invitemlist.end(),
                             [](const auto& i) { return i && i->type == 0; }),
               34);
 }

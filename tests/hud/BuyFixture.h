@@ -71,7 +71,7 @@ inline std::shared_ptr<GameClass::InvItem> Owned(int id, int uid, const std::str
         item->attcfg->aid = {1, 2, 3, 4, 5};
         item->attcfg->sign = "a" + std::to_string(id);
     }
-    GUIInv::invlist.push_back(item);
+    GUIInv::invitemlist.push_back(item);
     return item;
 }
 
@@ -79,7 +79,7 @@ inline std::shared_ptr<GameClass::InvItem> Owned(int id, int uid, const std::str
 inline std::shared_ptr<GameClass::InvItem> Skin(int skinid, int wid, int uid) {
     auto item = std::make_shared<GameClass::InvItem>(2, skinid, uid, 1, "s" + std::to_string(skinid), 1);
     item->info = Items::iteminfo[static_cast<size_t>(wid)];
-    GUIInv::invlist.push_back(item);
+    GUIInv::invitemlist.push_back(item);
     return item;
 }
 

@@ -90,7 +90,7 @@ TEST_F(TeamChoice, TheStoredKnifeChoiceDecidesWhichKnifeIsSent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GUIInv::invlist.clear();
+        GUIInv::invitemlist.clear();
         for (int id : c.held) Owned(id, 777, "_", true);
         Owned(kKnifeCT, 777, "_", true);
         Owned(kKnifeT, 777, "_", true);
@@ -112,7 +112,7 @@ TEST_F(TeamChoice, TheStoredKnifeChoiceDecidesWhichKnifeIsSent) {
 TEST_F(TeamChoice, KnifeHeldOnlyAsASkinIsSentUnderItsWeapon) {
     auto skin = std::make_shared<GameClass::InvItem>(2, 600, 8080, 1, "k", 1);
     skin->info = Items::iteminfo[69];
-    GUIInv::invlist = {skin};
+    GUIInv::invitemlist = {skin};
     Prefs::SetInt("qvx_buy_knife_wid", 69);
     ScriptedTcpPeer peer;
     Open(peer);

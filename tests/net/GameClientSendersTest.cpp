@@ -168,7 +168,7 @@ TEST_F(GameClientSenders, LoadoutMarksSendOncePerConnection) {
     auto skinned = Weapon(12, 1000, 0, 7, true);
     auto plain = Weapon(20, 1001, 1, 0, false);  // no skin and no attachment setup: 58 only
     auto bundle = std::make_shared<InvItem>(10, 2, 555, 0, "b", 0);
-    GUIInv::invlist = {skinned, plain};
+    GUIInv::invitemlist = {skinned, plain};
     GUIInv::invbundlelist = {bundle};
     auto loadout = [&] {
         for (auto* item : {skinned.get(), plain.get()}) {
@@ -202,7 +202,7 @@ TEST_F(GameClientSenders, BotAttackNeedsALocalSlot) {
 
 TEST_F(GameClientSenders, OfflineAndDemoPlaybackSendNothingAndFailNothing) {
     auto item = Weapon(12, 1000, 0, 7, true);
-    GUIInv::invlist = {item};
+    GUIInv::invitemlist = {item};
     std::vector<HitData> hits{HitData(1, 1)};
     auto everything = [&](Client& c) {
         c.send_get();

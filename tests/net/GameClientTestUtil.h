@@ -84,7 +84,7 @@ inline void ResetClientState() {
     GUIPlay::iSelectMode = 0;
     GUIPlay::iSelectModeCount = 0;
     GUIPlay::srvlist.clear();
-    GUIInv::invlist.clear();
+    GUIInv::invitemlist.clear();
     GUIInv::invbundlelist.clear();
     GUIInv::wp.fill(0);
     GUIInv::wpkey.clear();

@@ -40,6 +40,7 @@
 #include "social/GUIRating.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptedTcpPeer.h"
+#include "weapons_data/WSkin.h"
 
 using testsupport::MakeFrame;
 using testsupport::ScriptedTcpPeer;
@@ -62,7 +63,7 @@ void ResetAnswerState() {
     GUIPlay::modeplayers.clear();
     GUIPlay::allplayers = 0;
     GUIPlay::inConnect = false;
-    GUIInv::invlist.clear();
+    GUIInv::invitemlist.clear();
     GUIInv::invbundlelist.clear();
     GUIInv::wp.fill(0);
     GUIInv::wpkey.clear();
@@ -128,12 +129,12 @@ std::vector<std::string> Ips() {
 
 int CountItems(int type) {
     int n = 0;
-    for (auto& it : GUIInv::invlist) n += it->type == type;
+    for (auto& it : GUIInv::invitemlist) n += it->type == type;
     return n;
 }
 
 bool HasItem(int type, int id, int uid) {
-    for (auto& it : GUIInv::invlist)
+    for (auto& it : GUIInv::invitemlist)
         if (it->isDublicate(type, id, uid)) return true;
     return false;
 }
@@ -144,6 +145,8 @@ public:
     void SetUp() override {
         EngineFixture::SetUp();
         Items::Load(kCatalogue);
+        // The weapon skin the inventory answers name.
+        WSkin::LoadSkin(12, "w_ak47_oni", 4, 2);
         Lang::Load("en");
     }
     void TearDown() override {
@@ -593,7 +596,7 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              EXPECT_TRUE(GUIInv::invbundlelist[0]->isDublicate(10, 0, 5));
              EXPECT_EQ(GUIInv::invbundlelist[0]->sign, "P");
              EXPECT_EQ(t.home->Playername->tPlayerName->color.g, HUD::color_yellow.g);
-             EXPECT_EQ(GUIInv::invlist.size(), 3u);
+             EXPECT_EQ(GUIInv::invitemlist.size(), 3u);
          }},
         {"bundle 2 and an unknown bundle item", 14, [] { Items3(6, 0, 3); },
          [](T&) {
@@ -605,14 +608,14 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          }},
         {"bundle item above 4: only recorded", 14, [] { Items3(7, 0, 9); },
          [](T&) {
-             EXPECT_TRUE(GUIInv::invlist.empty());
+             EXPECT_TRUE(GUIInv::invitemlist.empty());
              ASSERT_EQ(GUIInv::invbundlelist.size(), 1u);
              EXPECT_TRUE(GUIInv::invbundlelist[0]->isDublicate(10, 9, 7));
          }},
         {"weapon skin", 14, [] { Items3(900, 1, 12); },
          [](T&) {
-             ASSERT_EQ(GUIInv::invlist.size(), 1u);
-             const auto& it = *GUIInv::invlist[0];
+             ASSERT_EQ(GUIInv::invitemlist.size(), 1u);
+             const auto& it = *GUIInv::invitemlist[0];
              EXPECT_TRUE(it.isDublicate(2, 12, 900));
              EXPECT_EQ(it.menu, 1);
              EXPECT_EQ(it.cat, 1);
@@ -620,15 +623,15 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          }},
         {"case, twice", 14, [] { Items3(901, 2, 4); },
          [](T&) {
-             ASSERT_EQ(GUIInv::invlist.size(), 1u);
-             EXPECT_TRUE(GUIInv::invlist[0]->isDublicate(3, 4, 901));
-             EXPECT_EQ(GUIInv::invlist[0]->menu, 2);
-             EXPECT_EQ(GUIInv::invlist[0]->cat, 2);
+             ASSERT_EQ(GUIInv::invitemlist.size(), 1u);
+             EXPECT_TRUE(GUIInv::invitemlist[0]->isDublicate(3, 4, 901));
+             EXPECT_EQ(GUIInv::invitemlist[0]->menu, 2);
+             EXPECT_EQ(GUIInv::invitemlist[0]->cat, 2);
          },
          [](T&) { GUIInv::AddItem(3, 4, 901, 2, "sig", 2); }},
         {"unknown inventory kind", 14, [] { Items3(902, 5, 4); },
          [](T&) {
-             EXPECT_TRUE(GUIInv::invlist.empty());
+             EXPECT_TRUE(GUIInv::invitemlist.empty());
              EXPECT_TRUE(GUIInv::invbundlelist.empty());
          }},
         {"weapon level bought: the preview moves to that weapon", 11,
@@ -644,7 +647,7 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          [](T&) {
              GUIInv::AddItem(0, 1, 777, 0, "_", 0);
              GUIInv::AddItem(0, 2, 777, 0, "_", 0);
-             GUIPreview::SetPreview(1, GUIInv::invlist[0], 0);
+             GUIPreview::SetPreview(1, GUIInv::invitemlist[0], 0);
          }},
         {"shop purchase that the mark waits for", 15,
          [] {
