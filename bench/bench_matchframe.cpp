@@ -509,7 +509,7 @@ void BM_TimedList(benchmark::State& state) {
 // in the voxel match, per draw, and while the local camera looks straight up, away from every body.
 struct Counted {
     double menuGuiUploads = -1, uniformsPerDraw = -1, statesPerDraw = -1, offscreenBakes = -1,
-           drawsPerFrame = 0;
+           shownBakes = -1, drawsPerFrame = 0;
 } g_counted;
 
 void BM_Counting(benchmark::State& state) {
@@ -536,6 +536,7 @@ void BM_Counting(benchmark::State& state) {
             run.Frame();
         }
         const engine::render::DeviceCounters before = *counters;
+        const uint64_t shownBakes = engine::SkinnedMeshRenderer::bakeCount();
         for (int i = 0; i < 30; ++i) {
             match.Messages(frame++);
             run.Frame();
@@ -544,9 +545,12 @@ void BM_Counting(benchmark::State& state) {
         g_counted.drawsPerFrame = draws / 30;
         g_counted.uniformsPerDraw = static_cast<double>(counters->uniformSets - before.uniformSets) / draws;
         g_counted.statesPerDraw = static_cast<double>(counters->stateChanges - before.stateChanges) / draws;
-        // The local camera turned to the sky after the game has placed it, before the cameras draw.
+        g_counted.shownBakes =
+            static_cast<double>(engine::SkinnedMeshRenderer::bakeCount() - shownBakes) / 30;
+        // The local camera turned to the sky after the game has placed it, before the cameras draw
+        // (the game's own camera, which is not the one tagged as the main camera).
         run.engine->AddHook(engine::FramePhase::Animation, [] {
-            if (engine::Camera* cam = engine::Camera::main())
+            if (engine::Camera* cam = Controll::GetCamera())
                 cam->transform()->SetRotation(engine::Quaternion::Euler(-89.0f, 0, 0));
         });
         for (int i = 0; i < 5; ++i) {
@@ -670,6 +674,8 @@ int main(int argc, char** argv) {
         std::printf("counting device: uniform sets per draw: %.2f\n", g_counted.uniformsPerDraw);
         std::printf("counting device: state changes per draw: %.2f\n", g_counted.statesPerDraw);
         std::printf("counting device: GUI buffer uploads on a still menu: %.0f\n", g_counted.menuGuiUploads);
+        std::printf("counting device: skinned bakes looking at the match per frame: %.2f\n",
+                    g_counted.shownBakes);
         std::printf("counting device: skinned bakes of off-screen bodies per frame: %.2f\n",
                     g_counted.offscreenBakes);
     }
