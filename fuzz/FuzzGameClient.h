@@ -3,7 +3,9 @@
 // weapon controller, catalogue items and three players, one of them local) and taken down through
 // the game's own resets, the match exit of the menus and then every game static, with the world's
 // objects gone in between, so that no input leaves objects, routines or state behind for the next.
-// It runs on whatever engine is up: the fuzz target's, or a test's.
+// What the resets keep on purpose is the loaded body templates and the ragdoll templates made from
+// them: templates, not scene objects, so no input finds or counts them. It runs on whatever engine
+// is up: the fuzz target's, or a test's.
 //
 // Input: byte 0 chooses the entry (bit 0: demo playback), the world (bit 1: voxel) and the edition
 // (bit 2: web); the rest is the frame. No connection is made: the server list is empty, so a full

@@ -41,7 +41,7 @@ void BotsControl::Init() {
             Debug::LogError(fmt::format("Error load zombie prefab: {}!", path));
             continue;
         }
-        PLHUtil::CreateRD(GameClass::EntityTypes::Zombie, *tmpl, skin);
+        PLHUtil::CreateRD(GameClass::EntityTypes::Zombie, tmpl, skin);
     }
 }
 

@@ -140,7 +140,7 @@ void PLH::LoadTemplates() {
         if (!t) continue;
         t->name = fmt::format("player_prefab_{}", t->GetInstanceID());
         pgoPlayer[static_cast<size_t>(i)] = t;
-        PLHUtil::CreateRD(GameClass::EntityTypes::Player, *t, i);
+        PLHUtil::CreateRD(GameClass::EntityTypes::Player, t, i);
     }
 }
 

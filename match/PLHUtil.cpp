@@ -30,6 +30,16 @@ using GameClass::PlayerObject;
 
 namespace {
 
+// The ragdoll templates made so far, each beside the body template it was made from. They outlive
+// the statics' resets on purpose: a ragdoll is the same as long as its body template is the same
+// loaded one, and they hold no scene objects, so nothing of one match reaches the next; a body
+// template loaded afresh (after the template cache was cleared) makes its ragdoll again.
+struct MadeRD {
+    std::shared_ptr<Template> from, rd;
+};
+std::array<MadeRD, 12> madePlayerRD;
+std::array<MadeRD, 4> madeZombieRD;
+
 constexpr const char* kSpine = "Bone_Root/B_Spine1/B_Spine2/B_Spine3/B_Spine4";
 
 // The bone list, by path below the body's root.
@@ -196,8 +206,8 @@ const std::array<Vector3, 16> PLHUtil::fixedpos15 = {{
     {-0.0283f, -0.5737f, 0.3436f},
 }};
 
-std::array<Ref<GameObject>, 12> PLHUtil::pgoRD;
-std::array<Ref<GameObject>, 4> PLHUtil::pgoZombieRD;
+std::array<std::shared_ptr<Template>, 12> PLHUtil::pgoRD;
+std::array<std::shared_ptr<Template>, 4> PLHUtil::pgoZombieRD;
 Ref<GameObject> PLHUtil::m_PowerupArmor, PLHUtil::m_PowerupDamage, PLHUtil::m_PowerupHealth,
     PLHUtil::m_PowerupReload, PLHUtil::m_PowerupSpeed;
 std::shared_ptr<Template> PLHUtil::pgoBombUI;
@@ -290,43 +300,46 @@ void PLHUtil::CreateHB(PlayerObject* po) {
     }
 }
 
-GameObject* PLHUtil::CreateRD(EntityTypes kind, const Template& tmpl, int skin) {
-    GameObject* go = engine::Instantiate(tmpl);
-    if (!go) return nullptr;
-    go->name = fmt::format("rd_{}", go->GetInstanceID());
-    if (auto* anim = go->GetComponent<engine::Animator>()) anim->SetEnabled(false);
-    // Hidden first, so the bodies and joints join the physics only in the copies.
-    go->SetActive(false);
-    AcceptRD(go, false);
-    Object::DontDestroyOnLoad(go);
-    if (kind == EntityTypes::Zombie && skin >= 0 && skin < static_cast<int>(pgoZombieRD.size()))
-        pgoZombieRD[static_cast<size_t>(skin)] = go;
-    else if (kind == EntityTypes::Player && skin >= 0 && skin < static_cast<int>(pgoRD.size()))
-        pgoRD[static_cast<size_t>(skin)] = go;
-    ChangeLayers(go, Layers::Ragdoll);
+std::shared_ptr<Template> PLHUtil::CreateRD(EntityTypes kind, const std::shared_ptr<Template>& tmpl,
+                                            int skin) {
     // The limbs' boxes overlap where they meet; colliding with each other they would never rest.
     engine::Physics::IgnoreLayerCollision(Layers::Ragdoll, Layers::Ragdoll);
-    return go;
+    const bool zombie = kind == EntityTypes::Zombie;
+    if (!tmpl || skin < 0 || skin >= static_cast<int>(zombie ? pgoZombieRD.size() : pgoRD.size()))
+        return nullptr;
+    MadeRD& made = (zombie ? madeZombieRD.data() : madePlayerRD.data())[skin];
+    if (made.from != tmpl || !made.rd) {
+        GameObject* go = engine::Instantiate(*tmpl);
+        if (!go) return nullptr;
+        go->name = fmt::format("rd_{}", go->GetInstanceID());
+        if (auto* anim = go->GetComponent<engine::Animator>()) anim->SetEnabled(false);
+        // Hidden, so the bodies and joints join the physics only in the copies.
+        go->SetActive(false);
+        AcceptRD(go, false);
+        ChangeLayers(go, Layers::Ragdoll);
+        made = {tmpl, Template::FromObject(go, go->name)};
+        Object::DestroyImmediate(go);
+    }
+    (zombie ? pgoZombieRD.data() : pgoRD.data())[skin] = made.rd;
+    return made.rd;
 }
 
 void PLHUtil::DestroyAllRD(EntityTypes kind) {
     if (kind != EntityTypes::Zombie) return;
-    for (auto& rd : pgoZombieRD) {
-        if (rd) Object::Destroy(rd.get());
-        rd = {};
-    }
+    for (auto& rd : pgoZombieRD) rd.reset();
 }
 
 GameObject* PLHUtil::InstantiateRD(EntityTypes kind, GameObject* org, int skin, bool local, Vector3 pos,
                                    Vector3 rot, Vector3 dir) {
-    GameObject* tmpl = nullptr;
+    const Template* tmpl = nullptr;
     if (kind == EntityTypes::Zombie && skin >= 0 && skin <= 3)
         tmpl = pgoZombieRD[static_cast<size_t>(skin)].get();
     else if (kind == EntityTypes::Player && skin >= 0 && skin <= 11)
         tmpl = pgoRD[static_cast<size_t>(skin)].get();
     if (!tmpl) return nullptr;
 
-    GameObject* go = engine::Instantiate(tmpl);
+    GameObject* go = engine::Instantiate(*tmpl);
+    if (!go) return nullptr;
     go->name = fmt::format("drd_{}", go->GetInstanceID());
     go->transform()->SetLocalPosition(pos);
     go->transform()->SetLocalEulerAngles(rot);

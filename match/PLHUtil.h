@@ -50,9 +50,11 @@ public:
     static const std::array<Vector3, 14> fixedpos;
     static const std::array<Vector3, 16> fixedpos15;
 
-    // The ragdoll templates by player skin and by zombie skin; hidden, kept for the whole run.
-    static std::array<Ref<GameObject>, 12> pgoRD;
-    static std::array<Ref<GameObject>, 4> pgoZombieRD;
+    // The ragdoll templates by player skin and by zombie skin: each a body template with its joined
+    // boxes, hidden. They are templates, not scene objects, so no search or count of the scene meets
+    // them.
+    static std::array<std::shared_ptr<Template>, 12> pgoRD;
+    static std::array<std::shared_ptr<Template>, 4> pgoZombieRD;
     // The preloaded power-ups of the voxel world and the bomb marker template.
     static Ref<GameObject> m_PowerupArmor, m_PowerupDamage, m_PowerupHealth, m_PowerupReload, m_PowerupSpeed;
     static std::shared_ptr<Template> pgoBombUI;
@@ -77,7 +79,10 @@ public:
     static void UpdateWeaponSpine(GameClass::PlayerData* pl);
 
     // Ragdolls.
-    static GameObject* CreateRD(GameClass::EntityTypes kind, const Template& tmpl, int skin);
+    // The ragdoll template of the skin made from its body template. One made from the same body
+    // template before, in an earlier match, is taken again.
+    static std::shared_ptr<Template> CreateRD(GameClass::EntityTypes kind,
+                                              const std::shared_ptr<Template>& tmpl, int skin);
     static void DestroyAllRD(GameClass::EntityTypes kind);
     // A ragdoll of the skin at the pose; the local player's falls from the default pose, another's
     // from the living body `org`; `dir` pushes it (zero: no push). None without a template.

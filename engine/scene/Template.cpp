@@ -130,6 +130,21 @@ std::shared_ptr<Template> Template::FromJson(Json json, std::string name) {
     return t;
 }
 
+std::shared_ptr<Template> Template::FromObject(const GameObject* go, std::string name) {
+    if (!go) return nullptr;
+    SaveContext sc;
+    sc.root = go;
+    auto t = FromJson(SaveObject(go, sc), std::move(name));
+    t->m_copy = true;
+    t->m_externals = std::move(sc.externals);
+    return t;
+}
+
+void Template::PrepareCopy(LoadContext& ctx) const {
+    ctx.isCopy = m_copy;
+    ctx.externals = m_externals;
+}
+
 void Template::ClearCache() {
     Cache().clear();
 }
@@ -153,6 +168,7 @@ std::vector<GameObject*> BuildObjects(const Json& objects, Transform* parent, Sc
 
 GameObject* Instantiate(const Template& t, Transform* parent) {
     LoadContext ctx;
+    t.PrepareCopy(ctx);
     return BuildCopy(t.json(), parent, ctx);
 }
 
@@ -170,6 +186,7 @@ GameObject* Instantiate(const Template& t, const Vector3& position, const Quater
     tr["position"] = Json::array({p.x, p.y, p.z});
     tr["rotation"] = Json::array({q.x, q.y, q.z, q.w});
     LoadContext ctx;
+    t.PrepareCopy(ctx);
     return BuildCopy(j, parent, ctx);
 }
 

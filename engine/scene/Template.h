@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
@@ -26,12 +27,21 @@ public:
     // Cached by path; none (and a log line) when missing or not valid JSON.
     static std::shared_ptr<Template> Load(std::string_view path);
     static std::shared_ptr<Template> FromJson(Json json, std::string name);
+    // A template of a live tree, as Instantiate would copy it at this moment (references inside the
+    // tree point into each copy, those outside it to the same objects while they live); the tree
+    // itself may change or go afterwards.
+    static std::shared_ptr<Template> FromObject(const GameObject* go, std::string name);
     static void ClearCache();
 
     const Json& json() const { return m_json; }
+    // Sets up the context a copy of the template is built with.
+    void PrepareCopy(LoadContext& ctx) const;
 
 private:
     Json m_json;
+    // Made from a live tree: references are written as copies write them.
+    bool m_copy = false;
+    std::vector<std::shared_ptr<detail::Life>> m_externals;
 };
 
 // Builds objects from their file form under `parent` (or as roots of `scene`), wakes them and returns

@@ -196,6 +196,39 @@ TEST_F(ObjectModel, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_NEAR(fromTemplate->transform()->position().x, 4.0f, 1e-5f);
 }
 
+TEST_F(ObjectModel, ATemplateOfALiveTreeCopiesItAsItWasAfterTheTreeIsGone) {
+    LoadSceneJson(R"({"objects": [
+        {"name": "Outside"},
+        {"name": "Proto", "components": [{"type": "TestRecorder", "number": 5, "peer": "Proto/Inner"}],
+         "children": [{"name": "Inner", "components": [{"type": "TestRecorder", "target": "Outside"}]}]}
+    ]})");
+    GameObject* proto = GameObject::Find("Proto");
+    auto t = Template::FromObject(proto, "kept");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->name, "kept");
+    // Later changes and the tree's end reach neither the template nor its copies.
+    proto->GetComponent<Recorder>()->number = 6;
+    Object::DestroyImmediate(proto);
+    const size_t objects = World::Get().ObjectCount();
+    g_calls.clear();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        GameObject* copy = Instantiate(*t, Vector3(0, 0, static_cast<float>(i)), Quaternion::identity());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->name, "Proto");
+        auto* rec = copy->GetComponent<Recorder>();
+        EXPECT_EQ(rec->number, 5);
+        Transform* inner = copy->transform()->Find("Inner");
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(rec->peer.get(), inner->gameObject()->GetComponent<Recorder>())
+            << "a reference inside the tree points into each copy";
+        EXPECT_EQ(inner->gameObject()->GetComponent<Recorder>()->target.get(), GameObject::Find("Outside"));
+    }
+    EXPECT_EQ(World::Get().ObjectCount(), objects + 4) << "the template itself is no scene object";
+    EXPECT_EQ(g_calls.front(), "Proto.Awake");
+    EXPECT_FALSE(Template::FromObject(nullptr, "none"));
+}
+
 TEST_F(ObjectModel, SceneSwapKeepsOnlyPersistentRoots) {
     LoadSceneJson(
         R"({"objects": [{"name": "Keep", "children": [{"name": "KeepChild"}]}, {"name": "Lose"}]})");

@@ -200,17 +200,23 @@ TEST_F(Skeleton, RagdollsTakeTheirPoseAndPushAndGoAfterFiveSeconds) {
         PLHUtil::InstantiateRD(EntityTypes::Zombie, nullptr, 0, true, Vector3(), Vector3(), Vector3()));
 }
 
-TEST_F(Skeleton, RagdollTemplatesAreJoinedHiddenAndKept) {
+TEST_F(Skeleton, RagdollTemplatesAreJoinedHiddenAndKeptOutOfTheScene) {
     Player(0, 0);
     for (int skin = 0; skin < 12; ++skin) {
-        GameObject* rd = PLHUtil::pgoRD[static_cast<size_t>(skin)].get();
+        const auto& rd = PLHUtil::pgoRD[static_cast<size_t>(skin)];
         ASSERT_TRUE(rd) << skin;
-        EXPECT_FALSE(rd->activeSelf());
+        EXPECT_FALSE(rd->json().value("active", true)) << skin;
         EXPECT_EQ(rd->name.rfind("rd_", 0), 0u);
     }
-    GameObject* rd = PLHUtil::pgoRD[0].get();
+    // Templates, not hidden scene objects: nothing of them is found or counted in the scene.
+    EXPECT_EQ(CountRoots("rd_"), 0);
+
+    GameObject* rd = engine::Instantiate(*PLHUtil::pgoRD[0]);
+    ASSERT_TRUE(rd);
+    EXPECT_FALSE(rd->activeSelf());
     const auto bones = PLHUtil::FindBones(rd);
-    // Fourteen bodies; each joint but the root's connects to the body of the table's joined bone.
+    // Fourteen bodies; each joint but the root's connects to the body of the table's joined bone,
+    // in the copy itself.
     int bodies = 0, joints = 0;
     for (GameObject* b : bones)
         if (b && b->GetComponent<Rigidbody>()) ++bodies;
@@ -218,7 +224,9 @@ TEST_F(Skeleton, RagdollTemplatesAreJoinedHiddenAndKept) {
         if (b)
             if (auto* cj = b->GetComponent<engine::CharacterJoint>()) {
                 ++joints;
-                EXPECT_TRUE(cj->connectedBody) << b->name;
+                ASSERT_TRUE(cj->connectedBody) << b->name;
+                EXPECT_TRUE(cj->connectedBody->transform()->IsChildOf(rd->transform())) << b->name;
+                EXPECT_EQ(b->layer, Layers::Ragdoll);
             }
     EXPECT_EQ(bodies, 14);
     EXPECT_EQ(joints, 13);
@@ -229,13 +237,34 @@ TEST_F(Skeleton, RagdollTemplatesAreJoinedHiddenAndKept) {
               bones[12]->GetComponent<Rigidbody>())
         << "left knee on the left hip";
     EXPECT_FALSE(rd->GetComponent<engine::Animator>()->enabled());
-    // Zombie templates are destroyed by the zombie game, player templates never.
-    PLHUtil::pgoZombieRD[0] = GameObject::Create("zrd");
+
+    // Zombie templates are dropped by the zombie game, player templates never.
+    PLHUtil::pgoZombieRD[0] = Template::FromJson(engine::Json::object(), "zrd");
     PLHUtil::DestroyAllRD(EntityTypes::Player);
     EXPECT_TRUE(PLHUtil::pgoRD[0]);
     EXPECT_TRUE(PLHUtil::pgoZombieRD[0]);
     PLHUtil::DestroyAllRD(EntityTypes::Zombie);
     EXPECT_FALSE(PLHUtil::pgoZombieRD[0]);
+}
+
+TEST_F(Skeleton, RagdollTemplatesOutliveTheMatchResetWhileTheirBodyTemplateDoes) {
+    PLH::LoadTemplates();
+    const std::shared_ptr<Template> first = PLHUtil::pgoRD[2];
+    ASSERT_TRUE(first);
+    // The next match loads the same body templates: the ragdolls are not made again.
+    PLH::ResetBodyStatic();
+    PLHUtil::ResetStatic();
+    EXPECT_FALSE(PLHUtil::pgoRD[2]);
+    PLH::LoadTemplates();
+    EXPECT_EQ(PLHUtil::pgoRD[2], first);
+    // Body templates loaded afresh get ragdolls of their own.
+    engine::Template::ClearCache();
+    PLH::ResetBodyStatic();
+    PLHUtil::ResetStatic();
+    PLH::LoadTemplates();
+    ASSERT_TRUE(PLHUtil::pgoRD[2]);
+    EXPECT_NE(PLHUtil::pgoRD[2], first);
+    EXPECT_EQ(CountRoots("rd_"), 0);
 }
 
 TEST_F(Skeleton, IceRagdollStopsInTheAirThenFallsOnAndTurnsWhite) {
