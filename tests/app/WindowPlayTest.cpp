@@ -88,6 +88,10 @@ std::optional<Blob> TargetNear(const Capture& c, double x) {
     return best;
 }
 
+bool Near(const Rgb& c, const Rgb& want, int tolerance = 40) {
+    return std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) <= tolerance;
+}
+
 class WindowPlay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -273,6 +277,32 @@ protected:
         return std::nullopt;
     }
 
+    // The profile page's LOGIN button pressed until the sign-in panel goes (a press before the master
+    // connection is up is lost, as for a player, who presses again); the two screens are kept.
+    bool SignIn() {
+        const Rgb button{41, 51, 69}, white{255, 255, 255};
+        auto panel = [&](const Capture& c) {
+            return Near(c.At(882, 454), button, 20) && Near(c.At(882, 350), white, 15);  // the lock above it
+        };
+        if (!WaitScreen("signin", panel, 40s)) return false;
+        for (int press = 0; press < 3; ++press) {
+            Sleep(1s);
+            Click(882, 454);
+            const auto until = std::chrono::steady_clock::now() + 8s;
+            while (std::chrono::steady_clock::now() < until) {
+                Sleep(250ms);
+                auto c = Shot();
+                if (c && !panel(*c)) {
+                    Keep(*c, "signed-in");
+                    return true;
+                }
+            }
+        }
+        ADD_FAILURE() << "three presses on LOGIN did not sign in; the client said:\n"
+                      << (client ? client->output() : std::string());
+        return false;
+    }
+
     const fs::path clientPath = BuiltProgram("client");
     std::map<std::string, fs::path> tools;
     fs::path outDir;
@@ -283,10 +313,6 @@ protected:
     std::optional<std::string> oldDisplay;
     int kept = 0;
 };
-
-bool Near(const Rgb& c, const Rgb& want, int tolerance = 40) {
-    return std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) <= tolerance;
-}
 
 TEST_F(WindowPlay, FromTheMainMenuIntoTheTrainingGroundToBreakATargetAndFightZombies) {
     client =
@@ -648,11 +674,7 @@ TEST_F(WindowPlay, NumberKeysTakeEachWeaponAndQuickClicksFireOneRoundEach) {
     client = std::make_unique<ChildProcess>(clientPath, args, std::vector<std::string>{"WAYLAND_DISPLAY"});
 
     // The profile page with its LOGIN button, then home, the play tab, quick join and the first team.
-    const Rgb panel{41, 51, 69};
-    ASSERT_TRUE(WaitScreen(
-        "login", [&](const Capture& c) { return Near(c.At(640, 420), panel, 20); }, 40s));
-    Click(712, 433);
-    ASSERT_TRUE(WaitScreen("home", [&](const Capture& c) { return !Near(c.At(640, 420), panel, 20); }));
+    ASSERT_TRUE(SignIn());
     Sleep(1s);
     Click(72, 227);
     ASSERT_TRUE(WaitScreen("play", [&](const Capture& c) {
@@ -755,12 +777,8 @@ TEST_F(WindowPlay, ASignedInPlayerChangesTheirNameAndCreatesAServerWithAMapAndAP
     for (const auto& a : servers.ClientArgs()) args.push_back(a);
     client = std::make_unique<ChildProcess>(clientPath, args, std::vector<std::string>{"WAYLAND_DISPLAY"});
 
-    // The profile page with its LOGIN button; signed in, the panel goes.
     const Rgb button{41, 51, 69}, dialog{10, 13, 17}, orangeButton{255, 99, 0};
-    ASSERT_TRUE(WaitScreen(
-        "signin", [&](const Capture& c) { return Near(c.At(882, 454), button, 20); }, 40s));
-    Click(882, 454);
-    ASSERT_TRUE(WaitScreen("signed-in", [&](const Capture& c) { return !Near(c.At(882, 454), button, 20); }));
+    ASSERT_TRUE(SignIn());
     Sleep(1s);
 
     // The name at the top of the profile opens CHANGE NAME: its header bar and the dark field.
@@ -820,9 +838,17 @@ TEST_F(WindowPlay, ASignedInPlayerChangesTheirNameAndCreatesAServerWithAMapAndAP
     Sleep(300ms);
     Xdo({"type", "--delay", "80", "abc"});
     ASSERT_TRUE(WaitScreen("password-typed", [&](const Capture& c) {
-        const int white = CountPixels(c, {944, 106, 1000, 132},
-                                      [](const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; });
-        return white > 15;
+        // Small white marks side by side in the field, one per letter (the caret may add one).
+        int marks = 0;
+        bool inMark = false;
+        for (int x = 944; x < 1010; ++x) {
+            const bool white = CountPixels(c, {x, 106, x + 1, 132}, [](const Rgb& p) {
+                                   return p.r > 200 && p.g > 200 && p.b > 200;
+                               }) > 0;
+            marks += white && !inMark ? 1 : 0;
+            inMark = white;
+        }
+        return marks >= 3;
     }));
 
     // START SERVER: the master is asked for a server, and the game server it names gets the map and
