@@ -188,7 +188,7 @@ def radar_holder():
     dot = ui("playerico", rect((0.5, 0.5), (0, 0), (16, 16)), [image("gui/hud/radar_dot")], active=False)
     bomb = ui("bombico", rect((0.5, 0.5), (0, 0), (18, 18)), [image("gui/hud/radar_bomb")], active=False)
     return ui("RadarHolder", rect((0, 1), (120, -262), (180, 180)),
-              [image("gui/hud/bar", (0.08, 0.09, 0.1, 0.8)), {"type": "RectMask2D"}], [
+              [image("gui/hud/bar", (0.08, 0.09, 0.1, 1)), {"type": "RectMask2D"}], [
                   ui("MapTexture", rect((0.5, 0.5), (0, 0), (100, 100)),
                      [{"type": "RawImage", "color": [1, 1, 1, 1], "raycastTarget": False}]),
                   ui("RadarElement", STRETCH, [], [dot, bomb]),

@@ -88,6 +88,10 @@ std::optional<Blob> TargetNear(const Capture& c, double x) {
     return best;
 }
 
+bool Near(const Rgb& c, const Rgb& want, int tolerance = 40) {
+    return std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) <= tolerance;
+}
+
 class WindowPlay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -273,6 +277,32 @@ protected:
         return std::nullopt;
     }
 
+    // The profile page's LOGIN button pressed until the sign-in panel goes (a press before the master
+    // connection is up is lost, as for a player, who presses again); the two screens are kept.
+    bool SignIn() {
+        const Rgb button{41, 51, 69}, white{255, 255, 255};
+        auto panel = [&](const Capture& c) {
+            return Near(c.At(882, 454), button, 20) && Near(c.At(882, 350), white, 15);  // the lock above it
+        };
+        if (!WaitScreen("signin", panel, 40s)) return false;
+        for (int press = 0; press < 3; ++press) {
+            Sleep(1s);
+            Click(882, 454);
+            const auto until = std::chrono::steady_clock::now() + 8s;
+            while (std::chrono::steady_clock::now() < until) {
+                Sleep(250ms);
+                auto c = Shot();
+                if (c && !panel(*c)) {
+                    Keep(*c, "signed-in");
+                    return true;
+                }
+            }
+        }
+        ADD_FAILURE() << "three presses on LOGIN did not sign in; the client said:\n"
+                      << (client ? client->output() : std::string());
+        return false;
+    }
+
     const fs::path clientPath = BuiltProgram("client");
     std::map<std::string, fs::path> tools;
     fs::path outDir;
@@ -283,10 +313,6 @@ protected:
     std::optional<std::string> oldDisplay;
     int kept = 0;
 };
-
-bool Near(const Rgb& c, const Rgb& want, int tolerance = 40) {
-    return std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) <= tolerance;
-}
 
 TEST_F(WindowPlay, FromTheMainMenuIntoTheTrainingGroundToBreakATargetAndFightZombies) {
     client =
@@ -463,7 +489,8 @@ TEST_F(WindowPlay, FromTheMainMenuIntoTheTrainingGroundToBreakATargetAndFightZom
 }
 
 // A scripted master and game server on 127.0.0.1 for a match played in the window: the master signs
-// the player in and lists the one game server; the game server lets the player in and spawns them
+// the player in, lists the one game server, takes every new name and answers a request for a server
+// of the player's own with that game server; the game server lets the player in and spawns them
 // with a rifle in hand (five rounds, none in reserve), a pistol and a hand grenade, and notes what
 // the client sends back.
 struct OnlineMatch {
@@ -473,6 +500,9 @@ struct OnlineMatch {
     std::vector<int> slots;  // the weapon slots the client said it took, in order
     int attacks = 0, grenades = 0;
     bool spawned = false;
+    std::vector<std::string> names;  // the names the player asked for
+    int createRequests = 0;
+    std::vector<std::string> startServer;  // the first map and the password hash of the server asked for
 
     OnlineMatch() {
         refused.StopListening();
@@ -507,6 +537,20 @@ struct OnlineMatch {
 
     static void Send(ScriptedTcpPeer& peer, const gctest::Frame& f) { peer.Send(f.b); }
 
+    // Reads a frame's fields in order after its four-byte head; a read past the end gives zeros and
+    // empty texts.
+    struct Fields {
+        const std::vector<uint8_t>& f;
+        size_t at = 4;
+        int Byte() { return at < f.size() ? f[at++] : 0; }
+        std::string Text() {
+            std::string text;
+            while (at < f.size() && f[at] != 0) text.push_back(static_cast<char>(f[at++]));
+            ++at;
+            return text;
+        }
+    };
+
     void Master(ScriptedTcpPeer& m) {
         while (!m.Accept(200))
             if (stop) return;
@@ -526,6 +570,20 @@ struct OnlineMatch {
                 case 6:  // the login with the credentials
                     Send(m, gctest::Frame(0).B(0).L(812).Z("Ann").Z("sig812"));
                     break;
+                case 2: {  // a new name: taken
+                    std::lock_guard lock(mutex);
+                    names.push_back(Fields{*f}.Text());
+                    Send(m, gctest::Frame(2).B(0));
+                    break;
+                }
+                case 25: {  // a server of the player's own: this game server
+                    std::lock_guard lock(mutex);
+                    ++createRequests;
+                    gctest::Frame where(25);
+                    for (int o : {127, 0, 0, 1}) where.B(o);
+                    Send(m, where.B(game.Port() >> 8).B(game.Port() & 0xff));
+                    break;
+                }
                 case 41: {  // the server list: one official server of the first mode
                     gctest::Frame list(41);
                     list.B(1).B(1);
@@ -566,6 +624,18 @@ struct OnlineMatch {
                     Send(g, gctest::Frame(15).B(0).B(5).S(0));
                     spawned = true;
                     break;
+                case 60: {  // the server's settings: the player's id, four modes with their maps, the
+                            // password's hash and the signature
+                    Fields in{*f};
+                    for (int k = 0; k < 4; ++k) in.Byte();
+                    std::vector<std::string> maps;
+                    for (int k = 0; k < 4; ++k) {
+                        in.Byte();
+                        maps.push_back(in.Text());
+                    }
+                    startServer = {maps[0], in.Text()};
+                    break;
+                }
                 case 13:  // a weapon taken up
                     if (f->size() > 4) slots.push_back((*f)[4]);
                     break;
@@ -604,11 +674,7 @@ TEST_F(WindowPlay, NumberKeysTakeEachWeaponAndQuickClicksFireOneRoundEach) {
     client = std::make_unique<ChildProcess>(clientPath, args, std::vector<std::string>{"WAYLAND_DISPLAY"});
 
     // The profile page with its LOGIN button, then home, the play tab, quick join and the first team.
-    const Rgb panel{41, 51, 69};
-    ASSERT_TRUE(WaitScreen(
-        "login", [&](const Capture& c) { return Near(c.At(809, 440), panel, 20); }, 40s));
-    Click(881, 453);
-    ASSERT_TRUE(WaitScreen("home", [&](const Capture& c) { return !Near(c.At(809, 440), panel, 20); }));
+    ASSERT_TRUE(SignIn());
     Sleep(1s);
     Click(72, 227);
     ASSERT_TRUE(WaitScreen("play", [&](const Capture& c) {
@@ -689,6 +755,186 @@ TEST_F(WindowPlay, NumberKeysTakeEachWeaponAndQuickClicksFireOneRoundEach) {
             EXPECT_GT(testsupport::ChangedShare(*before, *after, ammo), 0.02) << "the count of click " << k;
         }
     }
+}
+
+// How many pixels of `box` are of a kind.
+int CountPixels(const Capture& c, const Box& box, const std::function<bool(const Rgb&)>& kind) {
+    int n = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) n += kind(c.At(x, y)) ? 1 : 0;
+    return n;
+}
+
+// A signed-in player clicks their name on the home screen, types a new one and confirms it: the
+// master is asked for it and the dialog says it was changed. Then, on the play screen's player
+// servers, the create form: a click on a map tile puts it in the pool, a typed password shows as
+// stars, and START SERVER asks the master for a server and hands the game server the chosen map and
+// the password's hash.
+TEST_F(WindowPlay, ASignedInPlayerChangesTheirNameAndCreatesAServerWithAMapAndAPassword) {
+    OnlineMatch servers;
+    std::vector<std::string> args = {"--user-dir", data.path().string(), "--size",
+                                     fmt(kWidth) + "x" + fmt(kHeight)};
+    for (const auto& a : servers.ClientArgs()) args.push_back(a);
+    client = std::make_unique<ChildProcess>(clientPath, args, std::vector<std::string>{"WAYLAND_DISPLAY"});
+
+    const Rgb button{41, 51, 69}, dialog{10, 13, 17}, orangeButton{255, 99, 0};
+    ASSERT_TRUE(SignIn());
+    Sleep(1s);
+
+    // The name at the top of the profile opens CHANGE NAME: its header bar and the dark field.
+    Click(309, 50);
+    ASSERT_TRUE(WaitScreen("change-name", [&](const Capture& c) {
+        return Near(c.At(460, 228), dialog, 15) && Near(c.At(712, 330), {9, 10, 13}, 15);
+    }));
+    Click(712, 330);
+    Sleep(300ms);
+    Xdo({"type", "--delay", "80", "Bea"});
+    ASSERT_TRUE(WaitScreen("name-typed", [&](const Capture& c) {
+        return Near(c.At(640, 472), orangeButton, 40);  // CONFIRM, once the name is long enough
+    }));
+    Click(712, 472);
+    EXPECT_TRUE(WaitUntil([&] {
+        return servers.Read(&OnlineMatch::names) == std::vector<std::string>{"Bea"};
+    })) << "the master was not asked for the name";
+    // Taken: the yellow answer over CONTINUE, which closes the dialog.
+    ASSERT_TRUE(WaitScreen("name-changed", [&](const Capture& c) {
+        const int yellow = CountPixels(c, {500, 378, 920, 402},
+                                       [](const Rgb& p) { return p.r > 200 && p.g > 170 && p.b < 140; });
+        return Near(c.At(640, 472), button, 20) && yellow > 40;
+    }));
+    Click(712, 472);
+    ASSERT_TRUE(
+        WaitScreen("name-closed", [&](const Capture& c) { return !Near(c.At(460, 228), dialog, 15); }));
+
+    // The play tab, its player servers, and the create form with the map tiles.
+    Click(72, 230);
+    auto play = WaitScreen("create-play", [&](const Capture& c) {
+        return Near(c.At(284, 300), {199, 179, 89}, 60);
+    });
+    ASSERT_TRUE(play);
+    Click(772, 656);
+    ASSERT_TRUE(WaitScreen("player-servers", [&](const Capture& c) {
+        return Near(c.At(712, 600), button, 20) && Near(c.At(312, 600), button, 20) &&
+               testsupport::ChangedShare(*play, c, {160, 90, 1240, 560}) > 0.3;
+    }));
+    Click(712, 600);
+    auto form = WaitScreen("create-form", [&](const Capture& c) {
+        // The tiles' pictures over the form's dark pool, START SERVER still dimmed.
+        return Near(c.At(430, 420), {187, 124, 154}, 60) && Near(c.At(282, 575), {16, 20, 27}, 15) &&
+               Near(c.At(1040, 600), {27, 32, 42}, 12);
+    });
+    ASSERT_TRUE(form);
+
+    // A click on the third row's second tile puts it in the pool, with its remove mark; START
+    // SERVER lights up.
+    Click(430, 420);
+    ASSERT_TRUE(WaitScreen("map-chosen", [&](const Capture& c) {
+        return Near(c.At(346, 535), {230, 51, 51}, 40) && !Near(c.At(282, 575), {16, 20, 27}, 15) &&
+               Near(c.At(1040, 600), {43, 53, 70}, 12);
+    }));
+
+    // The password field: three letters show as three stars.
+    Click(1070, 120);
+    Sleep(300ms);
+    Xdo({"type", "--delay", "80", "abc"});
+    ASSERT_TRUE(WaitScreen("password-typed", [&](const Capture& c) {
+        // Small white marks side by side in the field, one per letter (the caret may add one).
+        int marks = 0;
+        bool inMark = false;
+        for (int x = 944; x < 1010; ++x) {
+            const bool white = CountPixels(c, {x, 106, x + 1, 132}, [](const Rgb& p) {
+                                   return p.r > 200 && p.g > 200 && p.b > 200;
+                               }) > 0;
+            marks += white && !inMark ? 1 : 0;
+            inMark = white;
+        }
+        return marks >= 3;
+    }));
+
+    // START SERVER: the master is asked for a server, and the game server it names gets the map and
+    // the password's hash.
+    Click(1110, 600);
+    EXPECT_TRUE(WaitUntil([&] { return servers.Read(&OnlineMatch::createRequests) == 1; }))
+        << "no server asked for";
+    EXPECT_TRUE(WaitUntil([&] { return !servers.Read(&OnlineMatch::startServer).empty(); }))
+        << "the game server got no settings";
+    EXPECT_EQ(servers.Read(&OnlineMatch::startServer),
+              (std::vector<std::string>{"vornhouse", "900150983cd24fb0d6963f7d28e17f72"}))
+        << "the map and the hash of \"abc\"";
+    Keep(*Shot(), "server-asked");
+}
+
+// The touch-control layout editor opened over a training match from the pause menu: a size typed
+// into its panel and ended with Return resizes the selected control, and the next click on the jump
+// button selects that one (the yellow frame moves to it).
+TEST_F(WindowPlay, TheLayoutEditorOverAMatchSelectsAControlAfterATypedValue) {
+    client =
+        std::make_unique<ChildProcess>(clientPath,
+                                       std::vector<std::string>{"--user-dir", data.path().string(), "--size",
+                                                                fmt(kWidth) + "x" + fmt(kHeight)},
+                                       std::vector<std::string>{"WAYLAND_DISPLAY"});
+    const Rgb orange{255, 150, 0}, tabOrange{255, 100, 0};
+    ASSERT_TRUE(WaitScreen(
+        "editor-menu", [&](const Capture& c) { return Near(c.At(139, 400), orange); }, 40s));
+    Click(72, 230);
+    ASSERT_TRUE(WaitScreen("editor-play", [&](const Capture& c) {
+        return Near(c.At(284, 300), {199, 179, 89}, 60);
+    }));
+    // The training ground straight from its button.
+    Click(482, 656);
+    ASSERT_TRUE(WaitScreen("editor-match", [&](const Capture& c) {
+        const Rgb sky = c.At(kCentreX, 100);
+        return sky.b > 200 && sky.b - sky.r > 40 && !Near(c.At(139, 400), orange);
+    }));
+    Sleep(1s);
+
+    // Escape pauses: the world goes grey behind the three buttons; the middle one opens the options.
+    Xdo({"key", "Escape"});
+    ASSERT_TRUE(WaitScreen("editor-pause", [&](const Capture& c) {
+        const Rgb world = c.At(380, 300);
+        return Near(c.At(640, 300), {255, 255, 255}, 15) && std::abs(world.r - world.b) < 15;
+    }));
+    Click(640, 360);
+    ASSERT_TRUE(
+        WaitScreen("editor-options", [&](const Capture& c) { return Near(c.At(320, 97), tabOrange); }));
+    Click(590, 68);
+    ASSERT_TRUE(WaitScreen("editor-game-tab", [&](const Capture& c) {
+        return Near(c.At(590, 97), tabOrange) && Near(c.At(675, 130), tabOrange);
+    }));
+    Click(675, 144);
+
+    // The editor: its panel over the match's controls, the fire button selected in its yellow frame.
+    auto yellow = [](const Rgb& p) { return p.r > 230 && p.g > 200 && p.b < 60; };
+    const Box fire{980, 480, 1140, 650}, jump{1135, 560, kWidth, 712};
+    auto leftmost = [&](const Capture& c, const Box& b) {
+        for (int x = b.x0; x < b.x1; ++x)
+            for (int y = b.y0; y < b.y1; ++y)
+                if (yellow(c.At(x, y))) return x;
+        return b.x1;
+    };
+    auto editor = WaitScreen("editor", [&](const Capture& c) {
+        return Near(c.At(880, 110), {19, 20, 22}, 12) && CountPixels(c, fire, yellow) > 100;
+    });
+    ASSERT_TRUE(editor);
+    const int wasLeft = leftmost(*editor, fire);
+
+    // 75 into the size field, ended with Return: the fire button and its frame shrink about their
+    // middle.
+    Click(880, 110);
+    Sleep(300ms);
+    Xdo({"key", "ctrl+a", "BackSpace", "BackSpace", "BackSpace"});
+    Xdo({"type", "--delay", "80", "75"});
+    Xdo({"key", "Return"});
+    auto resized = WaitScreen("editor-resized", [&](const Capture& c) {
+        return CountPixels(c, fire, yellow) > 60 && leftmost(c, fire) >= wasLeft + 10;
+    });
+    EXPECT_TRUE(resized) << "the typed size did not reach the control";
+
+    // A click on the jump button selects it.
+    Click(1210, 640);
+    EXPECT_TRUE(WaitScreen("editor-jump-selected", [&](const Capture& c) {
+        return CountPixels(c, jump, yellow) > 100 && CountPixels(c, {980, 480, 1130, 620}, yellow) < 20;
+    })) << "the click after the typed value selected nothing";
 }
 
 // An X server with no window manager and a screen larger than the window: nobody carries out the

@@ -1,13 +1,17 @@
 // Pictures of the classic map with the weapon wheel open and the radar in the upper left: once
 // from the local player of one team, once spectating a player of the other, and the two side by
-// side. Each shows the map's picture, the arrow and the teammates' dots in their team's colour.
+// side. Each shows the map's picture, the arrow and the teammates' dots in their team's colour. And
+// the radar of a player past the map's edge, whose frame shows no world behind it.
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "combat/DeathCam.h"
 #include "core/Main.h"
 #include "core/PlayerData.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/HUD.h"
 #include "hud/Radar.h"
@@ -113,6 +117,52 @@ TEST_F(RadarPicture, WheelOpenAndTheRadarOfEachTeam) {
         }
     both->SetPixels32(px);
     SavePng(*both, "radar_wheel_both_teams.png");
+}
+
+// Past the map's edge the picture slides out of the frame; what is left inside the frame is the
+// radar's own backing, with nothing of the bright sky behind it showing through.
+TEST_F(RadarPicture, PastTheMapsEdgeTheFrameShowsNoWorld) {
+    ASSERT_NO_FATAL_FAILURE(LoadYard());
+    ASSERT_TRUE(Radar::cs->goRadarOverview);
+    ViewFromSpawn();
+    if (!Controll::goCharacter) Controll::goCharacter = GameObject::Create("character");
+    // Far beyond the overview's corner: no part of the picture is in the frame, and the view there
+    // is open sky.
+    const Vector3 corner = Radar::cs->goRadarOverview->transform()->position();
+    const Vector3 away = corner + Vector3(Radar::cs->m_MapSize.x + 200, 0, Radar::cs->m_MapSize.y + 200);
+    Controll::goCharacter->transform()->SetPositionAndRotation(away, Quaternion::identity());
+    Controll::localid = 0;
+    Player(0, 0, away, 0);
+    StepSeconds(0.1f, 0.02f);
+    auto shot = engine::Screenshot::CaptureScreen();
+    ASSERT_TRUE(shot);
+    SavePng(*shot, "radar_past_edge.png");
+
+    auto* holder = dynamic_cast<engine::RectTransform*>(Radar::goRadarHolder->transform());
+    auto* backing = Radar::goRadarHolder->GetComponent<engine::Image>();
+    ASSERT_TRUE(holder && backing);
+    Color want = backing->color;
+    if (backing->sprite) {
+        const Color texel =
+            backing->sprite->GetPixel(backing->sprite->width() / 2, backing->sprite->height() / 2);
+        want = Color(want.r * texel.r, want.g * texel.g, want.b * texel.b, 1);
+    }
+    const engine::Rect r = holder->WorldRect();
+    // The view right below the radar is bright: what would show through.
+    const Color behind = shot->GetPixel(static_cast<int>(r.center().x), static_cast<int>(r.y) - 30);
+    ASSERT_GT(behind.b, want.b + 0.3f) << "nothing bright behind the radar to show through";
+    // The inside of the frame, clear of its border and of the arrow in the middle.
+    int compared = 0, differing = 0;
+    for (int y = static_cast<int>(r.y) + 8; y < static_cast<int>(r.y + r.height) - 8; ++y)
+        for (int x = static_cast<int>(r.x) + 8; x < static_cast<int>(r.x + r.width) - 8; ++x) {
+            if (std::abs(x - r.center().x) <= 16 && std::abs(y - r.center().y) <= 16) continue;
+            ++compared;
+            const Color p = shot->GetPixel(x, y);
+            if (std::abs(p.r - want.r) + std::abs(p.g - want.g) + std::abs(p.b - want.b) > 6 / 255.0f)
+                ++differing;
+        }
+    ASSERT_GT(compared, 1000);
+    EXPECT_EQ(differing, 0) << "of " << compared << " pixels inside the frame";
 }
 
 }  // namespace

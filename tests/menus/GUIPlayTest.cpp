@@ -317,11 +317,15 @@ TEST_F(Play, ShowingPopsTheTilesInAndPlacesTheExtraModes) {
 }
 
 TEST_F(Play, VoxelPageListsNoneOfItsMapsAndCreatesTheEmptyMap) {
+    // On the start scene, so that the page sits on the menu canvas and its button takes a press.
+    ASSERT_TRUE(LoadScene("start"));
+    StepSeconds(4.5f, 0.1f);  // the start-up splash over the menu goes
+    ASSERT_NE(GUIPlay::cs, nullptr);
     Controll::voxelplayer = true;
-    GUIPlay* play = MakePlay();
-    play->VoxelMapList();
+    GUIPlay::SetActive(true);
+    GUIPlay::cs->VoxelMapList();
     ASSERT_TRUE(GUIPlay::goUH);
-    Step();
+    StepSeconds(0.5f);  // the page has grown in
     ASSERT_EQ(GUIPlay::srvlist.size(), 68u);
     std::set<std::string> names;
     for (const auto& s : GUIPlay::srvlist) {
@@ -335,7 +339,7 @@ TEST_F(Play, VoxelPageListsNoneOfItsMapsAndCreatesTheEmptyMap) {
     GameObject* create = GUIPlay::goUH->transform()->Find("Find/Create")->gameObject();
     EXPECT_TRUE(create->activeSelf());
     EXPECT_FALSE(GUIPlay::goUH->transform()->Find("Find/Connect")->gameObject()->activeSelf());
-    create->GetComponent<engine::Button>()->onClick.Invoke();
+    Click(create);
     EXPECT_EQ(Map::mapname, "null");
     Controll::voxelplayer = false;
 }
