@@ -165,7 +165,10 @@ TEST_F(ClientRun, ASecondSignalSoonAfterTheFirstLetsTheQuitSaveThePreferences) {
     child.Signal(SIGINT);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     child.Signal(SIGINT);
-    EXPECT_EQ(child.Finish(), 0) << child.output();
+    // 0; or, when the quit had already saved and left the engine before the second signal came (a
+    // slow exit, as in the sanitizer build), the signal's own end: what matters is the file below.
+    const int rc = child.Finish();
+    EXPECT_TRUE(rc == 0 || rc == 128 + SIGINT) << rc << "\n" << child.output();
     std::fprintf(stderr, "two signals 0.1 s apart: ended %.2f s after the first\n",
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     EXPECT_NE(ReadFile(data.path() / "prefs.json").find("\"qv_demolimit\""), std::string::npos)

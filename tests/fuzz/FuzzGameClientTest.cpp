@@ -73,8 +73,13 @@ TEST_F(FuzzGameClient, TheSameInputThreeThousandTimesKeepsMemoryFlat) {
         Run(input);
         ASSERT_EQ(Objects(), 0u) << "after input " << i;
     }
-    // Five persistent objects left by each input were some 100 MB by the end.
+    // Five persistent objects left by each input were some 100 MB by the end. The sanitizer holds
+    // freed memory back for a while, so there only the object count above says something.
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(ResidentBytes(), before + (size_t{8} << 20));
+#else
+    (void)before;
+#endif
 }
 
 }  // namespace

@@ -640,8 +640,14 @@ TEST_F(DemoRecTest, ABurstOfClosingMessagesInOneStepDrawsTheRadarOnce) {
     EXPECT_EQ(streams, 1);
     ASSERT_TRUE(VoxelRadar::tRadar);
     EXPECT_EQ(VoxelRadar::tRadar->width(), 3200);
-    // One picture of 3200 x 3200 is 41 MB; each closing message drawn anew would keep its own.
+    // One picture of 3200 x 3200 is 41 MB; each closing message drawn anew would keep its own. The
+    // sanitizer holds freed memory back for a while, so there the count says nothing.
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(after, before + 2 * size_t{3200} * 3200 * 4);
+#else
+    (void)after;
+    (void)before;
+#endif
 }
 
 }  // namespace
