@@ -59,7 +59,10 @@ const std::string& UsageText() {
             "  --user-dir DIR      keep settings, preferences, demos and maps in DIR\n"
             "                      (default $XDG_DATA_HOME/vorn, else ~/.local/share/vorn)\n"
             "  --resources DIR     read the built-in resources from DIR\n"
-            "  --frames N          stop after N frames\n";
+            "  --frames N          stop after N frames\n"
+            "  --step-clock        each frame moves the game's clock on by one frame at the frame\n"
+            "                      cap, however long it took (scripted runs that must show the\n"
+            "                      same at each frame on a slow machine)\n";
         t += fmt::format(
             "  --size WxH          window or off-screen size in pixels (e.g. 1280x720), each side\n"
             "                      at most {} and {}x{} pixels in all\n",
@@ -136,6 +139,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--no-render") {
             o.headless = true;
             o.noRender = true;
+        } else if (a == "--step-clock") {
+            o.steppedClock = true;
         } else if (a == "--user-dir") {
             if (!value(v)) break;
             if (v.empty()) {

@@ -92,7 +92,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     if (!m_options.resources.empty()) Resources::SetRoot(m_options.resources);
     if (!m_options.userDir.empty()) Application::SetPersistentDataPath(m_options.userDir);
     Application::ResetQuit();
-    Time::UseManualClock(m_options.manualClock);
+    Time::UseManualClock(m_options.manualClock || m_options.steppedClock);
     Time::Reset();
     Input::Reset();
     SceneManager::Reset();
@@ -208,7 +208,7 @@ int Engine::Run() {
         int fps = Application::targetFrameRate();
         if (Time::IsManualClock()) {
             Time::AdvanceManualClock(fps > 0 ? 1.0 / fps : 1.0 / 60.0);
-            continue;
+            if (!m_options.steppedClock) continue;
         }
         if (fps > 0) {
             next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));

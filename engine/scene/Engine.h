@@ -40,6 +40,10 @@ struct EngineOptions {
     bool headless = false;
     bool noRender = false;
     bool manualClock = false;
+    // Each frame moves the clock on by exactly one frame at the frame cap, however long it took, and
+    // frames are still paced to the cap: a scripted run shows the same at each frame on a slow
+    // machine as on a fast one.
+    bool steppedClock = false;
     int frames = -1;  // stop after this many frames; -1 runs until quit
     std::filesystem::path userDir;
     std::filesystem::path resources;

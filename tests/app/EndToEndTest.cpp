@@ -4,9 +4,10 @@
 // once in the classic kind and once in the voxel kind; then the demo recorded in the online match
 // played back to its end. The client is driven by scripted clicks and keys at fixed frames and writes
 // a picture of each step at a fixed frame (build/<preset>/e2e/), which the test checks for what the
-// step shows. It runs at a capped 30 frames a second, so frame N comes no earlier than N / 30 s after
-// the start: every timed step of the client (the splash, the end-of-match timeline) is over by the
-// frame picked for it; the servers answer at once.
+// step shows. It runs at a capped 30 frames a second on a stepped clock: each frame moves the game's
+// clock on by exactly 1/30 s however long it took, so every timed step of the client (the splash, the
+// end-of-match timeline, a demo's playback) falls in the same frame on a loaded machine as on a quiet
+// one, and frame N still comes no earlier than N / 30 s after the start; the servers answer at once.
 #include <gtest/gtest.h>
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
@@ -359,8 +360,9 @@ protected:
     // Runs the client to run.frames against the servers given (ports 0: none), then checks each step's
     // picture.
     void Run(ClientRun& run, int masterPort) {
-        std::vector<std::string> args = {"--headless", "--user-dir", dir.path().string(), "--size",
-                                         std::to_string(kWidth) + "x" + std::to_string(kHeight)};
+        std::vector<std::string> args = {
+            "--headless",        "--step-clock", "--user-dir",
+            dir.path().string(), "--size",       std::to_string(kWidth) + "x" + std::to_string(kHeight)};
         // The mirrors are a port that refuses: nothing but the scripted master is ever asked.
         for (const char* key : {"master.mirror1", "master.mirror2"})
             args.insert(args.end(),

@@ -82,6 +82,7 @@ bool ScriptedTcpPeer::Accept(int timeoutMs) {
     if (fd < 0) return false;
     if (m_conn >= 0) ::close(m_conn);
     m_conn = fd;
+    m_pending.clear();
     return true;
 }
 
@@ -97,7 +98,9 @@ bool ScriptedTcpPeer::Send(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> ScriptedTcpPeer::Receive(size_t count, int timeoutMs) {
-    std::vector<uint8_t> got;
+    const size_t kept = std::min(count, m_pending.size());
+    std::vector<uint8_t> got(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(kept));
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(kept));
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     uint8_t chunk[4096];
     while (m_conn >= 0 && got.size() < count && WaitReadable(m_conn, deadline)) {
@@ -112,14 +115,27 @@ std::vector<uint8_t> ScriptedTcpPeer::Receive(size_t count, int timeoutMs) {
 
 std::optional<std::vector<uint8_t>> ScriptedTcpPeer::ReceiveFrame(int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    auto frame = Receive(4, MsLeft(deadline));
-    if (frame.size() < 4) return std::nullopt;
-    const size_t len = frame[2] | frame[3] << 8;
-    if (len < 4) return std::nullopt;
-    const auto rest = Receive(len - 4, MsLeft(deadline));
-    if (rest.size() != len - 4) return std::nullopt;
-    frame.insert(frame.end(), rest.begin(), rest.end());
-    return frame;
+    uint8_t chunk[4096];
+    for (;;) {
+        if (m_pending.size() >= 4) {
+            const size_t len = m_pending[2] | m_pending[3] << 8;
+            if (len < 4) {
+                m_pending.clear();
+                return std::nullopt;
+            }
+            if (m_pending.size() >= len) {
+                std::vector<uint8_t> frame(m_pending.begin(),
+                                           m_pending.begin() + static_cast<std::ptrdiff_t>(len));
+                m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(len));
+                return frame;
+            }
+        }
+        if (m_conn < 0 || !WaitReadable(m_conn, deadline)) return std::nullopt;
+        const ssize_t n = ::recv(m_conn, chunk, sizeof(chunk), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        m_pending.insert(m_pending.end(), chunk, chunk + n);
+    }
 }
 
 bool ScriptedTcpPeer::WaitClosed(int timeoutMs) {

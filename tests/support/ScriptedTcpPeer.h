@@ -33,7 +33,9 @@ public:
     bool Send(std::span<const uint8_t> bytes);
     // Up to `count` bytes: fewer when the client ends the stream or the time-out passes.
     std::vector<uint8_t> Receive(size_t count, int timeoutMs = 2000);
-    // One whole frame by its length field; none on time-out, end of stream or a length below 4.
+    // One whole frame by its length field; none on time-out, end of stream or a length below 4. Bytes
+    // of a frame not yet complete at the time-out are kept for the next call, so a slow sender
+    // never shifts the frames that follow.
     std::optional<std::vector<uint8_t>> ReceiveFrame(int timeoutMs = 2000);
     // True when the client ends the stream within the time-out (bytes before the end are skipped).
     bool WaitClosed(int timeoutMs = 2000);
@@ -52,6 +54,7 @@ private:
     int m_listen = -1;
     int m_conn = -1;
     int m_port = 0;
+    std::vector<uint8_t> m_pending;  // received, not yet handed out
     std::thread m_script;
 };
 
