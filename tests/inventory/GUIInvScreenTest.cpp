@@ -274,9 +274,18 @@ TEST_F(InvScreen, SimpleBuilderListsTheTabWholeInListOrder) {
     EXPECT_TRUE(GUIInv::m_MenuItems.empty()) << "no paced tiles";
     Step();
     EXPECT_TRUE(GUIInv::GetItem(1, 5)->goUI->activeSelf());
+
+    // The master's list restarts while the tab shows: the tab is listed again without the skins.
+    const Ref<GameObject> sasTile = GUIInv::GetItem(-1, 0)->goUI;
+    GUIInv::ClearInvItems();
+    EXPECT_EQ(GUIInv::GetItem(1, 5), nullptr);
+    ASSERT_TRUE(GUIInv::GetItem(-1, 0)->goUI);
+    EXPECT_FALSE(GUIInv::GetItem(-1, 0)->goUI == sasTile) << "a new tile";
+    Step();
+    EXPECT_FALSE(sasTile) << "the old one is gone";
     GUIInv::SetActive(false);
     Step();
-    EXPECT_FALSE(GUIInv::GetItem(1, 5)->goUI) << "closing drops the whole tiles too";
+    EXPECT_FALSE(GUIInv::GetItem(-1, 0)->goUI) << "closing drops the whole tiles too";
     Main::OptimizedInventory = true;
 }
 
