@@ -5,12 +5,10 @@
 #include "core/Items.h"
 #include "core/Main.h"
 #include "core/WeaponSkin.h"
-#include "engine/ui/Image.h"
 #include "inventory/Case.h"
 #include "inventory/GUICraftSkin.h"
 #include "inventory/GUIPrevAttach.h"
 #include "inventory/GUIPreview.h"
-#include "menus/GUIMain.h"
 #include "net/Client.h"
 #include "weapons_data/WSkin.h"
 
@@ -51,10 +49,12 @@ void GUIInv::ResetStatic() {
     m_ItemsAscendingOrder = true;
     m_ItemsGrouping = false;
     m_ItemsRarityOrder = 0;
-}
-
-void GUIInv::Awake() {
-    cs = this;
+    goCanvasMenu_Image = nullptr;
+    goInventory = nullptr;
+    m_IronhawkIcon.reset();
+    m_StormjayIcon.reset();
+    m_SpecifyClasses.reset();
+    m_MenuItems.clear();
 }
 
 void GUIInv::Start() {
@@ -62,7 +62,9 @@ void GUIInv::Start() {
 }
 
 void GUIInv::OnDestroy() {
-    if (cs == this) cs = nullptr;
+    if (cs != this) return;
+    cs = nullptr;
+    show = false;
 }
 
 namespace {
@@ -322,28 +324,4 @@ void GUIInv::SelectItem(int itemid) {
             return;
         }
     }
-}
-
-// The grid and its tiles come with the rest of the screen; until then there is nothing to clear,
-// list or reorder.
-void GUIInv::ClearItemsUI() {}
-void GUIInv::AutoCreateItems_Legacy(int, const std::vector<int>*, bool, bool, int) {}
-void GUIInv::CreateLateItemTile(const std::shared_ptr<InvItem>&, int) {}
-void GUIInv::SetItemsAscendingOrder(bool val) {
-    m_ItemsAscendingOrder = val;
-}
-void GUIInv::SetItemsGrouping(bool val) {
-    m_ItemsGrouping = val;
-}
-void GUIInv::SetItemsRarityOrder(int val) {
-    m_ItemsRarityOrder = val;
-}
-void GUIInv::ItemsSortTest(int) {}
-
-void GUIInv::SetActive(bool val) {
-    show = val;
-    if (GameObject* go = GameObject::Find("CanvasMenu/Image", true))
-        if (auto* image = go->GetComponent<engine::Image>()) image->fillAmount = 1.0f;
-    if (Main::goEventSystem) Main::goEventSystem->SetActive(val);
-    if (val && Main::OptimizedInventory) GUIMain::HideBackgroundScene();
 }

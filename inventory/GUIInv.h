@@ -4,18 +4,32 @@
 // master's inventory answers. Owned weapon skins are also grouped into stacks (one per case and
 // rarity) for crafting, and the weapon levels of the master are kept here. The lists are static and
 // live for the whole run; choices about items (skins, attachments, weapon levels) are stored in the
-// preferences under per-account keys. The tiles of the screen come with the rest of it. Main thread
-// only.
+// preferences under per-account keys. The same component is the inventory screen on the menu
+// canvas: four tabs (weapons, skins, cases, craft) over a scrolling grid of tiles, listed by class,
+// filtered, grouped and sorted, and made a few per frame. Main thread only.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/EngineNames.h"
 #include "core/InvItem.h"
+
+namespace engine {
+class Button;
+class GridLayoutGroup;
+class Image;
+class RectTransform;
+class Scrollbar;
+class Text;
+class Texture2D;
+}  // namespace engine
+class UIInvFilterButton;
+class UIInvItem;
 
 class GUIInv : public Component {
 public:
@@ -39,14 +53,46 @@ public:
     static int m_ItemsRarityOrder;
     static const std::array<const char*, 16> skinname;  // character skin names by skin id
     static const std::array<int, 16> skinteam;          // the team of each character skin
+    // The weapon classes each tab lists, in order.
+    static const std::vector<int> kWeaponClasses;
+    static const std::vector<int> kSkinClasses;
 
+    // The screen. Found on the menu canvas at creation; any may be missing.
+    static Ref<GameObject> goCanvasMenu_Image;
+    static Ref<GameObject> goInventory;
+    static std::shared_ptr<engine::Texture2D> m_IronhawkIcon, m_StormjayIcon;
+    static std::optional<std::vector<int>> m_SpecifyClasses;  // the class list of the last listing
+    static std::vector<Ref<UIInvItem>> m_MenuItems;           // every paced tile made
+    Ref<GameObject> goMenuActive;
+    std::array<Ref<GameObject>, 4> goMenu, goActive, goMenuLabel;
+    std::array<Ref<engine::Image>, 4> imgMenu;
+    std::array<Ref<engine::Button>, 4> bMenu;
+    Ref<GameObject> goInvBack, goInvPanel, goScrollbar, goWip;
+    Ref<engine::RectTransform> rtInvBack, rtInvPanel;
+    Ref<engine::GridLayoutGroup> glgInvPanel;
+    Ref<engine::Scrollbar> m_Scrollbar;
+    Ref<engine::Text> tWip;
+    // Tile templates: the whole tile of the scene, the empty paced tile and the parts copied into it.
+    Ref<GameObject> pgoItem, pgoItemBase;
+    Ref<GameObject> goBaseItemIcon, goBaseItemBack, goBaseItemLabel, goBaseItemTeam, goBaseItemSelect,
+        goBaseItemProgress, goBaseItemNew, goBaseItemCount, goBaseItemFill;
+    std::shared_ptr<Template> pgoItemStack, pgoCraftPanel, buttonFilter, pgoMenuLabel;
+    Ref<GameObject> goCraftPanel;
+    Ref<UIInvFilterButton> entFilterMenu;
+
+    // Finds the screen's objects and prepares the tile templates; the screen starts closed.
     void Awake() override;
     // The built-in items are there from the first frame, before any sign-in.
     void Start() override;
     void OnDestroy() override;
 
-    // Shows or hides the screen with the menu's event system over the full backdrop.
+    // Opens the screen (asking the master for the inventory, and once a run for the weapon levels)
+    // on the weapons tab with a new filter widget, or closes it and drops its tiles.
     static void SetActive(bool val);
+    // Selects a tab and lists it; with resetSelectedCategory the filter goes back to all classes.
+    static void SelectMenu(int val, bool resetSelectedCategory);
+    // The current tab again, keeping the filter's class.
+    static void SelectLastMenu();
 
     // Adds an owned item unless one of the same type, id and uid is listed (a weapon listed again
     // after sign-in then has its stored attachments read once under the account). A weapon needs a
@@ -91,11 +137,31 @@ public:
     static void SelectItem(std::shared_ptr<GameClass::InvItem> item);
     static void SelectItem(int itemid);
 
-    // Tiles and listing of the screen.
+    // Drops every tile (both forms, the stacks' too) and the open craft panel.
     static void ClearItemsUI();
+    // The listing: paced while Main::OptimizedInventory is on, else the simple builder (every item
+    // of the tab in list order, no filter, grouping or order).
     static void AutoCreateItems_Legacy(int menu, const std::vector<int>* specifyClasses, bool ascendingSort,
                                        bool removeDuplicates, int orderByRarity);
-    // Order, grouping and filters of the shown list.
+    // The paced listing: the tab's items by class (none: one group), like ids grouped into one tile
+    // when asked, each group sorted, every tile made at once and filled over the next frames.
+    static void AutoCreateItems(int menu, const std::vector<int>* specifyClasses, bool ascendingSort,
+                                bool removeDuplicates, int orderByRarity);
+    // An empty paced tile at a slot of the grid, filled at once when addContent.
+    static UIInvItem* CreateItemBase(const std::shared_ptr<GameClass::InvItem>& item, int pos, float scale,
+                                     Transform* parent, bool addContent);
+    // A whole tile from the scene's tile; none (the copy left unfilled) for a weapon skin that is not
+    // in the skin table.
+    static std::shared_ptr<GameClass::InvItem> CreateItem(const std::shared_ptr<GameClass::InvItem>& item,
+                                                          int pos, Transform* parent, float scale);
+    // Where slot `slot` lies in the grid when no layout places it.
+    static Vector2 GetSlotPosition(int slot);
+    // The craft tab: one tile per stack of weapon skins; a click opens the craft panel on it.
+    static void CreateItemsSkinCraft();
+    static GameObject* CreateStackItem(const std::shared_ptr<GameClass::InvStackItem>& stack,
+                                       Transform* parent, float scale);
+    static void SelectStackItem(const std::shared_ptr<GameClass::InvStackItem>& stack);
+    // Order, grouping and filters of the shown list; each lists the open tab again.
     static void SetItemsAscendingOrder(bool val);
     static void SetItemsGrouping(bool val);
     static void SetItemsRarityOrder(int val);
@@ -104,4 +170,12 @@ public:
 private:
     // A tile at the end of the open weapons tab for an item added while it shows.
     static void CreateLateItemTile(const std::shared_ptr<GameClass::InvItem>& item, int slot);
+    void InitPGOItem();
+    static void SimpleCreateItems(int menu);
+    // The grid's cells: as many 240-unit columns as fit, each tile 23 by 14.
+    static void SetCellSize();
+    // Clears the tiles and lists the tab again when the screen shows (the console's sort switches).
+    static void Relist();
+    Routine ItemDelayActivate(Ref<UIInvItem> tile, std::shared_ptr<GameClass::InvItem> item, int frames);
+    Routine cDelayActivate(Ref<GameObject> tile);
 };

@@ -8,6 +8,7 @@
 #include "inventory/GUIPrevProgress.h"
 #include "inventory/GUIPreview.h"
 #include "inventory/GUIShop.h"
+#include "inventory/UIInvFilterButton.h"
 
 void InventoryModule::Register() {
     RegisterWords();
@@ -24,5 +25,6 @@ void InventoryModule::Register() {
         GUIInv::ResetStatic();
         GUIPreview::ResetStatic();
         GUIShop::ResetStatic();
+        UIInvFilterButton::ResetStatic();
     });
 }

@@ -884,6 +884,8 @@ TEST_F(ScriptedMaster, LoginThenListsStatsMoneyAndInventory) {
     Step(1, 0.0f);
     Items::Clear();
     Items::Load(kCatalogue);
+    // So do the inventory's built-in items, granted on that frame from the shipped one.
+    GUIInv::invitemlist.clear();
 
     StepSeconds(0.15f);
     ASSERT_TRUE(master.Accept());
