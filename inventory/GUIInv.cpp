@@ -325,7 +325,13 @@ void GUIInv::SelectItem(int itemid) {
 }
 
 // The grid and its tiles come with the rest of the screen; until then there is nothing to clear,
-// list or reorder.
+// list or reorder, and choosing a tab only marks it.
+void GUIInv::SelectMenu(int val, bool) {
+    menu = val;
+}
+void GUIInv::SelectLastMenu() {
+    SelectMenu(menu, false);
+}
 void GUIInv::ClearItemsUI() {}
 void GUIInv::AutoCreateItems_Legacy(int, const std::vector<int>*, bool, bool, int) {}
 void GUIInv::CreateLateItemTile(const std::shared_ptr<InvItem>&, int) {}

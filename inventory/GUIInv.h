@@ -91,6 +91,10 @@ public:
     static void SelectItem(std::shared_ptr<GameClass::InvItem> item);
     static void SelectItem(int itemid);
 
+    // Selects tab `val` and rebuilds its tiles (`resetSelectedCategory`: the class filter starts
+    // over); SelectLastMenu does it for the tab shown last, keeping the filter.
+    static void SelectMenu(int val, bool resetSelectedCategory);
+    static void SelectLastMenu();
     // Tiles and listing of the screen.
     static void ClearItemsUI();
     static void AutoCreateItems_Legacy(int menu, const std::vector<int>* specifyClasses, bool ascendingSort,
