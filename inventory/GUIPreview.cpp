@@ -144,7 +144,9 @@ void GUIPreview::Awake() {
     if (Transform* t = canvas->Find("Rotate")) goRotate = t->gameObject();
     if (Transform* t = canvas->Find("Exit"))
         if (auto* b = t->gameObject()->GetComponent<engine::Button>())
-            b->onClick.AddListener([this] { Back(); });
+            b->onClick.AddListener([self = Ref<GUIPreview>(this)] {
+                if (self) self->Back();
+            });
 }
 
 void GUIPreview::Start() {
