@@ -79,6 +79,8 @@ TEST_F(PreviewPicture, EachKindShowsItsModelAndTheExitBringsTheMenuBack) {
         const char* file;
     };
     for (const Case& c : {Case{0, 1, GUIPreview::kWeaponPos, 0.5f, "preview_weapon.png"},
+                          Case{0, 34, GUIPreview::kWeaponPos, 0.5f, "preview_weapon_scope.png"},
+                          Case{0, 3, GUIPreview::kWeaponPos, 0.3f, "preview_knife.png"},
                           Case{2, 1, GUIPreview::kWeaponPos, 0.5f, "preview_weapon_skin.png"},
                           Case{3, 1, {1.7f, 1.5f, 13}, 0.5f, "preview_case.png"},
                           Case{1, 0, {1.7f, 1.2f, 14}, 0.6f, "preview_character.png"}}) {
