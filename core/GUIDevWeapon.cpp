@@ -2,6 +2,7 @@
 
 #include "core/BaseItemInfo.h"
 #include "core/GUIM.h"
+#include "core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,6 +14,74 @@ constexpr float kSmallIconWidth = 38;
 constexpr float kPadFactor = 0.6f;
 
 }  // namespace
+
+GUIDevWeapon* GUIDevWeapon::cs = nullptr;
+Hook<std::shared_ptr<GameClass::WeaponObject>(const std::shared_ptr<GameClass::BaseItemInfo>&)>
+    GUIDevWeapon::selectSlotWeapon;
+
+static engine::ComponentType<GUIDevWeapon> kGUIDevWeaponType("GUIDevWeapon");
+
+void GUIDevWeapon::Awake() {
+    cs = this;
+}
+
+void GUIDevWeapon::OnDestroy() {
+    if (cs == this) cs = nullptr;
+}
+
+void GUIDevWeapon::CreateDevWeapon(const std::shared_ptr<GameClass::BaseItemInfo>& it) {
+    const std::shared_ptr<GameClass::WeaponObject> w = selectSlotWeapon(it);
+    if (!w) {
+        Log::Add("<color=red>ERROR</color>");
+        return;
+    }
+    LoadEditFields(*w);
+}
+
+void GUIDevWeapon::LoadEditFields(const GameClass::WeaponObject& w) {
+    GameClass::WeaponObject& e = edit;
+    e.firerate = w.firerate;
+    e.firemode = w.firemode;
+    e.bulletspeed = w.bulletspeed;
+    e.bulletweight = w.bulletweight;
+    e.bullettype = w.bullettype;
+    e.magazine = w.magazine;
+    e.magazine_ext = w.magazine_ext;
+    e.mobility = w.mobility;
+    e.effectiverange = w.effectiverange;
+    e.damageoverrange = w.damageoverrange;
+    e.damage = w.damage;
+    e.recoilvertical = w.recoilvertical;
+    e.recoilhorizontal = w.recoilhorizontal;
+    e.spread = w.spread;
+    e.stability = w.stability;
+    e.recoilpattern = w.recoilpattern;
+    e.spreadpattern = w.spreadpattern;
+    e.deadzoneleft = w.deadzoneleft;
+    e.deadzoneright = w.deadzoneright;
+    e.weaponzoffset = w.weaponzoffset;
+    e.weaponxrotation = w.weaponxrotation;
+    e.camerazrotation = w.camerazrotation;
+    e.bulletvisible = w.bulletvisible;
+    e.caliber = w.caliber;
+    e.muzzletype = w.muzzletype;
+    e.muzzlescale = w.muzzlescale;
+    e.blockdamage = w.blockdamage;
+    e.scopezoffset = w.scopezoffset;
+    e.muzzleuse = w.muzzleuse;
+    e.foregripuse = w.foregripuse;
+    e.magazineuse = w.magazineuse;
+    e.scopeuse = w.scopeuse;
+    e.stockuse = w.stockuse;
+    e.defaultmuzzle = w.defaultmuzzle;
+    e.defaultforegrip = w.defaultforegrip;
+    e.defaultmagazine = w.defaultmagazine;
+    e.defaultscope = w.defaultscope;
+    e.defaultstock = w.defaultstock;
+    e.statsfragX = w.statsfragX;
+    e.statsfragY = w.statsfragY;
+    e.statsfragZ = w.statsfragZ;
+}
 
 void GUIDevWeapon::UpdateItemIcon(engine::Image* img, engine::RectTransform* rt,
                                   const GameClass::BaseItemInfo* it, float w, float h, bool color, float cb) {

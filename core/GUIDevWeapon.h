@@ -1,9 +1,11 @@
-// The weapon parameter editor's shared operations: fitting an item's icon into a retained-mode
-// image (used by the inventory, shop, crafting, preview and HUD screens), and the reader and
-// writer of the weapon parameter ("c_") and placement ("p_") texts, which the running game uses
-// whether or not the editor exists. The prepared weapon data of the running game come from the
-// weapon data handler through the seams below. Main thread only; the reader is not re-entrant (the
-// tokens of the line being read live in `d`).
+// The weapon parameter editor's component and its shared operations: fitting an item's icon into a
+// retained-mode image (used by the inventory, shop, crafting, preview and HUD screens), the reader
+// and writer of the weapon parameter ("c_") and placement ("p_") texts, which the running game uses
+// whether or not the editor exists, and building a catalogue item as the first-person weapon of
+// slot 0 (the 3D preview builds every weapon it shows that way). The component sits once in the
+// start scene so that `cs` exists before the first preview. The prepared weapon data of the running
+// game and the slot work come from the floors above through the seams below. Main thread only; the
+// reader is not re-entrant (the tokens of the line being read live in `d`).
 #pragma once
 
 #include <memory>
@@ -24,7 +26,7 @@ namespace GameClass {
 class BaseItemInfo;
 }
 
-class GUIDevWeapon {
+class GUIDevWeapon : public Component {
 public:
     // The editor's current values; the save action writes these.
     GameClass::WeaponObject edit;
@@ -33,9 +35,25 @@ public:
     static void ResetStatic() {
         d.clear();
         show = false;
+        cs = nullptr;
     }
     // The editor is on screen.
     static bool show;
+    // The scene's instance, from its creation on.
+    static GUIDevWeapon* cs;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Makes `it` the first-person weapon of slot 0: the carried record of slot 0 is replaced by a
+    // new one of `it` (uid 0, zone 0), the old weapon object destroyed, the new one built and held
+    // at once without its wield animation; then the editor's fields take the built weapon's
+    // parameters. When nothing is built (no item, no parameters or model, no weapon view) the line
+    // "<color=red>ERROR</color>" goes to the on-screen log, the editor's fields stay and slot 0 of
+    // the first-person weapons is empty.
+    void CreateDevWeapon(const std::shared_ptr<GameClass::BaseItemInfo>& it);
+    // The parameters of `w` (what the parameter file holds) into `edit`.
+    void LoadEditFields(const GameClass::WeaponObject& w);
 
     // Shows `it`'s icon (in colour when `color` is set, else the grey copy) on `img` and sizes `rt`
     // to fit a `w` x `h` box. `cb` picks the border of small icons and knives: itself when
@@ -72,4 +90,8 @@ public:
     static Hook<void(GameClass::WeaponObject& w, const std::string& fileName)> applyPreparedData;
     // The lines the handler keeps for a file; none when it keeps none.
     static Hook<const std::vector<std::string>*(const std::string& fileName)> keptDataLines;
+    // The carried weapon of slot 0 replaced by a record of `it` and its first-person weapon rebuilt
+    // and selected without the wield; the built weapon object, none when none was built.
+    static Hook<std::shared_ptr<GameClass::WeaponObject>(const std::shared_ptr<GameClass::BaseItemInfo>& it)>
+        selectSlotWeapon;
 };

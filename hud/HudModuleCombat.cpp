@@ -1,7 +1,11 @@
 // What the in-match interface shows for the weapon: the carried weapons, ammunition, icon and
 // health, the crosshair and hit markers, the scope overlay, the power-up, the defuse bar, the buy
-// menu and scoreboard keys, the team choice and the flash white-out.
+// menu and scoreboard keys, the team choice and the flash white-out; and the weapon of slot 0 that
+// the weapon editor and the 3D preview build.
 #include "combat/CombatHooks.h"
+#include "combat/Shooter.h"
+#include "core/BaseItem.h"
+#include "core/GUIDevWeapon.h"
 #include "engine/ui/Image.h"
 #include "hud/GUITeam.h"
 #include "hud/HUD.h"
@@ -12,7 +16,28 @@
 #include "hud/HudModule.h"
 #include "hud/MatchScreens.h"
 
+namespace {
+
+// The editor's and the preview's weapon: slot 0 carries a fresh record of the item and its
+// first-person weapon is built anew and held at once, so that only one weapon object of slot 0
+// ever exists.
+std::shared_ptr<GameClass::WeaponObject> SelectSlotWeapon(
+    const std::shared_ptr<GameClass::BaseItemInfo>& it) {
+    HUDInv::wpn[0].reset();
+    Shooter::RemoveWeapon(0);
+    auto w = std::make_shared<GameClass::Weapon>(0);
+    w->info = it;
+    w->uid = 0;
+    w->zone = 0;
+    HUDInv::wpn[0] = std::move(w);
+    if (Shooter::cs) Shooter::cs->SelectWeapon(0, true, false);
+    return Shooter::weapon[0];
+}
+
+}  // namespace
+
 void HudModule::RegisterCombat() {
+    GUIDevWeapon::selectSlotWeapon.Set(SelectSlotWeapon);
     CombatHooks::carriedWeapons.Set([] { return &HUDInv::wpn; });
     CombatHooks::clearCarried.Set([](int slot) { HUDInv::ClearWeapon(slot); });
     CombatHooks::showAmmo.Set([](int clip, int backpack) { HUD::SetAmmo(clip, backpack); });

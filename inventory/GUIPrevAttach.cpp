@@ -13,6 +13,39 @@ std::string SlotKey(int itemid, int slot) {
 
 }  // namespace
 
+GUIPrevAttach* GUIPrevAttach::cs = nullptr;
+std::shared_ptr<GameClass::InvItem> GUIPrevAttach::stored_item;
+
+static engine::ComponentType<GUIPrevAttach> kGUIPrevAttachType("GUIPrevAttach");
+
+void GUIPrevAttach::Awake() {
+    cs = this;
+}
+
+void GUIPrevAttach::OnDestroy() {
+    if (cs == this) cs = nullptr;
+}
+
+Routine GUIPrevAttach::cSetActive(int val, std::shared_ptr<GameClass::InvItem> item, int frameskip) {
+    for (int i = 0; i < frameskip; ++i) co_await WaitEndOfFrame();
+    SetActive(val, std::move(item));
+}
+
+void GUIPrevAttach::SetActiveDelay(int val, std::shared_ptr<GameClass::InvItem> item, int frameskip) {
+    StartCoroutine(cSetActive(val, std::move(item), frameskip), "cSetActive");
+}
+
+// The slot panels, lines and stat bars come with the editor's own screen; the item it is open for
+// and the store on closing are what the preview relies on now.
+void GUIPrevAttach::SetActive(int val, std::shared_ptr<GameClass::InvItem> item) {
+    if (val != 0) {
+        stored_item = std::move(item);
+        return;
+    }
+    LocalSave(stored_item.get());
+    stored_item.reset();
+}
+
 GameClass::AttachConfig GUIPrevAttach::LocalLoadConfig(int itemid, int localid) {
     GameClass::AttachConfig config;
     for (int k = 0; k < 5; ++k) {

@@ -5,6 +5,8 @@
 #include "inventory/GUIBuyMoney.h"
 #include "inventory/GUICraftSkin.h"
 #include "inventory/GUIInv.h"
+#include "inventory/GUIPrevAttach.h"
+#include "inventory/GUIPrevProSkin.h"
 #include "inventory/GUIPrevProgress.h"
 #include "inventory/GUIPreview.h"
 #include "inventory/GUIShop.h"
@@ -20,6 +22,11 @@ void InventoryModule::Register() {
     GameStatics::Add([] {
         GUICraftSkin::cs = nullptr;
         GUIPrevProgress::cs = nullptr;
+        GUIPrevProgress::stored_item.reset();
+        GUIPrevAttach::cs = nullptr;
+        GUIPrevAttach::stored_item.reset();
+        GUIPrevProSkin::cs = nullptr;
+        GUIPrevProSkin::stored_item.reset();
         Case::ResetStatic();
         GUIBuyMoney::ResetStatic();
         GUIInv::ResetStatic();

@@ -10,6 +10,7 @@
 #include "social/GUIRating.h"
 #include "social/MapAdvertSet.h"
 #include "social/PlatformAuth.h"
+#include "social/UIDailyBonus.h"
 #include "social/UIFriends.h"
 #include "social/services/FriendClient.h"
 
@@ -17,6 +18,7 @@ void SocialModule::Register() {
     RegisterWords();
     RegisterMenus();
     RegisterMaster();
+    RegisterInventory();
     RegisterClient();
     Main::AddStartStep(StartStep::Attribution, [] { Main::goCore->AddComponent<AttributionTracker>(); });
     GameStatics::Add([] {
@@ -25,6 +27,7 @@ void SocialModule::Register() {
         FriendClient::cs = nullptr;
         FriendsChat::Clear();
         UIFriends::Instance = nullptr;
+        UIDailyBonus::Instance = nullptr;
         UIFriends::msgloaded = false;
         GUIDevEventsDate::cs = nullptr;
         PlatformAuth::cs = nullptr;

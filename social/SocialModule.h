@@ -9,6 +9,7 @@ void Register();
 void RegisterWords();
 void RegisterMenus();
 void RegisterMaster();
-void RegisterClient();  // the game client's hooks this floor answers (net/ClientHooks.h)
+void RegisterInventory();  // the 3D preview's hooks this floor answers
+void RegisterClient();     // the game client's hooks this floor answers (net/ClientHooks.h)
 
 }  // namespace SocialModule

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the built-in map scenes in the JSON scene format.
 
-  resources/scenes/map_vornmenu.json      the menu world: a yard corner with a podium for the menu
-                                          character, crates and a lamp post
+  resources/scenes/map_vornmenu.json      the menu world under one root "vornmenu": a yard corner
+                                          with a podium for the menu character, crates and a lamp
+                                          post
   resources/scenes/map_vornmenuhw22.json  the same corner in its seasonal (snowy) surfaces
   resources/scenes/map_yard.json          a small classic map: floor, walls, a ramp up to a
                                           platform, breakable crates and a glass pane with their
@@ -93,14 +94,16 @@ def menu_scene(floor, wall_a, wall_b, podium, crate):
         box("podium", (4.15, -0.05, 4.4), (1.6, 0.12, 1.6), podium),
         box("kerb", (7.5, 0.15, 1.0), (4, 0.3, 0.6), podium),
     ]
-    return {"objects": [
+    # One root, "vornmenu", that the menu hides whole (its sun too) while a screen or the item
+    # preview takes its place.
+    return {"objects": [{"name": "vornmenu", "children": [
         sun((45, 140, 0)),
         world(pieces),
         box("crate_a", (6.2, 0.5, 3.2), (1, 1, 1), crate),
         box("crate_b", (6.2, 1.5, 3.2), (1, 1, 1), crate),
         box("crate_c", (7.3, 0.5, 3.6), (1, 1, 1), crate),
         {"name": "CharPlace", "transform": {"position": [4.15, 0, 4.4], "rotation": [0, 315, 0]}},
-    ]}
+    ]}]}
 
 
 # Top-down colours of the yard's surfaces.

@@ -821,7 +821,7 @@ TEST_F(WindowPlay, ASignedInPlayerChangesTheirNameAndCreatesAServerWithAMapAndAP
     auto form = WaitScreen("create-form", [&](const Capture& c) {
         // The tiles' pictures over the form's dark pool, START SERVER still dimmed.
         return Near(c.At(430, 420), {187, 124, 154}, 60) && Near(c.At(282, 575), {16, 20, 27}, 15) &&
-               Near(c.At(1040, 600), {27, 32, 42}, 12);
+               Near(c.At(1040, 600), {30, 37, 48}, 12);
     });
     ASSERT_TRUE(form);
 

@@ -1,16 +1,24 @@
 // Fitting item icons into images: the border of small icons and knives, the opaque part of the
 // icon as the sprite's texture part, the fit by the icon's proportion, the pad factor, the colour
-// or grey icon, and nothing done without an image, a rect or an entry.
+// or grey icon, and nothing done without an image, a rect or an entry. Building an item as the
+// weapon of slot 0: one weapon object at a time, held at once, and the error of an item that
+// builds nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "combat/Shooter.h"
+#include "core/BaseItem.h"
 #include "core/BaseItemInfo.h"
 #include "core/GUIDevWeapon.h"
 #include "core/GUIM.h"
+#include "core/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/HUDInv.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FakeWeaponModel.h"
 
 namespace {
 
@@ -116,3 +124,94 @@ TEST_F(GUIDevWeaponTest, GreyIconWithoutColourAndNothingWithoutImageRectOrEntry)
 }
 
 }  // namespace
+
+// Building an item as the first-person weapon of slot 0, for the weapon editor and the 3D preview.
+namespace {
+
+class SlotZeroWeapon : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Log::SetActive(true);
+        shooter = GameObject::Create("Weapon")->AddComponent<Shooter>();
+        editor = GameObject::Create("GUIDEV")->AddComponent<GUIDevWeapon>();
+        Step();
+    }
+    static std::shared_ptr<GameClass::BaseItemInfo> Item(int id) {
+        auto it = std::make_shared<GameClass::BaseItemInfo>(id, 0, "w" + std::to_string(id));
+        it->pgo = testsupport::FakeWeaponModel();
+        return it;
+    }
+    static int Count(const std::string& prefix) {
+        int n = 0;
+        for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            for (Transform* t : root->GetComponentsInChildren<Transform>(true))
+                if (t->gameObject()->name.rfind(prefix, 0) == 0 && !t->gameObject()->IsDestroyPending()) ++n;
+        return n;
+    }
+    static bool LoggedError() {
+        for (const auto& line : Log::loglist)
+            if (line.msg.find("<color=red>ERROR</color>") != std::string::npos) return true;
+        return false;
+    }
+    Shooter* shooter = nullptr;
+    GUIDevWeapon* editor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SlotZeroWeapon, EachBuildReplacesTheOneWeaponOfSlot0AndHoldsItAtOnce) {
+    EXPECT_EQ(GUIDevWeapon::cs, editor);
+    editor->edit.firerate = 99;
+    Ref<GameObject> earlier;
+    bool built = false;
+    for (int id : {5, 5, 40}) {
+        const auto it = Item(id);
+        editor->CreateDevWeapon(it);
+        ASSERT_TRUE(HUDInv::wpn[0]) << id;
+        EXPECT_EQ(HUDInv::wpn[0]->info, it);
+        EXPECT_EQ(HUDInv::wpn[0]->uid, 0);
+        EXPECT_EQ(HUDInv::wpn[0]->zone, 0);
+        const auto& w = Shooter::weapon[0];
+        ASSERT_TRUE(w && w->go) << id;
+        EXPECT_EQ(w->it, it);
+        EXPECT_EQ(shooter->currweapon, w) << "held";
+        EXPECT_TRUE(w->go->activeSelf()) << "shown at once, without the wield";
+        EXPECT_FALSE(shooter->curranim) << "no wield animation running";
+        EXPECT_FLOAT_EQ(editor->edit.firerate, w->firerate) << "the editor took the built weapon's values";
+        Step();
+        EXPECT_EQ(Count("weapon_"), 1) << id << ": one weapon object of slot 0 at any time";
+        if (built) {
+            EXPECT_FALSE(earlier) << "the earlier weapon object is gone";
+        }
+        earlier = w->go;
+        built = true;
+    }
+    EXPECT_FALSE(LoggedError());
+}
+
+TEST_F(SlotZeroWeapon, NothingBuiltLogsTheErrorAndKeepsTheEditorFields) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<GameClass::BaseItemInfo> it;
+        bool noView;
+    };
+    for (const Case& c : {Case{"no item", nullptr, false}, Case{"no weapon view", Item(8), true}}) {
+        Log::SetActive(false);
+        Log::SetActive(true);
+        if (c.noView && shooter) {
+            Object::DestroyImmediate(shooter->gameObject());
+            shooter = nullptr;
+        }
+        editor->CreateDevWeapon(Item(5));  // an earlier weapon that the failed build replaces
+        editor->edit.firerate = 42;
+        editor->CreateDevWeapon(c.it);
+        EXPECT_TRUE(LoggedError()) << c.what;
+        EXPECT_FALSE(Shooter::weapon[0]) << c.what;
+        ASSERT_TRUE(HUDInv::wpn[0]) << c.what << ": slot 0 keeps the new record";
+        EXPECT_EQ(HUDInv::wpn[0]->info, c.it) << c.what;
+        EXPECT_FLOAT_EQ(editor->edit.firerate, 42) << c.what;
+        Step();
+        EXPECT_EQ(Count("weapon_"), 0) << c.what;
+    }
+}

@@ -1,0 +1,3 @@
+#include "inventory/GUIPrevChar.h"
+
+static engine::ComponentType<GUIPrevChar> kGUIPrevCharType("GUIPrevChar");
