@@ -384,6 +384,7 @@ GameObject* GUIInv::CreateStackItem(const std::shared_ptr<InvStackItem>& stack, 
 void GUIInv::SelectStackItem(const std::shared_ptr<InvStackItem>& stack) {
     ClearItemsUI();
     GUIPreview::SetPreview(1, nullptr, -1);
+    if (GUIPreview::cs && GUIPreview::cs->goRotate) GUIPreview::cs->goRotate->SetActive(false);
     GUIPreview::returnstate = 1;
     if (!cs || !cs->pgoCraftPanel) return;
     Transform* parent = Main::goCanvasPreview ? Main::goCanvasPreview->transform() : nullptr;

@@ -323,6 +323,8 @@ TEST_F(InvScreen, CraftTabStacksAndEmptyTexts) {
     Click(stack->goUI.get());
     EXPECT_TRUE(GUIPreview::show);
     EXPECT_EQ(GUIPreview::returnstate, 1) << "leaving the preview leaves the inventory closed";
+    ASSERT_TRUE(GUIPreview::cs && GUIPreview::cs->goRotate);
+    EXPECT_FALSE(GUIPreview::cs->goRotate->activeSelf()) << "the craft panel has no model to turn";
     ASSERT_NE(GUICraftSkin::cs, nullptr);
     EXPECT_EQ(GUICraftSkin::cs->SelectedStack, stack);
     EXPECT_FALSE(stack->goUI) << "the stack tiles go";

@@ -1,5 +1,5 @@
-// The start scene's menu canvas with an inventory on a GUI root of its own, over a small catalogue
-// and skin table, for the inventory screen's tests.
+// The start scene's menu and preview canvases with an inventory and a preview hub on a GUI root, over a small
+// catalogue and skin table, for the inventory screen's tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,14 +43,18 @@ protected:
         WSkin::LoadSkin(4, "w_ak47_monochrome", 2, 1);
         WSkin::LoadSkin(5, "w_m4a4_portal", 1, 2);
         Case::Load();
-        // The menu canvas of the start scene with an inventory on a GUI root of its own.
+        // The menu and preview canvases of the start scene with an inventory and a preview hub on a
+        // GUI root of their own.
         auto text = Resources::LoadText("scenes/start");
         ASSERT_TRUE(text);
         engine::Json objects = engine::Json::array();
         const engine::Json start = engine::Json::parse(*text);
         for (const auto& o : start["objects"])
-            if (o["name"] == "CanvasMenu" || o["name"] == "EventSystem") objects.push_back(o);
-        objects.push_back({{"name", "GUI"}, {"components", engine::Json::array({{{"type", "GUIInv"}}})}});
+            if (o["name"] == "CanvasMenu" || o["name"] == "CanvasPreview" || o["name"] == "EventSystem")
+                objects.push_back(o);
+        objects.push_back(
+            {{"name", "GUI"},
+             {"components", engine::Json::array({{{"type", "GUIInv"}}, {{"type", "GUIPreview"}}})}});
         LoadSceneJson(engine::Json{{"objects", objects}}.dump());
         // The main menu, not here, takes the splash away.
         if (GameObject* splash = GameObject::Find("CanvasMenu/Loading", true)) splash->SetActive(false);
