@@ -205,7 +205,9 @@ struct GameScript {
                     std::vector<int> ids;
                     for (size_t i = 4; i < f->size(); ++i)
                         if ((*f)[i]) ids.push_back((*f)[i]);
-                    log->Add("game: loadout of " + std::to_string(ids.size()));
+                    std::string list;
+                    for (int id : ids) list += " " + std::to_string(id);
+                    log->Add("game: loadout of " + std::to_string(ids.size()) + ":" + list);
                     Spawn(g, ids);
                     break;
                 }
@@ -480,12 +482,14 @@ ClientRun MatchRun(bool voxel) {
         click(405, 160, 115);  // the first tile
         click(420, 798, 332);  // BUY
     }
-    key(440, "W", 40);      // forward
+    key(440, "W", 40);  // forward
+    // The shots are 1.5 s apart: a voxel loadout is drawn at random, and its slowest weapon fires
+    // every 1.4 s.
     click(500, 480, 270);   // fire: a kill
-    click(540, 480, 270);   // fire: the round ends
-    click(580, 480, 270);   // fire: the match ends
-    click(1150, 862, 502);  // CONTINUE on the podium
-    click(1200, 862, 502);  // CONTINUE on the score table: back to the menu
+    click(545, 480, 270);   // fire: the round ends
+    click(590, 480, 270);   // fire: the match ends
+    click(1160, 862, 502);  // CONTINUE on the podium
+    click(1210, 862, 502);  // CONTINUE on the score table: back to the menu
     const std::array<int, 3> white{255, 255, 255}, orange{255, 153, 26}, panel{41, 51, 69},
         sky{177, 204, 237}, blue{0, 82, 182}, red{182, 82, 0}, continueBlue{57, 132, 231};
     const Probe tabProfile{"the PROFILE tab marked", 0, 100, 100, 10, orange, 300};
@@ -534,33 +538,33 @@ ClientRun MatchRun(bool voxel) {
          {{"the kill feed row", 820, 146, 140, 22, {85, 88, 94}, 250},
           {"the centre kill message", 418, 365, 80, 20, white, 40}}},
         {"roundend",
-         555,
+         560,
          {{"the winner's icon", 450, 125, 60, 45, {50, 170, 255}, 200},
           {"the round banner", 200, 195, 560, 20, white, 1500}}},
         {"gameend",
-         595,
+         605,
          {// The text turns from white to gold over a second: any late shade of that.
           {"VICTORY", 360, 130, 240, 50, {255, 210, 50}, 500, 55},
           {"the winner's score", 280, 195, 145, 60, blue, 3000}}},
         {"scoreboard",
-         820,
+         830,
          {{"the first team's score", 340, 18, 130, 50, blue, 3000},
           {"the second team's score", 490, 18, 130, 50, red, 3000},
           {"the next-map bar", 160, 462, 640, 10, {237, 188, 6}, 500}}},
         {"podium",
-         1140,
+         1150,
          {{"CONTINUE", 782, 482, 160, 40, continueBlue, 3000},
           {"BACK", 17, 482, 160, 40, {76, 82, 97}, 3000},
           {"VICTORY", 400, 15, 200, 45, white, 300}}},
         {"scores",
-         1175,
+         1185,
          {{"CONTINUE", 782, 482, 160, 40, continueBlue, 3000},
           {"the first team's score", 358, 57, 110, 36, blue, 1000},
           {"the second team's score", 492, 57, 110, 36, red, 1000}}},
-        {"menu", 1240, {tabProfile, name, avatarShown, friends}},
+        {"menu", 1250, {tabProfile, name, avatarShown, friends}},
     };
     run.steps.insert(run.steps.end(), rest.begin(), rest.end());
-    run.frames = 1245;
+    run.frames = 1255;
     return run;
 }
 
