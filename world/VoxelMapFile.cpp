@@ -151,12 +151,13 @@ struct RunConstants {
 // blocks at a time. The types of glass (at most four, repeated to fill) are given when glass is on;
 // the glass cells set are added to `glass`. False, with nothing stored, for a cube that does not
 // fit; the caller then stores it as usual.
-bool StoreOnChunkGrid(const uint8_t* cube, int ox, int oy, int oz, bool netversion, bool skipClip,
-                      uint16_t paletteBase, const uint8_t* glassValues, std::vector<GlassCell>& glass) {
-    const int C = VoxelMap::CHUNK_SIZE_X;
+// C is the chunk edge, fixed so that the loops have fixed bounds.
+template <int C>
+bool StoreOnChunkGridOf(const uint8_t* cube, int ox, int oy, int oz, bool netversion, bool skipClip,
+                        uint16_t paletteBase, const uint8_t* glassValues, std::vector<GlassCell>& glass) {
     ChunkGrid* grid = VoxelMap::chunks.get();
-    if (!grid || (C != 8 && C != 16) || ox % C || oy % C || oz % C) return false;
-    const int n = kCubeEdge / C;
+    if (!grid || ox % C || oy % C || oz % C) return false;
+    constexpr int n = kCubeEdge / C;
     const int first[3] = {ox / C, oy / C, oz / C};
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
@@ -192,39 +193,34 @@ bool StoreOnChunkGrid(const uint8_t* cube, int ox, int oy, int oz, bool netversi
             for (int kk = 0; kk < n; ++kk) {
                 const int cx = first[0] + i, cy = first[1] + j, cz = first[2] + kk;
                 const int bx = i * C, by = j * C, bz = kk * C;  // the chunk's corner in the cube
-                CChunk* chunk = nullptr;
-                uint8_t* blocks = nullptr;
-                uint16_t* colours = nullptr;
+                // Nothing to set in this chunk: it is not made, as SetBlock would not make it.
+                __m128i any = k.zero;
+                if (netversion) {
+                    const unsigned yMask = ((1u << C) - 1) << by;
+                    unsigned bits = 0;
+                    for (int x = bx; x < bx + C; ++x) bits |= rows[x];
+                    if (!(bits & yMask)) continue;
+                } else {
+                    for (int x = bx; x < bx + C; ++x)
+                        for (int z = bz; z < bz + C; ++z)
+                            for (int y0 = by; y0 < by + C; y0 += 8)
+                                any = _mm_or_si128(any,
+                                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                       cube + 2 * ((x * kCubeEdge + z) * kCubeEdge + y0))));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, k.low), k.zero)) == 0xffff)
+                        continue;
+                }
+                auto& cell = grid->Cell(cx, cy, cz);
+                if (!cell) cell = std::make_unique<CChunk>(cx, cy, cz);
+                CChunk* chunk = cell.get();
+                chunk->dirty = true;
+                uint8_t* blocks = chunk->block.data();
+                uint16_t* colours = chunk->color.indices();
                 __m128i counted = k.zero;  // cells set, per lane
-                // Made on its first block, as SetBlock makes it.
-                auto open = [&] {
-                    auto& cell = grid->Cell(cx, cy, cz);
-                    if (!cell) cell = std::make_unique<CChunk>(cx, cy, cz);
-                    chunk = cell.get();
-                    chunk->dirty = true;
-                    blocks = chunk->block.data();
-                    colours = chunk->color.indices();
-                };
-                // The glass cells of a run, booked in the layout's order.
-                auto book = [&](unsigned hits, int line, int x, int y, int z0) {
-                    for (; hits; hits &= hits - 1) {
-                        const int lane = std::countr_zero(hits) / 2;
-                        const int z = z0 + lane;
-                        const int colour = (colours[line + lane] - paletteBase) & 0xff;
-                        const int order = netversion ? (x * kCubeEdge + y) * kCubeEdge + z
-                                                     : (x * kCubeEdge + z) * kCubeEdge + y;
-                        glass.push_back({order, chunk, ox + x, oy + y, oz + z, 0, blocks[line + lane],
-                                         palette[colour < VoxelPalette::kColorCount ? colour : 0]});
-                    }
-                };
-
+                unsigned hits = 0;         // whether any glass was set
+                // No calls inside these loops: the vector values stay in registers.
                 if (netversion) {
                     // The chunk's rows as they stand, in runs of eight along z.
-                    const unsigned yMask = ((1u << C) - 1) << by;
-                    unsigned any = 0;
-                    for (int x = bx; x < bx + C; ++x) any |= rows[x];
-                    if (!(any & yMask)) continue;
-                    open();
                     for (int x = bx; x < bx + C; ++x)
                         for (int y = by; y < by + C; ++y)
                             for (int z = bz; z < bz + C; z += 8) {
@@ -233,9 +229,7 @@ bool StoreOnChunkGrid(const uint8_t* cube, int ox, int oy, int oz, bool netversi
                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)),
                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + kPlane)));
                                 const int line = ((x - bx) * C + (y - by)) * C + (z - bz);
-                                if (const unsigned hits =
-                                        StoreRun(v, blocks + line, colours + line, counted, k)) [[unlikely]]
-                                    book(hits, line, x, y, z);
+                                hits |= StoreRun(v, blocks + line, colours + line, counted, k);
                             }
                 } else {
                     // Columns along y, type and colour side by side: eight columns of eight cells are
@@ -245,6 +239,7 @@ bool StoreOnChunkGrid(const uint8_t* cube, int ox, int oy, int oz, bool netversi
                             for (int z0 = bz; z0 < bz + C; z0 += 8) {
                                 __m128i r[8];
                                 __m128i types = k.zero;
+#pragma GCC unroll 8
                                 for (int q = 0; q < 8; ++q) {
                                     r[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
                                         cube + 2 * ((x * kCubeEdge + z0 + q) * kCubeEdge + y0)));
@@ -253,25 +248,54 @@ bool StoreOnChunkGrid(const uint8_t* cube, int ox, int oy, int oz, bool netversi
                                 if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(types, k.low), k.zero)) ==
                                     0xffff)
                                     continue;
-                                if (!chunk) open();
                                 Transpose8x16(r);
+#pragma GCC unroll 8
                                 for (int q = 0; q < 8; ++q) {
                                     const int line = ((x - bx) * C + (y0 + q - by)) * C + (z0 - bz);
-                                    if (const unsigned hits = StoreRun(r[q], blocks + line, colours + line,
-                                                                       counted, k)) [[unlikely]]
-                                        book(hits, line, x, y0 + q, z0);
+                                    hits |= StoreRun(r[q], blocks + line, colours + line, counted, k);
                                 }
                             }
                 }
-                if (!chunk) continue;
                 // Lanes sum to at most C*C*C / 8 = 512 each, so 16 bits hold them.
                 alignas(16) uint16_t lanes[8];
                 _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counted);
                 int total = 0;
                 for (uint16_t l : lanes) total += l;
                 chunk->count = total;
+                if (!hits) continue;
+                // The glass cells, booked in the layout's order: the chunk held no block before, so
+                // every glass cell in it was set by this cube.
+                for (int x = 0; x < C; ++x)
+                    for (int y = 0; y < C; ++y)
+                        for (int z = 0; z < C; ++z) {
+                            const int at = (x * C + y) * C + z;
+                            const int t = blocks[at];
+                            if (t == 0 || (t != glassValues[0] && t != glassValues[1] &&
+                                           t != glassValues[2] && t != glassValues[3]))
+                                continue;
+                            const int qx = bx + x, qy = by + y, qz = bz + z;
+                            const int colour = (colours[at] - paletteBase) & 0xff;
+                            const int order = netversion ? (qx * kCubeEdge + qy) * kCubeEdge + qz
+                                                         : (qx * kCubeEdge + qz) * kCubeEdge + qy;
+                            glass.push_back({order, chunk, ox + qx, oy + qy, oz + qz, 0, t,
+                                             palette[colour < VoxelPalette::kColorCount ? colour : 0]});
+                        }
             }
     return true;
+}
+
+bool StoreOnChunkGrid(const uint8_t* cube, int ox, int oy, int oz, bool netversion, bool skipClip,
+                      uint16_t paletteBase, const uint8_t* glassValues, std::vector<GlassCell>& glass) {
+    switch (VoxelMap::CHUNK_SIZE_X) {
+        case 8:
+            return StoreOnChunkGridOf<8>(cube, ox, oy, oz, netversion, skipClip, paletteBase, glassValues,
+                                         glass);
+        case 16:
+            return StoreOnChunkGridOf<16>(cube, ox, oy, oz, netversion, skipClip, paletteBase, glassValues,
+                                          glass);
+        default:
+            return false;
+    }
 }
 #endif
 
