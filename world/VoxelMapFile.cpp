@@ -194,21 +194,32 @@ bool StoreOnChunkGridOf(const uint8_t* cube, int ox, int oy, int oz, bool netver
                 const int cx = first[0] + i, cy = first[1] + j, cz = first[2] + kk;
                 const int bx = i * C, by = j * C, bz = kk * C;  // the chunk's corner in the cube
                 // Nothing to set in this chunk: it is not made, as SetBlock would not make it.
-                __m128i any = k.zero;
+                // The file layout by 8x8 blocks: eight columns along y, type and colour side by side,
+                // of eight cells each. Block b of the chunk is at x, then y, then z in eights.
+                constexpr int kEights = C / 8, kBlocks = C * kEights * kEights;
+                auto loadBlock = [&](int b, __m128i r[8]) {
+                    const int x = bx + b / (kEights * kEights), y0 = by + 8 * (b / kEights % kEights),
+                              z0 = bz + 8 * (b % kEights);
+                    __m128i types = k.zero;
+#pragma GCC unroll 8
+                    for (int q = 0; q < 8; ++q) {
+                        r[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                            cube + 2 * ((x * kCubeEdge + z0 + q) * kCubeEdge + y0)));
+                        types = _mm_or_si128(types, r[q]);
+                    }
+                    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(types, k.low), k.zero)) != 0xffff;
+                };
+                // The first block with a cell to set; none, and the chunk is not made.
+                int firstBlock = 0;
                 if (netversion) {
                     const unsigned yMask = ((1u << C) - 1) << by;
                     unsigned bits = 0;
                     for (int x = bx; x < bx + C; ++x) bits |= rows[x];
                     if (!(bits & yMask)) continue;
                 } else {
-                    for (int x = bx; x < bx + C; ++x)
-                        for (int z = bz; z < bz + C; ++z)
-                            for (int y0 = by; y0 < by + C; y0 += 8)
-                                any = _mm_or_si128(any,
-                                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                                                       cube + 2 * ((x * kCubeEdge + z) * kCubeEdge + y0))));
-                    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, k.low), k.zero)) == 0xffff)
-                        continue;
+                    __m128i r[8];
+                    while (firstBlock < kBlocks && !loadBlock(firstBlock, r)) ++firstBlock;
+                    if (firstBlock == kBlocks) continue;
                 }
                 auto& cell = grid->Cell(cx, cy, cz);
                 if (!cell) cell = std::make_unique<CChunk>(cx, cy, cz);
@@ -232,29 +243,19 @@ bool StoreOnChunkGridOf(const uint8_t* cube, int ox, int oy, int oz, bool netver
                                 hits |= StoreRun(v, blocks + line, colours + line, counted, k);
                             }
                 } else {
-                    // Columns along y, type and colour side by side: eight columns of eight cells are
-                    // one 8x8 block, transposed into eight runs along z; an all-air block is skipped.
-                    for (int x = bx; x < bx + C; ++x)
-                        for (int y0 = by; y0 < by + C; y0 += 8)
-                            for (int z0 = bz; z0 < bz + C; z0 += 8) {
-                                __m128i r[8];
-                                __m128i types = k.zero;
+                    // Each block transposed into eight runs along z; an all-air block is skipped.
+                    for (int b = firstBlock; b < kBlocks; ++b) {
+                        __m128i r[8];
+                        if (!loadBlock(b, r)) continue;
+                        Transpose8x16(r);
+                        const int x = b / (kEights * kEights), y0 = 8 * (b / kEights % kEights),
+                                  z0 = 8 * (b % kEights);
 #pragma GCC unroll 8
-                                for (int q = 0; q < 8; ++q) {
-                                    r[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                                        cube + 2 * ((x * kCubeEdge + z0 + q) * kCubeEdge + y0)));
-                                    types = _mm_or_si128(types, r[q]);
-                                }
-                                if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(types, k.low), k.zero)) ==
-                                    0xffff)
-                                    continue;
-                                Transpose8x16(r);
-#pragma GCC unroll 8
-                                for (int q = 0; q < 8; ++q) {
-                                    const int line = ((x - bx) * C + (y0 + q - by)) * C + (z0 - bz);
-                                    hits |= StoreRun(r[q], blocks + line, colours + line, counted, k);
-                                }
-                            }
+                        for (int q = 0; q < 8; ++q) {
+                            const int line = (x * C + y0 + q) * C + z0;
+                            hits |= StoreRun(r[q], blocks + line, colours + line, counted, k);
+                        }
+                    }
                 }
                 // Lanes sum to at most C*C*C / 8 = 512 each, so 16 bits hold them.
                 alignas(16) uint16_t lanes[8];
