@@ -221,9 +221,7 @@ bool StoreOnChunkGridOf(const uint8_t* cube, int ox, int oy, int oz, bool netver
                     while (firstBlock < kBlocks && !loadBlock(firstBlock, r)) ++firstBlock;
                     if (firstBlock == kBlocks) continue;
                 }
-                auto& cell = grid->Cell(cx, cy, cz);
-                if (!cell) cell = std::make_unique<CChunk>(cx, cy, cz);
-                CChunk* chunk = cell.get();
+                CChunk* chunk = &grid->Make(cx, cy, cz);
                 chunk->dirty = true;
                 uint8_t* blocks = chunk->block.data();
                 uint16_t* colours = chunk->color.indices();
@@ -678,10 +676,9 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                         if (!looked) {
                             // Made on its first block, as SetBlock makes it.
                             looked = true;
-                            auto& cell = chunks->Cell(cx, cy, cz);
-                            if (!cell) cell = std::make_unique<CChunk>(cx, cy, cz);
+                            CChunk* cell = &chunks->Make(cx, cy, cz);
                             if (cell->sizeX() == C && cell->sizeY() == C && cell->sizeZ() == C) {
-                                chunk = cell.get();
+                                chunk = cell;
                                 chunk->dirty = true;
                                 blocks = chunk->block.data();
                                 colours = chunk->color.indices();
