@@ -625,14 +625,16 @@ int main(int argc, char** argv) {
     if (!dir) return 1;
     g_dir = dir;
 
+    // Fifteen starts each: the bare start is a fraction of a millisecond, so a median of five moved
+    // the ratio by half on a busy machine.
     benchmark::RegisterBenchmark("startup/bare", BM_StartupBare)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(5);
+        ->Iterations(15);
     benchmark::RegisterBenchmark("startup/menu", BM_StartupMenu)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(5);
+        ->Iterations(15);
     // More frames for a profile of the frames alone: BENCH_FRAMES=6000 perf record ...
     const int frames = getenv("BENCH_FRAMES") ? std::max(1, atoi(getenv("BENCH_FRAMES"))) : 600;
     benchmark::RegisterBenchmark("frame/empty", BM_FrameEmpty)

@@ -100,7 +100,9 @@ void BM_LoadLargeMostlyEmptyMap(benchmark::State& state) {
     state.counters["blocks_x"] = VoxelMap::BLOCK_SIZE_X;
     VoxelMap::Clear();
 }
-BENCHMARK(BM_LoadLargeMostlyEmptyMap)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Ten loads each side (a load drops the world before it), so that one burst of page faults does not
+// decide the ratio.
+BENCHMARK(BM_LoadLargeMostlyEmptyMap)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The column heights of that world alone, beside zeroing a height grid of the same size.
 void BM_HeightsOfLargeMostlyEmptyWorld(benchmark::State& state) {
@@ -144,6 +146,6 @@ void BM_LoadLargeMostlyEmptyMapBaseline(benchmark::State& state) {
     }
     VoxelMap::Clear();
 }
-BENCHMARK(BM_LoadLargeMostlyEmptyMapBaseline)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadLargeMostlyEmptyMapBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

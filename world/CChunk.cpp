@@ -32,4 +32,22 @@ void CChunk::ReleaseObject() {
 }
 
 ChunkGrid::ChunkGrid(int sizeX, int sizeY, int sizeZ)
-    : m_sizeX(sizeX), m_sizeY(sizeY), m_sizeZ(sizeZ), m_cells(static_cast<size_t>(sizeX) * sizeY * sizeZ) {}
+    : m_sizeX(sizeX),
+      m_sizeY(sizeY),
+      m_sizeZ(sizeZ),
+      m_cells(static_cast<size_t>(sizeX) * sizeY * sizeZ),
+      m_rowCount(static_cast<size_t>(sizeX) * sizeY) {}
+
+void ChunkGrid::RemoveAll() {
+    for (int cx = 0; cx < m_sizeX; ++cx)
+        for (int cy = 0; cy < m_sizeY; ++cy) {
+            uint32_t& count = m_rowCount[static_cast<size_t>(cx) * m_sizeY + cy];
+            if (!count) continue;
+            count = 0;
+            const size_t row = Index(cx, cy, 0);
+            for (int cz = 0; cz < m_sizeZ; ++cz) {
+                delete m_cells[row + cz];
+                m_cells[row + cz] = nullptr;
+            }
+        }
+}

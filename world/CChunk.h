@@ -117,10 +117,14 @@ private:
 };
 
 // The world's grid of chunk cells, indexed [cx, cy, cz]; a cell stays empty until a block is set in
-// it.
+// it. Each row of cells along z counts its chunks, so that a walk over the chunks of a large, mostly
+// empty world passes over its empty rows whole.
 class ChunkGrid {
 public:
     ChunkGrid(int sizeX, int sizeY, int sizeZ);
+    ~ChunkGrid() { RemoveAll(); }
+    ChunkGrid(const ChunkGrid&) = delete;
+    ChunkGrid& operator=(const ChunkGrid&) = delete;
 
     int sizeX() const { return m_sizeX; }
     int sizeY() const { return m_sizeY; }
@@ -130,10 +134,31 @@ public:
     }
     // The chunk in that cell; none for an empty cell or coordinates outside the grid.
     CChunk* Get(int cx, int cy, int cz) const {
-        return Contains(cx, cy, cz) ? m_cells[Index(cx, cy, cz)].get() : nullptr;
+        return Contains(cx, cy, cz) ? m_cells[Index(cx, cy, cz)] : nullptr;
     }
-    // The cell itself; coordinates must be inside the grid.
-    std::unique_ptr<CChunk>& Cell(int cx, int cy, int cz) { return m_cells[Index(cx, cy, cz)]; }
+    // The chunk in that cell, made all air at the current chunk size if the cell is empty;
+    // coordinates must be inside the grid.
+    CChunk& Make(int cx, int cy, int cz) {
+        CChunk*& cell = m_cells[Index(cx, cy, cz)];
+        if (!cell) {
+            cell = new CChunk(cx, cy, cz);
+            ++m_rowCount[static_cast<size_t>(cx) * m_sizeY + cy];
+        }
+        return *cell;
+    }
+    // Every cell emptied.
+    void RemoveAll();
+    // f(chunk) for every chunk, in the order of x, then y, then z.
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (int cx = 0; cx < m_sizeX; ++cx)
+            for (int cy = 0; cy < m_sizeY; ++cy) {
+                if (!m_rowCount[static_cast<size_t>(cx) * m_sizeY + cy]) continue;
+                const size_t row = Index(cx, cy, 0);
+                for (int cz = 0; cz < m_sizeZ; ++cz)
+                    if (CChunk* c = m_cells[row + cz]) f(*c);
+            }
+    }
 
 private:
     size_t Index(int cx, int cy, int cz) const {
@@ -142,7 +167,9 @@ private:
     int m_sizeX;
     int m_sizeY;
     int m_sizeZ;
-    std::vector<std::unique_ptr<CChunk>> m_cells;
+    // Owned; plain pointers, so that dropping a large grid does not visit every cell.
+    std::vector<CChunk*> m_cells;
+    std::vector<uint32_t> m_rowCount;  // chunks per row along z, by [cx, cy]
 };
 
 // One packed chunk of the map writer: position in 16-block units and its gzip bytes.

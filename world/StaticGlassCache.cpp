@@ -275,15 +275,15 @@ void StaticGlassCache::SweepAll() {
         layers[0].assign(static_cast<size_t>(std::max(VoxelMap::MAP_SIZE_Y, 0)), 0);
         layers[1].assign(static_cast<size_t>(std::max(VoxelMap::MAP_SIZE_Z, 0)), 0);
         layers[2].assign(static_cast<size_t>(std::max(VoxelMap::MAP_SIZE_X, 0)), 0);
-        for (int cx = 0; cx < VoxelMap::MAP_SIZE_X; ++cx)
-            for (int cy = 0; cy < VoxelMap::MAP_SIZE_Y; ++cy)
-                for (int cz = 0; cz < VoxelMap::MAP_SIZE_Z; ++cz) {
-                    const CChunk* chunk = VoxelMap::chunks->Get(cx, cy, cz);
-                    if (!chunk || chunk->StaticGlassCount <= 0) continue;
-                    layers[0][static_cast<size_t>(cy)] = 1;
-                    layers[1][static_cast<size_t>(cz)] = 1;
-                    layers[2][static_cast<size_t>(cx)] = 1;
-                }
+        VoxelMap::chunks->ForEach([&](const CChunk& chunk) {
+            if (chunk.StaticGlassCount <= 0 || static_cast<size_t>(chunk.y) >= layers[0].size() ||
+                static_cast<size_t>(chunk.z) >= layers[1].size() ||
+                static_cast<size_t>(chunk.x) >= layers[2].size())
+                return;
+            layers[0][static_cast<size_t>(chunk.y)] = 1;
+            layers[1][static_cast<size_t>(chunk.z)] = 1;
+            layers[2][static_cast<size_t>(chunk.x)] = 1;
+        });
         // The face grid of a slice's sweep, only when some chunk holds static glass.
         if (std::find(layers[0].begin(), layers[0].end(), 1) != layers[0].end()) {
             const size_t M = static_cast<size_t>(std::max({g_size[0], g_size[1], g_size[2]}));

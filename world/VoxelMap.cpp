@@ -185,14 +185,8 @@ void VoxelMap::Clear() {
     DestroyObject(goMapPlatform);
 
     if (chunks) {
-        for (int x = 0; x < chunks->sizeX(); ++x)
-            for (int y = 0; y < chunks->sizeY(); ++y)
-                for (int z = 0; z < chunks->sizeZ(); ++z) {
-                    auto& cell = chunks->Cell(x, y, z);
-                    if (!cell) continue;
-                    cell->ReleaseObject();
-                    cell.reset();
-                }
+        chunks->ForEach([](CChunk& chunk) { chunk.ReleaseObject(); });
+        chunks->RemoveAll();
         chunks.reset();
     }
 
@@ -209,10 +203,7 @@ void VoxelMap::Clear() {
 
 void VoxelMap::UnlinkChunk() {
     StaticGlassCache::Invalidate();
-    if (!chunks) return;
-    for (int x = 0; x < chunks->sizeX(); ++x)
-        for (int y = 0; y < chunks->sizeY(); ++y)
-            for (int z = 0; z < chunks->sizeZ(); ++z) chunks->Cell(x, y, z).reset();
+    if (chunks) chunks->RemoveAll();
 }
 
 void VoxelMap::ReleaseEntities() {
@@ -307,9 +298,7 @@ bool VoxelMap::SetBlock(int x, int y, int z, Color c, int flag) {
     int ccx = x / CHUNK_SIZE_X, ccy = y / CHUNK_SIZE_Y, ccz = z / CHUNK_SIZE_Z;
     if (!chunks->Contains(ccx, ccy, ccz)) return false;
 
-    auto& cell = chunks->Cell(ccx, ccy, ccz);
-    if (!cell) cell = std::make_unique<CChunk>(ccx, ccy, ccz);
-    CChunk& chunk = *cell;
+    CChunk& chunk = chunks->Make(ccx, ccy, ccz);
     int i = chunk.Index(x % CHUNK_SIZE_X, y % CHUNK_SIZE_Y, z % CHUNK_SIZE_Z);
     if (i < 0) return false;
 

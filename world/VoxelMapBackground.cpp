@@ -46,12 +46,7 @@ void VoxelMap::RenderAll() {
     m_RenderQueue.clear();
     m_RenderQueueNext = 0;
     m_RenderQueueGlass = true;
-    if (chunks) {
-        for (int x = 0; x < chunks->sizeX(); ++x)
-            for (int y = 0; y < chunks->sizeY(); ++y)
-                for (int z = 0; z < chunks->sizeZ(); ++z)
-                    if (chunks->Get(x, y, z)) m_RenderQueue.emplace_back(x, y, z);
-    }
+    if (chunks) chunks->ForEach([](CChunk& c) { m_RenderQueue.emplace_back(c.x, c.y, c.z); });
     // Without frames to spread it over, or with a small world, all at once.
     m_RenderQueueSpread =
         m_RenderQueue.size() > static_cast<size_t>(kChunksPerFrame) && engine::Engine::Instance();

@@ -87,6 +87,217 @@ void StoreFreshSegment(const uint8_t* types, const uint8_t* colours, int n, bool
 }
 #endif
 
+// A glass cell set by a cube, booked in the glass list after the store in the cube layout's order.
+struct GlassCell {
+    int order;
+    CChunk* chunk;
+    int x, y, z, previous, t;
+    Color c;
+};
+
+#if defined(__SSE2__)
+// 8x8 16-bit values transposed in place: lane j of r[i] becomes lane i of r[j].
+inline void Transpose8x16(__m128i r[8]) {
+    const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
+    const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
+    const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
+    const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
+    const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+    const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+    const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+    const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+    r[0] = _mm_unpacklo_epi64(b0, b4);
+    r[1] = _mm_unpackhi_epi64(b0, b4);
+    r[2] = _mm_unpacklo_epi64(b1, b5);
+    r[3] = _mm_unpackhi_epi64(b1, b5);
+    r[4] = _mm_unpacklo_epi64(b2, b6);
+    r[5] = _mm_unpackhi_epi64(b2, b6);
+    r[6] = _mm_unpacklo_epi64(b3, b7);
+    r[7] = _mm_unpackhi_epi64(b3, b7);
+}
+
+// The constants of a run store, held in registers across a cube.
+struct RunConstants {
+    __m128i zero, one, low, clip, base, glass[4];
+    bool skipClip, glassOn;
+};
+
+// Eight cells along z, each value holding the type in its low byte and the colour byte above it,
+// stored into a chunk that held no block there: the types of the cells to set (the others stay
+// air) and colour index base + byte of those cells (the others keep theirs: a new chunk's zero, or
+// what an emptied one held). Adds the cells set to `counted` per lane; gives the glass cells set as
+// bits, two per lane.
+[[gnu::always_inline]] inline unsigned StoreRun(__m128i v, uint8_t* types, uint16_t* colours,
+                                                __m128i& counted, const RunConstants& k) {
+    const __m128i t = _mm_and_si128(v, k.low);
+    __m128i skip = _mm_cmpeq_epi16(t, k.zero);
+    if (k.skipClip) skip = _mm_or_si128(skip, _mm_cmpeq_epi16(t, k.clip));
+    const __m128i index = _mm_add_epi16(_mm_srli_epi16(v, 8), k.base);
+    __m128i* out = reinterpret_cast<__m128i*>(colours);
+    _mm_storeu_si128(out,
+                     _mm_or_si128(_mm_andnot_si128(skip, index), _mm_and_si128(skip, _mm_loadu_si128(out))));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(types), _mm_packus_epi16(_mm_andnot_si128(skip, t), k.zero));
+    counted = _mm_add_epi16(counted, _mm_add_epi16(skip, k.one));
+    if (!k.glassOn) return 0;
+    const __m128i hit = _mm_andnot_si128(
+        skip, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(t, k.glass[0]), _mm_cmpeq_epi16(t, k.glass[1])),
+                           _mm_or_si128(_mm_cmpeq_epi16(t, k.glass[2]), _mm_cmpeq_epi16(t, k.glass[3]))));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit)) & 0x5555u;
+}
+
+// A cube stored straight into the chunks it covers when it lies on the chunk grid, its chunks are
+// 8 or 16 cells on a side and every one of them is missing or all air: each run of eight cells
+// along z goes in with a few vector operations, the file layout transposed on the way in 8x8
+// blocks at a time. The types of glass (at most four, repeated to fill) are given when glass is on;
+// the glass cells set are added to `glass`. False, with nothing stored, for a cube that does not
+// fit; the caller then stores it as usual.
+// C is the chunk edge, fixed so that the loops have fixed bounds.
+template <int C>
+bool StoreOnChunkGridOf(const uint8_t* cube, int ox, int oy, int oz, bool netversion, bool skipClip,
+                        uint16_t paletteBase, const uint8_t* glassValues, std::vector<GlassCell>& glass) {
+    ChunkGrid* grid = VoxelMap::chunks.get();
+    if (!grid || ox % C || oy % C || oz % C) return false;
+    constexpr int n = kCubeEdge / C;
+    const int first[3] = {ox / C, oy / C, oz / C};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k) {
+                const CChunk* c = grid->Get(first[0] + i, first[1] + j, first[2] + k);
+                if (c && (c->count != 0 || c->sizeX() != C || c->sizeY() != C || c->sizeZ() != C))
+                    return false;
+            }
+
+    RunConstants k;
+    k.zero = _mm_setzero_si128();
+    k.one = _mm_set1_epi16(1);
+    k.low = _mm_set1_epi16(0x00ff);
+    k.clip = _mm_set1_epi16(kPlayerClip);
+    k.base = _mm_set1_epi16(static_cast<short>(paletteBase));
+    for (int g = 0; g < 4; ++g) k.glass[g] = _mm_set1_epi16(glassValues ? glassValues[g] : 0);
+    k.skipClip = skipClip;
+    k.glassOn = glassValues != nullptr;
+    const Color* palette = VoxelPalette::p;
+
+    // Per row (x, y) of the cube, whether it holds a cell to set: a chunk with none is not made.
+    uint16_t rows[kCubeEdge];
+    if (netversion)
+        for (int x = 0; x < kCubeEdge; ++x) {
+            unsigned bits = 0;
+            for (int y = 0; y < kCubeEdge; ++y)
+                bits |= (OccupiedCells(cube + (x * kCubeEdge + y) * kCubeEdge, skipClip) ? 1u : 0u) << y;
+            rows[x] = static_cast<uint16_t>(bits);
+        }
+
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int kk = 0; kk < n; ++kk) {
+                const int cx = first[0] + i, cy = first[1] + j, cz = first[2] + kk;
+                const int bx = i * C, by = j * C, bz = kk * C;  // the chunk's corner in the cube
+                // Nothing to set in this chunk: it is not made, as SetBlock would not make it.
+                // The file layout by 8x8 blocks: eight columns along y, type and colour side by side,
+                // of eight cells each. Block b of the chunk is at x, then y, then z in eights.
+                constexpr int kEights = C / 8, kBlocks = C * kEights * kEights;
+                auto loadBlock = [&](int b, __m128i r[8]) {
+                    const int x = bx + b / (kEights * kEights), y0 = by + 8 * (b / kEights % kEights),
+                              z0 = bz + 8 * (b % kEights);
+                    __m128i types = k.zero;
+#pragma GCC unroll 8
+                    for (int q = 0; q < 8; ++q) {
+                        r[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                            cube + 2 * ((x * kCubeEdge + z0 + q) * kCubeEdge + y0)));
+                        types = _mm_or_si128(types, r[q]);
+                    }
+                    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(types, k.low), k.zero)) != 0xffff;
+                };
+                // The first block with a cell to set; none, and the chunk is not made.
+                int firstBlock = 0;
+                if (netversion) {
+                    const unsigned yMask = ((1u << C) - 1) << by;
+                    unsigned bits = 0;
+                    for (int x = bx; x < bx + C; ++x) bits |= rows[x];
+                    if (!(bits & yMask)) continue;
+                } else {
+                    __m128i r[8];
+                    while (firstBlock < kBlocks && !loadBlock(firstBlock, r)) ++firstBlock;
+                    if (firstBlock == kBlocks) continue;
+                }
+                CChunk* chunk = &grid->Make(cx, cy, cz);
+                chunk->dirty = true;
+                uint8_t* blocks = chunk->block.data();
+                uint16_t* colours = chunk->color.indices();
+                __m128i counted = k.zero;  // cells set, per lane
+                unsigned hits = 0;         // whether any glass was set
+                // No calls inside these loops: the vector values stay in registers.
+                if (netversion) {
+                    // The chunk's rows as they stand, in runs of eight along z.
+                    for (int x = bx; x < bx + C; ++x)
+                        for (int y = by; y < by + C; ++y)
+                            for (int z = bz; z < bz + C; z += 8) {
+                                const uint8_t* src = cube + (x * kCubeEdge + y) * kCubeEdge + z;
+                                const __m128i v = _mm_unpacklo_epi8(
+                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)),
+                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + kPlane)));
+                                const int line = ((x - bx) * C + (y - by)) * C + (z - bz);
+                                hits |= StoreRun(v, blocks + line, colours + line, counted, k);
+                            }
+                } else {
+                    // Each block transposed into eight runs along z; an all-air block is skipped.
+                    for (int b = firstBlock; b < kBlocks; ++b) {
+                        __m128i r[8];
+                        if (!loadBlock(b, r)) continue;
+                        Transpose8x16(r);
+                        const int x = b / (kEights * kEights), y0 = 8 * (b / kEights % kEights),
+                                  z0 = 8 * (b % kEights);
+#pragma GCC unroll 8
+                        for (int q = 0; q < 8; ++q) {
+                            const int line = (x * C + y0 + q) * C + z0;
+                            hits |= StoreRun(r[q], blocks + line, colours + line, counted, k);
+                        }
+                    }
+                }
+                // Lanes sum to at most C*C*C / 8 = 512 each, so 16 bits hold them.
+                alignas(16) uint16_t lanes[8];
+                _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counted);
+                int total = 0;
+                for (uint16_t l : lanes) total += l;
+                chunk->count = total;
+                if (!hits) continue;
+                // The glass cells, booked in the layout's order: the chunk held no block before, so
+                // every glass cell in it was set by this cube.
+                for (int x = 0; x < C; ++x)
+                    for (int y = 0; y < C; ++y)
+                        for (int z = 0; z < C; ++z) {
+                            const int at = (x * C + y) * C + z;
+                            const int t = blocks[at];
+                            if (t == 0 || (t != glassValues[0] && t != glassValues[1] &&
+                                           t != glassValues[2] && t != glassValues[3]))
+                                continue;
+                            const int qx = bx + x, qy = by + y, qz = bz + z;
+                            const int colour = (colours[at] - paletteBase) & 0xff;
+                            const int order = netversion ? (qx * kCubeEdge + qy) * kCubeEdge + qz
+                                                         : (qx * kCubeEdge + qz) * kCubeEdge + qy;
+                            glass.push_back({order, chunk, ox + qx, oy + qy, oz + qz, 0, t,
+                                             palette[colour < VoxelPalette::kColorCount ? colour : 0]});
+                        }
+            }
+    return true;
+}
+
+bool StoreOnChunkGrid(const uint8_t* cube, int ox, int oy, int oz, bool netversion, bool skipClip,
+                      uint16_t paletteBase, const uint8_t* glassValues, std::vector<GlassCell>& glass) {
+    switch (VoxelMap::CHUNK_SIZE_X) {
+        case 8:
+            return StoreOnChunkGridOf<8>(cube, ox, oy, oz, netversion, skipClip, paletteBase, glassValues,
+                                         glass);
+        case 16:
+            return StoreOnChunkGridOf<16>(cube, ox, oy, oz, netversion, skipClip, paletteBase, glassValues,
+                                          glass);
+        default:
+            return false;
+    }
+}
+#endif
+
 int CountCells(unsigned bits) {
     bits = bits - ((bits >> 1) & 0x5555u);
     bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
@@ -307,9 +518,15 @@ void VoxelMap::UncompressAndSetBlock(std::span<const uint8_t> packed, int ox, in
 
 void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netversion) {
     // Both layouts are stored from the network layout: rows along z match the chunk's arrays.
+    // The file layout is rewritten only when a path below needs it; the chunk-grid path reads it as
+    // it stands.
     static std::array<uint8_t, kCubeBytes> rewritten;
-    if (!netversion) FileToNetworkLayout(cube, rewritten.data());
     const uint8_t* net = netversion ? cube : rewritten.data();
+    bool rewrote = netversion;
+    auto rewrite = [&] {
+        if (!rewrote) FileToNetworkLayout(cube, rewritten.data());
+        rewrote = true;
+    };
     const bool skipClip = netversion && skipplayerclip;
     auto skip = [skipClip](int t) { return t == 0 || (skipClip && t == kPlayerClip); };
     auto at = [](int x, int y, int z) { return (x * kCubeEdge + y) * kCubeEdge + z; };
@@ -320,6 +537,7 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
     };
     // Every cell through SetBlock, in that order.
     auto cellByCell = [&] {
+        rewrite();
         for (int x = 0; x < kCubeEdge; ++x)
             for (int a = 0; a < kCubeEdge; ++a)
                 for (int b = 0; b < kCubeEdge; ++b) {
@@ -387,14 +605,19 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
     // Glass cells are booked after the store, in the layout's order (the dynamic glass list keeps
     // the order blocks were set in); every cell is set at most once per cube, so the booking sees
     // the same before and after as SetBlock per cell would.
-    struct GlassCell {
-        int order;
-        CChunk* chunk;
-        int x, y, z, previous, t;
-        Color c;
-    };
     static std::vector<GlassCell> glass;
     glass.clear();
+
+#if defined(__SSE2__)
+    if (glassKinds <= 4 && StoreOnChunkGrid(cube, ox, oy, oz, netversion, skipClip, paletteBase,
+                                            glassKinds > 0 ? glassOf.values : nullptr, glass)) {
+        std::sort(glass.begin(), glass.end(),
+                  [](const GlassCell& a, const GlassCell& b) { return a.order < b.order; });
+        for (const GlassCell& g : glass) UpdateGlass(*g.chunk, g.x, g.y, g.z, g.previous, g.t, g.c);
+        return;
+    }
+#endif
+    rewrite();
 
     // Per row (x, y), the cells along z that hold a block to set: the loops visit only those.
     uint16_t rows[kCubeEdge][kCubeEdge];
@@ -453,10 +676,9 @@ void VoxelMap::StoreCube(const uint8_t* cube, int ox, int oy, int oz, bool netve
                         if (!looked) {
                             // Made on its first block, as SetBlock makes it.
                             looked = true;
-                            auto& cell = chunks->Cell(cx, cy, cz);
-                            if (!cell) cell = std::make_unique<CChunk>(cx, cy, cz);
+                            CChunk* cell = &chunks->Make(cx, cy, cz);
                             if (cell->sizeX() == C && cell->sizeY() == C && cell->sizeZ() == C) {
-                                chunk = cell.get();
+                                chunk = cell;
                                 chunk->dirty = true;
                                 blocks = chunk->block.data();
                                 colours = chunk->color.indices();

@@ -20,27 +20,25 @@ void VoxelMapLight::GenerateLight() {
     s_columnX = std::max(VoxelMap::CHUNK_SIZE_X, 1);
     s_columnZ = std::max(VoxelMap::CHUNK_SIZE_Z, 1);
     s_levels = std::max(1, VoxelMap::BLOCK_SIZE_Y);
-    const int mx = std::max(VoxelMap::MAP_SIZE_X, 0), my = VoxelMap::MAP_SIZE_Y,
-              mz = std::max(VoxelMap::MAP_SIZE_Z, 0);
+    const int mx = std::max(VoxelMap::MAP_SIZE_X, 0), mz = std::max(VoxelMap::MAP_SIZE_Z, 0);
     s_gridZ = mz;
     data.resize(static_cast<size_t>(mx) * static_cast<size_t>(mz));
     s_pictureDue = dataSizeX > 0 && dataSizeZ > 0;
     if (!VoxelMap::chunks) return;
     // Only the columns of the chunk grid that hold a chunk; the others stay all air, height 0.
-    for (int cx = 0; cx < mx; ++cx)
-        for (int cz = 0; cz < mz; ++cz) {
-            bool filled = false;
-            for (int cy = 0; cy < my && !filled; ++cy) filled = VoxelMap::chunks->Get(cx, cy, cz) != nullptr;
-            if (!filled) continue;
-            auto& heights = data[static_cast<size_t>(cx) * mz + cz];
-            heights = std::make_unique<int[]>(static_cast<size_t>(s_columnX) * s_columnZ);
-            for (int x = 0; x < s_columnX; ++x)
-                for (int z = 0; z < s_columnZ; ++z) {
-                    const int bx = cx * s_columnX + x, bz = cz * s_columnZ + z;
-                    heights[static_cast<size_t>(x) * s_columnZ + z] =
-                        bx < dataSizeX && bz < dataSizeZ ? GetHighBlock(bx, bz) : 0;
-                }
-        }
+    VoxelMap::chunks->ForEach([&](const CChunk& chunk) {
+        const int cx = chunk.x, cz = chunk.z;
+        if (cx >= mx || cz >= mz) return;  // a grid made before the sizes changed
+        auto& heights = data[static_cast<size_t>(cx) * mz + cz];
+        if (heights) return;  // its column is done
+        heights = std::make_unique<int[]>(static_cast<size_t>(s_columnX) * s_columnZ);
+        for (int x = 0; x < s_columnX; ++x)
+            for (int z = 0; z < s_columnZ; ++z) {
+                const int bx = cx * s_columnX + x, bz = cz * s_columnZ + z;
+                heights[static_cast<size_t>(x) * s_columnZ + z] =
+                    bx < dataSizeX && bz < dataSizeZ ? GetHighBlock(bx, bz) : 0;
+            }
+    });
 }
 
 std::shared_ptr<engine::Texture2D> VoxelMapLight::Picture() {

@@ -335,14 +335,11 @@ void VoxelMap::ReMesh(CChunk& chunk) {
 
 void VoxelMap::RenderDirty() {
     if (!chunks) return;
-    for (int x = 0; x < chunks->sizeX(); ++x)
-        for (int y = 0; y < chunks->sizeY(); ++y)
-            for (int z = 0; z < chunks->sizeZ(); ++z) {
-                CChunk* chunk = chunks->Get(x, y, z);
-                if (!chunk || !chunk->dirty) continue;
-                ReMesh(*chunk);
-                chunk->dirty = false;
-            }
+    chunks->ForEach([](CChunk& chunk) {
+        if (!chunk.dirty) return;
+        ReMesh(chunk);
+        chunk.dirty = false;
+    });
 }
 
 void VoxelMap::RenderBlock(int x, int y, int z) {

@@ -99,9 +99,13 @@ struct Color32 {
     }
 
     // Clamp to [0, 1] (NaN -> 0), scale to 255 and round half to even.
+    // Inline, as pixel loops call it for every channel: in [0, 255] truncation is the floor.
     static uint8_t ToByte(float channel) {
-        float c = channel == channel ? Mathf::Clamp01(channel) : 0.0f;
-        return static_cast<uint8_t>(Mathf::RoundToInt(c * 255.0f));
+        const float c = (channel == channel ? Mathf::Clamp01(channel) : 0.0f) * 255.0f;
+        int i = static_cast<int>(c);
+        const float rest = c - static_cast<float>(i);
+        if (rest > 0.5f || (rest == 0.5f && (i & 1))) ++i;
+        return static_cast<uint8_t>(i);
     }
 };
 

@@ -147,10 +147,13 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int bw, int bh) const {
                          m_width, m_height);
         return {};
     }
+    // The block is inside the texture: rows are read straight, with no wrapping to work out.
     std::vector<Color> out;
     out.reserve(static_cast<size_t>(bw) * static_cast<size_t>(bh));
-    for (int j = 0; j < bh; ++j)
-        for (int i = 0; i < bw; ++i) out.emplace_back(m_pixels[Index(x + i, y + j)]);
+    for (int j = 0; j < bh; ++j) {
+        const Color32* row = m_pixels.data() + static_cast<size_t>(y + j) * static_cast<size_t>(m_width) + x;
+        for (int i = 0; i < bw; ++i) out.emplace_back(row[i]);
+    }
     return out;
 }
 
@@ -165,9 +168,16 @@ void Texture2D::SetPixels(int x, int y, int bw, int bh, const std::vector<Color>
                          name, colors.size(), x, y, bw, bh, m_width, m_height);
         return;
     }
-    size_t k = 0;
-    for (int j = 0; j < bh; ++j)
-        for (int i = 0; i < bw; ++i) m_pixels[Index(x + i, y + j)] = Store(colors[k++]);
+    // The block is inside the texture: rows are written straight, with no wrapping to work out.
+    const bool opaque = m_format == TextureFormat::RGB24;
+    const Color* from = colors.data();
+    for (int j = 0; j < bh; ++j) {
+        Color32* row = m_pixels.data() + static_cast<size_t>(y + j) * static_cast<size_t>(m_width) + x;
+        for (int i = 0; i < bw; ++i) {
+            row[i] = Color32(*from++);
+            if (opaque) row[i].a = 255;
+        }
+    }
 }
 
 void Texture2D::SetPixels32(const std::vector<Color32>& colors) {

@@ -62,6 +62,59 @@ struct Entry {
     bool symlink;  // the way through it must be checked against the root
 };
 
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+// A folder's entries sorted by name, with an index so that a look-up visits only the entries that
+// can match: keys are the lower-case names and the lower-case starts of names up to each of their
+// dots (the names a look-up without an extension finds), held in one buffer, sorted by key and then
+// by entry.
+struct Listing {
+    struct Key {
+        uint32_t at, size, entry;
+    };
+    std::vector<Entry> entries;
+    std::string lower;  // every entry's name in lower case, one after the other
+    std::vector<Key> keys;
+
+    std::string_view KeyText(const Key& k) const { return std::string_view(lower).substr(k.at, k.size); }
+
+    void Index() {
+        size_t total = 0;
+        for (const Entry& e : entries) total += e.name.size();
+        lower.reserve(total);
+        for (uint32_t i = 0; i < entries.size(); ++i) {
+            const auto at = static_cast<uint32_t>(lower.size());
+            for (char c : entries[i].name)
+                lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+            const auto size = static_cast<uint32_t>(entries[i].name.size());
+            keys.push_back({at, size, i});
+            for (uint32_t n = 1; n < size; ++n)
+                if (lower[at + n] == '.') keys.push_back({at, n, i});
+        }
+        std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+            const auto x = KeyText(a), y = KeyText(b);
+            return x != y ? x < y : a.entry < b.entry;
+        });
+    }
+    // The keys that a name or its start might match, in entry order.
+    std::pair<const Key*, const Key*> Candidates(std::string_view want) const {
+        std::string key = Lower(want);
+        auto [first, last] =
+            std::equal_range(keys.begin(), keys.end(), Key{0, 0, 0}, [&](const Key& a, const Key& b) {
+                // The probe is the one with size 0: it stands for `key`.
+                const auto x = a.size ? KeyText(a) : std::string_view(key);
+                const auto y = b.size ? KeyText(b) : std::string_view(key);
+                return x < y;
+            });
+        return {keys.data() + (first - keys.begin()), keys.data() + (last - keys.begin())};
+    }
+};
+
 using Steady = std::chrono::steady_clock;
 constexpr auto kTrusted = std::chrono::seconds(1);
 
@@ -69,11 +122,11 @@ constexpr auto kTrusted = std::chrono::seconds(1);
 // modification time stays the same (adding, removing or renaming an entry changes it), so that the
 // thousands of look-ups of a start-up read each folder once instead of once per file. A kept
 // listing checked within the last second is taken as it is unless `check`.
-std::shared_ptr<const std::vector<Entry>> List(const fs::path& folder, bool check) {
+std::shared_ptr<const Listing> List(const fs::path& folder, bool check) {
     struct Kept {
         fs::file_time_type changed;
         Steady::time_point checked;
-        std::shared_ptr<const std::vector<Entry>> entries;
+        std::shared_ptr<const Listing> entries;
     };
     static std::mutex lock;
     static std::unordered_map<std::string, Kept> kept;
@@ -93,7 +146,8 @@ std::shared_ptr<const std::vector<Entry>> List(const fs::path& folder, bool chec
             return it->second.entries;
         }
     }
-    auto out = std::make_shared<std::vector<Entry>>();
+    auto listing = std::make_shared<Listing>();
+    std::vector<Entry>* out = &listing->entries;
     std::error_code listEc;
     fs::directory_iterator it(folder, listEc), end;
     for (; !listEc && it != end; it.increment(listEc)) {
@@ -104,15 +158,16 @@ std::shared_ptr<const std::vector<Entry>> List(const fs::path& folder, bool chec
         if (dir || file) out->push_back({it->path().filename().string(), dir, link});
     }
     std::sort(out->begin(), out->end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    listing->Index();
     // A folder changed within the last seconds is listed again next time: its time stamp is coarse,
     // so a change in the same tick as the listing would not move it.
     const bool settled = changed < fs::file_time_type::clock::now() - std::chrono::seconds(2);
     std::lock_guard guard(lock);
     if (!ec && !listEc && settled)
-        kept[key] = {changed, Steady::now(), out};
+        kept[key] = {changed, Steady::now(), listing};
     else
         kept.erase(key);
-    return out;
+    return listing;
 }
 
 // The root as given and made canonical, kept until it changes.
@@ -130,11 +185,14 @@ std::shared_ptr<const fs::path> CanonicalRoot() {
     return canonical;
 }
 
-// Exact match first, else the first case-insensitive one of the wanted kind.
+// Exact match first, else the first case-insensitive one of the wanted kind, among the entries that
+// might match `want`.
 template <typename Match>
-const Entry* Pick(const std::vector<Entry>& entries, bool directory, Match matches) {
+const Entry* Pick(const Listing& listing, std::string_view want, bool directory, Match matches) {
+    const auto [first, last] = listing.Candidates(want);
     const Entry* loose = nullptr;
-    for (const auto& e : entries) {
+    for (const Listing::Key* k = first; k != last; ++k) {
+        const Entry& e = listing.entries[k->entry];
         if (e.directory != directory) continue;
         int m = matches(e.name);  // 2 exact, 1 case-insensitive, 0 none
         if (m == 2) return &e;
@@ -226,7 +284,8 @@ std::optional<fs::path> Find(const fs::path& root, std::string_view path,
     for (size_t slash; (slash = path.find('/', start)) != std::string_view::npos; start = slash + 1) {
         auto part = path.substr(start, slash - start);
         const auto entries = List(at, check);
-        const Entry* dir = Pick(*entries, true, [&](const std::string& n) { return MatchName(n, part); });
+        const Entry* dir =
+            Pick(*entries, part, true, [&](const std::string& n) { return MatchName(n, part); });
         if (!dir) return std::nullopt;
         viaLink |= dir->symlink;
         at /= dir->name;
@@ -236,7 +295,7 @@ std::optional<fs::path> Find(const fs::path& root, std::string_view path,
     const Entry* file = nullptr;
     if (extensions.size() == 0) {
         // Any extension, or none: "name" or "name.<anything>".
-        file = Pick(*entries, false, [&](const std::string& n) {
+        file = Pick(*entries, name, false, [&](const std::string& n) {
             if (int m = MatchName(n, name)) return m;
             if (n.size() > name.size() && n[name.size()] == '.')
                 return MatchName(std::string_view(n).substr(0, name.size()), name);
@@ -245,7 +304,7 @@ std::optional<fs::path> Find(const fs::path& root, std::string_view path,
     } else {
         for (auto ext : extensions) {
             std::string want = std::string(name) + std::string(ext);
-            file = Pick(*entries, false, [&](const std::string& n) { return MatchName(n, want); });
+            file = Pick(*entries, want, false, [&](const std::string& n) { return MatchName(n, want); });
             if (file) break;
         }
     }

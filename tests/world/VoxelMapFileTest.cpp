@@ -302,9 +302,10 @@ TEST_F(VoxelMapFile, ACubeStoresWhatSettingItsBlocksOneByOneWould) {
                 net[(x * 16 + y) * 16 + z] = t;
                 net[(x * 16 + y) * 16 + z + 4096] = c;
             }
-    // Blocks the cube overwrites or leaves alone, glass of both kinds among them.
-    auto before = [] {
-        for (int i = 0; i < 60; ++i) {
+    // Blocks the cube overwrites or leaves alone, glass of both kinds among them (or only the
+    // emptied chunks, so that the cube meets chunks that are missing or all air).
+    auto before = [](bool withBlocks) {
+        for (int i = 0; i < (withBlocks ? 60 : 0); ++i) {
             const int x = (i * 7) % 40, y = (i * 5) % 32, z = (i * 11) % 40;
             const int t = i % 3 == 0   ? VoxelAtlas::FlagGlassDynamic
                           : i % 3 == 1 ? VoxelAtlas::FlagGlassStatic
@@ -329,6 +330,7 @@ TEST_F(VoxelMapFile, ACubeStoresWhatSettingItsBlocksOneByOneWould) {
         EngineMode mode;
         bool netversion, clip;
         int ox, oy, oz;
+        bool withBlocks = true;
     };
     const Case cases[] = {
         {"file layout on chunk borders", EngineMode::ClassicWithOptimizationAndGlass, false, false, 16, 0,
@@ -338,13 +340,23 @@ TEST_F(VoxelMapFile, ACubeStoresWhatSettingItsBlocksOneByOneWould) {
         {"off the chunk grid", EngineMode::ClassicWithOptimizationAndGlass, false, false, 3, 5, 21},
         {"half outside the world", EngineMode::ClassicWithOptimizationAndGlass, true, false, 40, 20, -4},
         {"16-block chunks, no glass", EngineMode::Battleroyale, false, false, 5, 16, 16},
+        {"file layout into missing and emptied chunks", EngineMode::ClassicWithOptimizationAndGlass, false,
+         false, 16, 0, 16, false},
+        {"network layout into missing and emptied chunks, clip kept out",
+         EngineMode::ClassicWithOptimizationAndGlass, true, true, 0, 0, 0, false},
+        {"network layout into missing chunks, clip kept", EngineMode::ClassicWithOptimizationAndGlass, true,
+         false, 32, 16, 32, false},
+        {"16-block chunks into missing ones, file layout", EngineMode::Battleroyale, false, false, 16, 16, 0,
+         false},
+        {"16-block chunks into missing ones, network layout", EngineMode::Battleroyale, true, true, 0, 0, 16,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes& cube = c.netversion ? net : file;
         UseMode(c.mode);
         NewWorld(3, 2, 3);
-        before();
+        before(c.withBlocks);
         VoxelMap::skipplayerclip = c.clip;
         for (int x = 0; x < 16; ++x)
             for (int a = 0; a < 16; ++a)
@@ -360,7 +372,7 @@ TEST_F(VoxelMapFile, ACubeStoresWhatSettingItsBlocksOneByOneWould) {
         const WorldState want = State();
 
         NewWorld(3, 2, 3);
-        before();
+        before(c.withBlocks);
         VoxelMap::UncompressAndSetBlock(engine::Gzip::Compress(cube), c.ox, c.oy, c.oz, c.netversion);
         EXPECT_TRUE(State() == want);
         VoxelMap::skipplayerclip = false;

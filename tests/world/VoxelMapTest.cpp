@@ -1,5 +1,6 @@
 // The voxel world store: reads inside, outside and on missing chunks, world creation and sizes,
 // block counts and the dynamic glass list across edits, dirty marks, entities, clearing.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -462,3 +463,22 @@ TEST_F(VoxelMapTest, ColumnHeightsAndCellPositions) {
 }
 
 }  // namespace
+
+TEST_F(VoxelMapTest, TheChunkWalkVisitsExactlyTheMadeChunksInGridOrder) {
+    NewWorld(4, 2, 4);  // 8 x 4 x 8 chunks
+    // Made out of order, several in one row along z, one twice; the rest of the grid stays empty.
+    const Vector3Int made[] = {{7, 3, 7}, {0, 0, 5}, {0, 0, 1}, {3, 2, 0}, {0, 1, 1}, {0, 0, 5}};
+    for (const Vector3Int& c : made) VoxelMap::chunks->Make(c.x, c.y, c.z);
+    auto walk = [] {
+        std::vector<std::string> seen;
+        VoxelMap::chunks->ForEach([&](CChunk& c) { seen.push_back(fmt::format("{},{},{}", c.x, c.y, c.z)); });
+        return seen;
+    };
+    EXPECT_EQ(walk(), (std::vector<std::string>{"0,0,1", "0,0,5", "0,1,1", "3,2,0", "7,3,7"}));
+    // Emptied, the grid walks nothing, and a chunk made again is found again.
+    VoxelMap::chunks->RemoveAll();
+    EXPECT_TRUE(walk().empty());
+    EXPECT_EQ(VoxelMap::chunks->Get(0, 0, 5), nullptr);
+    ASSERT_TRUE(VoxelMap::SetBlock(8, 0, 40, kRed, 5));
+    EXPECT_EQ(walk(), (std::vector<std::string>{"1,0,5"}));
+}
