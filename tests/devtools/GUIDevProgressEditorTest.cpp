@@ -13,15 +13,19 @@
 #include "combat/Shooter.h"
 #include "core/BaseItemInfo.h"
 #include "core/GUIDevWeapon.h"
+#include "core/GUIM.h"
 #include "core/Items.h"
 #include "core/Log.h"
 #include "core/Main.h"
+#include "core/TEX.h"
 #include "devtools/GUIDevProgress.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Screenshot.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/FakeWeaponModel.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -40,8 +44,15 @@ std::string ReadFile(const fs::path& p) {
 
 class ProgressEditor : public testsupport::EngineFixture {
 protected:
+    // The picture tests draw for real.
+    virtual bool Pictures() const { return false; }
     void SetUp() override {
         EngineFixture::SetUp();
+        if (Pictures()) {
+            if (!StartPictureEngine(1280, 720)) GTEST_SKIP() << "no OpenGL on this machine";
+            GUIM::Init();
+            TEX::Init();
+        }
         engine::Screen::SetSize(1280, 720);  // one reference unit is one pixel
         m_oldRoot = Resources::Root();
         m_oldCwd = fs::current_path();
@@ -247,6 +258,24 @@ TEST_F(ProgressEditor, SaveWritesTheGoldenTextTheReaderReadsBack) {
     EXPECT_EQ(Level(0)->require_type, 3);
     EXPECT_EQ(Level(0)->fc->unlock_id, 22);
     EXPECT_EQ(GUIDevProgress::TableText(), golden);
+}
+
+class ProgressEditorPicture : public ProgressEditor {
+protected:
+    bool Pictures() const override { return true; }
+};
+
+// A level chosen in the prime row, with its requirement, the grid of accepted attachments and SAVE.
+TEST_F(ProgressEditorPicture, LevelsGridAndRequirement) {
+    Open();
+    TapLevel(1, false);
+    TapSave();
+    Step(2);
+    auto shot = engine::Screenshot::CaptureScreen();
+    ASSERT_TRUE(shot);
+    SavePng(*shot, "dev_progress.png");
+    const Color grid = testsupport::GuiPixel(*shot, 330 + 4 + 45, 20 + 4 + 80);
+    EXPECT_GT(grid.r, 0.5f) << "an attachment box without an icon is yellow";
 }
 
 }  // namespace

@@ -15,13 +15,16 @@
 #include "core/GUIM.h"
 #include "core/Items.h"
 #include "core/Main.h"
+#include "core/TEX.h"
 #include "devtools/GUIDevWeaponEditor.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Screenshot.h"
 #include "hud/HUDInv.h"
 #include "match/Controll.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/FakeWeaponModel.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -191,8 +194,15 @@ std::string ReadFile(const fs::path& p) {
 
 class WeaponEditor : public testsupport::EngineFixture {
 protected:
+    // The picture tests draw for real.
+    virtual bool Pictures() const { return false; }
     void SetUp() override {
         EngineFixture::SetUp();
+        if (Pictures()) {
+            if (!StartPictureEngine(1280, 720)) GTEST_SKIP() << "no OpenGL on this machine";
+            GUIM::Init();
+            TEX::Init();
+        }
         engine::Screen::SetSize(1280, 720);  // one reference unit is one pixel
         m_oldRoot = Resources::Root();
         m_oldCwd = fs::current_path();
@@ -428,6 +438,34 @@ TEST_F(WeaponEditor, AttachmentPagesMarksFittingAndTheLargeCategory) {
     TapTab(0);
     TapList(0);
     EXPECT_EQ(editor->currattach, -1);
+}
+
+class WeaponEditorPicture : public WeaponEditor {
+protected:
+    bool Pictures() const override { return true; }
+    std::shared_ptr<engine::Texture2D> Capture(const std::string& file) {
+        Step(2);
+        auto shot = engine::Screenshot::CaptureScreen();
+        if (shot) SavePng(*shot, file);
+        return shot;
+    }
+};
+
+// The parameter page with its three tints, and the scope page with a scope chosen.
+TEST_F(WeaponEditorPicture, ParameterAndScopePages) {
+    OpenWithRifle();
+    auto params = Capture("dev_weapon_params.png");
+    ASSERT_TRUE(params);
+    const Color firerate = testsupport::GuiPixel(*params, 348 + 140 + 4, 68 + 2 + 4);
+    EXPECT_GT(firerate.r, firerate.b + 0.08f) << "the damage tint";
+    const Color recoil = testsupport::GuiPixel(*params, 348 + 140 + 4, 68 + 2 + 32 * 11 + 4);
+    EXPECT_GT(recoil.b, recoil.r + 0.08f) << "the recoil tint";
+    TapTab(4);
+    TapBox(1);
+    auto scopes = Capture("dev_weapon_scopes.png");
+    ASSERT_TRUE(scopes);
+    const Color selected = testsupport::GuiPixel(*scopes, 348 + 2 + 88 + 40, 68 + 2 + 78);
+    EXPECT_GT(selected.r, 0.4f) << "the chosen box is highlighted";
 }
 
 }  // namespace
