@@ -420,10 +420,12 @@ TEST_F(WeaponEditor, AttachmentPagesMarksFittingAndTheLargeCategory) {
     EXPECT_EQ(e.scopeuse[2], 1);
     TapMark(2);
     EXPECT_EQ(e.scopeuse[2], 0);
-    // A box not allowed takes the fitted scope off and fits nothing.
+    // A box not allowed takes the fitted scope off and fits nothing; other kinds stay fitted.
+    Shooter::weapon[0]->goMuzzleAtt = GameObject::Create("fitted_muzzle");
     TapBox(2);
     EXPECT_EQ(editor->currattach, 2);
     EXPECT_FALSE(Shooter::weapon[0]->goScope);
+    EXPECT_TRUE(Shooter::weapon[0]->goMuzzleAtt);
 
     // 24 scopes, 16 marks: the page ends at local number 15, and the marks past it stay untouched.
     // Scrolled to its end (864 - 464), box 15 (row 5, column 0) starts 42 units down the view.
@@ -438,6 +440,23 @@ TEST_F(WeaponEditor, AttachmentPagesMarksFittingAndTheLargeCategory) {
     TapTab(0);
     TapList(0);
     EXPECT_EQ(editor->currattach, -1);
+}
+
+// Full view: the preview fills the screen, the list and the parameter page go, the tabs stay.
+TEST_F(WeaponEditor, FullViewHidesTheListAndTheParametersButNotTheTabs) {
+    OpenWithRifle();
+    const auto view = [&] { Tap(1280 - 60, 20, 40, 40); };
+    view();
+    EXPECT_TRUE(GUIDevWeaponEditor::fullview);
+    EXPECT_EQ(GUIDevWeaponEditor::csCam->rect, engine::Rect(0, 0, 1, 1));
+    const int firemode = weapon->edit.firemode;
+    TapRow(1);
+    EXPECT_EQ(weapon->edit.firemode, firemode) << "no parameter page to press";
+    TapTab(1);
+    EXPECT_EQ(editor->menu, 1) << "the tabs still draw";
+    view();
+    EXPECT_FALSE(GUIDevWeaponEditor::fullview);
+    EXPECT_EQ(GUIDevWeaponEditor::csCam->rect, engine::Rect(0.515f, 0.183f, 0.485f, 0.485f));
 }
 
 class WeaponEditorPicture : public WeaponEditor {
