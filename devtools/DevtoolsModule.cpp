@@ -4,6 +4,7 @@
 #include "devtools/BotAStarMoving.h"
 #include "devtools/GUIDevProgress.h"
 #include "devtools/GUIDevWeaponAnimator.h"
+#include "devtools/GUIDevWeaponEditor.h"
 #include "devtools/LineInBoxCast.h"
 #include "devtools/Loader.h"
 #include "devtools/NMR.h"
@@ -15,6 +16,8 @@ void DevtoolsModule::Register() {
     GameStatics::Add([] {
         GUIDevWeaponAnimator::ResetStatic();
         GUIDevProgress::ResetStatic();
+        GUIDevProgress::show = false;
+        GUIDevWeaponEditor::ResetStatic();
         BotAStarMoving::ResetStatic();
         NMR::ResetStatic();
         WadImport::ResetStatic();

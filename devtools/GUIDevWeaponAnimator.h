@@ -15,4 +15,6 @@ public:
     static void SetActive(bool val) { show = val; }
     // Copies the weapon's rest pose into the last frame (or frames 0 and last) of the animation.
     void FixAnimFrame(bool lastframe) { (void)lastframe; }
+    // A new weapon was built in slot 0 by a weapon list.
+    void OnWeaponCreate() {}
 };
