@@ -12,6 +12,7 @@
 void DevtoolsModule::Register() {
     RegisterWords();
     RegisterWeaponsData();
+    RegisterInventory();
     GameStatics::Add([] {
         GUIDevWeaponAnimator::ResetStatic();
         GUIDevProgress::ResetStatic();
