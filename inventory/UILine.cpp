@@ -139,13 +139,18 @@ void UILine::ClearList() {
     lolist.reset();
 }
 
+engine::Camera* UILine::ScreenCamera() {
+    if (engine::Camera* cam = engine::Camera::main()) return cam;
+    return Main::camMenuCamera.get();
+}
+
 void UILine::UpdateList() {
     if (!lolist) return;
     for (const auto& lo : *lolist) UpdateLine(lo);
 }
 
 void UILine::UpdateLine(const std::shared_ptr<LineObject>& lo) {
-    engine::Camera* cam = engine::Camera::main();
+    engine::Camera* cam = ScreenCamera();
     auto* rt = lo ? RectOf(lo->rt) : nullptr;
     if (!lo || !Main::goCanvasMenu || !cam || !lo->trStart || !lo->trEnd || !rt) return;
     auto point = [cam](Transform* t, bool canvas) {

@@ -10,6 +10,7 @@
 
 #include "core/EngineNames.h"
 #include "core/MoneyUI.h"
+#include "engine/render/Camera.h"
 
 class UILine : public Component {
 public:
@@ -35,4 +36,6 @@ public:
     static void ClearList();
     static void UpdateList();
     static void UpdateLine(const std::shared_ptr<LineObject>& lo);
+    // The camera world ends are seen through: the main one, else the menu's.
+    static engine::Camera* ScreenCamera();
 };

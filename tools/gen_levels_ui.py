@@ -116,7 +116,8 @@ def panel_attach():
         label("name", "", (34, 0), (124, 52), 16, LEFT),
         raw("lock", "gui/home/lock", (80, 16), (20, 20)),
     ], active=False)
-    return node(r, rect(BL, BL, [0.5, 0], (0, 0), (200, 84)), [{
+    # Placed from the screen's middle: the five make an arc over the weapon, lists dropping over it.
+    return node(r, rect(CENTRE, CENTRE, [0.5, 0], (0, 0), (200, 84)), [{
         "type": "UIWeaponAttachPanel", "_activeHead": f"{r}/head", "_activeText": f"{r}/button/text",
         "_activeIcon": f"{r}/button/icon", "_selfImage": f"{r}/self", "_activeButton": f"{r}/button",
         "_elementsHolder": f"{r}/holder", "_elementReference": f"{r}/holder/element"}], [
@@ -152,7 +153,7 @@ def panel_ttx():
 
 
 def preview_equip():
-    return node("weapon_preview_equip", rect([0, 1], [0, 1], [0, 1], (30, -90), (300, 60)), None, [
+    return node("weapon_preview_equip", rect([0, 1], [0, 1], [0, 1], (140, -24), (300, 60)), None, [
         label("wName", "", (0, 0), (300, 26), 18, LEFT, amin=TL, amax=TL, pivot=TL),
         node("Slider", rect([0, 0], [0, 0], [0, 0], (0, 0), (0, 32)),
              [{"type": "Slider", "maxValue": 0, "wholeNumbers": True,
