@@ -17,7 +17,9 @@
 #include "core/Main.h"
 #include "core/WeaponObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/CanvasSystem.h"
 #include "inventory/GUIInv.h"
 #include "inventory/GUIPrevAttach.h"
@@ -26,6 +28,7 @@
 #include "inventory/UILine.h"
 #include "inventory/UIWeaponAttachPanel.h"
 #include "tests/support/EngineFixture.h"
+#include "weapons_data/WSkin.h"
 
 namespace {
 
@@ -376,6 +379,35 @@ TEST_F(AttachEditor, OneMovingTouchAboveTheBottomTurnsTheWeapon) {
         const float pitch = e.x > 180 ? e.x - 360 : e.x;
         EXPECT_NEAR(pitch, c.pitch, 0.01f) << c.what;
         EXPECT_NEAR(e.y, 100 + c.yaw, 0.01f) << c.what;
+    }
+}
+
+TEST_F(AttachEditor, ScopeChangesPutTheStoredSkinOnAgain) {
+    int skin = 0;
+    for (int id = 1; id < 256 && !skin; ++id)
+        if (auto k = WSkin::Get(id); k && k->it && k->it->id == 1) skin = id;
+    ASSERT_GT(skin, 0) << "a skin of the rifle";
+    Open(1, 2);
+    auto* mr = Shooter::weapon[0]->goWeapon->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(mr);
+    auto marker = engine::Texture2D::Create(2, 2);
+    struct Case {
+        const char* what;
+        int storedSkin;
+        Slot slot;
+        int item;  // 0: the empty entry
+        bool skinned;
+    };
+    for (const Case& c :
+         {Case{"scope fitted", skin, kScope, 120, true}, Case{"scope removed", skin, kScope, 0, true},
+          Case{"muzzle fitted", skin, kMuzzle, 100, false}, Case{"no stored skin", 0, kScope, 120, false}}) {
+        Prefs::SetInt("qvx_inv_weaponskin_wid1_42", c.storedSkin);
+        mr->material()->SetTexture("_MainTex", marker);
+        UIWeaponAttachPanel* p = Panel(c.slot);
+        GUIPrevAttach::ApplyAttach(p,
+                                   c.item ? p->TryGetSubPanelAttachById(c.item) : p->TryGetSubPanelAttach(0),
+                                   c.item ? Items::GetItem(c.item) : nullptr);
+        EXPECT_EQ(mr->material()->mainTexture() != marker, c.skinned) << c.what;
     }
 }
 
