@@ -280,6 +280,9 @@ TEST_F(AttachEditor, ChoicesFitAtOnceAndAreStoredOnClose) {
     Click(scope->ActiveButton()->gameObject());
     EXPECT_TRUE(scope->IsOpened);
     EXPECT_FALSE(GUIPrevProgress::cs->goPanel->activeSelf()) << "the level strip steps aside";
+    auto* ttx = dynamic_cast<engine::RectTransform*>(GUIPrevAttach::cs->goPanelTTX->transform());
+    StepSeconds(0.3f);
+    EXPECT_EQ(ttx->anchoredPosition.y, GUIPrevAttach::posDownTTX) << "the stats panel moves down";
     // Another panel opened closes this one.
     Click(Panel(kMuzzle)->ActiveButton()->gameObject());
     EXPECT_FALSE(scope->IsOpened);
@@ -298,6 +301,8 @@ TEST_F(AttachEditor, ChoicesFitAtOnceAndAreStoredOnClose) {
     Click(scope->ActiveButton()->gameObject());
     EXPECT_FALSE(scope->IsOpened);
     EXPECT_TRUE(GUIPrevProgress::cs->goPanel->activeSelf());
+    StepSeconds(0.3f);
+    EXPECT_EQ(ttx->anchoredPosition.y, GUIPrevAttach::posTopTTX);
 
     GUIPreview::SetPreview(0, nullptr, -1);
     EXPECT_EQ(Prefs::GetInt("qv_inv_1_3_42", -1), 120);

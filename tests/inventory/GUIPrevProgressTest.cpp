@@ -330,6 +330,16 @@ TEST_F(LevelTrack, GearPaysSoftLevelsAtOneTwentyFifth) {
                       testsupport::MakeFrame(MasterClient::kMarker, 40, std::vector<uint8_t>{kWeapon, 0}));
         }
     }
+    // A locked level gets the selector but no gear button; so does a signed-out player.
+    for (int gid : {42, 0}) {
+        Open({{1, 99, 101, 0}, {1, 99, 102, 0}}, gid ? 0 : 1);
+        Main::gid = gid;
+        GUIHome::cs->client_gear = 9;
+        ASSERT_TRUE(PressTile(2)) << gid;
+        EXPECT_TRUE(GUIPrevProgress::cs->goSelect) << gid;
+        EXPECT_FALSE(GUIPrevProgress::cs->goBuyGear) << gid;
+        Main::gid = 42;
+    }
     // Gear chosen on a hard-currency level: nothing to press, nothing to read.
     Open({{0, 10, 101, 0}}, 0);
     GUIHome::cs->client_gear = 9;
