@@ -13,6 +13,7 @@
 void DevtoolsModule::Register() {
     RegisterWords();
     RegisterWeaponsData();
+    RegisterInventory();
     GameStatics::Add([] {
         GUIDevWeaponAnimator::ResetStatic();
         GUIDevProgress::ResetStatic();

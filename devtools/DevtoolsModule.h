@@ -8,5 +8,6 @@ namespace DevtoolsModule {
 void Register();
 void RegisterWords();
 void RegisterWeaponsData();
+void RegisterInventory();
 
 }  // namespace DevtoolsModule

@@ -11,6 +11,7 @@
 #include "inventory/GUIPreview.h"
 #include "inventory/GUIShop.h"
 #include "inventory/UIInvFilterButton.h"
+#include "inventory/UILine.h"
 
 void InventoryModule::Register() {
     RegisterWords();
@@ -21,9 +22,9 @@ void InventoryModule::Register() {
     RegisterClient();
     GameStatics::Add([] {
         GUICraftSkin::cs = nullptr;
-        GUIPrevProgress::cs = nullptr;
-        GUIPrevProgress::stored_item.reset();
+        GUIPrevProgress::ResetStatic();
         GUIPrevAttach::cs = nullptr;
+        UILine::ResetStatic();
         GUIPrevAttach::stored_item.reset();
         GUIPrevProSkin::cs = nullptr;
         GUIPrevProSkin::stored_item.reset();
