@@ -7,6 +7,7 @@ bool GUIPreview::show = false;
 std::shared_ptr<GameClass::InvItem> GUIPreview::item;
 GUIPrevCase* GUIPreview::csPrevCase = nullptr;
 int GUIPreview::returnstate = 0;
+GUIPreview* GUIPreview::cs = nullptr;
 
 namespace {
 Ref<GameObject> goMap;  // the menu world's root while the menu is hidden
@@ -18,6 +19,7 @@ void GUIPreview::ResetStatic() {
     item.reset();
     csPrevCase = nullptr;
     returnstate = 0;
+    cs = nullptr;
 }
 
 void GUIPreview::SetPreview(int val, std::shared_ptr<GameClass::InvItem> it, int) {
@@ -42,3 +44,11 @@ void GUIPreview::ShowMenu() {
     GUIMain::show = true;
     if (goMap) goMap->SetActive(true);
 }
+
+void GUIPreview::Back() {
+    SetPreview(0, nullptr, -1);
+    if (Main::goGUI) Main::goGUI->SendMessage("GUIPreviewBack_event");
+}
+
+// The backdrop comes with the hub's canvas.
+void GUIPreview::SetColor(Color) {}

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/EngineNames.h"
 #include "core/InvItem.h"
 
 class GUIPrevCase;
@@ -16,6 +17,14 @@ public:
     static std::shared_ptr<GameClass::InvItem> item;  // the item shown
     static GUIPrevCase* csPrevCase;                   // the open case preview, when there is one
     static int returnstate;                           // 1: closing the preview leaves the inventory closed
+    static GUIPreview* cs;                            // the hub, when one exists
+
+    Ref<GameObject> goRotate;  // the rotate hint
+
+    // The exit: closes the preview and tells the screens on the GUI root that it is gone.
+    void Back();
+    // Tints the backdrop when there is one.
+    static void SetColor(Color c);
 
     // val 0 closes the preview, 1 opens it on the item; other values change nothing.
     static void SetPreview(int val, std::shared_ptr<GameClass::InvItem> item, int checkopenagain);
