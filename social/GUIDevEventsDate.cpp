@@ -168,12 +168,19 @@ void GUIDevEventsDate::AddEvent(const engine::DateTime& start, const engine::Dat
     // Capped so a far end date cannot overflow the whole seconds.
     slot.secondsLeftAwake(static_cast<int>(std::floor(std::min(left, 2.0e9))));
 
-    if (UIHomeFriends* friends = UIHomeFriends::Instance; friends && friends->gameObject()->activeSelf())
-        if (auto* rt = friends->GetComponent<engine::RectTransform>())
-            rt->anchoredPosition = Vector2(40, -560);
-    if (UIHomeDaily* daily = UIHomeDaily::Instance; daily && daily->gameObject()->activeSelf())
-        if (auto* rt = daily->GetComponent<engine::RectTransform>())
-            rt->anchoredPosition = Vector2(148, -560);
+    // Below the badge, side by side, placed from the profile panel's upper left whatever the buttons'
+    // own anchors.
+    auto moveAside = [](Component* button, Vector2 pos) {
+        if (!button || !button->gameObject()->activeSelf()) return;
+        if (auto* rt = button->GetComponent<engine::RectTransform>()) {
+            rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0, 1);
+            rt->anchoredPosition = pos;
+            // Side by side, 108 apart.
+            rt->sizeDelta = Vector2(100, rt->sizeDelta.y);
+        }
+    };
+    moveAside(UIHomeFriends::Instance, Vector2(40, -560));
+    moveAside(UIHomeDaily::Instance, Vector2(148, -560));
     self->LangUpdateText();
     self->RewardStart();
 }
