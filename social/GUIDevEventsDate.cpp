@@ -107,6 +107,7 @@ void GUIDevEventsDate::EventsDay::setMoreDay(std::string_view, bool value) {
 void GUIDevEventsDate::Awake() {
     cs = this;
     curTime = static_cast<int>(Time::time());
+    AnswerMessage("LangUpdateText", [this] { LangUpdateText(); });
 }
 
 void GUIDevEventsDate::OnDestroy() {
