@@ -65,7 +65,7 @@ void ResetRecords() {
     GUIInv::invitemlist.clear();
     GUIInv::invbundlelist.clear();
     if (GUIPlay::cs) GUIPlay::cs->gamemodelist.clear();
-    if (GUIDevEventsDate::cs) GUIDevEventsDate::cs->slots.clear();
+    if (GUIDevEventsDate::cs) GUIDevEventsDate::cs->eventDay = {};
     Main::gid = 0;
 }
 

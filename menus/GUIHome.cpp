@@ -167,6 +167,7 @@ void GUIHome::FindStats() {
 
 void GUIHome::SetActive(bool val) {
     show = val;
+    if (cs) cs->showReward = val;
     GUIHome* self = cs;
     if (val) {
         if (self && self->goMenuActive) {

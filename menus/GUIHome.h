@@ -52,6 +52,10 @@ public:
     // the soft currency and the gear coins as last shown
     int client_soft = 0;
     int client_gear = 0;
+    // 1 once the master sent the player's own full statistics, 0 after another player's.
+    int meAuth = 0;
+    // The home screen is shown.
+    bool showReward = false;
     // A quick play waits for the end of the server list.
     bool inQuickPlay = false;
 

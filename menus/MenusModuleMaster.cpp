@@ -85,6 +85,7 @@ void MenusModule::RegisterMaster() {
     });
     H::profileStats.Set([](const MasterHooks::Stats& s, bool own) {
         if (!GUIHome::cs) return;
+        GUIHome::cs->meAuth = own ? 1 : 0;
         GUIHome::cs->UpdatePlayerStats(s.exp, s.f, s.d, s.a, s.h, s.pts, s.level, s.hash, own);
         if (own) GUIHome::cs->GetGStats(-1, false);
     });

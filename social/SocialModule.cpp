@@ -8,6 +8,7 @@
 #include "social/FriendsChat.h"
 #include "social/GUIDevEventsDate.h"
 #include "social/GUIRating.h"
+#include "social/GUIReward.h"
 #include "social/MapAdvertSet.h"
 #include "social/PlatformAuth.h"
 #include "social/UIDailyBonus.h"
@@ -30,6 +31,7 @@ void SocialModule::Register() {
         UIDailyBonus::Instance = nullptr;
         UIFriends::msgloaded = false;
         GUIDevEventsDate::cs = nullptr;
+        GUIReward::cs = nullptr;
         PlatformAuth::cs = nullptr;
         GUIRating::gexp.fill(0);
         MapAdvertSet::lines.clear();

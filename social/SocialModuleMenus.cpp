@@ -3,13 +3,18 @@
 // (its client starts at the first) and the game the player is in. Each does nothing while its
 // service is not up.
 #include "core/Main.h"
+#include "inventory/GUIShop.h"
 #include "menus/MenusHooks.h"
 #include "social/AdsMediation.h"
 #include "social/FriendEchoClient.h"
+#include "social/GUIDevEventsDate.h"
 #include "social/PlatformAuth.h"
 #include "social/SocialModule.h"
 
 void SocialModule::RegisterMenus() {
+    GUIShop::holidayIsActive.Set([](int id) { return GUIDevEventsDate::HolidayIsActive(id); });
+    GUIShop::holidayName.Set(
+        [] { return GUIDevEventsDate::cs ? GUIDevEventsDate::cs->eventName : std::string(); });
     MenusHooks::startAds.Set([] {
         if (Main::goCore && !AdsMediation::cs) Main::goCore->AddComponent<AdsMediation>();
     });

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Generates what the weapon preview's level track and attachment editor need:
 
-  pictures   icons/coin_hard, icons/coin_soft       the price icons of a level (hard and soft coin)
-             icons/weapon_level, icons/player_level  the requirement icons (a gun badge, a star badge)
+  pictures   icons/weapon_level, icons/player_level  the requirement icons (a gun badge, a star badge)
              gui/img_circle32                        the dot at either end of a connector line
   templates  prefabs/inventory/weapon_scroll_progress  the level strip: a scroll view with the empty
                                                        rect "scrollnull" and the content
@@ -41,11 +40,7 @@ STRETCH = ([0, 0], [1, 1])
 def pictures(res):
     def out(name):
         return os.path.join(res, name + ".png")
-    genlib.draw_png(out("icons/coin_soft"), 32, 32,
-                    shape(32, minus(circle(0.5, 0.5, 0.45), ring(0.5, 0.5, 0.28, 0.34)), (255, 200, 40, 255)))
-    genlib.draw_png(out("icons/coin_hard"), 32, 32,
-                    shape(32, union(triangle((0.5, 0.05), (0.95, 0.4), (0.05, 0.4)),
-                                    triangle((0.05, 0.4), (0.95, 0.4), (0.5, 0.95))), (80, 220, 120, 255)))
+    # The price icons of a level are the shop's coins (icons/coin_hard, icons/coin_soft).
     # A pistol's outline on a round badge, and a star on one.
     gun = union(box(0.22, 0.55, 0.8, 0.68), box(0.25, 0.3, 0.4, 0.58))
     genlib.draw_png(out("icons/weapon_level"), 32, 32,

@@ -198,6 +198,8 @@ public:
         shop->goDone = GameObject::Create("Done");
         roots.push_back(shop->goDone.get());
         shop->goDone->SetActive(false);
+        shop->tHard = text("ShopHard");
+        shop->tSoft = text("ShopSoft");
         hardText = GameObject::Create("HardBuy")->AddComponent<engine::Text>();
         roots.push_back(hardText->gameObject());
         GUIBuyMoney::tHardBuy = hardText;
@@ -479,8 +481,8 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
          [](T& t) {
              EXPECT_EQ(t.home->client_hard, 25);
              EXPECT_EQ(t.home->client_soft, 14000);
-             EXPECT_EQ(t.shop->hard, 25);
-             EXPECT_EQ(t.shop->soft, 14000);
+             EXPECT_EQ(t.shop->tHard->text, "25");
+             EXPECT_EQ(t.shop->tSoft->text, "14000");
              EXPECT_EQ(t.hardText->text, "25");
              EXPECT_EQ(GUIBuyMoney::tSoftBuy->text, "14000");
          }},
@@ -687,17 +689,14 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
              EXPECT_FALSE(GUIShop::show);
          }},
         {"purchase from the shop opens its money page", 99, [] { NET::WRITE_BYTE(0); },
-         [](T& t) {
+         [](T&) {
              EXPECT_TRUE(GUIShop::show);
-             EXPECT_EQ(t.shop->menu, -1);
-             EXPECT_EQ(t.shop->menufunc, 2);
-             EXPECT_TRUE(t.shop->moneypage);
+             EXPECT_EQ(GUIShop::menu, 2) << "the money tab highlighted";
          }},
         {"purchase value 2 does nothing", 99, [] { NET::WRITE_BYTE(2); },
-         [](T& t) {
+         [](T&) {
              EXPECT_TRUE(Console::cmdlist.empty());
              EXPECT_FALSE(GUIShop::show);
-             EXPECT_FALSE(t.shop->moneypage);
          }},
         {"console line", 111, [] { NET::WRITE_STRING("maintenance at 3"); },
          [](T&) {
@@ -750,18 +749,18 @@ TEST_F(MasterAnswers, EachAnswerReachesItsScreens) {
                          },
                          [e](T& t) {
                              if (!e.added) {
-                                 EXPECT_TRUE(t.events->slots.empty());
-                                 EXPECT_TRUE(t.events->eventname.empty());
+                                 EXPECT_FALSE(t.events->eventYES);
+                                 EXPECT_TRUE(t.events->eventName.empty());
                                  return;
                              }
-                             ASSERT_EQ(t.events->slots.size(), 1u);
-                             EXPECT_EQ(t.events->eventname, "Spring");
+                             ASSERT_TRUE(t.events->eventDay[0].filled);
+                             EXPECT_EQ(t.events->eventName, "Spring");
                              EXPECT_EQ(t.events->eventid, 12);
                              EXPECT_EQ(t.events->finalcase, e.finalcase);
                              EXPECT_EQ(t.events->regularcase, e.regular);
-                             EXPECT_EQ(t.events->slots[0].start.month, 3);
-                             EXPECT_EQ(t.events->slots[0].start.day, 1);
-                             EXPECT_EQ(t.events->slots[0].start.hour, 0);
+                             EXPECT_EQ(t.events->eventDay[0].startDate.month, 3);
+                             EXPECT_EQ(t.events->eventDay[0].startDate.day, 1);
+                             EXPECT_EQ(t.events->eventDay[0].startDate.hour, 0);
                          },
                          [](T&) {
                              engine::DateTime today;
