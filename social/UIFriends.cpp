@@ -347,6 +347,7 @@ void UIFriends::JoinGame(const FriendData& f) {
     Debug::Logf("friends: joining {} on {}:{}", f.ID, address, port);
     // No server to go to: the same notice as a join that failed.
     if (f.rawIP == 0 || port == 0 || !Client::cs) {
+        Debug::LogWarningf("friends: no game server to join for player {}", f.ID);
         ClientHooks::showError("NOT CONNECTED");
         ClientHooks::notice("ERROR CONNECTING TO SERVER", false);
         return;

@@ -131,6 +131,8 @@ void UIFriends::ShowWaiting(bool on) {
 
 void UIFriends::FillFriendsList(FriendsTab tab, const std::optional<std::vector<FriendData>>& list) {
     if (!list || tab != _selectedTab || !gameObject()->activeInHierarchy()) return;
+    // The rows go: a selection over one of them would be left over nothing.
+    DeselectItems();
     if (_friendsListContent)
         for (Transform* t : _friendsListContent->children()) Object::Destroy(t->gameObject());
     _friendsItems.clear();
