@@ -402,3 +402,23 @@ TEST_F(FriendsScreen, StatusThreeKeepsTheTextAndAToggleBarWithoutTogglesDoesNoth
     GameObject::Create("bar")->AddComponent<UIToggleBar>()->SetSelected(2);
     Step();
 }
+
+TEST_F(FriendsScreen, BlockingFromTheProfileRemovesTheFriendWithoutListingTheBlock) {
+    Open();
+    SendFriends({{5, "Kit", 1}, {6, "Lo", 0}});
+    Click(Rows()[1]->gameObject());
+    Step();
+    Click(S()._selectedItemInfo->_itemButtonProfile->gameObject());
+    ASSERT_TRUE(Sent());  // the chat's beginning
+    auto& page = *S()._profile;
+    Click(page._actionButtonsToggle->gameObject());
+    ASSERT_TRUE(page._blockButton->gameObject()->activeInHierarchy());
+    Click(page._blockButton->gameObject());
+    auto sent = Sent();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(*sent, Frame(10, Payload().Long(6)));
+    EXPECT_FALSE(page._actionButtonsToggle->_active);
+    EXPECT_EQ(S()._selectedTab, FriendsTab::MyFriends);
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Kit"}));
+    EXPECT_FALSE(S()._blackList);
+}
