@@ -138,7 +138,11 @@ protected:
         for (size_t i = 0; i < friends.size(); ++i)
             ASSERT_TRUE(peer.Send(FriendRow(i == 0 ? 0 : 1, friends[i])));
         ASSERT_TRUE(peer.Send(FriendRow(2, Friend{0, "", 0})));
-        ASSERT_TRUE(StepUntil([&] { return S()._friends && S()._friends->size() == friends.size(); }));
+        // On the friends tab the end row rebuilds the list: wait for the rows, not just the entries.
+        ASSERT_TRUE(StepUntil([&] {
+            return S()._friends && S()._friends->size() == friends.size() &&
+                   (S()._selectedTab != FriendsTab::MyFriends || S()._friendsItems.size() == friends.size());
+        }));
     }
 
     // The next frame the client sends, or none within the wait.
