@@ -392,7 +392,10 @@ void GUIMain::SelectMenu(int val) {
         case 4:
             GUIOptions::SetActive(true);
             break;
-        // The friends list and the market are screens this client does not have yet.
+        case 5:
+            MenusHooks::showFriends(true, 0);
+            break;
+        // The market is a screen this client does not have yet.
         default:
             break;
     }
@@ -406,6 +409,7 @@ void GUIMain::HideAll() {
     MenusHooks::showInventory(false);
     GUIOptions::SetActive(false);
     MenusHooks::showShop(false);
+    MenusHooks::showFriends(false, 0);
     devmenu = false;
 }
 

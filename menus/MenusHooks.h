@@ -13,6 +13,8 @@ struct MenusHooks {
     // The inventory and shop screens shown or hidden, like the menu's own screens.
     static inline Hook<void(bool)> showInventory;
     static inline Hook<void(bool)> showShop;
+    // The friends screen opened on a tab (true) or closed (false).
+    static inline Hook<void(bool, int)> showFriends;
     // Whether the item preview is open.
     static inline Hook<bool()> previewShown;
     // The main menu hidden for a full-screen panel (false), and back (true).

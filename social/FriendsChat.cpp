@@ -42,8 +42,8 @@ void FriendsChat::ShowCachedMessages(int playerId) {
     const auto* list = Find(playerId);
     if (!list) return;
     // A copy: the screen may add to the store while it shows a message.
-    const std::vector<FriendsChatMessage> messages = *list;
-    for (const auto& m : messages)
+    std::vector<FriendsChatMessage> messages = *list;
+    for (auto& m : messages)
         if (m.RemoteId == playerId) UIFriends::OnRecvChatMessage(m);
 }
 

@@ -13,6 +13,8 @@
 #include "social/PlatformAuth.h"
 #include "social/UIDailyBonus.h"
 #include "social/UIFriends.h"
+#include "social/UIFriendsListItem.h"
+#include "social/UIFriendsProfile.h"
 #include "social/services/FriendClient.h"
 
 void SocialModule::Register() {
@@ -30,6 +32,11 @@ void SocialModule::Register() {
         UIFriends::Instance = nullptr;
         UIDailyBonus::Instance = nullptr;
         UIFriends::msgloaded = false;
+        UIFriends::_background = nullptr;
+        UIFriendsProfile::ChatWidth = 0.0f;
+        UIFriendsListItem::sStatusOnline.clear();
+        UIFriendsListItem::sStatusOffline.clear();
+        UIFriendsListItem::sStatusGame.clear();
         GUIDevEventsDate::cs = nullptr;
         GUIReward::cs = nullptr;
         PlatformAuth::cs = nullptr;

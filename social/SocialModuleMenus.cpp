@@ -1,5 +1,5 @@
-// What the menu screens ask of the platform services: adverts, the platform sign-in and sign-out,
-// and what the friends' presence service hears: who the player is after each login with an account
+// What the menu screens ask of the platform services: the friends screen, adverts, the platform sign-in and
+// sign-out, and what the friends' presence service hears: who the player is after each login with an account
 // (its client starts at the first) and the game the player is in. Each does nothing while its
 // service is not up.
 #include "core/Main.h"
@@ -10,11 +10,13 @@
 #include "social/GUIDevEventsDate.h"
 #include "social/PlatformAuth.h"
 #include "social/SocialModule.h"
+#include "social/UIFriends.h"
 
 void SocialModule::RegisterMenus() {
     GUIShop::holidayIsActive.Set([](int id) { return GUIDevEventsDate::HolidayIsActive(id); });
     GUIShop::holidayName.Set(
         [] { return GUIDevEventsDate::cs ? GUIDevEventsDate::cs->eventName : std::string(); });
+    MenusHooks::showFriends.Set([](bool on, int tab) { UIFriends::SetActive(on, tab); });
     MenusHooks::startAds.Set([] {
         if (Main::goCore && !AdsMediation::cs) Main::goCore->AddComponent<AdsMediation>();
     });
