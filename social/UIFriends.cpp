@@ -140,7 +140,7 @@ void UIFriends::Init() {
         _inputFieldLayoutElement = _searchInputGO->GetComponent<engine::LayoutElement>();
     }
     if (_friendsListContent) _friendsListGroup = _friendsListContent->GetComponent<engine::GridLayoutGroup>();
-    auto bind = [this](const Ref<engine::Button>& b, std::function<void()> f) {
+    auto bind = [](const Ref<engine::Button>& b, std::function<void()> f) {
         if (b) b->onClick.AddListener(std::move(f));
     };
     bind(_returnButton, [this] { OnReturnMenu(); });
